@@ -1,0 +1,116 @@
+# Helpers shared by every folder: libraries, test executables, benchmarks and fuzz targets.
+# Sources are picked up from their folder, so adding a file needs no edit here.
+
+# vellmarsh_library(<name> <folder> [LINKS ...])
+function(vellmarsh_library name folder)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+        # A layer with no code yet still carries its include path and its links.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+set(VELLMARSH_TEST_ENVIRONMENT
+    "SDL_VIDEODRIVER=dummy"
+    "DISPLAY="
+    "SDL_AUDIODRIVER=dummy"
+    "TZ=UTC"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+set(VELLMARSH_DISPLAY_ENVIRONMENT
+    "SDL_AUDIODRIVER=dummy"
+    "TZ=UTC"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# vellmarsh_test_executable(<name> <folder> [LINKS ...])
+# Test suites whose name ends in "Display" need a real display: they get the ctest label
+# "display" and run under Xvfb; every other test gets a dummy video driver and no DISPLAY,
+# so a unit test that tries to open a window fails instead of hanging.
+function(vellmarsh_test_executable name folder)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        TEST_FILTER "-*Display.*"
+        TEST_LIST ${name}_unit
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name}
+        TEST_FILTER "*Display.*"
+        TEST_PREFIX "display."
+        TEST_LIST ${name}_display
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS display TIMEOUT 300)
+    # gtest_discover_tests cannot pass a property holding a list, so the environments are set by
+    # a file that ctest reads after the discovered tests.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_file}
+        "if(${name}_unit)\n"
+        "  set_tests_properties(\${${name}_unit} PROPERTIES ENVIRONMENT \"${VELLMARSH_TEST_ENVIRONMENT}\")\n"
+        "endif()\n"
+        "if(${name}_display)\n"
+        "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+endfunction()
+
+# vellmarsh_benchmark(<name> SOURCES ... [LINKS ...])
+function(vellmarsh_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+    set_property(GLOBAL APPEND PROPERTY VELLMARSH_BENCHMARKS ${name})
+endfunction()
+
+# vellmarsh_fuzz_target(<name> TARGET <file> SEEDS <file> [LINKS ...])
+# TARGET defines LLVMFuzzerTestOneInput; SEEDS defines writeFuzzSeeds(folder), run at build
+# time to lay out the seed corpus. With g++ the target links a replay main that runs the seed
+# corpus and fuzz/regressions/<name>/ once, registered as a ctest test.
+function(vellmarsh_fuzz_target name)
+    cmake_parse_arguments(ARG "" "TARGET;SEEDS" "LINKS" ${ARGN})
+    set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+
+    add_executable(${name}_seeds ${ARG_SEEDS} ${PROJECT_SOURCE_DIR}/fuzz/support/SeedMain.cpp)
+    target_include_directories(${name}_seeds PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+    target_link_libraries(${name}_seeds PRIVATE ${ARG_LINKS})
+    add_custom_command(OUTPUT ${corpus}/.stamp
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${corpus}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus}
+        COMMAND ${name}_seeds ${corpus}
+        COMMAND ${CMAKE_COMMAND} -E touch ${corpus}/.stamp
+        DEPENDS ${name}_seeds
+        COMMENT "Writing the seed corpus of ${name}")
+    add_custom_target(${name}_corpus ALL DEPENDS ${corpus}/.stamp)
+
+    if(VELLMARSH_FUZZ_ENGINE STREQUAL "libfuzzer")
+        add_executable(${name} ${ARG_TARGET})
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${name} ${ARG_TARGET} ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+        if(VELLMARSH_TESTS)
+            add_test(NAME fuzz.${name}
+                COMMAND ${name} ${corpus} ${PROJECT_SOURCE_DIR}/fuzz/regressions/${name})
+            set_tests_properties(fuzz.${name} PROPERTIES
+                ENVIRONMENT "${VELLMARSH_TEST_ENVIRONMENT}" TIMEOUT 600)
+        endif()
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+    add_dependencies(${name} ${name}_corpus)
+endfunction()

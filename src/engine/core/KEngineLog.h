@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// The engine's log entry. Every diagnostic of the engine is phrased "Area: text" and handed to
+// the sink, which writes nothing unless one is installed: tests install a capturing sink, and
+// VELLMARSH_LOG=stderr in the environment sends the lines to standard error.
+class KEngineLog {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    // The framework hands over its log file, title and version; the engine opens no file.
+    static void resetLog(const char* logFilePath, const char* productTitle, const char* version);
+
+    // printf syntax. The format is always a constant of the engine; outside text (file names,
+    // entry names) only ever arrives as an argument.
+    static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+    // Installs a sink (an empty one silences the log) and returns the one it replaces.
+    static Sink setSink(Sink sink);
+};

@@ -1,0 +1,80 @@
+#include "engine/core/KEngineRender.h"
+
+#include <new>
+
+namespace {
+
+// The back ends join these switches as they are built.
+KWindow* makeWindow(int32_t rendererType, bool /*depthBuffer*/) {
+    switch (rendererType) {
+        default:
+            return nullptr;
+    }
+}
+
+KGraphic* makeGraphic(int32_t rendererType) {
+    switch (rendererType) {
+        default:
+            return nullptr;
+    }
+}
+
+KBatch* makeBatch(int32_t rendererType) {
+    switch (rendererType) {
+        default:
+            return nullptr;
+    }
+}
+
+bool isRendererType(int32_t rendererType) { return rendererType == 0 || rendererType == 1 || rendererType == 3; }
+
+int32_t rememberedType = -1;
+KEngineRender::Makers makers = KEngineRender::getDefaultMakers();
+
+}  // namespace
+
+KWindow* KEngineRender::createWindow(int32_t rendererType, bool depthBuffer) {
+    if (!isRendererType(rendererType)) {
+        return nullptr;
+    }
+    rememberedType = rendererType;
+    try {
+        return makers.window(rendererType, depthBuffer);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+KGraphic* KEngineRender::createGraphic() {
+    if (!isRendererType(rememberedType)) {
+        return nullptr;
+    }
+    try {
+        return makers.graphic(rememberedType);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+KBatch* KEngineRender::createBatch() {
+    if (!isRendererType(rememberedType)) {
+        return nullptr;
+    }
+    try {
+        return makers.batch(rememberedType);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+int32_t KEngineRender::getRendererType() { return rememberedType; }
+
+KEngineRender::Makers KEngineRender::getDefaultMakers() { return Makers{makeWindow, makeGraphic, makeBatch}; }
+
+KEngineRender::Makers KEngineRender::swapMakers(const Makers& replacement) {
+    const Makers previous = makers;
+    makers = replacement;
+    return previous;
+}
+
+void KEngineRender::restoreRendererType(int32_t rendererType) { rememberedType = rendererType; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Where the engine's clock reads the time. The real source is CLOCK_MONOTONIC; tests install a
+// manual one.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    // Nanoseconds from an arbitrary origin; never decreases for the real source.
+    virtual int64_t nanoseconds() = 0;
+};
+
+// The current reading of the installed source (the monotonic clock when none is installed).
+int64_t monotonicNanoseconds();
+
+// Installs a source (nullptr: the monotonic clock) and returns the one it replaces.
+ClockSource* setClockSource(ClockSource* source);
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/KEngineRender.h"
+#include "support/FakeWindow.h"
+#include "support/RendererMakersScope.h"
+
+namespace {
+
+int32_t lastWindowType = -1;
+
+KWindow* makeFakeWindow(int32_t rendererType, bool) {
+    lastWindowType = rendererType;
+    return new FakeWindow();
+}
+
+KWindow* failToMakeWindow(int32_t, bool) { return nullptr; }
+
+KGraphic* noGraphic(int32_t) { return nullptr; }
+KBatch* noBatch(int32_t) { return nullptr; }
+
+// Pictures and batches are recognised by their address alone: these makers hand out the
+// renderer type they were asked for, encoded as a distinct fake pointer that is never used.
+int32_t graphicRequests[4] = {};
+KGraphic* countGraphic(int32_t rendererType) {
+    ++graphicRequests[rendererType];
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(KEngineRender, BeforeAnyWindowNothingIsMade) {
+    RendererMakersScope scope({makeFakeWindow, countGraphic, noBatch});
+    KEngineRender::restoreRendererType(-1);
+    EXPECT_EQ(KEngineRender::createGraphic(), nullptr);
+    EXPECT_EQ(KEngineRender::createBatch(), nullptr);
+    EXPECT_EQ(graphicRequests[0] + graphicRequests[1] + graphicRequests[3], 0);
+}
+
+TEST(KEngineRender, ValidTypesAreRememberedEvenWhenTheWindowCannotBeMade) {
+    RendererMakersScope scope({failToMakeWindow, countGraphic, noBatch});
+    KEngineRender::restoreRendererType(-1);
+    for (const int32_t type : {3, 0, 1}) {
+        EXPECT_EQ(KEngineRender::createWindow(type, true), nullptr);
+        EXPECT_EQ(KEngineRender::getRendererType(), type);
+    }
+    const int32_t before = graphicRequests[1];
+    KEngineRender::createGraphic();
+    EXPECT_EQ(graphicRequests[1], before + 1);
+}
+
+TEST(KEngineRender, InvalidTypesGiveNoneAndKeepTheRememberedType) {
+    RendererMakersScope scope({makeFakeWindow, noGraphic, noBatch});
+    KEngineRender::restoreRendererType(-1);
+    delete KEngineRender::createWindow(1, false);
+    for (const int32_t type : {-1, 2, 4, 100}) {
+        lastWindowType = -1;
+        EXPECT_EQ(KEngineRender::createWindow(type, true), nullptr) << type;
+        EXPECT_EQ(lastWindowType, -1) << "no maker runs for type " << type;
+        EXPECT_EQ(KEngineRender::getRendererType(), 1);
+    }
+}
+
+TEST(KEngineRender, DefaultMakersGiveNoneWhileNoBackEndIsBuilt) {
+    RendererMakersScope scope(KEngineRender::getDefaultMakers());
+    for (const int32_t type : {0, 1, 3}) {
+        EXPECT_EQ(KEngineRender::createWindow(type, true), nullptr);
+        EXPECT_EQ(KEngineRender::getRendererType(), type);
+        EXPECT_EQ(KEngineRender::createGraphic(), nullptr);
+        EXPECT_EQ(KEngineRender::createBatch(), nullptr);
+    }
+}
+
+TEST(KEngineRender, ScopeRestoresMakersAndType) {
+    KEngineRender::restoreRendererType(-1);
+    {
+        RendererMakersScope scope({makeFakeWindow, noGraphic, noBatch});
+        delete KEngineRender::createWindow(3, false);
+        EXPECT_EQ(lastWindowType, 3);
+    }
+    EXPECT_EQ(KEngineRender::getRendererType(), -1);
+    lastWindowType = -1;
+    EXPECT_EQ(KEngineRender::createWindow(3, false), nullptr);
+    EXPECT_EQ(lastWindowType, -1);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/system/Clock.h"
+
+// A clock that tests move by hand. While installed it replaces the engine's clock source, which
+// restarts at 0; each reading then advances the time by the step (so busy waits end), and
+// scripted readings, when queued, are returned first, in order.
+class ManualClock final : public platform::ClockSource {
+public:
+    explicit ManualClock(int32_t stepMilliseconds = 0);
+    ~ManualClock() override;
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+
+    void advance(int32_t milliseconds);
+    void setStep(int32_t milliseconds);
+    // The next readings, in engine milliseconds, before the clock goes on from the last one.
+    void script(std::initializer_list<int32_t> readings);
+    int32_t readings() const { return readCount; }
+
+    int64_t nanoseconds() override;
+
+private:
+    int64_t now = 0;
+    int64_t step = 0;
+    std::deque<int64_t> scripted;
+    int32_t readCount = 0;
+    platform::ClockSource* previous = nullptr;
+};
