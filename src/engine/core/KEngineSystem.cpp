@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineLog.h"
 #include "platform/system/Folders.h"
 #include "platform/system/OsDescription.h"
@@ -31,10 +32,12 @@ void findDataPath() {
 using Step = void (*)();
 
 // The engine's start chain, run once in this order.
-constexpr std::array<Step, 3> kStartSteps = {describeSystem, KEngineSystem::initTimer, findDataPath};
+constexpr std::array<Step, 4> kStartSteps = {describeSystem, KEngineSystem::initTimer, findDataPath,
+                                             KEngineFiles::createFolderArchive};
 
-// The exit chain, run once in this order after the entry function returns.
-constexpr std::array<Step, 0> kExitSteps = {};
+// The exit chain, run once in this order after the entry function returns: the crash lock, then
+// FreeType, then the archives.
+constexpr std::array<Step, 1> kExitSteps = {KEngineFiles::closeAllArchives};
 
 void runExitChain() {
     for (const Step step : kExitSteps) {
@@ -91,6 +94,10 @@ std::string KEngineSystem::getDataFilePath(std::string_view name) {
     return path;
 }
 
-KWindow* KEngineSystem::getCurrentWindow() { return currentWindow; }
+KWindow* KEngineSystem::getCurrentWindow() {
+    return currentWindow;
+}
 
-void KEngineSystem::setCurrentWindow(KWindow* window) { currentWindow = window; }
+void KEngineSystem::setCurrentWindow(KWindow* window) {
+    currentWindow = window;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/KResourceArchive.h"
+
+// Helpers shared by the archive readers.
+namespace archive {
+
+// The largest entry an archive loads into memory: larger sizes in a directory are not trusted.
+constexpr uint32_t kMaxEntrySize = 512u << 20;
+
+// ASCII case folding, as archive names are compared.
+char foldCase(char c);
+std::string foldCase(std::string_view text);
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
+// Reports an entry to the callback when its name lies directly below the prefix: the rest after
+// the prefix, less its leading '/', when it holds no '/', or only a last one and no leading '/'
+// had to be skipped. Returns false when the callback asked to stop.
+bool reportIfBelow(std::string_view name, bool isFolder, std::string_view prefix,
+                   KResourceArchive::FolderCallback callback, void* userData);
+
+// A new zeroed array of size bytes, or none when the size is over the cap or memory runs out.
+uint8_t* allocateEntry(uint64_t size);
+
+// The position after a seek of an archive file (origin 1 from the position, 2 from the end, any
+// other from the start), held within 32 bits.
+int32_t seekPosition(int32_t position, uint32_t size, int32_t origin, int32_t offset);
+int32_t clampPosition(int64_t position);
+
+}  // namespace archive

@@ -1,0 +1,208 @@
+#include "engine/core/archive/KResourceArchiveTar.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/KEngineLog.h"
+#include "engine/core/archive/ArchiveSupport.h"
+#include "engine/core/archive/KResourceFileTar.h"
+#include "platform/system/Folders.h"
+
+KObjectList KResourceArchiveTar::instances;
+
+namespace {
+
+// Byte offsets and widths of the ustar header fields that are read.
+constexpr size_t kBlockSize = 512;
+constexpr size_t kNameOffset = 0;
+constexpr size_t kNameSize = 100;
+constexpr size_t kSizeOffset = 124;
+constexpr size_t kTimeOffset = 136;
+constexpr size_t kNumberSize = 12;
+constexpr size_t kTypeOffset = 156;
+constexpr size_t kMagicOffset = 257;
+constexpr size_t kPrefixOffset = 345;
+constexpr size_t kPrefixSize = 155;
+
+// A long name beyond the longest path cannot be looked up, so its entry is not made.
+constexpr size_t kMaxLongName = platform::kMaxPathLength;
+
+using Block = std::array<uint8_t, kBlockSize>;
+
+std::string textField(const Block& block, size_t offset, size_t width) {
+    const char* const start = reinterpret_cast<const char*>(block.data() + offset);
+    return std::string(start, strnlen(start, width));
+}
+
+// Octal text that need not be terminated within its field.
+int64_t numberField(const Block& block, size_t offset) {
+    char text[kNumberSize + 1] = {};
+    std::memcpy(text, block.data() + offset, kNumberSize);
+    return std::strtoll(text, nullptr, 8);
+}
+
+bool isZeroBlock(const Block& block) {
+    return std::all_of(block.begin(), block.end(), [](uint8_t byte) { return byte == 0; });
+}
+
+bool hasUstarMagic(const Block& block) {
+    return std::memcmp(block.data() + kMagicOffset, "ustar", 6) == 0;
+}
+
+int64_t nextBlockAfter(int64_t offset, int64_t size) {
+    return offset + static_cast<int64_t>(kBlockSize) + ((size + 511) & ~int64_t{511});
+}
+
+}  // namespace
+
+KResourceArchiveTar::KResourceArchiveTar() : KResourceArchive(instances) {
+}
+
+void KResourceArchiveTar::close() {
+    stream.reset();
+    entries.clear();
+}
+
+int32_t KResourceArchiveTar::openArchive(const char* path, int32_t, const char*) {
+    close();
+    FILE* const file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) {
+        return kNotFound;
+    }
+    stream.reset(file, std::fclose);
+    int64_t fileSize = 0;
+    if (fseeko(file, 0, SEEK_END) == 0) {
+        fileSize = std::max<int64_t>(ftello(file), 0);
+    }
+    readEntries(path, fileSize);
+    const int32_t count = getEntryCount();
+    KEngineLog::log("Resource: added archive '%s' with %d %s", path, count, count == 1 ? "entry" : "entries");
+    return kOk;
+}
+
+void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
+    FILE* const file = stream.get();
+    int64_t offset = 0;
+    int32_t zeroBlocks = 0;
+    std::string longName;
+    bool longNameTooLong = false;
+    for (;;) {
+        Block block;
+        if (fseeko(file, offset, SEEK_SET) != 0 || std::fread(block.data(), 1, kBlockSize, file) != kBlockSize) {
+            break;
+        }
+        int64_t size = 0;
+        bool keepLongName = false;
+        if (isZeroBlock(block)) {
+            if (++zeroBlocks == 2) {
+                break;
+            }
+        } else {
+            zeroBlocks = 0;
+            size = numberField(block, kSizeOffset);
+            if (size < 0) {
+                KEngineLog::log("Resource: archive '%s' seems to be invalid, WARNING", path);
+                break;
+            }
+            const std::string name = textField(block, kNameOffset, kNameSize);
+            const char type = static_cast<char>(block[kTypeOffset]);
+            if (name == "././@LongLink") {
+                std::vector<char> text(static_cast<size_t>(std::min<int64_t>(size, kMaxLongName + 1)));
+                const bool complete = std::fread(text.data(), 1, text.size(), file) == text.size();
+                longName = complete && !text.empty() ? std::string(text.data(), strnlen(text.data(), text.size()))
+                                                     : std::string();
+                longNameTooLong = complete && longName.size() > kMaxLongName;
+                keepLongName = true;
+            } else if ((type == '\0' || type == '0' || type == '5') && !longNameTooLong) {
+                Entry entry;
+                entry.isFolder = type == '5';
+                if (!entry.isFolder) {
+                    entry.dataOffset = offset + static_cast<int64_t>(kBlockSize);
+                    entry.size = static_cast<uint32_t>(size);
+                }
+                entry.modificationTime = static_cast<int32_t>(numberField(block, kTimeOffset));
+                if (!longName.empty()) {
+                    entry.name = longName;
+                } else if (const std::string prefix = textField(block, kPrefixOffset, kPrefixSize);
+                           hasUstarMagic(block) && !prefix.empty()) {
+                    entry.name = prefix + "/" + name;
+                } else {
+                    entry.name = name;
+                }
+                // Data that runs past the end of the file, or a size beyond 32 bits, is not an entry.
+                if (entry.isFolder || (entry.dataOffset + size <= fileSize && size <= UINT32_MAX)) {
+                    entries.push_back(std::move(entry));
+                }
+            }
+        }
+        if (!keepLongName) {
+            longName.clear();
+            longNameTooLong = false;
+        }
+        const int64_t next = nextBlockAfter(offset, size);
+        if (next >= fileSize) {
+            break;
+        }
+        offset = next;
+    }
+}
+
+const KResourceArchiveTar::Entry* KResourceArchiveTar::find(std::string_view path, bool filesOnly) const {
+    for (const Entry& entry : entries) {
+        if ((!filesOnly || !entry.isFolder) && archive::sameIgnoringCase(entry.name, path)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool KResourceArchiveTar::enumerateFolder(std::string_view prefix, FolderCallback callback, void* userData) {
+    if (callback == nullptr) {
+        return true;
+    }
+    for (const Entry& entry : entries) {
+        if (!archive::reportIfBelow(entry.name, entry.isFolder, prefix, callback, userData)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool KResourceArchiveTar::getFileInfo(std::string_view path, KResourceInfo& info) {
+    const Entry* const entry = find(path, false);
+    if (entry == nullptr) {
+        return false;
+    }
+    info.isFolder = entry->isFolder;
+    info.inArchive = true;
+    info.modificationTime = entry->modificationTime;
+    info.size = entry->size;
+    return true;
+}
+
+KResourceFile* KResourceArchiveTar::openFile(std::string_view path) {
+    const Entry* const entry = find(path, true);
+    if (entry == nullptr || !stream) {
+        return nullptr;
+    }
+    return new KResourceFileTar(stream, entry->dataOffset, entry->size);
+}
+
+bool KResourceArchiveTar::loadFile(std::string_view path, uint8_t*& data, uint32_t& size) {
+    const Entry* const entry = find(path, true);
+    if (entry == nullptr || !stream) {
+        return false;
+    }
+    std::unique_ptr<uint8_t[]> bytes(archive::allocateEntry(entry->size));
+    if (!bytes || fseeko(stream.get(), entry->dataOffset, SEEK_SET) != 0 ||
+        std::fread(bytes.get(), 1, entry->size, stream.get()) != entry->size) {
+        return false;
+    }
+    data = bytes.release();
+    size = entry->size;
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/KResourceArchive.h"
+
+// A POSIX ustar archive with GNU "././@LongLink" long names. The stream stays open while the
+// archive lives and every file of the archive reads through it, so tar files are read from one
+// thread at a time.
+class KResourceArchiveTar final : public KResourceArchive {
+public:
+    KResourceArchiveTar();
+
+    // Answers 1003 when the file cannot be opened; otherwise 0, even when no entry was found.
+    // Flags and password are not used.
+    int32_t openArchive(const char* path, int32_t flags, const char* password) override;
+    bool enumerateFolder(std::string_view prefix, FolderCallback callback, void* userData) override;
+    bool getFileInfo(std::string_view path, KResourceInfo& info) override;
+    KResourceFile* openFile(std::string_view path) override;
+    bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
+
+    int32_t getEntryCount() const { return static_cast<int32_t>(entries.size()); }
+
+private:
+    struct Entry {
+        std::string name;
+        int64_t dataOffset = 0;
+        uint32_t size = 0;
+        int64_t modificationTime = 0;
+        bool isFolder = false;
+    };
+
+    void close();
+    void readEntries(const char* path, int64_t fileSize);
+    // The first entry of that name in file order; with filesOnly, folders are passed over.
+    const Entry* find(std::string_view path, bool filesOnly) const;
+
+    static KObjectList instances;
+    std::shared_ptr<FILE> stream;
+    std::vector<Entry> entries;
+};
