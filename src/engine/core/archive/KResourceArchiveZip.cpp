@@ -7,6 +7,7 @@
 #include "engine/core/KEngineLog.h"
 #include "engine/core/archive/ArchiveSupport.h"
 #include "engine/core/archive/KResourceFileZip.h"
+#include "engine/core/archive/ZipEncryptedEntry.h"
 
 KObjectList KResourceArchiveZip::instances;
 
@@ -96,8 +97,14 @@ std::unique_ptr<uint8_t[]> KResourceArchiveZip::inflate(const Entry& entry) {
         return nullptr;
     }
     unz_file_pos position = entry.position;
-    if (unzGoToFilePos(zip.get(), &position) != UNZ_OK ||
-        unzOpenCurrentFilePassword(zip.get(), password.empty() ? nullptr : password.c_str()) != UNZ_OK) {
+    if (unzGoToFilePos(zip.get(), &position) != UNZ_OK) {
+        return nullptr;
+    }
+    // Debian's minizip is built without deciphering, so enciphered entries are read raw.
+    if ((entry.info.flag & 1) != 0) {
+        return archive::readEncryptedEntry(zip.get(), entry.info, password);
+    }
+    if (unzOpenCurrentFile(zip.get()) != UNZ_OK) {
         return nullptr;
     }
     std::unique_ptr<uint8_t[]> bytes(archive::allocateEntry(size));
