@@ -23,6 +23,8 @@ public:
     bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
 
     int32_t getEntryCount() const { return static_cast<int32_t>(entries.size()); }
+    // The name of an entry in archive order; index below getEntryCount.
+    const std::string& getEntryName(int32_t index) const { return entries[static_cast<size_t>(index)].name; }
 
 private:
     struct Entry {
