@@ -85,7 +85,8 @@ public:
 
     // With a callback: reports every crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP) to it and
     // then to standard error, and ends the process with status 128 + signal without running the
-    // exit chain. With none: the callback is cleared and no handler is installed.
+    // exit chain. With none: the callback is cleared and no handler is installed (one installed
+    // before stays and reports to standard error alone).
     static void setCrashHandler(CrashCallback callback);
     // The signal handler that setCrashHandler installs. Never returns: the first crashing thread
     // reports, any other crashing thread waits until the process has ended.

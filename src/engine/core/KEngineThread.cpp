@@ -1,7 +1,8 @@
 #include "engine/core/KEngineThread.h"
 
-#include <utility>
+#include <system_error>
 
+#include "engine/core/KEngineLog.h"
 #include "platform/crash/CrashStack.h"
 #include "platform/thread/ThreadPriority.h"
 
@@ -24,7 +25,12 @@ void KEngineThread::start(EntryFunction entry, void* userData, int32_t argument)
     run->entry = entry;
     run->userData = userData;
     run->argument = argument;
-    handle = std::thread(threadEntry, run);
+    try {
+        handle = std::thread(threadEntry, run);
+    } catch (const std::system_error&) {
+        // No thread: the record stays unfinished and waiting on it returns at once.
+        KEngineLog::log("Thread: cannot start thread, ERROR");
+    }
 }
 
 void KEngineThread::wait() {

@@ -53,13 +53,18 @@ struct StackReport {
     int32_t count = 0;
 };
 
-__attribute__((noinline)) void collectAfterRecursion(int depth, int32_t framesToSkip, StackReport& report) {
+// Kept out of every interprocedural optimisation, so each recursive call returns to one place.
+__attribute__((noipa)) void collectAfterRecursion(int depth, int32_t framesToSkip, StackReport& report,
+                                                  StackReport* second = nullptr, int32_t secondSkip = 0) {
     if (depth > 0) {
-        collectAfterRecursion(depth - 1, framesToSkip, report);
+        collectAfterRecursion(depth - 1, framesToSkip, report, second, secondSkip);
         asm volatile("");  // keeps the call from becoming a jump
         return;
     }
     report.count = KEngineSystem::collectStackModules(0, framesToSkip, report.names, report.addresses);
+    if (second != nullptr) {
+        second->count = KEngineSystem::collectStackModules(0, secondSkip, second->names, second->addresses);
+    }
 }
 
 TEST(KEngineSystemCrashReport, AShallowStackIsReportedWithItsModules) {
@@ -87,18 +92,17 @@ TEST(KEngineSystemCrashReport, ADeepStackIsCutAtFortyFrames) {
 }
 
 TEST(KEngineSystemCrashReport, SkippedFramesAreLeftOut) {
-    const int32_t skips[] = {0, 2, INT32_MAX};
-    StackReport reports[3];
-    for (size_t which = 0; which < 3; ++which) {
-        collectAfterRecursion(3, skips[which], reports[which]);  // one call site for all three
-    }
-    const StackReport& whole = reports[0];
-    const StackReport& skipped = reports[1];
+    // Both walks start in the same frame: only their first return addresses differ.
+    StackReport whole;
+    StackReport skipped;
+    collectAfterRecursion(3, 0, whole, &skipped, 2);
     ASSERT_EQ(skipped.count, whole.count - 2);
     for (int32_t frame = 0; frame < skipped.count; ++frame) {
         EXPECT_EQ(skipped.addresses[frame], whole.addresses[frame + 2]) << frame;
     }
-    EXPECT_EQ(reports[2].count, 0);
+    StackReport everything;
+    collectAfterRecursion(3, INT32_MAX, everything);
+    EXPECT_EQ(everything.count, 0);
 }
 
 void notOnTheStack() {
