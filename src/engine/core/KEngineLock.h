@@ -19,8 +19,9 @@ public:
 
     // A section is ready once constructed and released with its owner; init and destroy mark
     // where its use begins and ends. init returns the same section.
-    static Section& init(Section& section);
-    static void destroy(Section& section);
-    static void enter(Section& section);
-    static void leave(Section& section);
+    static Section& init(Section& section) { return section; }
+    static void destroy(Section& /*section*/) {}
+    // Inline, so that a section costs no more than the mutex inside it.
+    static void enter(Section& section) { section.mutex.lock(); }
+    static void leave(Section& section) { section.mutex.unlock(); }
 };
