@@ -1,0 +1,96 @@
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/core/KEngineFiles.h"
+#include "engine/core/KEngineSystem.h"
+#include "framework/core/Buffer.h"
+
+namespace Lark {
+
+namespace {
+
+// Until the framework's text and path helpers are shared, these follow their rules: a wide path
+// narrows byte for byte ("" when a unit is 256 or more), and every folder on the way is made.
+std::string narrowPath(std::u16string_view path) {
+    std::string narrow;
+    narrow.reserve(path.size());
+    for (const char16_t unit : path) {
+        if (unit >= 256) {
+            return "";
+        }
+        narrow.push_back(static_cast<char>(unit));
+    }
+    return narrow;
+}
+
+void makeFoldersOf(const std::string& file) {
+    for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        KEngineSystem::createFolder(file.substr(0, slash));
+    }
+}
+
+bool writeAll(int descriptor, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, count);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// A fresh file beside the target, so that the rename over it stays within one file system.
+std::string temporaryName(const std::string& target) {
+    static std::atomic<uint32_t> counter{0};
+    return target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+bool ReadFileToBuffer(std::u16string_view path, Buffer& buffer) {
+    const std::string narrow = narrowPath(path);
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    if (narrow.empty() || !KEngineFiles::loadFile(narrow, data, size)) {
+        return false;
+    }
+    const std::unique_ptr<uint8_t[]> loaded(data);
+    buffer.Clear();
+    buffer.SetData(loaded.get(), size);
+    return true;
+}
+
+bool WriteBufferToFile(std::u16string_view path, const Buffer& buffer) {
+    std::string target = narrowPath(path);
+    std::replace(target.begin(), target.end(), '\\', '/');
+    if (target.empty() || target.back() == '/') {
+        return false;
+    }
+    makeFoldersOf(target);
+    const std::string temporary = temporaryName(target);
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written = writeAll(descriptor, buffer.GetDataPtr(), buffer.GetDataLen()) && ::fsync(descriptor) == 0;
+    const bool closed = ::close(descriptor) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Lark
