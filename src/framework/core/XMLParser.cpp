@@ -276,6 +276,10 @@ Step consume(Item& item, Input& input, char16_t c) {
 
 }  // namespace
 
+bool XMLElement::HasAttribute(const XMLElement* element, std::u16string name) {
+    return element != nullptr && element->attributes.count(name) != 0;
+}
+
 void XMLParser::Reset() {
     sectionPath.clear();
     lineNumber = 1;
