@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineFiles.h"
+#include "engine/core/KEngineSystem.h"
 #include "engine/core/KResourceFile.h"
 #include "support/ArchiveFixtures.h"
 #include "support/CapturingLogSink.h"
@@ -202,4 +203,11 @@ TEST(KEngineFiles, AnEncryptedZipWithoutItsPasswordGivesNothing) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     ASSERT_EQ(KEngineFiles::addArchive(folder.file("a.zip"), 0, nullptr), 0);
     EXPECT_EQ(load("sealed.txt"), std::nullopt);
+}
+
+TEST(KEngineFiles, TheStartChainMakesTheFolderArchive) {
+    TempFolder folder;
+    const std::string path = folder.write("plain.txt", "plain");
+    KEngineSystem::initialize();
+    EXPECT_EQ(load(path), "plain");
 }
