@@ -9,7 +9,9 @@ CapturingLogSink::CapturingLogSink() {
     });
 }
 
-CapturingLogSink::~CapturingLogSink() { KEngineLog::setSink(std::move(previous)); }
+CapturingLogSink::~CapturingLogSink() {
+    KEngineLog::setSink(std::move(previous));
+}
 
 std::vector<std::string> CapturingLogSink::lines() const {
     const std::lock_guard<std::mutex> lock(mutex);

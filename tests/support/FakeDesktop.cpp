@@ -9,11 +9,16 @@ MessageBoxRecorder::MessageBoxRecorder() {
     });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { platform::setMessageBoxHandler(std::move(previous)); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    platform::setMessageBoxHandler(std::move(previous));
+}
 
-FakeClipboard::FakeClipboard() : previous(platform::setClipboardBackend(this)) {}
+FakeClipboard::FakeClipboard() : previous(platform::setClipboardBackend(this)) {
+}
 
-FakeClipboard::~FakeClipboard() { platform::setClipboardBackend(previous); }
+FakeClipboard::~FakeClipboard() {
+    platform::setClipboardBackend(previous);
+}
 
 bool FakeClipboard::setText(std::string_view latin1) {
     if (!available) {

@@ -36,4 +36,6 @@ CurrentWindowScope::CurrentWindowScope(KWindow* window) : previous(KEngineSystem
     KEngineSystem::setCurrentWindow(window);
 }
 
-CurrentWindowScope::~CurrentWindowScope() { KEngineSystem::setCurrentWindow(previous); }
+CurrentWindowScope::~CurrentWindowScope() {
+    KEngineSystem::setCurrentWindow(previous);
+}

@@ -17,9 +17,13 @@ ManualClock::~ManualClock() {
     KEngineSystem::restartTimer();
 }
 
-void ManualClock::advance(int32_t milliseconds) { now += milliseconds * kNanosecondsPerMillisecond; }
+void ManualClock::advance(int32_t milliseconds) {
+    now += milliseconds * kNanosecondsPerMillisecond;
+}
 
-void ManualClock::setStep(int32_t milliseconds) { step = milliseconds * kNanosecondsPerMillisecond; }
+void ManualClock::setStep(int32_t milliseconds) {
+    step = milliseconds * kNanosecondsPerMillisecond;
+}
 
 void ManualClock::script(std::initializer_list<int32_t> values) {
     for (const int32_t value : values) {

@@ -1,7 +1,8 @@
 #include "support/RendererMakersScope.h"
 
 RendererMakersScope::RendererMakersScope(const KEngineRender::Makers& makers)
-        : previous(KEngineRender::swapMakers(makers)), previousType(KEngineRender::getRendererType()) {}
+    : previous(KEngineRender::swapMakers(makers)), previousType(KEngineRender::getRendererType()) {
+}
 
 RendererMakersScope::~RendererMakersScope() {
     KEngineRender::swapMakers(previous);

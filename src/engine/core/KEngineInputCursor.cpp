@@ -23,4 +23,6 @@ int32_t KEngineInput::hideCursor() {
     return count;
 }
 
-bool KEngineInput::isCursorHidden() { return cursorHidden; }
+bool KEngineInput::isCursorHidden() {
+    return cursorHidden;
+}

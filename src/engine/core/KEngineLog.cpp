@@ -36,7 +36,8 @@ LogState& state() {
 
 }  // namespace
 
-void KEngineLog::resetLog(const char* /*logFilePath*/, const char* /*productTitle*/, const char* /*version*/) {}
+void KEngineLog::resetLog(const char* /*logFilePath*/, const char* /*productTitle*/, const char* /*version*/) {
+}
 
 void KEngineLog::log(const char* format, ...) {
     LogState& log = state();

@@ -26,7 +26,9 @@ KBatch* makeBatch(int32_t rendererType) {
     }
 }
 
-bool isRendererType(int32_t rendererType) { return rendererType == 0 || rendererType == 1 || rendererType == 3; }
+bool isRendererType(int32_t rendererType) {
+    return rendererType == 0 || rendererType == 1 || rendererType == 3;
+}
 
 int32_t rememberedType = -1;
 KEngineRender::Makers makers = KEngineRender::getDefaultMakers();
@@ -67,9 +69,13 @@ KBatch* KEngineRender::createBatch() {
     }
 }
 
-int32_t KEngineRender::getRendererType() { return rememberedType; }
+int32_t KEngineRender::getRendererType() {
+    return rememberedType;
+}
 
-KEngineRender::Makers KEngineRender::getDefaultMakers() { return Makers{makeWindow, makeGraphic, makeBatch}; }
+KEngineRender::Makers KEngineRender::getDefaultMakers() {
+    return Makers{makeWindow, makeGraphic, makeBatch};
+}
 
 KEngineRender::Makers KEngineRender::swapMakers(const Makers& replacement) {
     const Makers previous = makers;
@@ -77,4 +83,6 @@ KEngineRender::Makers KEngineRender::swapMakers(const Makers& replacement) {
     return previous;
 }
 
-void KEngineRender::restoreRendererType(int32_t rendererType) { rememberedType = rendererType; }
+void KEngineRender::restoreRendererType(int32_t rendererType) {
+    rememberedType = rendererType;
+}

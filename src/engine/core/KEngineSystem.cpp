@@ -91,6 +91,10 @@ std::string KEngineSystem::getDataFilePath(std::string_view name) {
     return path;
 }
 
-KWindow* KEngineSystem::getCurrentWindow() { return currentWindow; }
+KWindow* KEngineSystem::getCurrentWindow() {
+    return currentWindow;
+}
 
-void KEngineSystem::setCurrentWindow(KWindow* window) { currentWindow = window; }
+void KEngineSystem::setCurrentWindow(KWindow* window) {
+    currentWindow = window;
+}

@@ -42,7 +42,8 @@ int32_t KEngineSystem::getMilliseconds() {
 void KEngineSystem::wait(int32_t milliseconds, bool pump) {
     const int32_t start = getMilliseconds();
     for (;;) {
-        const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(getMilliseconds()) - static_cast<uint32_t>(start));
+        const int32_t elapsed =
+                static_cast<int32_t>(static_cast<uint32_t>(getMilliseconds()) - static_cast<uint32_t>(start));
         if (pump && elapsed >= 0) {
             if (KWindow* const window = getCurrentWindow()) {
                 window->pumpMessages();

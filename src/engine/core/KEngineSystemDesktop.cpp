@@ -47,6 +47,10 @@ std::u16string KEngineSystem::getWindowClassName() {
     return instanceClassSet ? instanceClassName : std::u16string(kDefaultWindowClass);
 }
 
-bool KEngineSystem::isInstanceClassSet() { return instanceClassSet; }
+bool KEngineSystem::isInstanceClassSet() {
+    return instanceClassSet;
+}
 
-int32_t KEngineSystem::takeRaiseRequests() { return platform::takeRaiseRequests(); }
+int32_t KEngineSystem::takeRaiseRequests() {
+    return platform::takeRaiseRequests();
+}

@@ -1,8 +1,8 @@
 #include "platform/system/Clock.h"
 
-#include <time.h>
-
 #include <atomic>
+
+#include <time.h>
 
 namespace platform {
 
@@ -20,6 +20,8 @@ int64_t monotonicNanoseconds() {
     return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-ClockSource* setClockSource(ClockSource* source) { return installedSource.exchange(source); }
+ClockSource* setClockSource(ClockSource* source) {
+    return installedSource.exchange(source);
+}
 
 }  // namespace platform

@@ -1,12 +1,12 @@
 #include "platform/system/Folders.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <vector>
 
 namespace platform {
 
@@ -19,7 +19,9 @@ std::optional<std::string> executablePath() {
     return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
-bool createFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+bool createFolder(const std::string& path) {
+    return mkdir(path.c_str(), 0777) == 0;
+}
 
 bool pathExists(const std::string& path) {
     struct stat status {};
@@ -70,6 +72,8 @@ std::string applicationDataFolder() {
     return (home == "/" ? "" : home) + "/.local/share";
 }
 
-std::string fontsFolder() { return "/usr/share/fonts/truetype/"; }
+std::string fontsFolder() {
+    return "/usr/share/fonts/truetype/";
+}
 
 }  // namespace platform

@@ -1,16 +1,16 @@
 #include "platform/system/SingleInstance.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -132,8 +132,12 @@ bool signalRunningInstance(std::string_view tag) {
     return false;
 }
 
-int32_t pendingRaiseRequests() { return raiseRequests.load(); }
+int32_t pendingRaiseRequests() {
+    return raiseRequests.load();
+}
 
-int32_t takeRaiseRequests() { return raiseRequests.exchange(0); }
+int32_t takeRaiseRequests() {
+    return raiseRequests.exchange(0);
+}
 
 }  // namespace platform

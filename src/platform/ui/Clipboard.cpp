@@ -43,9 +43,13 @@ ClipboardBackend& backend() {
 
 }  // namespace
 
-bool setClipboardText(std::string_view latin1) { return backend().setText(latin1); }
+bool setClipboardText(std::string_view latin1) {
+    return backend().setText(latin1);
+}
 
-std::optional<std::string> getClipboardText() { return backend().getText(); }
+std::optional<std::string> getClipboardText() {
+    return backend().getText();
+}
 
 ClipboardBackend* setClipboardBackend(ClipboardBackend* replacement) {
     ClipboardBackend* const previous = installed;

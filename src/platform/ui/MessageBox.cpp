@@ -1,13 +1,13 @@
 #include "platform/ui/MessageBox.h"
 
-#include <SDL.h>
-
-#include "platform/system/Latin1.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <SDL.h>
+
+#include "platform/system/Latin1.h"
 
 namespace platform {
 
@@ -47,7 +47,8 @@ void showMessageBox(std::string_view caption, std::string_view text) {
         writeToStderr(caption, text);
         return;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, latin1ToUtf8(caption).c_str(), latin1ToUtf8(text).c_str(), nullptr) != 0) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, latin1ToUtf8(caption).c_str(), latin1ToUtf8(text).c_str(),
+                                 nullptr) != 0) {
         writeToStderr(caption, text);
     }
 }

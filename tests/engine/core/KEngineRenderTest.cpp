@@ -13,10 +13,16 @@ KWindow* makeFakeWindow(int32_t rendererType, bool) {
     return new FakeWindow();
 }
 
-KWindow* failToMakeWindow(int32_t, bool) { return nullptr; }
+KWindow* failToMakeWindow(int32_t, bool) {
+    return nullptr;
+}
 
-KGraphic* noGraphic(int32_t) { return nullptr; }
-KBatch* noBatch(int32_t) { return nullptr; }
+KGraphic* noGraphic(int32_t) {
+    return nullptr;
+}
+KBatch* noBatch(int32_t) {
+    return nullptr;
+}
 
 // Pictures and batches are recognised by their address alone: these makers hand out the
 // renderer type they were asked for, encoded as a distinct fake pointer that is never used.

@@ -1,0 +1,83 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/system/Clock.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/Clipboard.h"
+
+namespace {
+
+// Sets (or, with none, removes) an environment variable for the life of the scope.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char* name, const char* value) : name(name) {
+        if (const char* const old = std::getenv(name)) {
+            previous = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvironmentScope() {
+        if (previous) {
+            setenv(name, previous->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+}  // namespace
+
+TEST(PlatformFolders, ApplicationDataFolderFollowsXdg) {
+    const EnvironmentScope home("HOME", "/home/player/");
+    {
+        const EnvironmentScope data("XDG_DATA_HOME", "/data/share/");
+        EXPECT_EQ(platform::applicationDataFolder(), "/data/share");
+    }
+    {
+        const EnvironmentScope data("XDG_DATA_HOME", "relative/share");
+        EXPECT_EQ(platform::applicationDataFolder(), "/home/player/.local/share") << "a relative value is ignored";
+    }
+    {
+        const EnvironmentScope data("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(platform::applicationDataFolder(), "/home/player/.local/share");
+    }
+}
+
+TEST(PlatformFolders, ExecutablePathIsThisProgram) {
+    const std::optional<std::string> path = platform::executablePath();
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(path->substr(path->find_last_of('/') + 1), "platform_tests");
+    EXPECT_TRUE(platform::pathExists(*path));
+}
+
+TEST(PlatformFolders, FontsFolderEndsWithASeparator) {
+    const std::string folder = platform::fontsFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+}
+
+TEST(PlatformClock, NeverGoesBackwards) {
+    int64_t previous = platform::monotonicNanoseconds();
+    for (int i = 0; i < 10000; ++i) {
+        const int64_t now = platform::monotonicNanoseconds();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}
+
+TEST(PlatformClipboard, RoundTripsLatin1ThroughTheDesktopClipboard) {
+    // The dummy video driver keeps the clipboard inside the process.
+    ASSERT_TRUE(platform::setClipboardText("caf\xE9 au lait"));
+    EXPECT_EQ(platform::getClipboardText(), std::optional<std::string>("caf\xE9 au lait"));
+}
