@@ -2,10 +2,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -119,62 +119,42 @@ TEST(LarkPaths, ResolvePathTable) {
     }
 }
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "larkpaths-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TemporaryFolder() {
-        if (!path.empty()) {
-            std::filesystem::remove_all(path);
-        }
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string path;
-};
-
 TEST(LarkPaths, MakeDirsCreatesEveryFolderOnThePath) {
-    const TemporaryFolder temporary;
-    ASSERT_FALSE(temporary.path.empty());
-    const std::string deep = temporary.path + "/a/b\\c/d";
+    const TempFolder temporary;
+    const std::string deep = temporary.path().string() + "/a/b\\c/d";
     EXPECT_FALSE(Lark::PathExists(deep));
     Lark::MakeDirs(deep);
-    EXPECT_TRUE(Lark::PathExists(temporary.path + "/a"));
-    EXPECT_TRUE(Lark::PathExists(temporary.path + "/a/b"));
-    EXPECT_TRUE(Lark::PathExists(temporary.path + "/a/b/c/d"));
-    EXPECT_TRUE(std::filesystem::is_directory(temporary.path + "/a/b/c/d"));
+    EXPECT_TRUE(Lark::PathExists(temporary.path().string() + "/a"));
+    EXPECT_TRUE(Lark::PathExists(temporary.path().string() + "/a/b"));
+    EXPECT_TRUE(Lark::PathExists(temporary.path().string() + "/a/b/c/d"));
+    EXPECT_TRUE(std::filesystem::is_directory(temporary.path().string() + "/a/b/c/d"));
     // Existing folders are passed over.
     Lark::MakeDirs(deep + "/");
     EXPECT_TRUE(Lark::PathExists(deep));
 }
 
 TEST(LarkPaths, MakeDirsWideAndPathExistsWide) {
-    const TemporaryFolder temporary;
-    ASSERT_FALSE(temporary.path.empty());
-    const std::u16string deep = Lark::WidenString(temporary.path) + u"/caf\u00e9/x";
+    const TempFolder temporary;
+    const std::u16string deep = Lark::WidenString(temporary.path().string()) + u"/caf\u00e9/x";
     Lark::MakeDirs(deep);
     EXPECT_TRUE(Lark::PathExists(deep));
-    EXPECT_TRUE(std::filesystem::is_directory(temporary.path + "/caf\xe9/x"));
+    EXPECT_TRUE(std::filesystem::is_directory(temporary.path().string() + "/caf\xe9/x"));
 
-    const std::u16string unreachable = Lark::WidenString(temporary.path) + u"/\u0436";
+    const std::u16string unreachable = Lark::WidenString(temporary.path().string()) + u"/\u0436";
     Lark::MakeDirs(unreachable);
     EXPECT_FALSE(Lark::PathExists(unreachable));
 }
 
 TEST(LarkPaths, PathExistsForFilesAndFolders) {
-    const TemporaryFolder temporary;
-    ASSERT_FALSE(temporary.path.empty());
-    const std::string file = temporary.path + "/f.txt";
+    const TempFolder temporary;
+    const std::string file = temporary.path().string() + "/f.txt";
     EXPECT_FALSE(Lark::PathExists(file));
     FILE* const stream = std::fopen(file.c_str(), "w");
     ASSERT_NE(stream, nullptr);
     std::fclose(stream);
     EXPECT_TRUE(Lark::PathExists(file));
     EXPECT_TRUE(Lark::PathExists(Lark::WidenString(file)));
-    EXPECT_TRUE(Lark::PathExists(temporary.path));
+    EXPECT_TRUE(Lark::PathExists(temporary.path().string()));
     EXPECT_FALSE(Lark::PathExists(""));
     EXPECT_FALSE(Lark::PathExists(u""));
 }
