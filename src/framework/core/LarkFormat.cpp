@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "framework/core/FormatNumbers.h"
 
@@ -18,7 +19,8 @@ using FormatNumbers::NumberText;
 
 constexpr size_t kFirstBuffer = 160;
 
-// The text being formatted. Everything past kFormatLimit units is dropped.
+// The text being formatted: room for 160 units at first, growing by doubling; everything past
+// kFormatLimit units is dropped.
 template <typename CharT>
 class FormatOutput {
 public:
@@ -41,7 +43,7 @@ public:
         }
     }
 
-    // Wide text; narrow output takes it only when every unit is below 256.
+    // Wide text; for narrow output the caller has made sure that every unit is below 256.
     void AppendWide(std::u16string_view piece) {
         if constexpr (std::is_same_v<CharT, char16_t>) {
             Append(piece);
