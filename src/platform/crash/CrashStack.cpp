@@ -43,38 +43,30 @@ bool useStack(void* mapping) {
     return sigaltstack(&stack, nullptr) == 0;
 }
 
+// Gives the thread a fresh alternate stack unless it has a big enough one; returns the mapping
+// it installed, or nullptr when it installed none. previous receives the stack in place before.
+void* installStack(stack_t& previous) {
+    if (hasBigEnoughStack(previous)) {
+        return nullptr;
+    }
+    void* const mapping = mapStack();
+    if (mapping != nullptr && !useStack(mapping)) {
+        munmap(mapping, mappingSize());
+        return nullptr;
+    }
+    return mapping;
+}
+
 }  // namespace
 
 void ensureCrashStack() {
-    stack_t current{};
-    if (hasBigEnoughStack(current)) {
-        return;
-    }
-    void* const mapping = mapStack();
-    if (mapping == nullptr) {
-        return;
-    }
-    if (!useStack(mapping)) {
-        munmap(mapping, mappingSize());
-    }
-    // Otherwise the thread keeps the stack until the process ends.
+    stack_t previous{};
+    // A stack installed here stays until the process ends.
+    installStack(previous);
 }
 
 CrashStackScope::CrashStackScope() {
-    stack_t current{};
-    if (hasBigEnoughStack(current)) {
-        return;
-    }
-    void* const mapping = mapStack();
-    if (mapping == nullptr) {
-        return;
-    }
-    if (!useStack(mapping)) {
-        munmap(mapping, mappingSize());
-        return;
-    }
-    memory = mapping;
-    previous = current;
+    memory = installStack(previous);
 }
 
 CrashStackScope::~CrashStackScope() {
