@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include "framework/core/LarkStrings.h"
 #include "framework/core/XMLParser.h"
 
 namespace {
@@ -85,7 +86,7 @@ uint64_t readOurs() {
     const std::string& path = documentPath();
     Lark::XMLParser parser;
     Digest digest;
-    if (!parser.OpenFile(std::u16string(path.begin(), path.end()))) {
+    if (!parser.OpenFile(Lark::WidenString(path))) {
         return 0;
     }
     Lark::XMLElement element;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "files/FuzzFiles.h"
+#include "framework/core/LarkStrings.h"
 #include "framework/core/XMLParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzfiles::ScratchFile scratch("xml");
     const std::string& path = scratch.write(data, size);
     Lark::XMLParser parser;
-    if (!parser.OpenFile(std::u16string(path.begin(), path.end()))) {
+    if (!parser.OpenFile(Lark::WidenString(path))) {
         return 0;
     }
     Lark::XMLElement element;

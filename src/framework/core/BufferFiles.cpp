@@ -9,32 +9,13 @@
 #include <unistd.h>
 
 #include "engine/core/KEngineFiles.h"
-#include "engine/core/KEngineSystem.h"
 #include "framework/core/Buffer.h"
+#include "framework/core/LarkPaths.h"
+#include "framework/core/LarkStrings.h"
 
 namespace Lark {
 
 namespace {
-
-// Until the framework's text and path helpers are shared, these follow their rules: a wide path
-// narrows byte for byte ("" when a unit is 256 or more), and every folder on the way is made.
-std::string narrowPath(std::u16string_view path) {
-    std::string narrow;
-    narrow.reserve(path.size());
-    for (const char16_t unit : path) {
-        if (unit >= 256) {
-            return "";
-        }
-        narrow.push_back(static_cast<char>(unit));
-    }
-    return narrow;
-}
-
-void makeFoldersOf(const std::string& file) {
-    for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
-        KEngineSystem::createFolder(file.substr(0, slash));
-    }
-}
 
 bool writeAll(int descriptor, const uint8_t* bytes, size_t count) {
     while (count > 0) {
@@ -60,7 +41,7 @@ std::string temporaryName(const std::string& target) {
 }  // namespace
 
 bool ReadFileToBuffer(std::u16string_view path, Buffer& buffer) {
-    const std::string narrow = narrowPath(path);
+    const std::string narrow = NarrowString(path);
     uint8_t* data = nullptr;
     uint32_t size = 0;
     if (narrow.empty() || !KEngineFiles::loadFile(narrow, data, size)) {
@@ -73,12 +54,14 @@ bool ReadFileToBuffer(std::u16string_view path, Buffer& buffer) {
 }
 
 bool WriteBufferToFile(std::u16string_view path, const Buffer& buffer) {
-    std::string target = narrowPath(path);
+    std::string target = NarrowString(path);
     std::replace(target.begin(), target.end(), '\\', '/');
     if (target.empty() || target.back() == '/') {
         return false;
     }
-    makeFoldersOf(target);
+    if (const std::string folder = PathFolder(target, false); !folder.empty()) {
+        MakeDirs(folder);
+    }
     const std::string temporary = temporaryName(target);
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/KEngineText.h"
 #include "framework/core/Buffer.h"
+#include "framework/core/LarkStrings.h"
+#include "framework/core/LarkXmlEntities.h"
 
 namespace Lark {
 
@@ -17,50 +19,11 @@ bool endsWith(const std::u16string& text, char16_t c) {
     return !text.empty() && text.back() == c;
 }
 
-// Until the framework's shared helpers are in, these follow their rules: an entity between '&'
-// and the next ';' becomes its character (an unknown name leaves the '&' alone), and a wide text
-// narrows byte for byte ("" when a unit is 256 or more).
-char16_t entityCharacter(std::u16string_view name) {
-    static constexpr std::pair<std::u16string_view, char16_t> kEntities[] = {
-            {u"lt", u'<'},    {u"amp", u'&'},  {u"gt", u'>'}, {u"quot", u'"'},
-            {u"apos", u'\''}, {u"nbsp", u' '}, {u"cr", u'\n'}};
-    for (const auto& [entity, character] : kEntities) {
-        if (entity == name) {
-            return character;
-        }
-    }
-    return u'&';
-}
-
+// Entities are rare, so a text without '&' is left as it is.
 void decodeEntities(std::u16string& text) {
-    size_t ampersand = text.find(u'&');
-    if (ampersand == std::u16string::npos) {
-        return;
+    if (text.find(u'&') != std::u16string::npos) {
+        text = DecodeXmlEntities(text);
     }
-    std::u16string decoded(text, 0, ampersand);
-    while (ampersand != std::u16string::npos) {
-        const size_t semicolon = text.find(u';', ampersand + 1);
-        if (semicolon == std::u16string::npos) {
-            decoded.append(text, ampersand);
-            break;
-        }
-        decoded += entityCharacter(std::u16string_view(text).substr(ampersand + 1, semicolon - ampersand - 1));
-        ampersand = text.find(u'&', semicolon + 1);
-        decoded.append(text, semicolon + 1,
-                       (ampersand == std::u16string::npos ? text.size() : ampersand) - semicolon - 1);
-    }
-    text = std::move(decoded);
-}
-
-std::string narrow(std::u16string_view text) {
-    std::string narrowed;
-    for (const char16_t unit : text) {
-        if (unit >= 256) {
-            return "";
-        }
-        narrowed.push_back(static_cast<char>(unit));
-    }
-    return narrowed;
 }
 
 // The state of one NextElement call.
@@ -300,7 +263,7 @@ bool XMLParser::OpenFile(std::u16string_view path) {
         pending.clear();
         return fail(u"Unable to open file " + std::u16string(path));
     }
-    fileName = narrow(path);
+    fileName = NarrowString(path);
     Reset();
     decode(buffer.GetDataPtr(), buffer.GetDataLen());
     return !pending.empty();

@@ -6,6 +6,7 @@
 
 #include "engine/core/KEngineFiles.h"
 #include "framework/core/Buffer.h"
+#include "framework/core/LarkStrings.h"
 #include "support/ArchiveFixtures.h"
 #include "support/FileRegistryScope.h"
 #include "support/TempFolder.h"
@@ -13,7 +14,7 @@
 namespace {
 
 std::u16string widened(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
+    return Lark::WidenString(text);
 }
 
 std::string bytesOf(const Lark::Buffer& buffer) {

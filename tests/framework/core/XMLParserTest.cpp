@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/LarkStrings.h"
 #include "framework/core/XMLParser.h"
 #include "support/FileRegistryScope.h"
 #include "support/TempFolder.h"
@@ -228,7 +229,7 @@ protected:
 
     std::u16string write(const std::string& name, const std::string& bytes) const {
         const std::string path = folder.write(name, bytes);
-        return std::u16string(path.begin(), path.end());
+        return Lark::WidenString(path);
     }
 
     // Every item until the end, shown as text, then the error and the line.
@@ -306,7 +307,7 @@ TEST_F(XMLParserTest, OpeningFailures) {
 
     const std::u16string good = write("good.xml", "<a>\n</a>");
     ASSERT_TRUE(parser.OpenFile(good));
-    EXPECT_EQ(parser.GetFileName(), std::string(good.begin(), good.end()));
+    EXPECT_EQ(parser.GetFileName(), Lark::NarrowString(good));
     EXPECT_EQ(parser.GetCurrentLineNum(), 1);
     EXPECT_FALSE(parser.NextElement(nullptr));
 }
