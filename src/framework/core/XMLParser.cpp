@@ -275,8 +275,8 @@ void XMLParser::decode(const uint8_t* bytes, size_t length) {
     KEngineText::detectEncoding(bytes, byteCount, encoding);
     const bool wide = encoding == KEngineText::kEncodingUtf16LE || encoding == KEngineText::kEncodingUtf16BE;
     const int32_t units = wide ? byteCount / 2 : byteCount;
-    std::u16string decoded;
-    decoded.reserve(static_cast<size_t>(units));
+    pending.clear();
+    pending.reserve(static_cast<size_t>(units));
     int32_t position = 0;
     while (position < units) {
         const uint32_t c = KEngineText::decodeChar(encoding, bytes, units, position, true);
@@ -286,9 +286,13 @@ void XMLParser::decode(const uint8_t* bytes, size_t length) {
         if (c == 0xFEFF) {
             continue;
         }
-        KEngineText::encodeChar(decoded, c);
+        // Characters above U+FFFF become surrogate pairs.
+        char16_t pair[2];
+        int32_t count = 0;
+        KEngineText::encodeChar(KEngineText::kEncodingUtf16, pair, 2, count, c);
+        pending.insert(pending.end(), pair, pair + count);
     }
-    pending.assign(decoded.rbegin(), decoded.rend());
+    std::reverse(pending.begin(), pending.end());
 }
 
 bool XMLParser::NextElement(XMLElement* element) {
