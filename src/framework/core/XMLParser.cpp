@@ -277,13 +277,22 @@ void XMLParser::decode(const uint8_t* bytes, size_t length) {
     const int32_t units = wide ? byteCount / 2 : byteCount;
     pending.clear();
     pending.reserve(static_cast<size_t>(units));
+    if (encoding == KEngineText::kEncoding8Bit) {
+        // One character a byte: the common case, read without the general decoder.
+        const uint8_t* const end = std::find(bytes, bytes + units, uint8_t{0});
+        pending.assign(std::make_reverse_iterator(end), std::make_reverse_iterator(bytes));
+        return;
+    }
     int32_t position = 0;
     while (position < units) {
         const uint32_t c = KEngineText::decodeChar(encoding, bytes, units, position, true);
         if (c == 0) {
             break;
         }
-        if (c == 0xFEFF) {
+        if (c < 0x10000) {
+            if (c != 0xFEFF) {
+                pending.push_back(static_cast<char16_t>(c));
+            }
             continue;
         }
         // Characters above U+FFFF become surrogate pairs.
