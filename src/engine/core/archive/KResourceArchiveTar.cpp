@@ -53,6 +53,29 @@ bool hasUstarMagic(const Block& block) {
     return std::memcmp(block.data() + kMagicOffset, "ustar", 6) == 0;
 }
 
+// The name a "././@LongLink" record holds, read from after its header; empty when the read comes
+// up short. A name beyond the longest path is flagged rather than cut.
+std::string readLongName(FILE* file, int64_t size, bool& tooLong) {
+    std::vector<char> text(static_cast<size_t>(std::min<int64_t>(size, kMaxLongName + 1)));
+    tooLong = false;
+    if (text.empty() || std::fread(text.data(), 1, text.size(), file) != text.size()) {
+        return "";
+    }
+    std::string name(text.data(), strnlen(text.data(), text.size()));
+    tooLong = name.size() > kMaxLongName;
+    return name;
+}
+
+// A long name when one is pending, else the prefix and the name of a ustar header, else the name.
+std::string entryName(const Block& block, const std::string& longName) {
+    if (!longName.empty()) {
+        return longName;
+    }
+    const std::string name = textField(block, kNameOffset, kNameSize);
+    const std::string prefix = textField(block, kPrefixOffset, kPrefixSize);
+    return hasUstarMagic(block) && !prefix.empty() ? prefix + "/" + name : name;
+}
+
 int64_t nextBlockAfter(int64_t offset, int64_t size) {
     return offset + static_cast<int64_t>(kBlockSize) + ((size + 511) & ~int64_t{511});
 }
@@ -108,31 +131,19 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
                 KEngineLog::log("Resource: archive '%s' seems to be invalid, WARNING", path);
                 break;
             }
-            const std::string name = textField(block, kNameOffset, kNameSize);
             const char type = static_cast<char>(block[kTypeOffset]);
-            if (name == "././@LongLink") {
-                std::vector<char> text(static_cast<size_t>(std::min<int64_t>(size, kMaxLongName + 1)));
-                const bool complete = std::fread(text.data(), 1, text.size(), file) == text.size();
-                longName = complete && !text.empty() ? std::string(text.data(), strnlen(text.data(), text.size()))
-                                                     : std::string();
-                longNameTooLong = complete && longName.size() > kMaxLongName;
+            if (textField(block, kNameOffset, kNameSize) == "././@LongLink") {
+                longName = readLongName(file, size, longNameTooLong);
                 keepLongName = true;
             } else if ((type == '\0' || type == '0' || type == '5') && !longNameTooLong) {
                 Entry entry;
+                entry.name = entryName(block, longName);
                 entry.isFolder = type == '5';
                 if (!entry.isFolder) {
                     entry.dataOffset = offset + static_cast<int64_t>(kBlockSize);
                     entry.size = static_cast<uint32_t>(size);
                 }
                 entry.modificationTime = static_cast<int32_t>(numberField(block, kTimeOffset));
-                if (!longName.empty()) {
-                    entry.name = longName;
-                } else if (const std::string prefix = textField(block, kPrefixOffset, kPrefixSize);
-                           hasUstarMagic(block) && !prefix.empty()) {
-                    entry.name = prefix + "/" + name;
-                } else {
-                    entry.name = name;
-                }
                 // Data that runs past the end of the file, or a size beyond 32 bits, is not an entry.
                 if (entry.isFolder || (entry.dataOffset + size <= fileSize && size <= UINT32_MAX)) {
                     entries.push_back(std::move(entry));
