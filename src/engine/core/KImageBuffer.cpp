@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageHandler.h"
@@ -13,6 +12,7 @@
 #include "engine/core/image/KImageHandlerTga.h"
 #include "engine/core/image/KImageHandlerWebp.h"
 #include "engine/core/image/KImagePixels.h"
+#include "engine/core/image/KImageResampler.h"
 
 namespace {
 
@@ -33,41 +33,6 @@ std::unique_ptr<KImageHandler> makeHandler(int32_t type) {
         default:
             return nullptr;
     }
-}
-
-// One axis of the resampler: for each output coordinate, the sample's own index and its two
-// neighbours, each neighbour already known to lie inside or not.
-struct Taps {
-    int32_t own;
-    int32_t lower;
-    int32_t upper;
-    bool lowerInside;
-    bool upperInside;
-};
-
-std::vector<Taps> makeTaps(int32_t oldSize, int32_t newSize) {
-    std::vector<Taps> taps(static_cast<size_t>(newSize));
-    // 64-bit: oldSize x 65536 and the running coordinate overflow 32 bits from 32768 pixels on.
-    const int64_t step = static_cast<int64_t>(oldSize) * 65536 / newSize;
-    int64_t s = 32768;
-    for (Taps& tap : taps) {
-        tap.own = static_cast<int32_t>((s - 32768) >> 16);
-        tap.upper = static_cast<int32_t>(s >> 16);
-        tap.lower = tap.upper - 1;
-        tap.lowerInside = tap.lower >= 0 && tap.lower < oldSize;
-        tap.upperInside = tap.upper >= 0 && tap.upper < oldSize;
-        s += step;
-    }
-    return taps;
-}
-
-// Per-channel mean of four words, truncated; two channels travel in each half so that no sum
-// (at most 4 x 255) crosses into the next channel.
-inline uint32_t mean4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    const uint32_t redBlue = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu);
-    const uint32_t greenAlpha =
-            ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) + ((d >> 8) & 0x00FF00FFu);
-    return ((redBlue >> 2) & 0x00FF00FFu) | (((greenAlpha >> 2) & 0x00FF00FFu) << 8);
 }
 
 }  // namespace
@@ -119,40 +84,8 @@ void KImageBuffer::resample(int32_t newWidth, int32_t newHeight) {
         return;
     }
     std::unique_ptr<uint32_t[]> resampled = allocateImagePixels(newWidth, newHeight);
-    if (resampled == nullptr) {
+    if (resampled == nullptr || !resamplePixels(pixels, width, height, resampled.get(), newWidth, newHeight)) {
         return;
-    }
-    std::vector<Taps> columns;
-    std::vector<Taps> rows;
-    try {
-        columns = makeTaps(width, newWidth);
-        rows = makeTaps(height, newHeight);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    const uint32_t* const source = pixels;
-    const size_t stride = static_cast<size_t>(width);
-    uint32_t* out = resampled.get();
-    for (const Taps& row : rows) {
-        const uint32_t* const lowerRow = source + static_cast<size_t>(row.lowerInside ? row.lower : 0) * stride;
-        const uint32_t* const upperRow = source + static_cast<size_t>(row.upperInside ? row.upper : 0) * stride;
-        const uint32_t* const ownRow = source + static_cast<size_t>(row.own) * stride;
-        const bool rowsInside = row.lowerInside && row.upperInside;
-        for (const Taps& column : columns) {
-            if (rowsInside && column.lowerInside && column.upperInside) {
-                *out++ = mean4(lowerRow[column.lower], lowerRow[column.upper], upperRow[column.lower],
-                               upperRow[column.upper]);
-                continue;
-            }
-            // A neighbour outside the image is replaced, both coordinates together, by the
-            // sample's own pixel, which always lies inside.
-            const uint32_t own = ownRow[column.own];
-            const uint32_t lowerLower = row.lowerInside && column.lowerInside ? lowerRow[column.lower] : own;
-            const uint32_t lowerUpper = row.lowerInside && column.upperInside ? lowerRow[column.upper] : own;
-            const uint32_t upperLower = row.upperInside && column.lowerInside ? upperRow[column.lower] : own;
-            const uint32_t upperUpper = row.upperInside && column.upperInside ? upperRow[column.upper] : own;
-            *out++ = mean4(lowerLower, lowerUpper, upperLower, upperUpper);
-        }
     }
     delete[] pixels;
     pixels = resampled.release();

@@ -144,22 +144,31 @@ void decodeRow(const uint8_t* row, PixelForm form, int64_t width, const uint32_t
     }
 }
 
-bool decodeRows(const uint8_t* data, uint32_t size, const Header& header, PixelForm form, const uint32_t (&table)[256],
+// Bytes of one uncompressed row, without and with its padding.
+uint64_t rowBytes(const Header& header, PixelForm form) {
+    return (static_cast<uint64_t>(header.width) * bitsPerPixel(form) + 7) / 8;
+}
+uint64_t rowStride(const Header& header, PixelForm form) {
+    return (rowBytes(header, form) + 3) & ~uint64_t{3};
+}
+
+// True when the data holds every row; the last row may lack its padding.
+bool rowsFit(uint32_t size, const Header& header, PixelForm form) {
+    const uint64_t needed = header.height == 0 ? 0
+                                               : rowStride(header, form) * static_cast<uint64_t>(header.height - 1) +
+                                                         rowBytes(header, form);
+    return header.pixelOffset <= size && needed <= size - header.pixelOffset;
+}
+
+// The caller has checked rowsFit.
+void decodeRows(const uint8_t* data, const Header& header, PixelForm form, const uint32_t (&table)[256],
                 uint32_t* pixels) {
-    const uint64_t rowBytes = (static_cast<uint64_t>(header.width) * bitsPerPixel(form) + 7) / 8;
-    const uint64_t stride = (rowBytes + 3) & ~uint64_t{3};
-    // The last row may lack its padding.
-    const uint64_t needed = header.height == 0 ? 0 : stride * static_cast<uint64_t>(header.height - 1) + rowBytes;
-    if (header.pixelOffset > size || needed > size - header.pixelOffset) {
-        KEngineLog::log("BMP: file is too short");
-        return false;
-    }
+    const uint64_t stride = rowStride(header, form);
     for (int64_t fileRow = 0; fileRow < header.height; ++fileRow) {
         const int64_t y = header.topDown ? fileRow : header.height - 1 - fileRow;
         decodeRow(data + header.pixelOffset + static_cast<uint64_t>(fileRow) * stride, form, header.width, table,
                   pixels + static_cast<uint64_t>(y) * static_cast<uint64_t>(header.width));
     }
-    return true;
 }
 
 // Run-length data: runs wrap onto the next row, codes 0,0 end a line, 0,1 the bitmap, 0,2,dx,dy
@@ -347,6 +356,11 @@ bool KImageHandlerBmp::decode(const uint8_t* data, uint32_t size, KImageBuffer& 
         KEngineLog::log("BMP: unsupported width of %d", static_cast<int32_t>(header.width));
         return false;
     }
+    const bool runLength = compression == 1 || compression == 2;
+    if (!runLength && imagePixelCount(header.width, header.height) >= 0 && !rowsFit(size, header, form)) {
+        KEngineLog::log("BMP: file is too short");
+        return false;
+    }
     std::unique_ptr<uint32_t[]> pixels = allocateImagePixels(header.width, header.height);
     if (pixels == nullptr) {
         KEngineLog::log("BMP: image too large (%lld x %lld)", static_cast<long long>(header.width),
@@ -357,10 +371,10 @@ bool KImageHandlerBmp::decode(const uint8_t* data, uint32_t size, KImageBuffer& 
     if (bitCount <= 8) {
         readColorTable(data, size, header, table);
     }
-    if (compression == 1 || compression == 2) {
+    if (runLength) {
         RunLengthDecoder(data, size, header, table, pixels.get()).run(compression == 2);
-    } else if (!decodeRows(data, size, header, form, table, pixels.get())) {
-        return false;
+    } else {
+        decodeRows(data, header, form, table, pixels.get());
     }
     out.set(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height), form == PixelForm::bgra,
             pixels.release());

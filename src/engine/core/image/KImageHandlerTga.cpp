@@ -64,13 +64,8 @@ struct Placement {
     int32_t column(int32_t x) const { return rightToLeft ? width - 1 - x : x; }
 };
 
-bool decodeRaw(const uint8_t* at, const uint8_t* end, const PixelReader& reader, const Placement& place) {
-    const uint64_t needed =
-            static_cast<uint64_t>(place.width) * static_cast<uint64_t>(place.height) * reader.bytesPerPixel();
-    if (needed > static_cast<uint64_t>(end - at)) {
-        KEngineLog::log("TGA: file is too short");
-        return false;
-    }
+// The caller has checked that the data holds every pixel.
+void decodeRaw(const uint8_t* at, const PixelReader& reader, const Placement& place) {
     const uint32_t step = reader.bytesPerPixel();
     for (int32_t y = 0; y < place.height; ++y) {
         uint32_t* const row = place.row(y);
@@ -79,7 +74,6 @@ bool decodeRaw(const uint8_t* at, const uint8_t* end, const PixelReader& reader,
             at += step;
         }
     }
-    return true;
 }
 
 bool decodeRunLength(const uint8_t* at, const uint8_t* end, const PixelReader& reader, const Placement& place) {
@@ -169,15 +163,24 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImageBuffer& 
         KEngineLog::log("TGA: unsupported pixel depth of %d", depth);
         return false;
     }
+    const PixelReader reader{depth};
+    if (!runLength && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * reader.bytesPerPixel() >
+                              static_cast<uint64_t>(end - at)) {
+        KEngineLog::log("TGA: file is too short");
+        return false;
+    }
     std::unique_ptr<uint32_t[]> pixels = allocateImagePixels(width, height);
     if (pixels == nullptr) {
         KEngineLog::log("TGA: image too large (%d x %d)", width, height);
         return false;
     }
-    const PixelReader reader{depth};
     const Placement place{pixels.get(), width, height, (descriptor & 0x20) != 0, (descriptor & 0x10) != 0};
-    if (!(runLength ? decodeRunLength(at, end, reader, place) : decodeRaw(at, end, reader, place))) {
-        return false;
+    if (runLength) {
+        if (!decodeRunLength(at, end, reader, place)) {
+            return false;
+        }
+    } else {
+        decodeRaw(at, reader, place);
     }
     out.set(width, height, depth == 32, pixels.release());
     return true;
