@@ -76,7 +76,7 @@ bool KImageHandlerGif::decode(const uint8_t* data, uint32_t size, KImageBuffer& 
     const uint8_t* at = data + kScreenHeaderSize;
     if ((flags & 0x80) != 0) {
         const uint32_t entries = 2u << (flags & 7);
-        // As this reader has always required: the table and 13 bytes more must follow.
+        // Strict on purpose: the table and 13 bytes more must follow the header.
         if (size - kScreenHeaderSize < 3 * entries + 13) {
             return false;
         }
