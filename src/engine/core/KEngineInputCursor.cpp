@@ -1,5 +1,5 @@
 #include "engine/core/KEngineInput.h"
-#include "platform/ui/CursorDisplay.h"
+#include "platform/window/WindowSystem.h"
 
 namespace {
 bool cursorHidden = false;
@@ -7,18 +7,20 @@ bool cursorHidden = false;
 
 int32_t KEngineInput::showCursor() {
     cursorHidden = false;
-    int32_t count = platform::showCursor(true);
+    platform::WindowSystem& system = platform::WindowSystem::current();
+    int32_t count = system.showCursor(true);
     while (count < 0) {
-        count = platform::showCursor(true);
+        count = system.showCursor(true);
     }
     return count;
 }
 
 int32_t KEngineInput::hideCursor() {
     cursorHidden = true;
-    int32_t count = platform::showCursor(false);
+    platform::WindowSystem& system = platform::WindowSystem::current();
+    int32_t count = system.showCursor(false);
     while (count >= 0) {
-        count = platform::showCursor(false);
+        count = system.showCursor(false);
     }
     return count;
 }
