@@ -12,7 +12,8 @@ class KWindow;
 class KGraphic;
 class KBatch;
 
-// The factories of the render back ends. Renderer types: 0 Direct3D 8, 1 OpenGL, 3 Direct3D 9.
+// The factories of the render back ends and the routines they share. Renderer types: 0 Direct3D 8,
+// 1 OpenGL, 3 Direct3D 9.
 // Every object returned here belongs to the caller.
 class KEngineRender {
 public:
