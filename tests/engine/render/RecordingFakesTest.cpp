@@ -111,7 +111,8 @@ TEST(RecordingFakes, ReserveQuadsRefusesCountsThatOverflow) {
 
 TEST(RecordingFakes, WindowKeepsItsCallbackForTestsToCall) {
     FakeWindow window;
-    static int32_t calls = 0;
+    static int32_t calls;
+    calls = 0;
     window.setEventCallback([](const KEngineEvent*) {
         ++calls;
         return true;
