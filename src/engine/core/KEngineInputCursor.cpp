@@ -81,7 +81,8 @@ void KEngineInput::drawCursor() {
         return;
     }
     window->set2DView(0, 0, 0, 1, false);
+    const float width = cursorPicture->getWidth();
+    const float height = cursorPicture->getHeight();
     // The full destination is kept; the 16-bit wrap of old only broke positions past 32,767.
-    cursorPicture->drawBlended(0, 0, cursorPicture->getWidth(), cursorPicture->getHeight(), getMouseX() - 1,
-                               getMouseY() - 1, false, false);
+    cursorPicture->drawBlended(0, 0, width, height, getMouseX() - 1, getMouseY() - 1, false, false);
 }

@@ -7,14 +7,14 @@ namespace {
 
 // Engine key code -> Windows virtual key.
 constexpr std::array<int32_t, KEngineInput::keyCount> kKeyTable = {
-        0x25, 0x26, 0x28, 0x27,                                      // arrows: left, up, down, right
-        0x20,                                                        // space
-        0x10, 0x10,                                                  // shift
-        0x0D,                                                        // return
-        0x11, 0x11,                                                  // control
-        0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79,  // F1-F10
-        0x7A, 0x7B,                                                  // F11, F12
-        0x08, 0x09, 0x1B,                                            // backspace, tab, escape
+        0x25, 0x26, 0x28, 0x27,                                                        // arrows: left, up, down, right
+        0x20,                                                                          // space
+        0x10, 0x10,                                                                    // shift
+        0x0D,                                                                          // return
+        0x11, 0x11,                                                                    // control
+        0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79,                    // F1-F10
+        0x7A, 0x7B,                                                                    // F11, F12
+        0x08, 0x09, 0x1B,                                                              // backspace, tab, escape
         0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D,  // A-M
         0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A,  // N-Z
         0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,                    // digits

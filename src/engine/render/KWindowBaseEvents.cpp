@@ -58,7 +58,7 @@ void KWindowBase::translate(KEngineEvent& event, uint32_t message, WParam wParam
             [[fallthrough]];
         case WM_KEYDOWN:
             event.type = message == WM_SYSKEYDOWN && wParam == VK_RETURN ? KEngineEventType::altEnter
-                                                                          : KEngineEventType::keyDown;
+                                                                         : KEngineEventType::keyDown;
             event.virtualKey = wParam;
             event.keyCode = KEngineInput::getKeyFromVirtualKey(static_cast<int32_t>(wParam));
             event.charCode8 = static_cast<uint8_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFF);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/system/SingleInstance.h"
 #include "platform/window/KeyMessages.h"
@@ -115,6 +116,12 @@ uint32_t pressOfDoubleClick(uint32_t message) {
         default:
             return message;
     }
+}
+
+// Coordinates move by an offset without overflowing: far-off points stop at the limits.
+int32_t offsetBy(int32_t value, int64_t offset) {
+    const int64_t moved = static_cast<int64_t>(value) + offset;
+    return static_cast<int32_t>(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
 }
 
 int16_t keyStateOf(const std::array<bool, 256>& keys, int32_t virtualKey) {
@@ -385,8 +392,8 @@ bool WindowSystem::screenToClient(WindowHandle window, Point& point) {
         return false;
     }
     const Point origin = backend.clientOrigin(*record);
-    point.x -= origin.x;
-    point.y -= origin.y;
+    point.x = offsetBy(point.x, -static_cast<int64_t>(origin.x));
+    point.y = offsetBy(point.y, -static_cast<int64_t>(origin.y));
     return true;
 }
 
@@ -396,8 +403,8 @@ bool WindowSystem::clientToScreen(WindowHandle window, Point& point) {
         return false;
     }
     const Point origin = backend.clientOrigin(*record);
-    point.x += origin.x;
-    point.y += origin.y;
+    point.x = offsetBy(point.x, origin.x);
+    point.y = offsetBy(point.y, origin.y);
     return true;
 }
 

@@ -75,18 +75,17 @@ std::vector<KeyCase> everyKey() {
     const uint8_t letterScans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
                                      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
     for (int i = 0; i < 26; ++i) {
-        cases.push_back({25 + i, 'A' + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), SDLK_a + i, 0,
-                         letterScans[i], false});
+        cases.push_back(
+                {25 + i, 'A' + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), SDLK_a + i, 0, letterScans[i], false});
     }
     for (int i = 0; i < 10; ++i) {
         const SDL_Scancode scancode = i == 0 ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i - 1);
-        cases.push_back({51 + i, '0' + i, scancode, SDLK_0 + i, 0, static_cast<uint8_t>(i == 0 ? 0x0B : 0x01 + i),
-                         false});
+        cases.push_back(
+                {51 + i, '0' + i, scancode, SDLK_0 + i, 0, static_cast<uint8_t>(i == 0 ? 0x0B : 0x01 + i), false});
     }
     const uint8_t keypadScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
     for (int i = 0; i < 10; ++i) {
-        const SDL_Scancode scancode =
-                i == 0 ? SDL_SCANCODE_KP_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + i - 1);
+        const SDL_Scancode scancode = i == 0 ? SDL_SCANCODE_KP_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + i - 1);
         const SDL_Keycode keycode = i == 0 ? SDLK_KP_0 : SDLK_KP_1 + i - 1;
         cases.push_back({61 + i, 0x60 + i, scancode, keycode, KMOD_NUM, keypadScans[i], false});
     }

@@ -147,7 +147,9 @@ TEST_F(WindowEvents, MessagesBecomeEvents) {
             {"right double click",
              [&] { source.pressButton(2, 2); },
              {{down, WM_RBUTTONDBLCLK, 2}, {KEngineEventType::doubleClick, WM_RBUTTONDBLCLK, 2}}},
-            {"wheel away", [&] { source.turnWheel(1); }, {{KEngineEventType::wheel, WM_MOUSEWHEEL, 0, 0, 100, 0, 0, 120}}},
+            {"wheel away",
+             [&] { source.turnWheel(1); },
+             {{KEngineEventType::wheel, WM_MOUSEWHEEL, 0, 0, 100, 0, 0, 120}}},
             {"wheel towards the user",
              [&] { source.turnWheel(-1); },
              {{KEngineEventType::wheel, WM_MOUSEWHEEL, 0, 0, 100, 0, 0, -120}}},
@@ -161,7 +163,8 @@ TEST_F(WindowEvents, MessagesBecomeEvents) {
               {char8, 0, 0, 0, 100, 'a'},
               {character, WM_CHAR, 0, 0, 100, 0, 'a'},
               {keyUp, WM_KEYUP, 0, 'A', 25, 'A'}}},
-            {"escape makes its character", [&] { source.tapKey(VK_ESCAPE); },
+            {"escape makes its character",
+             [&] { source.tapKey(VK_ESCAPE); },
              {{keyDown, WM_KEYDOWN, 0, VK_ESCAPE, 24, 0x01},
               {char8, 0, 0, 0, 100, 27},
               {character, WM_CHAR, 0, 0, 100, 0, 27},
@@ -178,7 +181,9 @@ TEST_F(WindowEvents, MessagesBecomeEvents) {
               {character, WM_CHAR, 0, 0, 100, 0, 3},
               {keyUp, WM_KEYUP, 0, 'C', 27, 'C'},
               {keyUp, WM_KEYUP, 0, VK_CONTROL, 9, VK_CONTROL}}},
-            {"shift reads back as 6", [&] { source.pressKey(VK_SHIFT); }, {{keyDown, WM_KEYDOWN, 0, VK_SHIFT, 6, 0x2A}}},
+            {"shift reads back as 6",
+             [&] { source.pressKey(VK_SHIFT); },
+             {{keyDown, WM_KEYDOWN, 0, VK_SHIFT, 6, 0x2A}}},
             {"a character beyond 255 has no 8-bit event",
              [&] { source.typeCharacter(u'\u0416'); },
              {{character, WM_CHAR, 0, 0, 100, 0, 0x416}}},
@@ -193,9 +198,11 @@ TEST_F(WindowEvents, MessagesBecomeEvents) {
                  source.releaseKey(VK_MENU);
              },
              {}},
-            {"deactivation", [&] { source.unfocusWindow(window.getWindowHandle()); },
+            {"deactivation",
+             [&] { source.unfocusWindow(window.getWindowHandle()); },
              {{KEngineEventType::deactivated, WM_ACTIVATE}}},
-            {"activation", [&] { source.focusWindow(window.getWindowHandle()); },
+            {"activation",
+             [&] { source.focusWindow(window.getWindowHandle()); },
              {{KEngineEventType::activated, WM_ACTIVATE}}},
             {"closing makes no event", [&] { source.closeWindow(window.getWindowHandle()); }, {}},
     };
@@ -298,7 +305,9 @@ TEST_F(WindowEvents, AHookThatRefusesStopsTheEventButNotTheWindowsOwnHandling) {
 }
 
 TEST_F(WindowEvents, ACallbackThatRefusesSkipsTheWindowsOwnHandling) {
-    recorder.answerFor = [](const KEngineEvent& event) { return event.type != KEngineEventType::buttonUp; };
+    recorder.answerFor = [](const KEngineEvent& event) {
+        return event.type != KEngineEventType::buttonUp;
+    };
     source.pressButton(2);
     source.releaseButton(2);
     window.pumpMessages();
@@ -306,7 +315,9 @@ TEST_F(WindowEvents, ACallbackThatRefusesSkipsTheWindowsOwnHandling) {
             << "no context menu: the default procedure never saw the release";
 
     recorder.clear();
-    recorder.answerFor = [](const KEngineEvent& event) { return event.type != KEngineEventType::buttonDown; };
+    recorder.answerFor = [](const KEngineEvent& event) {
+        return event.type != KEngineEventType::buttonDown;
+    };
     source.pressButton(1, 2);
     window.pumpMessages();
     EXPECT_EQ(recorder.types(), (std::vector<int32_t>{KEngineEventType::buttonDown, KEngineEventType::doubleClick}))

@@ -143,15 +143,11 @@ TEST_F(SdlTranslation, KeysCarryRepeatAltAndTheSystemVariant) {
 }
 
 TEST_F(SdlTranslation, ControlLettersBecomeControlCharacters) {
-    const auto received = deliver({key(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL),
-                                   key(true, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL),
-                                   key(false, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL),
-                                   key(true, SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL),
-                                   key(false, SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL),
-                                   key(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL, 0),
-                                   key(true, SDL_SCANCODE_A, SDLK_a, 0),
-                                   text("a"),
-                                   key(false, SDL_SCANCODE_A, SDLK_a, 0)});
+    const auto received = deliver(
+            {key(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL), key(true, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL),
+             key(false, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), key(true, SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL),
+             key(false, SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), key(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL, 0),
+             key(true, SDL_SCANCODE_A, SDLK_a, 0), text("a"), key(false, SDL_SCANCODE_A, SDLK_a, 0)});
     std::vector<uint32_t> characters;
     for (const auto& r : received) {
         if (r.message == WM_CHAR) {
