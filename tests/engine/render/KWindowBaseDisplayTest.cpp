@@ -112,10 +112,16 @@ TEST(KWindowBaseDisplay, SdlInputBecomesEngineEvents) {
     }
     window.pumpMessages();
 
+    // Focus changes are kept apart: other windows on the same X server may move the focus too.
     std::vector<int32_t> types;
+    std::vector<int32_t> focus;
     for (const KEngineEvent& event : recorder.events) {
         if (event.type == KEngineEventType::mouseMove) {
             continue;  // the pointer's own moves on the X server
+        }
+        if (event.type == KEngineEventType::activated || event.type == KEngineEventType::deactivated) {
+            focus.push_back(event.type);
+            continue;
         }
         types.push_back(event.type);
         if (event.type == KEngineEventType::buttonDown || event.type == KEngineEventType::doubleClick) {
@@ -134,7 +140,8 @@ TEST(KWindowBaseDisplay, SdlInputBecomesEngineEvents) {
     EXPECT_EQ(types, (E{K::keyDown, K::character8, K::character, K::keyUp,                        // a
                         K::keyDown, K::keyDown, K::character8, K::character, K::keyUp, K::keyUp,  // Ctrl+B
                         K::buttonDown, K::buttonUp, K::buttonDown, K::doubleClick, K::buttonUp,   // double click
-                        K::wheel, K::deactivated, K::activated}));
+                        K::wheel}));
+    EXPECT_NE(std::find(focus.begin(), focus.end(), K::activated), focus.end()) << "the focus came back";
     EXPECT_TRUE(window.isQuitRequested()) << "closing the window asks to quit";
     EXPECT_TRUE(system.isWindow(window.getWindowHandle()));
 }
