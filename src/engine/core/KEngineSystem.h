@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include <signal.h>
 
 class KWindow;
 
@@ -75,10 +78,26 @@ public:
     static KWindow* getCurrentWindow();
     static void setCurrentWindow(KWindow* window);
 
-    // With a callback: reports every crash to it (and to standard error) and ends the process
-    // with status 128 + signal. With none: the callback is cleared and no handler is installed.
+    // Most frames a crash report holds, and the room for each module file name (terminator
+    // included).
+    static constexpr int32_t kMaxStackFrames = 40;
+    static constexpr size_t kModuleNameSize = 260;
+
+    // With a callback: reports every crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP) to it and
+    // then to standard error, and ends the process with status 128 + signal without running the
+    // exit chain. With none: the callback is cleared and no handler is installed (one installed
+    // before stays and reports to standard error alone).
     static void setCrashHandler(CrashCallback callback);
-    // Fills at most 40 frames, starting at the given address; returns how many were recorded.
-    static int32_t collectStackModules(uintptr_t startAddress, uintptr_t framePointer, int32_t framesToSkip,
-                                       char (*names)[260], uintptr_t* addresses);
+    // The signal handler that setCrashHandler installs. Never returns: the first crashing thread
+    // reports, any other crashing thread waits until the process has ended.
+    [[noreturn]] static void crashFilter(int signal, siginfo_t* info, void* context);
+    // The name of a Windows exception code; "UNKNOWN" for a code outside the table.
+    static const char* getExceptionName(uint32_t code);
+    // Fills at most kMaxStackFrames return addresses, innermost first, with the file names of
+    // their modules ("????" when unknown); returns how many were recorded. The walk starts at
+    // the frame running at startAddress (the faulting instruction of a crash), or at the caller
+    // when startAddress is 0, and skips framesToSkip frames from there. A start address that is
+    // not on the stack is reported alone. Allocates nothing.
+    static int32_t collectStackModules(uintptr_t startAddress, int32_t framesToSkip, char (*names)[kModuleNameSize],
+                                       uintptr_t* addresses);
 };

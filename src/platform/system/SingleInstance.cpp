@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <poll.h>
@@ -79,7 +80,7 @@ bool sendRaiseRequest(const sockaddr_un& address, socklen_t length) {
 }
 
 std::mutex heldMutex;
-std::string heldName;
+std::set<std::string> heldNames;
 
 }  // namespace
 
@@ -108,7 +109,7 @@ std::string instanceSocketName(std::string_view tag) {
 bool signalRunningInstance(std::string_view tag) {
     const std::string name = instanceSocketName(tag);
     const std::lock_guard<std::mutex> lock(heldMutex);
-    if (name == heldName) {
+    if (heldNames.count(name) != 0) {
         return false;
     }
     sockaddr_un address{};
@@ -126,7 +127,7 @@ bool signalRunningInstance(std::string_view tag) {
         close(listener);
         return false;
     }
-    heldName = name;
+    heldNames.insert(name);
     // The listener lives as long as the process; the name goes with it.
     std::thread(listenForRequests, listener).detach();
     return false;

@@ -24,8 +24,7 @@ KBatch* noBatch(int32_t) {
     return nullptr;
 }
 
-// Pictures and batches are recognised by their address alone: these makers hand out the
-// renderer type they were asked for, encoded as a distinct fake pointer that is never used.
+// Counts the pictures asked for, per renderer type, and makes none.
 int32_t graphicRequests[4] = {};
 KGraphic* countGraphic(int32_t rendererType) {
     ++graphicRequests[rendererType];
@@ -37,9 +36,10 @@ KGraphic* countGraphic(int32_t rendererType) {
 TEST(KEngineRender, BeforeAnyWindowNothingIsMade) {
     RendererMakersScope scope({makeFakeWindow, countGraphic, noBatch});
     KEngineRender::restoreRendererType(-1);
+    const int32_t before = graphicRequests[0] + graphicRequests[1] + graphicRequests[3];
     EXPECT_EQ(KEngineRender::createGraphic(), nullptr);
     EXPECT_EQ(KEngineRender::createBatch(), nullptr);
-    EXPECT_EQ(graphicRequests[0] + graphicRequests[1] + graphicRequests[3], 0);
+    EXPECT_EQ(graphicRequests[0] + graphicRequests[1] + graphicRequests[3], before) << "no maker runs";
 }
 
 TEST(KEngineRender, ValidTypesAreRememberedEvenWhenTheWindowCannotBeMade) {
