@@ -34,6 +34,9 @@ void ScriptedGameWindow::cleanUp() {
         system.destroyAcceleratorTable(accelerators);
         accelerators = nullptr;
     }
+    if (keepPlatformWindow) {
+        return;
+    }
     if (system.isWindow(windowHandle)) {
         system.destroyWindow(windowHandle);
     }

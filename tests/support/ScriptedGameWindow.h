@@ -16,6 +16,8 @@ public:
     ~ScriptedGameWindow() override;
 
     CallLog calls{"window"};
+    // Leaves the platform window behind at destruction, as a faulty back end would.
+    bool keepPlatformWindow = false;
 
     bool openGameWindow(int32_t width, int32_t height, int32_t depth, bool windowed, const char* title,
                         int32_t unused) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/window/WindowBackend.h"
+#include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
 // The window system's scripted event source for tests: a window system of its own, installed
@@ -75,7 +76,7 @@ public:
     static platform::LResult recordingProcedure(platform::WindowHandle window, uint32_t message,
                                                 platform::WParam wParam, platform::LParam lParam);
     // Registers a class with the recording procedure and makes a visible window of it.
-    platform::WindowHandle makeRecordingWindow(uint32_t classStyle = 0x0008, int32_t clientWidth = 640,
+    platform::WindowHandle makeRecordingWindow(uint32_t classStyle = platform::CS_DBLCLKS, int32_t clientWidth = 640,
                                                int32_t clientHeight = 480);
 
     bool createNative(platform::WindowRecord& window) override;

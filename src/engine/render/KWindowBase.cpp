@@ -20,6 +20,11 @@ constexpr size_t kTitleLength = 255;
 KWindowBase::KWindowBase() = default;
 
 KWindowBase::~KWindowBase() {
+    // A window the back end left behind must not lead its messages to this object any more.
+    WindowSystem& system = WindowSystem::current();
+    if (system.isWindow(windowHandle) && system.getUserData(windowHandle) == static_cast<KWindowBase*>(this)) {
+        system.setUserData(windowHandle, nullptr);
+    }
     KEngineInput::detachWindow(this);
     if (KEngineSystem::getCurrentWindow() == this) {
         KEngineSystem::setCurrentWindow(nullptr);

@@ -47,8 +47,9 @@ struct KFullScreenFit {
 // windowProcedure as the procedure of its class and this object as its user data.
 class KWindowBase : public KWindow {
 public:
-    // Forgets this window as the input window and as the current window. A back end releases the
-    // engine-wide resources (releaseEngineResources) itself, before its device goes.
+    // Forgets this window as the input window and as the current window, and detaches it from a
+    // platform window that is left. A back end releases the engine-wide resources
+    // (releaseEngineResources) and destroys its window itself, before its device goes.
     ~KWindowBase() override;
 
     void setFullScreenScaling(bool scale) override;

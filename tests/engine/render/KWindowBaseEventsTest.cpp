@@ -378,3 +378,25 @@ TEST_F(WindowEvents, TerminatePostsQuit) {
     ASSERT_TRUE(source.system().peekMessage(message, nullptr, PM_REMOVE));
     EXPECT_EQ(message.message, WM_QUIT);
 }
+
+TEST(WindowBaseLifetime, AWindowLeftBehindNoLongerReachesItsObject) {
+    ScriptedWindowSource source;
+    RendererMakersScope makers{recordingRendererMakers()};
+    KEngineRender::restoreRendererType(1);
+    WindowHandle handle = nullptr;
+    {
+        ScriptedGameWindow window;
+        ASSERT_TRUE(window.openGameWindow(320, 200, -1, true, "Left", 0));
+        window.keepPlatformWindow = true;
+        handle = window.getWindowHandle();
+        EXPECT_NE(source.system().getUserData(handle), nullptr);
+    }
+    ASSERT_TRUE(source.system().isWindow(handle));
+    EXPECT_EQ(source.system().getUserData(handle), nullptr);
+    source.tapKey('A', handle);
+    Message message;
+    while (source.system().peekMessage(message, nullptr, PM_REMOVE)) {
+        source.system().dispatchMessage(message);  // reaches the default procedure only
+    }
+    EXPECT_TRUE(source.system().destroyWindow(handle));
+}
