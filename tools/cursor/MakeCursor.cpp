@@ -1,16 +1,22 @@
 // Draws the engine's built-in cursor: our own 16 x 23 arrow with its hot spot, the tip, at pixel
-// (1, 1), black outline, white body and a soft shadow down and to the right. Writes the RGBA
-// pixels (bytes R, G, B, A, rows top first) as a PAM image (netpbm, RGB_ALPHA).
+// (1, 1), black outline, white body and a soft shadow down and to the right, and encodes it with
+// the engine's own PNG encoder.
 //
-//     make_cursor <output.pam>
-//
-// The program stores this picture as PNG bytes made with the engine's own PNG encoder
-// (KEngineInputCursorImage.cpp); that step joins this tool when the encoder exists.
+//     make_cursor <output.cpp>   writes the source file that holds the PNG bytes in the program
+//     make_cursor --check        checks that the bytes in the program decode to this very picture
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/KEngineImage.h"
+#include "engine/core/KEngineInput.h"
+#include "engine/core/KImageBuffer.h"
+#include "engine/core/KImageBufferHolder.h"
 
 namespace {
 
@@ -104,11 +110,82 @@ bool isSound(const std::vector<Pixel>& pixels) {
     return true;
 }
 
+// The picture as engine pixel words (red in the low byte).
+std::vector<uint32_t> toWords(const std::vector<Pixel>& pixels) {
+    std::vector<uint32_t> words;
+    words.reserve(pixels.size());
+    for (const Pixel& p : pixels) {
+        words.push_back(static_cast<uint32_t>(p.r) | static_cast<uint32_t>(p.g) << 8 |
+                        static_cast<uint32_t>(p.b) << 16 | static_cast<uint32_t>(p.a) << 24);
+    }
+    return words;
+}
+
+int check(const std::vector<Pixel>& pixels) {
+    const std::span<const uint8_t> stored = KEngineInput::getBuiltInCursorImage();
+    KImageBufferHolder decoded;
+    if (!decoded.image.decode(KEngineImage::kTypePng, stored.data(), static_cast<uint32_t>(stored.size()))) {
+        std::fprintf(stderr, "make_cursor: the cursor in the program does not decode\n");
+        return 1;
+    }
+    const std::vector<uint32_t> words = toWords(pixels);
+    if (decoded.image.width != kWidth || decoded.image.height != kHeight ||
+        std::memcmp(decoded.image.pixels, words.data(), words.size() * sizeof(uint32_t)) != 0) {
+        std::fprintf(stderr, "make_cursor: the cursor in the program differs from the art; run make_cursor\n");
+        return 1;
+    }
+    return 0;
+}
+
+int writeSource(const std::vector<Pixel>& pixels, const char* path) {
+    std::vector<uint32_t> words = toWords(pixels);
+    KImageBuffer image;
+    image.set(kWidth, kHeight, true, words.data());
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    const bool encoded = image.encode(KEngineImage::kTypePng, bytes, size, 100);
+    image.clear();  // the words belong to the vector
+    if (!encoded) {
+        std::fprintf(stderr, "make_cursor: encoding failed\n");
+        return 1;
+    }
+    std::string source =
+            "#include \"engine/core/KEngineInput.h\"\n\n"
+            "// The built-in cursor as PNG bytes, written by tools/cursor/MakeCursor.cpp; do not edit.\n"
+            "namespace {\n\n"
+            "constexpr uint8_t kCursorPng[] = {";
+    for (uint32_t i = 0; i < size; ++i) {
+        source += (i % 12 == 0) ? "\n        " : " ";
+        char number[8];
+        std::snprintf(number, sizeof number, "0x%02X,", bytes[i]);
+        source += number;
+    }
+    delete[] bytes;
+    source +=
+            "\n};\n\n"
+            "}  // namespace\n\n"
+            "std::span<const uint8_t> KEngineInput::getBuiltInCursorImage() {\n"
+            "    return kCursorPng;\n"
+            "}\n";
+    std::FILE* const file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "make_cursor: cannot write %s\n", path);
+        return 1;
+    }
+    const size_t written = std::fwrite(source.data(), 1, source.size(), file);
+    const bool closed = std::fclose(file) == 0;
+    if (written != source.size() || !closed) {
+        std::fprintf(stderr, "make_cursor: writing %s failed\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_cursor <output.pam>\n");
+        std::fprintf(stderr, "usage: make_cursor <output.cpp> | --check\n");
         return 2;
     }
     const std::vector<Pixel> pixels = drawCursor();
@@ -116,17 +193,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_cursor: the cursor art is malformed\n");
         return 1;
     }
-    std::FILE* const file = std::fopen(argv[1], "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "make_cursor: cannot write %s\n", argv[1]);
-        return 1;
+    if (std::strcmp(argv[1], "--check") == 0) {
+        return check(pixels);
     }
-    std::fprintf(file, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", kWidth, kHeight);
-    const size_t written = std::fwrite(pixels.data(), sizeof(Pixel), pixels.size(), file);
-    const bool closed = std::fclose(file) == 0;
-    if (written != pixels.size() || !closed) {
-        std::fprintf(stderr, "make_cursor: writing %s failed\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return writeSource(pixels, argv[1]);
 }
