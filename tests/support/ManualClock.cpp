@@ -42,3 +42,10 @@ int64_t ManualClock::nanoseconds() {
     now += step;
     return reading;
 }
+
+void ManualClock::sleep(int64_t nanoseconds) {
+    if (nanoseconds > 0) {
+        now += nanoseconds;
+        slept += nanoseconds;
+    }
+}

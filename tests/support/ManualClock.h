@@ -7,7 +7,8 @@
 
 // A clock that tests move by hand. While installed it replaces the engine's clock source, which
 // restarts at 0; each reading then advances the time by the step (so busy waits end), and
-// scripted readings, when queued, are returned first, in order.
+// scripted readings, when queued, are returned first, in order. Sleeping through it advances the
+// time by the sleep and returns at once.
 class ManualClock final : public platform::ClockSource {
 public:
     explicit ManualClock(int32_t stepMilliseconds = 0);
@@ -22,11 +23,15 @@ public:
     int32_t readings() const { return readCount; }
 
     int64_t nanoseconds() override;
+    void sleep(int64_t nanoseconds) override;
+    // Milliseconds slept through this clock so far.
+    int64_t sleptMilliseconds() const { return slept / 1'000'000; }
 
 private:
     int64_t now = 0;
     int64_t step = 0;
     std::deque<int64_t> scripted;
     int32_t readCount = 0;
+    int64_t slept = 0;
     platform::ClockSource* previous = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/system/Clock.h"
 
 #include <atomic>
+#include <cerrno>
 
 #include <time.h>
 
@@ -18,6 +19,38 @@ int64_t monotonicNanoseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+namespace {
+
+void sleepThread(int64_t nanoseconds) {
+    if (nanoseconds <= 0) {
+        return;
+    }
+    timespec duration{};
+    duration.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+    duration.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    while (nanosleep(&duration, &duration) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+void ClockSource::sleep(int64_t nanoseconds) {
+    sleepThread(nanoseconds);
+}
+
+void sleepMilliseconds(int32_t milliseconds) {
+    if (milliseconds <= 0) {
+        return;
+    }
+    const int64_t nanoseconds = static_cast<int64_t>(milliseconds) * 1'000'000;
+    ClockSource* const source = installedSource.load(std::memory_order_acquire);
+    if (source != nullptr) {
+        source->sleep(nanoseconds);
+        return;
+    }
+    sleepThread(nanoseconds);
 }
 
 ClockSource* setClockSource(ClockSource* source) {

@@ -11,10 +11,15 @@ public:
     virtual ~ClockSource() = default;
     // Nanoseconds from an arbitrary origin; never decreases for the real source.
     virtual int64_t nanoseconds() = 0;
+    // Lets the time pass; the real source sleeps the thread.
+    virtual void sleep(int64_t nanoseconds);
 };
 
 // The current reading of the installed source (the monotonic clock when none is installed).
 int64_t monotonicNanoseconds();
+
+// Sleeps through the installed source (Sleep: the frame cap's 1 ms steps).
+void sleepMilliseconds(int32_t milliseconds);
 
 // Installs a source (nullptr: the monotonic clock) and returns the one it replaces.
 ClockSource* setClockSource(ClockSource* source);

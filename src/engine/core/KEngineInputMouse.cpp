@@ -1,0 +1,105 @@
+#include <cmath>
+#include <limits>
+
+#include "engine/core/KEngineInput.h"
+#include "platform/window/WindowSystem.h"
+
+namespace {
+
+KWindow* inputWindow = nullptr;
+int32_t offsetX = 0;
+int32_t offsetY = 0;
+float scale = 1.0f;
+
+// Truncation towards zero that stays defined for any float: NaN gives 0, values beyond the range
+// the nearest limit.
+int32_t truncateToInt32(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0f) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (value <= -2147483648.0f) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t addClamped(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > std::numeric_limits<int32_t>::max()) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (sum < std::numeric_limits<int32_t>::min()) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(sum);
+}
+
+// The cursor in client pixels of the input window (screen pixels when its handle is gone).
+platform::Point cursorInClient() {
+    platform::WindowSystem& system = platform::WindowSystem::current();
+    platform::Point point = system.getCursorPos();
+    system.screenToClient(inputWindow->getWindowHandle(), point);
+    return point;
+}
+
+}  // namespace
+
+void KEngineInput::attachWindow(KWindow* window) {
+    offsetX = 0;
+    offsetY = 0;
+    scale = 1.0f;
+    inputWindow = window;
+    releaseCursorPicture();
+    makeCursorPicture();
+}
+
+void KEngineInput::detachWindow(KWindow* window) {
+    if (inputWindow == window) {
+        inputWindow = nullptr;
+    }
+}
+
+KWindow* KEngineInput::getInputWindow() {
+    return inputWindow;
+}
+
+bool KEngineInput::setMouseMapping(int32_t newOffsetX, int32_t newOffsetY, float newScale) {
+    const bool changed = newOffsetX != offsetX || newOffsetY != offsetY || newScale != scale;
+    offsetX = newOffsetX;
+    offsetY = newOffsetY;
+    scale = newScale;
+    return changed;
+}
+
+float KEngineInput::getMouseScale() {
+    return scale;
+}
+
+int32_t KEngineInput::getMouseX() {
+    if (inputWindow == nullptr) {
+        return 0;
+    }
+    return truncateToInt32((static_cast<float>(cursorInClient().x) + 0.5f - static_cast<float>(offsetX)) * scale);
+}
+
+int32_t KEngineInput::getMouseY() {
+    if (inputWindow == nullptr) {
+        return 0;
+    }
+    return truncateToInt32((static_cast<float>(cursorInClient().y) + 0.5f - static_cast<float>(offsetY)) * scale);
+}
+
+void KEngineInput::setMousePosition(int32_t x, int32_t y) {
+    if (inputWindow == nullptr) {
+        return;
+    }
+    platform::Point point{addClamped(truncateToInt32(static_cast<float>(x) / scale), offsetX),
+                          addClamped(truncateToInt32(static_cast<float>(y) / scale), offsetY)};
+    platform::WindowSystem& system = platform::WindowSystem::current();
+    if (system.clientToScreen(inputWindow->getWindowHandle(), point)) {
+        system.setCursorPos(point.x, point.y);
+    }
+}

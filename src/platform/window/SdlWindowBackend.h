@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/window/WindowBackend.h"
+
+namespace platform {
+
+// The window system's back end for real windows: SDL2 windows (with an OpenGL compatibility
+// context when asked), the desktop's display modes, the pointer, and SDL's events turned into
+// Windows messages (SdlEventTranslator.h). SDL's video part starts on first use.
+class SdlWindowBackend final : public WindowBackend {
+public:
+    SdlWindowBackend() = default;
+    SdlWindowBackend(const SdlWindowBackend&) = delete;
+    SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+    bool createNative(WindowRecord& window) override;
+    void destroyNative(WindowRecord& window) override;
+    void updateNative(WindowRecord& window) override;
+    void setNativeTitle(WindowRecord& window) override;
+    void raiseNative(WindowRecord& window) override;
+    Point clientOrigin(const WindowRecord& window) override;
+
+    void pollInput(WindowSystem& system) override;
+    void waitForInput(WindowSystem& system) override;
+
+    DisplayMode desktopMode() override;
+    std::vector<DisplayMode> displayModes() override;
+    void setFullScreenMode(const std::optional<DisplayMode>& mode) override;
+
+    Point cursorPosition() override;
+    void moveCursor(Point screen) override;
+    void showCursor(bool visible) override;
+    void confineCursor(WindowRecord* window, const std::optional<Rect>& clientRect) override;
+
+    void* createGlContext(WindowRecord& window) override;
+    bool makeGlContextCurrent(WindowRecord* window, void* context) override;
+    void deleteGlContext(void* context) override;
+    void swapGlBuffers(WindowRecord& window) override;
+    bool setGlSwapInterval(int32_t interval) override;
+    void* getGlProcAddress(const char* name) override;
+
+private:
+    bool startVideo();
+    static bool videoStarted();
+    void applyFullScreen(SDL_Window* native, const WindowRecord& window);
+    void noteWindowEvent(const SDL_WindowEvent& event, WindowSystem& system);
+
+    bool cursorVisible = true;
+    SDL_Window* confinedWindow = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include <cstring>
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/window/WindowConstants.h"
+#include "platform/window/WindowRecord.h"
+#include "platform/window/WindowSystem.h"
+
+using namespace platform;
+
+namespace {
+
+LResult ignoreMessages(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+    return WindowSystem::current().defWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The OpenGL surface kind gives an SDL window with a compatibility-profile context, which the
+// OpenGL window makes current, draws with and presents.
+TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
+    WindowSystem& system = WindowSystem::current();
+    ASSERT_TRUE(system.registerClass(WindowClass{u"gl display test", CS_DBLCLKS, ignoreMessages}));
+    WindowCreation creation;
+    creation.className = u"gl display test";
+    creation.title = u"OpenGL \u00e9";
+    creation.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+    creation.width = 200;
+    creation.height = 150;
+    creation.surface = SurfaceKind::openGL;
+    creation.glFormat.depthBits = 16;
+    const WindowHandle window = system.createWindow(creation);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    EXPECT_EQ(system.getForegroundWindow(), window);
+    auto* const native = static_cast<SDL_Window*>(window->native);
+    EXPECT_NE(SDL_GetWindowFlags(native) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_STREQ(SDL_GetWindowTitle(native), "OpenGL \xC3\xA9");
+
+    const GlContext context = system.createGlContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    ASSERT_TRUE(system.makeGlContextCurrent(window, context));
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_NE(profile & SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 0);
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(system.getGlProcAddress("glGetString"));
+    ASSERT_NE(getString, nullptr);
+    const unsigned char* const version = getString(0x1F02);  // GL_VERSION
+    ASSERT_NE(version, nullptr);
+    EXPECT_FALSE(std::string(reinterpret_cast<const char*>(version)).empty());
+    EXPECT_TRUE(system.swapGlBuffers(window));
+    system.makeGlContextCurrent(nullptr, nullptr);
+    system.deleteGlContext(context);
+
+    Rect client;
+    ASSERT_TRUE(system.getClientRect(window, client));
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    EXPECT_EQ(width, client.width());
+    EXPECT_EQ(height, client.height());
+
+    EXPECT_TRUE(system.destroyWindow(window));
+    EXPECT_TRUE(system.unregisterClass(u"gl display test"));
+}
