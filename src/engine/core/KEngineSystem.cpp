@@ -7,6 +7,7 @@
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineLog.h"
+#include "engine/core/text/FreeTypeLibrary.h"
 #include "platform/system/Folders.h"
 #include "platform/system/OsDescription.h"
 
@@ -37,7 +38,7 @@ constexpr std::array<Step, 4> kStartSteps = {describeSystem, KEngineSystem::init
 
 // The exit chain, run once in this order after the entry function returns: the crash lock, then
 // FreeType, then the archives.
-constexpr std::array<Step, 1> kExitSteps = {KEngineFiles::closeAllArchives};
+constexpr std::array<Step, 2> kExitSteps = {FreeTypeLibrary::release, KEngineFiles::closeAllArchives};
 
 void runExitChain() {
     for (const Step step : kExitSteps) {

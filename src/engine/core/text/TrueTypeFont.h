@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+class KResourceFile;
+
+// A FreeType face read from a file of the engine's registry: FreeType pulls the bytes through a
+// stream whose reads seek and read the KResourceFile, and closing the face deletes the file.
+class TrueTypeFont {
+public:
+    // None when the file cannot be opened or FreeType does not take it.
+    static std::unique_ptr<TrueTypeFont> open(std::string_view fileName);
+    ~TrueTypeFont();
+    TrueTypeFont(const TrueTypeFont&) = delete;
+    TrueTypeFont& operator=(const TrueTypeFont&) = delete;
+
+    // Size in 26.6 points at 96 dots per inch; false, with the size unchanged, when FreeType
+    // refuses it.
+    bool setCharSize(FT_F26Dot6 charSize);
+    // Of the current size, in whole pixels.
+    int32_t getLineHeight() const;
+    int32_t getAscender() const;
+    // Loads and renders the code point's glyph (light hinting or normal); none when it cannot.
+    const FT_GlyphSlotRec* renderGlyph(uint32_t codePoint, bool light);
+
+private:
+    TrueTypeFont() = default;
+
+    static unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count);
+    static void closeStream(FT_Stream stream);
+
+    FT_StreamRec stream{};
+    FT_Face face = nullptr;
+    std::unique_ptr<KResourceFile> file;
+    // The library generation the face was opened in: once that library is gone, so is the face.
+    uint32_t generation = 0;
+};
