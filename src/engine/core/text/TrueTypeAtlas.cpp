@@ -28,19 +28,24 @@ public:
     bool place(uint32_t codePoint, const FT_GlyphSlotRec& slot, std::vector<TrueTypeAtlas::Glyph>& glyphs) {
         const int32_t width = fitPage(slot.bitmap.width, pageSide);
         const int32_t rows = fitPage(slot.bitmap.rows, pageSide);
-        if (penX + width + kGap > pageSide) {
-            penX = kGap;
-            penY += rowHeight + kGap;
+        int32_t x = penX;
+        int32_t y = penY;
+        // A new row keeps the height of the last one.
+        if (x + width + kGap > pageSide) {
+            x = kGap;
+            y += rowHeight + kGap;
         }
-        if (penY + std::max(rowHeight, rows) > pageSide) {
+        if (y + std::max(rowHeight, rows) > pageSide) {
             if (page + 1 >= kMaxPages) {
                 return false;
             }
             ++page;
-            penX = kGap;
-            penY = kGap;
+            x = kGap;
+            y = kGap;
             rowHeight = 0;
         }
+        penX = x;
+        penY = y;
         TrueTypeAtlas::Glyph glyph;
         glyph.codePoint = codePoint;
         glyph.x1 = static_cast<float>(penX);

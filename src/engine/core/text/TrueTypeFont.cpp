@@ -40,9 +40,13 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::open(std::string_view fileName) {
 }
 
 TrueTypeFont::~TrueTypeFont() {
-    if (face != nullptr && generation == FreeTypeLibrary::getGeneration()) {
+    if (isAlive()) {
         FT_Done_Face(face);
     }
+}
+
+bool TrueTypeFont::isAlive() const {
+    return face != nullptr && generation == FreeTypeLibrary::getGeneration();
 }
 
 unsigned long TrueTypeFont::readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
@@ -73,18 +77,18 @@ void TrueTypeFont::closeStream(FT_Stream stream) {
 }
 
 bool TrueTypeFont::setCharSize(FT_F26Dot6 charSize) {
-    return FT_Set_Char_Size(face, charSize, charSize, 96, 96) == 0;
-}
-
-int32_t TrueTypeFont::getLineHeight() const {
-    return static_cast<int32_t>(face->size->metrics.height >> 6);
-}
-
-int32_t TrueTypeFont::getAscender() const {
-    return static_cast<int32_t>(face->size->metrics.ascender >> 6);
+    if (!isAlive() || FT_Set_Char_Size(face, charSize, charSize, 96, 96) != 0) {
+        return false;
+    }
+    lineHeight = static_cast<int32_t>(face->size->metrics.height >> 6);
+    ascender = static_cast<int32_t>(face->size->metrics.ascender >> 6);
+    return true;
 }
 
 const FT_GlyphSlotRec* TrueTypeFont::renderGlyph(uint32_t codePoint, bool light) {
+    if (!isAlive()) {
+        return nullptr;
+    }
     const FT_UInt index = face->charmap != nullptr ? FT_Get_Char_Index(face, codePoint) : codePoint;
     const FT_Int32 flags = FT_LOAD_RENDER | (light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_NORMAL);
     if (FT_Load_Glyph(face, index, flags) != 0) {

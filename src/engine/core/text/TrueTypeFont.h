@@ -22,9 +22,9 @@ public:
     // Size in 26.6 points at 96 dots per inch; false, with the size unchanged, when FreeType
     // refuses it.
     bool setCharSize(FT_F26Dot6 charSize);
-    // Of the current size, in whole pixels.
-    int32_t getLineHeight() const;
-    int32_t getAscender() const;
+    // Of the current size, in whole pixels; kept, so they stay readable once the library is gone.
+    int32_t getLineHeight() const { return lineHeight; }
+    int32_t getAscender() const { return ascender; }
     // Loads and renders the code point's glyph (light hinting or normal); none when it cannot.
     const FT_GlyphSlotRec* renderGlyph(uint32_t codePoint, bool light);
 
@@ -33,10 +33,14 @@ private:
 
     static unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count);
     static void closeStream(FT_Stream stream);
+    // The face lives as long as the library it was opened in.
+    bool isAlive() const;
 
     FT_StreamRec stream{};
     FT_Face face = nullptr;
     std::unique_ptr<KResourceFile> file;
     // The library generation the face was opened in: once that library is gone, so is the face.
     uint32_t generation = 0;
+    int32_t lineHeight = 0;
+    int32_t ascender = 0;
 };
