@@ -53,30 +53,30 @@ bool KText::prepareGlyphs() {
     return table != nullptr;
 }
 
-bool KText::findGlyph(uint32_t codePoint, Glyph& glyph) const {
+const KPagedTextFace::Glyph* KText::findGlyph(uint32_t codePoint, Glyph& scratch) const {
     const int32_t index = table != nullptr ? blocks.find(codePoint) : -1;
     if (index < 0) {
-        return false;
+        return nullptr;
     }
     const KTextGlyph& record = table[index];
     const bool extended = KEngineText::hasExtendedGlyphs();
     const uint32_t page = extended ? static_cast<uint32_t>(record.page) : 0;
     if (page >= kPages) {
-        return false;
+        return nullptr;
     }
-    glyph.page = pages[page];
-    glyph.sx1 = record.x1;
-    glyph.sy1 = record.y1;
-    glyph.sx2 = static_cast<float>(record.x2) + 1;
-    glyph.sy2 = static_cast<float>(record.y2) + 1;
-    glyph.advance = record.advance;
-    glyph.pageSpacing = pageSpacing[page];
-    glyph.penOffset = extended ? static_cast<float>(record.xOffset) : 0.0f;
-    glyph.drawOffset = 0;
-    glyph.yOffset = extended ? static_cast<float>(record.yOffset) : 0.0f;
-    glyph.reach = glyph.sx2 - glyph.sx1;
-    glyph.cellWidth = glyph.reach;
-    return true;
+    scratch.page = pages[page];
+    scratch.sx1 = record.x1;
+    scratch.sy1 = record.y1;
+    scratch.sx2 = static_cast<float>(record.x2) + 1;
+    scratch.sy2 = static_cast<float>(record.y2) + 1;
+    scratch.advance = record.advance;
+    scratch.pageSpacing = pageSpacing[page];
+    scratch.penOffset = extended ? static_cast<float>(record.xOffset) : 0.0f;
+    scratch.drawOffset = 0;
+    scratch.yOffset = extended ? static_cast<float>(record.yOffset) : 0.0f;
+    scratch.reach = scratch.sx2 - scratch.sx1;
+    scratch.cellWidth = scratch.reach;
+    return &scratch;
 }
 
 KGraphic* KText::getPage(int32_t index) const {

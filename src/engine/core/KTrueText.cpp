@@ -125,13 +125,12 @@ void KTrueText::renderGlyphs() {
     }
 }
 
-bool KTrueText::findGlyph(uint32_t codePoint, Glyph& glyph) const {
+const KPagedTextFace::Glyph* KTrueText::findGlyph(uint32_t codePoint, Glyph&) const {
     if (codePoint == kByteOrderMark || glyphs.empty()) {
-        return false;
+        return nullptr;
     }
     const int32_t index = blocks.find(codePoint);
-    glyph = glyphs[static_cast<size_t>(index >= 0 ? index : fallbackGlyph)];
-    return true;
+    return &glyphs[static_cast<size_t>(index >= 0 ? index : fallbackGlyph)];
 }
 
 KGraphic* KTrueText::getPage(int32_t index) const {

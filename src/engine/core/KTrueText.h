@@ -42,7 +42,7 @@ public:
 
 protected:
     bool prepareGlyphs() override;
-    bool findGlyph(uint32_t codePoint, Glyph& glyph) const override;
+    const Glyph* findGlyph(uint32_t codePoint, Glyph& scratch) const override;
     KGraphic* getPage(int32_t index) const override;
 
 private:

@@ -28,14 +28,19 @@ void GlyphBlocks::add(uint32_t codePoint, int32_t record) {
 
 int32_t GlyphBlocks::find(uint32_t codePoint) const {
     const uint32_t key = codePoint >> 11;
-    const auto place = std::lower_bound(keys.begin(), keys.end(), key);
-    if (place == keys.end() || *place != key) {
-        return -1;
+    if (lastBlock == nullptr || key != lastKey) {
+        const auto place = std::lower_bound(keys.begin(), keys.end(), key);
+        if (place == keys.end() || *place != key) {
+            return -1;
+        }
+        lastKey = key;
+        lastBlock = blocks[static_cast<size_t>(place - keys.begin())].get();
     }
-    return (*blocks[static_cast<size_t>(place - keys.begin())])[codePoint & 0x7FF] - 1;
+    return (*lastBlock)[codePoint & 0x7FF] - 1;
 }
 
 void GlyphBlocks::clear() {
     keys.clear();
     blocks.clear();
+    lastBlock = nullptr;
 }

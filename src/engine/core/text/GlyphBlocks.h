@@ -22,4 +22,7 @@ private:
 
     std::vector<uint32_t> keys;
     std::vector<std::unique_ptr<Block>> blocks;
+    // The block found last: text mostly stays within one.
+    mutable uint32_t lastKey = 0;
+    mutable const Block* lastBlock = nullptr;
 };

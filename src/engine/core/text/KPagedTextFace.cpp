@@ -104,14 +104,15 @@ float KPagedTextFace::measure(const void* text, int32_t encoding, int32_t count,
     }
     TextReader reader(text, encoding);
     float width = 0;
-    Glyph glyph;
+    Glyph scratch;
     for (int32_t i = 0; count < 0 || i < count; ++i) {
         const uint32_t codePoint = reader.next();
         if (codePoint == 0) {
             break;
         }
-        if (findGlyph(codePoint, glyph)) {
-            width += (i > 0 ? glyph.penOffset : 0.0f) + glyph.advance + spacing + glyph.pageSpacing;
+        const Glyph* const glyph = findGlyph(codePoint, scratch);
+        if (glyph != nullptr) {
+            width += (i > 0 ? glyph->penOffset : 0.0f) + glyph->advance + spacing + glyph->pageSpacing;
         }
     }
     return width * scale;
@@ -126,19 +127,21 @@ float KPagedTextFace::getSubstringWidth(const void* text, int32_t count, float s
 }
 
 float KPagedTextFace::getCharWidth(uint32_t codePoint, float spacing) {
-    Glyph glyph;
-    if (codePoint == 0 || !prepareGlyphs() || !findGlyph(codePoint, glyph)) {
+    Glyph scratch;
+    const Glyph* const glyph = codePoint != 0 && prepareGlyphs() ? findGlyph(codePoint, scratch) : nullptr;
+    if (glyph == nullptr) {
         return 0;
     }
-    return glyph.advance + spacing + glyph.pageSpacing + glyph.penOffset;
+    return glyph->advance + spacing + glyph->pageSpacing + glyph->penOffset;
 }
 
 float KPagedTextFace::getCharOffset(uint32_t codePoint) {
-    Glyph glyph;
-    if (!prepareGlyphs() || !findGlyph(codePoint, glyph)) {
+    Glyph scratch;
+    const Glyph* const glyph = prepareGlyphs() ? findGlyph(codePoint, scratch) : nullptr;
+    if (glyph == nullptr) {
         return 0;
     }
-    return glyph.penOffset;
+    return glyph->penOffset;
 }
 
 void KPagedTextFace::setColor(float r, float g, float b, float a) {
@@ -181,29 +184,30 @@ void KPagedTextFace::drawLine(const void* text, int32_t encoding, float x, float
     const float offsetScale = zoomed ? scale : 1.0f;
     TextReader reader(text, encoding);
     QuadSink sink;
-    Glyph glyph;
+    Glyph scratch;
     float pen = x;
     for (int32_t i = 0;; ++i) {
         const uint32_t codePoint = reader.next();
         if (codePoint == 0) {
             break;
         }
-        if (!findGlyph(codePoint, glyph)) {
+        const Glyph* const glyph = findGlyph(codePoint, scratch);
+        if (glyph == nullptr) {
             continue;
         }
         if (i > 0) {
-            pen += glyph.penOffset * scale;
+            pen += glyph->penOffset * scale;
         }
-        const float destinationX = (snapped ? snap(pen) : pen) + glyph.drawOffset;
-        const float destinationY = y + glyph.yOffset * offsetScale;
+        const float destinationX = (snapped ? snap(pen) : pen) + glyph->drawOffset;
+        const float destinationY = y + glyph->yOffset * offsetScale;
         if (zoomed) {
-            sink.add(glyph.page, glyph.sx1, glyph.sy1, glyph.sx2, glyph.sy2, destinationX, destinationY, scale, alpha,
-                     -(glyph.sx2 - glyph.sx1) / 2, -(glyph.sy2 - glyph.sy1) / 2);
+            sink.add(glyph->page, glyph->sx1, glyph->sy1, glyph->sx2, glyph->sy2, destinationX, destinationY, scale,
+                     alpha, -(glyph->sx2 - glyph->sx1) / 2, -(glyph->sy2 - glyph->sy1) / 2);
         } else {
-            sink.add(glyph.page, glyph.sx1, glyph.sy1, glyph.sx2, glyph.sy2, destinationX, destinationY, 1, alpha, 0,
-                     0);
+            sink.add(glyph->page, glyph->sx1, glyph->sy1, glyph->sx2, glyph->sy2, destinationX, destinationY, 1, alpha,
+                     0, 0);
         }
-        pen += advanceOf(codePoint, glyph, spacing) * scale;
+        pen += advanceOf(codePoint, *glyph, spacing) * scale;
     }
 }
 
@@ -225,16 +229,17 @@ void KPagedTextFace::drawRightAligned(const void* text, int32_t encoding, float 
         codePoints.push_back(codePoint);
     }
     QuadSink sink;
-    Glyph glyph;
+    Glyph scratch;
     float pen = x;
     for (auto it = codePoints.rbegin(); it != codePoints.rend(); ++it) {
-        if (!findGlyph(*it, glyph)) {
+        const Glyph* const glyph = findGlyph(*it, scratch);
+        if (glyph == nullptr) {
             continue;
         }
-        pen -= glyph.advance + spacing + glyph.pageSpacing;
-        sink.add(glyph.page, glyph.sx1, glyph.sy1, glyph.sx2, glyph.sy2, std::floor(pen) + glyph.drawOffset,
-                 y + glyph.yOffset, 1, alpha, 0, 0);
-        pen -= glyph.penOffset;
+        pen -= glyph->advance + spacing + glyph->pageSpacing;
+        sink.add(glyph->page, glyph->sx1, glyph->sy1, glyph->sx2, glyph->sy2, std::floor(pen) + glyph->drawOffset,
+                 y + glyph->yOffset, 1, alpha, 0, 0);
+        pen -= glyph->penOffset;
     }
 }
 
@@ -307,22 +312,23 @@ void KPagedTextFace::drawInRect(const void* text, int32_t encoding, float clipX1
 
     TextReader reader(text, encoding);
     QuadSink sink;
-    Glyph glyph;
+    Glyph scratch;
     float pen = clipX1 + xOffset;
     for (int32_t i = 0;; ++i) {
         const uint32_t codePoint = reader.next();
         const bool atEnd = codePoint == 0;
         // The terminator takes the blank's cell, so that the cursor can stand after the text.
-        if (!findGlyph(atEnd ? kBlank : codePoint, glyph)) {
+        const Glyph* const glyph = findGlyph(atEnd ? kBlank : codePoint, scratch);
+        if (glyph == nullptr) {
             if (atEnd) {
                 break;
             }
             continue;
         }
         if (i > 0) {
-            pen += glyph.penOffset;
+            pen += glyph->penOffset;
         }
-        const float glyphX = (snapped ? snap(pen) : pen) + glyph.drawOffset;
+        const float glyphX = (snapped ? snap(pen) : pen) + glyph->drawOffset;
         if (glyphX >= clipX2) {
             break;
         }
@@ -331,21 +337,21 @@ void KPagedTextFace::drawInRect(const void* text, int32_t encoding, float clipX1
             const float cellX1 = std::max(glyphX, clipX1);
             cell[0] = cellX1;
             cell[1] = cellY1;
-            cell[2] = std::max(cellX1, std::min(glyphX + glyph.cellWidth, clipX2));
+            cell[2] = std::max(cellX1, std::min(glyphX + glyph->cellWidth, clipX2));
             cell[3] = cellY2;
             cursorReached = true;
-            sink.use(glyph.page);
+            sink.use(glyph->page);
             sink.pause();
             callback(this, userData, 0, cell[0], cell[1], cell[2], cell[3]);
             sink.resume();
         }
         if (!atEnd) {
-            float sx1 = glyph.sx1;
-            float sy1 = glyph.sy1;
-            float width = glyph.sx2 - glyph.sx1;
-            float height = glyph.sy2 - glyph.sy1;
+            float sx1 = glyph->sx1;
+            float sy1 = glyph->sy1;
+            float width = glyph->sx2 - glyph->sx1;
+            float height = glyph->sy2 - glyph->sy1;
             float x = glyphX;
-            float y = lineTop + glyph.yOffset;
+            float y = lineTop + glyph->yOffset;
             if (y < clipY1) {
                 sy1 += clipY1 - y;
                 height -= clipY1 - y;
@@ -358,8 +364,8 @@ void KPagedTextFace::drawInRect(const void* text, int32_t encoding, float clipX1
                 x = clipX1;
             }
             width = std::min(width, clipX2 - x);
-            if (glyphX + glyph.reach > clipX1 && width > 0 && height > 0) {
-                sink.add(glyph.page, sx1, sy1, sx1 + width, sy1 + height, x, y, 1, alpha, 0, 0);
+            if (glyphX + glyph->reach > clipX1 && width > 0 && height > 0) {
+                sink.add(glyph->page, sx1, sy1, sx1 + width, sy1 + height, x, y, 1, alpha, 0, 0);
             }
         }
         if (atCursor) {
@@ -370,7 +376,7 @@ void KPagedTextFace::drawInRect(const void* text, int32_t encoding, float clipX1
         if (atEnd) {
             break;
         }
-        pen += advanceOf(codePoint, glyph, spacing);
+        pen += advanceOf(codePoint, *glyph, spacing);
     }
     sink.pause();
     if (cursorReached) {
@@ -401,7 +407,7 @@ bool KPagedTextFace::findPosition(const void* text, int32_t encoding, float x1, 
         return false;
     }
     TextReader reader(text, encoding);
-    Glyph glyph;
+    Glyph scratch;
     float pen = x1 + xOffset;
     for (int32_t i = 0; i <= index; ++i) {
         const uint32_t codePoint = reader.next();
@@ -409,21 +415,22 @@ bool KPagedTextFace::findPosition(const void* text, int32_t encoding, float x1, 
         if (atEnd && i < index) {
             return false;
         }
-        if (!findGlyph(atEnd ? kBlank : codePoint, glyph)) {
+        const Glyph* const glyph = findGlyph(atEnd ? kBlank : codePoint, scratch);
+        if (glyph == nullptr) {
             if (i == index) {
                 return false;
             }
             continue;
         }
         if (i > 0) {
-            pen += glyph.penOffset;
+            pen += glyph->penOffset;
         }
         if (i == index) {
             outX1 = snapped ? snap(pen) : pen;
-            outX2 = outX1 + glyph.advance;
+            outX2 = outX1 + glyph->advance;
             return true;
         }
-        pen += advanceOf(codePoint, glyph, spacing);
+        pen += advanceOf(codePoint, *glyph, spacing);
     }
     return false;
 }
@@ -454,20 +461,21 @@ int32_t KPagedTextFace::findIndex(const void* text, int32_t encoding, float x1, 
         return 0;
     }
     TextReader reader(text, encoding);
-    Glyph glyph;
+    Glyph scratch;
     for (int32_t i = 0;; ++i) {
         const uint32_t codePoint = reader.next();
         const bool atEnd = codePoint == 0;
-        if (!findGlyph(atEnd ? kBlank : codePoint, glyph)) {
+        const Glyph* const glyph = findGlyph(atEnd ? kBlank : codePoint, scratch);
+        if (glyph == nullptr) {
             if (atEnd) {
                 return clamp ? i : -1;
             }
             continue;
         }
         if (i > 0) {
-            pen += glyph.penOffset;
+            pen += glyph->penOffset;
         }
-        float hitWidth = spacing > 0 ? glyph.advance + spacing : glyph.advance;
+        float hitWidth = spacing > 0 ? glyph->advance + spacing : glyph->advance;
         if (!atEnd && codePoint == kBlank && blankExtra > 0) {
             hitWidth += blankExtra;
         }
@@ -477,7 +485,7 @@ int32_t KPagedTextFace::findIndex(const void* text, int32_t encoding, float x1, 
         if (atEnd) {
             return clamp ? i : -1;
         }
-        pen += advanceOf(codePoint, glyph, spacing);
+        pen += advanceOf(codePoint, *glyph, spacing);
     }
 }
 
@@ -493,8 +501,8 @@ int32_t KPagedTextFace::getCharIndexAtPointF(const void* text, float x1, float, 
 }
 
 bool KPagedTextFace::hasCharacter(uint32_t codePoint) {
-    Glyph glyph;
-    return prepareGlyphs() && findGlyph(codePoint, glyph);
+    Glyph scratch;
+    return prepareGlyphs() && findGlyph(codePoint, scratch) != nullptr;
 }
 
 float KPagedTextFace::getLineSpacing() const {

@@ -98,8 +98,8 @@ protected:
 
     // Makes the glyphs ready when they must be; false when the face has none.
     virtual bool prepareGlyphs() = 0;
-    // False when the face has no glyph for the code point.
-    virtual bool findGlyph(uint32_t codePoint, Glyph& glyph) const = 0;
+    // The glyph of the code point, or none; a face may build it in scratch.
+    virtual const Glyph* findGlyph(uint32_t codePoint, Glyph& scratch) const = 0;
     // Page 0-7, or none.
     virtual KGraphic* getPage(int32_t index) const = 0;
 

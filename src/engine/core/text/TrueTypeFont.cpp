@@ -1,6 +1,7 @@
 #include "engine/core/text/TrueTypeFont.h"
 
-#include <limits>
+#include <algorithm>
+#include <cstring>
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KResourceFile.h"
@@ -52,22 +53,66 @@ bool TrueTypeFont::isAlive() const {
 unsigned long TrueTypeFont::readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
                                        unsigned long count) {
     auto* const font = static_cast<TrueTypeFont*>(stream->descriptor.pointer);
+    const bool inside = offset <= stream->size && count <= stream->size - offset;
     // A pure seek answers 0 for success; a read answers the bytes read.
-    const unsigned long failed = count == 0 ? 1 : 0;
-    if (font->file == nullptr || offset > static_cast<unsigned long>(std::numeric_limits<int32_t>::max()) ||
-        count > std::numeric_limits<uint32_t>::max()) {
-        return failed;
-    }
-    if (font->file->seek(0, static_cast<int32_t>(offset)) != KResourceFile::kOk) {
-        return failed;
-    }
     if (count == 0) {
-        return 0;
+        return font->file != nullptr && inside ? 0 : 1;
     }
-    if (font->file->read(buffer, static_cast<uint32_t>(count)) != KResourceFile::kOk) {
+    if (font->file == nullptr || !inside || !font->readAt(offset, buffer, count)) {
         return 0;
     }
     return count;
+}
+
+namespace {
+
+constexpr unsigned long kBlockSize = 4096;
+constexpr size_t kCachedBlocks = 64;
+
+}  // namespace
+
+bool TrueTypeFont::readAt(unsigned long offset, unsigned char* buffer, unsigned long count) {
+    while (count > 0) {
+        const unsigned char* const bytes = block(offset / kBlockSize);
+        if (bytes == nullptr) {
+            return false;
+        }
+        const unsigned long inBlock = offset % kBlockSize;
+        const unsigned long piece = std::min(count, kBlockSize - inBlock);
+        std::memcpy(buffer, bytes + inBlock, piece);
+        buffer += piece;
+        offset += piece;
+        count -= piece;
+    }
+    return true;
+}
+
+const unsigned char* TrueTypeFont::block(unsigned long index) {
+    ++uses;
+    CachedBlock* reuse = nullptr;
+    for (CachedBlock& cached : blocks) {
+        if (cached.index == index && !cached.bytes.empty()) {
+            cached.lastUse = uses;
+            return cached.bytes.data();
+        }
+        if (reuse == nullptr || cached.lastUse < reuse->lastUse) {
+            reuse = &cached;
+        }
+    }
+    if (blocks.size() < kCachedBlocks) {
+        reuse = &blocks.emplace_back();
+    }
+    // The stream's size fits an int32, as the file's tell gave it.
+    const unsigned long start = index * kBlockSize;
+    reuse->bytes.resize(std::min(kBlockSize, stream.size - start));
+    if (file->seek(0, static_cast<int32_t>(start)) != KResourceFile::kOk ||
+        file->read(reuse->bytes.data(), static_cast<uint32_t>(reuse->bytes.size())) != KResourceFile::kOk) {
+        reuse->bytes.clear();
+        return nullptr;
+    }
+    reuse->index = index;
+    reuse->lastUse = uses;
+    return reuse->bytes.data();
 }
 
 void TrueTypeFont::closeStream(FT_Stream stream) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -33,12 +34,24 @@ private:
 
     static unsigned long readStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count);
     static void closeStream(FT_Stream stream);
+    // Copies count bytes at offset through a cache of file blocks: FreeType asks for many small
+    // pieces here and there, each of which would otherwise cost a seek and a read of the file.
+    bool readAt(unsigned long offset, unsigned char* buffer, unsigned long count);
+    // The cached block of that index, read when missing; none when the file cannot be read.
+    const unsigned char* block(unsigned long index);
     // The face lives as long as the library it was opened in.
     bool isAlive() const;
 
     FT_StreamRec stream{};
     FT_Face face = nullptr;
     std::unique_ptr<KResourceFile> file;
+    struct CachedBlock {
+        unsigned long index = 0;
+        uint64_t lastUse = 0;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<CachedBlock> blocks;
+    uint64_t uses = 0;
     // The library generation the face was opened in: once that library is gone, so is the face.
     uint32_t generation = 0;
     int32_t lineHeight = 0;
