@@ -9,7 +9,8 @@ class KTextFace;
 
 // Called by the in-rectangle drawing around the character under the cursor: step 0 before the
 // glyph is drawn, 1 after it, 2 once after the line. The cell is the cursor's box in destination
-// coordinates; the glyph batch is flushed before each call.
+// coordinates; the glyph batch is flushed before each call. The callback may draw and lay out
+// text, but must not change the drawing face's glyphs (its table, pages or size).
 using KTextCursorCallback = void (*)(KTextFace* face, void* userData, int32_t step, float x1, float y1, float x2,
                                      float y2);
 
