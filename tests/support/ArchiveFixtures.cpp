@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include <zip.h>
+
+#include "engine/core/KResourceArchive.h"
+#include "engine/core/KResourceFile.h"
+#include "engine/core/KResourceInfo.h"
 
 namespace fixtures {
 
@@ -112,6 +118,28 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+std::optional<std::string> loadEntry(KResourceArchive& archive, const std::string& path) {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    if (!archive.loadFile(path, data, size)) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<uint8_t[]> owned(data);
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+std::optional<std::string> readEntry(KResourceArchive& archive, const std::string& path) {
+    const std::unique_ptr<KResourceFile> file(archive.openFile(path));
+    if (!file) {
+        return std::nullopt;
+    }
+    KResourceInfo info;
+    EXPECT_TRUE(archive.getFileInfo(path, info));
+    std::string bytes(info.size, '\0');
+    EXPECT_EQ(file->read(bytes.data(), info.size), KResourceFile::kOk);
+    return bytes;
 }
 
 }  // namespace fixtures

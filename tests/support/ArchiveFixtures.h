@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+class KResourceArchive;
 
 // Builders of tar and zip archives for tests, byte by byte or through minizip's writer.
 namespace fixtures {
@@ -43,6 +46,11 @@ struct ZipEntry {
 // Writes the entries in order with minizip's writer; false when it fails. (Debian's minizip
 // writer enciphers wrongly on 64-bit machines, so enciphered archives are made with `zip -P`.)
 bool writeZip(const std::string& path, const std::vector<ZipEntry>& entries);
+
+// An entry's bytes through KResourceArchive::loadFile, or none when the load fails.
+std::optional<std::string> loadEntry(KResourceArchive& archive, const std::string& path);
+// An entry's bytes read whole through an opened file, or none when it cannot be opened.
+std::optional<std::string> readEntry(KResourceArchive& archive, const std::string& path);
 
 // Reads and writes whole files.
 std::string readBytes(const std::string& path);

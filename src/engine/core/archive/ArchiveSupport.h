@@ -23,6 +23,22 @@ bool sameIgnoringCase(std::string_view a, std::string_view b);
 bool reportIfBelow(std::string_view name, bool isFolder, std::string_view prefix,
                    KResourceArchive::FolderCallback callback, void* userData);
 
+// Reports every entry (with fields name and isFolder) that lies directly below the prefix, in
+// order, until the callback asks to stop; false then. Without a callback there is nothing to do.
+template <class Entries>
+bool reportEntriesBelow(const Entries& entries, std::string_view prefix, KResourceArchive::FolderCallback callback,
+                        void* userData) {
+    if (callback == nullptr) {
+        return true;
+    }
+    for (const auto& entry : entries) {
+        if (!reportIfBelow(entry.name, entry.isFolder, prefix, callback, userData)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A new zeroed array of size bytes, or none when the size is over the cap or memory runs out.
 uint8_t* allocateEntry(uint64_t size);
 

@@ -172,15 +172,7 @@ const KResourceArchiveTar::Entry* KResourceArchiveTar::find(std::string_view pat
 }
 
 bool KResourceArchiveTar::enumerateFolder(std::string_view prefix, FolderCallback callback, void* userData) {
-    if (callback == nullptr) {
-        return true;
-    }
-    for (const Entry& entry : entries) {
-        if (!archive::reportIfBelow(entry.name, entry.isFolder, prefix, callback, userData)) {
-            return false;
-        }
-    }
-    return true;
+    return archive::reportEntriesBelow(entries, prefix, callback, userData);
 }
 
 bool KResourceArchiveTar::getFileInfo(std::string_view path, KResourceInfo& info) {

@@ -125,15 +125,7 @@ std::unique_ptr<uint8_t[]> KResourceArchiveZip::inflate(const Entry& entry) {
 }
 
 bool KResourceArchiveZip::enumerateFolder(std::string_view prefix, FolderCallback callback, void* userData) {
-    if (callback == nullptr) {
-        return true;
-    }
-    for (const Entry& entry : entries) {
-        if (!archive::reportIfBelow(entry.name, entry.isFolder, prefix, callback, userData)) {
-            return false;
-        }
-    }
-    return true;
+    return archive::reportEntriesBelow(entries, prefix, callback, userData);
 }
 
 bool KResourceArchiveZip::getFileInfo(std::string_view path, KResourceInfo& info) {

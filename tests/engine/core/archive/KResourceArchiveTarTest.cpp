@@ -133,28 +133,6 @@ public:
     int32_t opened = -1;
 };
 
-std::optional<std::string> load(KResourceArchive& archive, const std::string& path) {
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!archive.loadFile(path, data, size)) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<uint8_t[]> owned(data);
-    return std::string(reinterpret_cast<const char*>(data), size);
-}
-
-std::optional<std::string> readWhole(KResourceArchive& archive, const std::string& path) {
-    const std::unique_ptr<KResourceFile> file(archive.openFile(path));
-    if (!file) {
-        return std::nullopt;
-    }
-    KResourceInfo info;
-    EXPECT_TRUE(archive.getFileInfo(path, info));
-    std::string bytes(info.size, '\0');
-    EXPECT_EQ(file->read(bytes.data(), info.size), KResourceFile::kOk);
-    return bytes;
-}
-
 }  // namespace
 
 TEST(KResourceArchiveTar, WalksHeadersAsSpecified) {
@@ -165,8 +143,8 @@ TEST(KResourceArchiveTar, WalksHeadersAsSpecified) {
         EXPECT_EQ(tar.archive.getEntryCount(), test.entries);
         for (const LookUp& lookUp : test.lookUps) {
             SCOPED_TRACE(lookUp.path);
-            EXPECT_EQ(load(tar.archive, lookUp.path), lookUp.data);
-            EXPECT_EQ(readWhole(tar.archive, lookUp.path), lookUp.data);
+            EXPECT_EQ(fixtures::loadEntry(tar.archive, lookUp.path), lookUp.data);
+            EXPECT_EQ(fixtures::readEntry(tar.archive, lookUp.path), lookUp.data);
         }
     }
 }
@@ -236,6 +214,6 @@ TEST(KResourceArchiveTar, ReopeningReplacesTheEntries) {
     TarArchive tar(tarFile("first", "1"));
     const std::string second = tar.folder.write("second.tar", tarFile("second", "2"));
     ASSERT_EQ(tar.archive.openArchive(second.c_str(), 0, nullptr), 0);
-    EXPECT_EQ(load(tar.archive, "first"), std::nullopt);
-    EXPECT_EQ(load(tar.archive, "second"), "2");
+    EXPECT_EQ(fixtures::loadEntry(tar.archive, "first"), std::nullopt);
+    EXPECT_EQ(fixtures::loadEntry(tar.archive, "second"), "2");
 }

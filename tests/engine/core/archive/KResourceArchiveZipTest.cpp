@@ -44,28 +44,6 @@ std::vector<ZipEntry> sampleEntries() {
             entry("empty", "")};
 }
 
-std::optional<std::string> load(KResourceArchive& archive, const std::string& path) {
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!archive.loadFile(path, data, size)) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<uint8_t[]> owned(data);
-    return std::string(reinterpret_cast<const char*>(data), size);
-}
-
-std::optional<std::string> readWhole(KResourceArchive& archive, const std::string& path) {
-    const std::unique_ptr<KResourceFile> file(archive.openFile(path));
-    if (!file) {
-        return std::nullopt;
-    }
-    KResourceInfo info;
-    EXPECT_TRUE(archive.getFileInfo(path, info));
-    std::string bytes(info.size, '\0');
-    EXPECT_EQ(file->read(bytes.data(), info.size), KResourceFile::kOk);
-    return bytes;
-}
-
 class ZipArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,8 +76,8 @@ TEST_F(ZipArchiveTest, LoadsAndOpensEntriesAsSpecified) {
     };
     for (const ZipLookUp& lookUp : lookUps) {
         SCOPED_TRACE(lookUp.path);
-        EXPECT_EQ(load(archive, lookUp.path), lookUp.data);
-        EXPECT_EQ(readWhole(archive, lookUp.path), lookUp.data);
+        EXPECT_EQ(fixtures::loadEntry(archive, lookUp.path), lookUp.data);
+        EXPECT_EQ(fixtures::readEntry(archive, lookUp.path), lookUp.data);
     }
 }
 
@@ -142,18 +120,18 @@ TEST(KResourceArchiveZip, EncipheredEntriesNeedTheirPassword) {
 
     KResourceArchiveZip archive;
     ASSERT_EQ(archive.openArchive(path.c_str(), 0, "pass word"), 0);
-    EXPECT_EQ(load(archive, "small.txt"), "tiny");
-    EXPECT_EQ(load(archive, "big.txt"), kDeflated);
-    EXPECT_EQ(readWhole(archive, "big.txt"), kDeflated);
-    EXPECT_EQ(load(archive, "plain.txt"), "not secret");
+    EXPECT_EQ(fixtures::loadEntry(archive, "small.txt"), "tiny");
+    EXPECT_EQ(fixtures::loadEntry(archive, "big.txt"), kDeflated);
+    EXPECT_EQ(fixtures::readEntry(archive, "big.txt"), kDeflated);
+    EXPECT_EQ(fixtures::loadEntry(archive, "plain.txt"), "not secret");
     for (const char* const password : {static_cast<const char*>(nullptr), "", "pass", "pass word "}) {
         SCOPED_TRACE(password == nullptr ? "none" : password);
         KResourceArchiveZip other;
         ASSERT_EQ(other.openArchive(path.c_str(), 0, password), 0);
-        EXPECT_EQ(load(other, "small.txt"), std::nullopt);
-        EXPECT_EQ(load(other, "big.txt"), std::nullopt);
-        EXPECT_EQ(readWhole(other, "big.txt"), std::nullopt);
-        EXPECT_EQ(load(other, "plain.txt"), "not secret");
+        EXPECT_EQ(fixtures::loadEntry(other, "small.txt"), std::nullopt);
+        EXPECT_EQ(fixtures::loadEntry(other, "big.txt"), std::nullopt);
+        EXPECT_EQ(fixtures::readEntry(other, "big.txt"), std::nullopt);
+        EXPECT_EQ(fixtures::loadEntry(other, "plain.txt"), "not secret");
     }
 }
 
@@ -191,9 +169,9 @@ TEST(KResourceArchiveZip, DamagedEntriesFailToLoad) {
 
     KResourceArchiveZip archive;
     ASSERT_EQ(archive.openArchive(path.c_str(), 0, nullptr), 0);
-    EXPECT_EQ(load(archive, "stored.txt"), std::nullopt);
-    EXPECT_EQ(readWhole(archive, "stored.txt"), std::nullopt);
-    EXPECT_EQ(load(archive, "other.txt"), "fine");
+    EXPECT_EQ(fixtures::loadEntry(archive, "stored.txt"), std::nullopt);
+    EXPECT_EQ(fixtures::readEntry(archive, "stored.txt"), std::nullopt);
+    EXPECT_EQ(fixtures::loadEntry(archive, "other.txt"), "fine");
 }
 
 TEST(KResourceArchiveZip, ForgedSizesAreNotAllocated) {
@@ -213,8 +191,8 @@ TEST(KResourceArchiveZip, ForgedSizesAreNotAllocated) {
     KResourceInfo info;
     ASSERT_TRUE(archive.getFileInfo("big.txt", info));
     EXPECT_EQ(info.size, 0x7ffffff0u);
-    EXPECT_EQ(load(archive, "big.txt"), std::nullopt);
-    EXPECT_EQ(readWhole(archive, "big.txt"), std::nullopt);
+    EXPECT_EQ(fixtures::loadEntry(archive, "big.txt"), std::nullopt);
+    EXPECT_EQ(fixtures::readEntry(archive, "big.txt"), std::nullopt);
 }
 
 TEST(KResourceArchiveZip, FilesThatAreNotZipsCannotBeOpened) {
