@@ -80,7 +80,9 @@ TEST(KBatchGLDisplay, QuadsDrawLikeBlits) {
     ASSERT_TRUE(test.isOpen());
     Picture picture(4);
     std::unique_ptr<KBatchGL> batch = makeBatch(600);
-    const auto same = [](int32_t x, int32_t y) { return pattern(x, y); };
+    const auto same = [](int32_t x, int32_t y) {
+        return pattern(x, y);
+    };
 
     test.clear(0, 0, 0);
     {

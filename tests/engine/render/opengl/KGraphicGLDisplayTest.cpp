@@ -130,7 +130,9 @@ TEST(KGraphicGLDisplay, BlitFamiliesPlacePixelsExactly) {
     const Pixels pixels(4, 4, pattern);
     KGraphicGL picture;
     ASSERT_TRUE(picture.createFromPixels(pixels.words.data(), 4, 4, true, false, false, nullptr));
-    const auto same = [&](int32_t x, int32_t y) { return pixels.at(x, y); };
+    const auto same = [&](int32_t x, int32_t y) {
+        return pixels.at(x, y);
+    };
 
     struct Case {
         const char* name;
@@ -142,20 +144,31 @@ TEST(KGraphicGLDisplay, BlitFamiliesPlacePixelsExactly) {
             {"blended", [&] { picture.drawBlended(0, 0, 4, 4, 10, 20, false, false); }, same},
             {"float", [&] { picture.drawOpaqueF(0, 0, 4, 4, 10.0f, 20.0f, false, false); }, same},
             {"mirrored x", [&] { picture.drawBlendedF(0, 0, 4, 4, 10, 20, true, false); },
-             [&](int32_t x, int32_t y) { return pixels.at(3 - x, y); }},
+             [&](int32_t x, int32_t y) {
+                 return pixels.at(3 - x, y);
+             }},
             {"mirrored y", [&] { picture.drawOpaque(0, 0, 4, 4, 10, 20, false, true); },
-             [&](int32_t x, int32_t y) { return pixels.at(x, 3 - y); }},
+             [&](int32_t x, int32_t y) {
+                 return pixels.at(x, 3 - y);
+             }},
             {"turned a quarter counter-clockwise",
              [&] { picture.drawOpaqueTransformed(0, 0, 4, 4, 10, 20, 90, 1, false, false, 0, 0); },
-             [&](int32_t x, int32_t y) { return pixels.at(3 - y, x); }},
-            {"blended turned half", [&] {
-                 picture.drawBlendedTransformedF(0, 0, 4, 4, 10, 20, 180, 1, 1, false, false, 0, 0);
-             },
-             [&](int32_t x, int32_t y) { return pixels.at(3 - x, 3 - y); }},
+             [&](int32_t x, int32_t y) {
+                 return pixels.at(3 - y, x);
+             }},
+            {"blended turned half",
+             [&] { picture.drawBlendedTransformedF(0, 0, 4, 4, 10, 20, 180, 1, 1, false, false, 0, 0); },
+             [&](int32_t x, int32_t y) {
+                 return pixels.at(3 - x, 3 - y);
+             }},
             {"stretched", [&] { picture.drawStretched(0, 0, 2, 2, 10, 20, 14, 24, 1, 0, false, false, 0, 0); },
-             [&](int32_t x, int32_t y) { return pixels.at(x / 2, y / 2); }},
+             [&](int32_t x, int32_t y) {
+                 return pixels.at(x / 2, y / 2);
+             }},
             {"source part", [&] { picture.drawOpaque(1, 2, 3, 4, 10, 20, false, false); },
-             [&](int32_t x, int32_t y) { return x < 2 && y < 2 ? pixels.at(x + 1, y + 2) : kBlack; }},
+             [&](int32_t x, int32_t y) {
+                 return x < 2 && y < 2 ? pixels.at(x + 1, y + 2) : kBlack;
+             }},
     };
     for (const Case& c : cases) {
         test.clear(0, 0, 0);
@@ -196,7 +209,9 @@ TEST(KGraphicGLDisplay, SlicedPicturesDrawWhole) {
     KGraphicGL picture;
     ASSERT_TRUE(picture.createFromPixels(pixels.words.data(), 800, 600, true, false, true, nullptr));
     ASSERT_TRUE(picture.isSliced());
-    const auto source = [&](int32_t x, int32_t y) { return pixels.at(x, y); };
+    const auto source = [&](int32_t x, int32_t y) {
+        return pixels.at(x, y);
+    };
 
     test.clear(0, 0, 0);
     picture.drawOpaque(0, 0, 800, 600, 0, 0, false, false);
@@ -251,12 +266,30 @@ TEST(KGraphicGLDisplay, BlendModesAndTint) {
         std::function<float(float source, float destination)> blend;
     };
     const std::vector<Mode> modes = {
-            {0, [&](float s, float d) { return s * a + d; }},
-            {1, [&](float s, float d) { return s * a + d * (1 - a); }},
-            {2, [&](float s, float d) { return s + d * (1 - a); }},
-            {3, [&](float, float d) { return d * (1 - a); }},
-            {4, [&](float s, float d) { return s * a + d; }},
-            {5, [&](float s, float d) { return d * s / 255.0f; }},
+            {0,
+             [&](float s, float d) {
+                 return s * a + d;
+             }},
+            {1,
+             [&](float s, float d) {
+                 return s * a + d * (1 - a);
+             }},
+            {2,
+             [&](float s, float d) {
+                 return s + d * (1 - a);
+             }},
+            {3,
+             [&](float, float d) {
+                 return d * (1 - a);
+             }},
+            {4,
+             [&](float s, float d) {
+                 return s * a + d;
+             }},
+            {5,
+             [&](float s, float d) {
+                 return d * s / 255.0f;
+             }},
     };
     for (const Mode& mode : modes) {
         picture.setBlendMode(mode.mode);
@@ -413,8 +446,8 @@ TEST(KGraphicGLDisplay, LoadsPicturesAndMasks) {
     const uint8_t junk[] = {1, 2, 3};
     EXPECT_FALSE(picture.loadFromMemory("a.png", junk, sizeof(junk), true, true, false, 0, nullptr));
     EXPECT_EQ(picture.getTextureCount(), 0);
-    EXPECT_FALSE(masked.loadFromMemoryWithMask("a.png", rgbBytes.data(), rgbBytes.size(), "m.png", junk,
-                                               sizeof(junk), true, false, 0, nullptr));
+    EXPECT_FALSE(masked.loadFromMemoryWithMask("a.png", rgbBytes.data(), rgbBytes.size(), "m.png", junk, sizeof(junk),
+                                               true, false, 0, nullptr));
     EXPECT_EQ(masked.getTextureCount(), 0);
     // A file that cannot be read leaves the picture as it was.
     ASSERT_TRUE(picture.loadFromMemory("a.png", rgbBytes.data(), rgbBytes.size(), true, true, false, 0, nullptr));
@@ -474,7 +507,9 @@ TEST(KGraphicGLDisplay, RenderTargetsCollectDrawing) {
     EXPECT_EQ(KGlStateCache::get().getCurrentTarget(), nullptr);
 
     const std::vector<uint32_t> texels = GlTestWindow::readTexture(target);
-    const auto at = [&](int32_t x, int32_t y) { return texels[static_cast<size_t>(y * 128 + x)]; };
+    const auto at = [&](int32_t x, int32_t y) {
+        return texels[static_cast<size_t>(y * 128 + x)];
+    };
     EXPECT_EQ(at(2, 3), kRed);
     EXPECT_EQ(at(5, 4), kRed);
     EXPECT_EQ(at(6, 4), rgba(0, 0, 0, 0));
