@@ -518,6 +518,29 @@ TEST(KGraphicGLDisplay, RenderTargetsCollectDrawing) {
     EXPECT_EQ(at(11, 39), kBlue);
     EXPECT_EQ(at(12, 20), rgba(0, 0, 0, 0));
 
+    // Blits into a target keep the picture's rows top first, mirrored ones too, and blend with
+    // what the target holds.
+    const Pixels pixels(4, 4, pattern);
+    KGraphicGL picture;
+    ASSERT_TRUE(picture.createFromPixels(pixels.words.data(), 4, 4, true, true, false, nullptr));
+    target.beginRenderToTarget();
+    picture.drawOpaque(0, 0, 4, 4, 40, 8, false, false);
+    picture.drawBlendedF(0, 0, 4, 4, 50, 8, false, true);
+    picture.setBlendMode(0);
+    picture.drawBlended(0, 0, 4, 4, 40, 8, false, false);
+    target.endRenderToTarget();
+    const std::vector<uint32_t> blits = GlTestWindow::readTexture(target);
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 4; ++x) {
+            const uint32_t doubled = pixels.at(x, y);
+            const uint32_t expected =
+                    rgba(std::min(255, channel(doubled, 0) * 2), std::min(255, channel(doubled, 1) * 2),
+                         std::min(255, channel(doubled, 2) * 2));
+            EXPECT_TRUE(nearPixel(blits[static_cast<size_t>((8 + y) * 128 + 40 + x)], expected)) << x << "," << y;
+            EXPECT_EQ(blits[static_cast<size_t>((8 + y) * 128 + 50 + x)], pixels.at(x, 3 - y)) << x << "," << y;
+        }
+    }
+
     // Drawn into the window it keeps its orientation.
     test.clear(0, 0, 0);
     target.drawBlended(0, 0, 100, 50, 0, 0, false, false);
