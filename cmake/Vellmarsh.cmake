@@ -51,12 +51,14 @@ function(vellmarsh_test_executable name folder)
         TEST_LIST ${name}_unit
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300)
+    # Display tests share one X server, whose focus each new window takes: run in parallel, a
+    # window that loses the focus to another test's would wait (as games do while inactive).
     gtest_discover_tests(${name}
         TEST_FILTER "*Display.*"
         TEST_PREFIX "display."
         TEST_LIST ${name}_display
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS display TIMEOUT 300)
+        PROPERTIES LABELS display TIMEOUT 300 RUN_SERIAL TRUE)
     # gtest_discover_tests cannot pass a property holding a list, so the environments are set by
     # a file that ctest reads after the discovered tests.
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)

@@ -2,11 +2,19 @@
 
 #include <new>
 
+#include "engine/render/opengl/KBatchGL.h"
+#include "engine/render/opengl/KGraphicGL.h"
+#include "engine/render/opengl/KWindowGL.h"
+
 namespace {
 
 // The back ends join these switches as they are built.
-KWindow* makeWindow(int32_t rendererType, bool /*depthBuffer*/) {
+constexpr int32_t kOpenGL = 1;
+
+KWindow* makeWindow(int32_t rendererType, bool depthBuffer) {
     switch (rendererType) {
+        case kOpenGL:
+            return new KWindowGL(depthBuffer);
         default:
             return nullptr;
     }
@@ -14,6 +22,8 @@ KWindow* makeWindow(int32_t rendererType, bool /*depthBuffer*/) {
 
 KGraphic* makeGraphic(int32_t rendererType) {
     switch (rendererType) {
+        case kOpenGL:
+            return new KGraphicGL();
         default:
             return nullptr;
     }
@@ -21,6 +31,8 @@ KGraphic* makeGraphic(int32_t rendererType) {
 
 KBatch* makeBatch(int32_t rendererType) {
     switch (rendererType) {
+        case kOpenGL:
+            return new KBatchGL();
         default:
             return nullptr;
     }

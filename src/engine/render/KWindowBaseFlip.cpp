@@ -210,8 +210,9 @@ void KWindowBase::recordFrameTime(int32_t now) {
 
 void KWindowBase::returnToFullScreenIfPending() {
     if (pendingReturnToFullScreen) {
-        toggleFullScreen(true);
+        // Cleared first: a switch that flips (and fails) must not come back here for ever.
         pendingReturnToFullScreen = false;
+        toggleFullScreen(true);
     }
 }
 

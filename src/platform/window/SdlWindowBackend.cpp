@@ -120,6 +120,13 @@ void SdlWindowBackend::applyFullScreen(SDL_Window* native, const WindowRecord& w
     const DisplayMode desktop = desktopMode();
     const DisplayMode& mode = window.screenMode;
     if (mode.width == desktop.width && mode.height == desktop.height) {
+        // The window covers the desktop before it asks for full screen: an X server without a
+        // window manager honours no full-screen request, and the window must still fill it.
+        if ((SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN) == 0) {
+            SDL_SetWindowBordered(native, SDL_FALSE);
+            SDL_SetWindowPosition(native, 0, 0);
+            SDL_SetWindowSize(native, desktop.width, desktop.height);
+        }
         SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }

@@ -1,6 +1,11 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineRender.h"
+#include "engine/render/opengl/KBatchGL.h"
+#include "engine/render/opengl/KGraphicGL.h"
+#include "engine/render/opengl/KWindowGL.h"
 #include "support/FakeWindow.h"
 #include "support/RendererMakersScope.h"
 
@@ -68,12 +73,23 @@ TEST(KEngineRender, InvalidTypesGiveNoneAndKeepTheRememberedType) {
 
 TEST(KEngineRender, DefaultMakersGiveNoneWhileNoBackEndIsBuilt) {
     RendererMakersScope scope(KEngineRender::getDefaultMakers());
-    for (const int32_t type : {0, 1, 3}) {
+    for (const int32_t type : {0, 3}) {
         EXPECT_EQ(KEngineRender::createWindow(type, true), nullptr);
         EXPECT_EQ(KEngineRender::getRendererType(), type);
         EXPECT_EQ(KEngineRender::createGraphic(), nullptr);
         EXPECT_EQ(KEngineRender::createBatch(), nullptr);
     }
+}
+
+TEST(KEngineRender, TypeOneMakesTheOpenGLObjects) {
+    RendererMakersScope scope(KEngineRender::getDefaultMakers());
+    const std::unique_ptr<KWindow> window(KEngineRender::createWindow(1, true));
+    EXPECT_NE(dynamic_cast<KWindowGL*>(window.get()), nullptr);
+    EXPECT_EQ(KEngineRender::getRendererType(), 1);
+    const std::unique_ptr<KGraphic> graphic(KEngineRender::createGraphic());
+    EXPECT_NE(dynamic_cast<KGraphicGL*>(graphic.get()), nullptr);
+    const std::unique_ptr<KBatch> batch(KEngineRender::createBatch());
+    EXPECT_NE(dynamic_cast<KBatchGL*>(batch.get()), nullptr);
 }
 
 TEST(KEngineRender, ScopeRestoresMakersAndType) {

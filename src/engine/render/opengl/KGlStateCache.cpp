@@ -1,0 +1,141 @@
+#include "engine/render/opengl/KGlStateCache.h"
+
+#include <algorithm>
+
+namespace {
+
+KGlStateCache cache;
+
+}  // namespace
+
+KGlStateCache& KGlStateCache::get() {
+    return cache;
+}
+
+void KGlStateCache::bindSharedPointers() {
+    const KGlFunctions& gl = KGlFunctions::get();
+    gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
+    gl.texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+    gl.disableClientState(GL_COLOR_ARRAY);
+    gl.disableClientState(GL_NORMAL_ARRAY);
+}
+
+void KGlStateCache::reset() {
+    boundTexture = 0;
+    boundTarget = 0;
+    divisorX = 1;
+    divisorY = 1;
+    blending = -1;
+    blendFactorsKnown = false;
+    boundBatch = nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    const KGlFunctions& gl = KGlFunctions::get();
+    gl.disable(GL_TEXTURE_2D);
+    gl.disable(GL_TEXTURE_RECTANGLE);
+    gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.enableClientState(GL_VERTEX_ARRAY);
+    bindSharedPointers();
+    gl.color4f(1, 1, 1, 1);
+    colorNotWhite = false;
+}
+
+void KGlStateCache::bindTexture(GLuint name, GLenum target, float newDivisorX, float newDivisorY) {
+    if (name == boundTexture && (name == 0 || target == boundTarget)) {
+        return;
+    }
+    const KGlFunctions& gl = KGlFunctions::get();
+    if (name == 0) {
+        gl.disable(GL_TEXTURE_2D);
+        gl.disable(GL_TEXTURE_RECTANGLE);
+        gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+        boundTexture = 0;
+        boundTarget = 0;
+        divisorX = 1;
+        divisorY = 1;
+        return;
+    }
+    if (boundTexture == 0) {
+        gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    if (target != boundTarget) {
+        gl.disable(GL_TEXTURE_2D);
+        gl.disable(GL_TEXTURE_RECTANGLE);
+        gl.enable(target);
+    }
+    gl.bindTexture(target, name);
+    boundTexture = name;
+    boundTarget = target;
+    divisorX = newDivisorX;
+    divisorY = newDivisorY;
+}
+
+void KGlStateCache::forgetTexture(GLuint name) {
+    if (name != 0 && name == boundTexture && window != nullptr) {
+        unbindTexture();
+    }
+}
+
+void KGlStateCache::disableBlending() {
+    if (blending != 0) {
+        KGlFunctions::get().disable(GL_BLEND);
+        blending = 0;
+    }
+}
+
+void KGlStateCache::enableBlending(GLenum source, GLenum destination) {
+    const KGlFunctions& gl = KGlFunctions::get();
+    if (blending != 1) {
+        gl.enable(GL_BLEND);
+        blending = 1;
+    }
+    if (!blendFactorsKnown || source != blendSource || destination != blendDestination) {
+        gl.blendFunc(source, destination);
+        blendSource = source;
+        blendDestination = destination;
+        blendFactorsKnown = true;
+    }
+}
+
+void KGlStateCache::setColor(float r, float g, float b, float a) {
+    const bool white = r == 1 && g == 1 && b == 1 && a == 1;
+    if (white && !colorNotWhite) {
+        return;
+    }
+    KGlFunctions::get().color4f(r, g, b, a);
+    colorNotWhite = !white;
+}
+
+void KGlStateCache::useSharedArrays() {
+    if (boundBatch == nullptr) {
+        return;
+    }
+    bindSharedPointers();
+    boundBatch = nullptr;
+}
+
+void KGlStateCache::forgetBatch(const void* batch) {
+    if (batch == nullptr || batch != boundBatch) {
+        return;
+    }
+    if (window != nullptr) {
+        bindSharedPointers();
+    }
+    boundBatch = nullptr;
+}
+
+void KGlStateCache::pushTarget(KGraphicGL* target) {
+    std::move_backward(targets.begin(), targets.end() - 1, targets.end());
+    targets[0] = target;
+}
+
+void KGlStateCache::popTarget() {
+    std::move(targets.begin() + 1, targets.end(), targets.begin());
+    targets.back() = nullptr;
+}
+
+void KGlStateCache::removeTarget(const KGraphicGL* target) {
+    const auto kept = std::remove(targets.begin(), targets.end(), target);
+    std::fill(kept, targets.end(), nullptr);
+}

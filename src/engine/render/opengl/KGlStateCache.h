@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/render/opengl/KGlFunctions.h"
+
+class KWindowGL;
+class KGraphicGL;
+
+// The OpenGL state shared by every picture and batch, one set for the process: the window whose
+// context they draw into, the vertical extent E that turns a game y into an OpenGL y (E - y: the
+// game height in the window, 0 inside a render target, the screen height while the bars are
+// drawn), a cache of the state last set (bound texture and its coordinate divisors, blending and
+// its factors, whether the current colour is white, which batch's client arrays are bound), the
+// render-target stack and the four-vertex client arrays that single blits share. Main thread only.
+class KGlStateCache {
+public:
+    static constexpr int32_t targetStackDepth = 4;
+
+    static KGlStateCache& get();
+
+    // The window the pictures and batches draw into; none while no OpenGL window is open, and then
+    // they draw nothing and upload nothing.
+    KWindowGL* getWindow() const { return window; }
+    void setWindow(KWindowGL* newWindow) { window = newWindow; }
+    bool hasContext() const { return window != nullptr; }
+
+    float getVerticalExtent() const { return verticalExtent; }
+    void setVerticalExtent(float extent) { verticalExtent = extent; }
+
+    // Puts the context into the state the cache assumes and forgets everything cached: no texture
+    // (texturing and the texture-coordinate array off, divisors 1), vertex array on with the
+    // shared arrays bound, colour array off, colour white. Blending and its factors are unknown.
+    void reset();
+
+    // Binds a texture (name 0 unbinds: texturing and the texture-coordinate array off) unless it is
+    // bound already; the divisors turn texture pixels into coordinates.
+    void bindTexture(GLuint name, GLenum target, float divisorX, float divisorY);
+    void unbindTexture() { bindTexture(0, 0, 1, 1); }
+    // A deleted texture is no longer the bound one.
+    void forgetTexture(GLuint name);
+    bool isBound(GLuint name, GLenum target) const { return boundTexture == name && boundTarget == target; }
+    GLuint getBoundTexture() const { return boundTexture; }
+    float getDivisorX() const { return divisorX; }
+    float getDivisorY() const { return divisorY; }
+
+    void disableBlending();
+    void enableBlending(GLenum source, GLenum destination);
+    // glColor4f only when the colour is not white or was not white before.
+    void setColor(float r, float g, float b, float a);
+
+    // Shared client arrays: x, y pairs and texture coordinates of four vertices (and of a second
+    // texture unit for the masked blit).
+    std::array<float, 8> positions{};
+    std::array<float, 8> texCoords{};
+    std::array<float, 8> texCoords2{};
+    // Puts the shared arrays back when a batch's arrays are bound.
+    void useSharedArrays();
+    // Records that a batch's arrays are bound (its own pointers are set by the batch).
+    void setBoundBatch(const void* batch) { boundBatch = batch; }
+    const void* getBoundBatch() const { return boundBatch; }
+    // A batch whose storage goes away is no longer bound: the shared arrays are put back now, so
+    // no pointer into freed storage stays set.
+    void forgetBatch(const void* batch);
+
+    // The render-target stack: the current target first, then up to three outer ones.
+    KGraphicGL* getCurrentTarget() const { return targets[0]; }
+    // The oldest is forgotten when a fifth level is pushed.
+    void pushTarget(KGraphicGL* target);
+    void popTarget();
+    // Removes every entry of a picture that stops being a target.
+    void removeTarget(const KGraphicGL* target);
+
+private:
+    void bindSharedPointers();
+
+    KWindowGL* window = nullptr;
+    float verticalExtent = 0;
+    GLuint boundTexture = 0;
+    GLenum boundTarget = 0;
+    float divisorX = 1;
+    float divisorY = 1;
+    int32_t blending = -1;  // -1 unknown, 0 off, 1 on
+    GLenum blendSource = 0;
+    GLenum blendDestination = 0;
+    bool blendFactorsKnown = false;
+    bool colorNotWhite = true;
+    const void* boundBatch = nullptr;
+    std::array<KGraphicGL*, targetStackDepth> targets{};
+};

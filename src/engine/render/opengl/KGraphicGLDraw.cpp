@@ -1,0 +1,251 @@
+#include <utility>
+
+#include "engine/render/opengl/KGlStateCache.h"
+#include "engine/render/opengl/KGraphicGL.h"
+
+namespace {
+
+float extent() {
+    return KGlStateCache::get().getVerticalExtent();
+}
+
+}  // namespace
+
+void KGraphicGL::bindTexture(int32_t index) {
+    KGlStateCache& cache = KGlStateCache::get();
+    if (index < 0 || index >= textureCount || textures[static_cast<size_t>(index)].name == 0) {
+        cache.unbindTexture();
+        return;
+    }
+    Texture& texture = textures[static_cast<size_t>(index)];
+    const bool rectangle = texture.target == GL_TEXTURE_RECTANGLE;
+    cache.bindTexture(texture.name, texture.target, rectangle ? 1.0f : texture.width,
+                      rectangle ? 1.0f : texture.height);
+    const KGlFunctions& gl = KGlFunctions::get();
+    if (texture.filterDirty) {
+        gl.texParameteri(texture.target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+        gl.texParameteri(texture.target, GL_TEXTURE_MAG_FILTER, linearFilter ? GL_LINEAR : GL_NEAREST);
+        texture.filterDirty = false;
+    }
+    if (texture.wrapDirty) {
+        gl.texParameteri(texture.target, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
+        gl.texParameteri(texture.target, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
+        texture.wrapDirty = false;
+    }
+}
+
+bool KGraphicGL::bindOpaque(int32_t index) {
+    KGlStateCache& cache = KGlStateCache::get();
+    if (!cache.hasContext()) {
+        return false;
+    }
+    bindTexture(index);
+    cache.disableBlending();
+    if (tinted) {
+        cache.setColor(tint[0], tint[1], tint[2], tint[3]);
+    } else {
+        cache.setColor(1, 1, 1, 1);
+    }
+    return cache.getBoundTexture() != 0;
+}
+
+bool KGraphicGL::bindBlended(int32_t index, float alpha) {
+    KGlStateCache& cache = KGlStateCache::get();
+    if (!cache.hasContext()) {
+        return false;
+    }
+    bindTexture(index);
+    cache.enableBlending(blendSource, blendDestination);
+    if (tinted) {
+        cache.setColor(tint[0], tint[1], tint[2], tint[3] * alpha);
+    } else if (alpha < 1) {
+        cache.setColor(1, 1, 1, alpha);
+    } else {
+        cache.setColor(1, 1, 1, 1);
+    }
+    return cache.getBoundTexture() != 0;
+}
+
+void KGraphicGL::bindUntextured(float r, float g, float b, float a) {
+    KGlStateCache& cache = KGlStateCache::get();
+    cache.unbindTexture();
+    cache.enableBlending(blendSource, blendDestination);
+    cache.setColor(r, g, b, a);
+    cache.useSharedArrays();
+}
+
+void KGraphicGL::emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
+                                   bool flipX, bool flipY) {
+    KGlStateCache& cache = KGlStateCache::get();
+    if (cache.getBoundTexture() == 0) {
+        return;
+    }
+    cache.useSharedArrays();
+    const float u1 = sx1 / cache.getDivisorX();
+    const float u2 = sx2 / cache.getDivisorX();
+    const float v1 = sy1 / cache.getDivisorY();
+    const float v2 = sy2 / cache.getDivisorY();
+    cache.texCoords = {u1, v1, u2, v1, u1, v2, u2, v2};
+    if (flipX) {
+        std::swap(x1, x2);
+    }
+    if (flipY) {
+        std::swap(y1, y2);
+    }
+    cache.positions = {x1, y1, x2, y1, x1, y2, x2, y2};
+    KGlFunctions::get().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void KGraphicGL::emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY) {
+    emitStretchedQuad(sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY);
+}
+
+void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {
+    if (!(a > 0) || !KGlStateCache::get().hasContext()) {
+        return;
+    }
+    bindUntextured(r, g, b, a);
+    KGlStateCache& cache = KGlStateCache::get();
+    cache.positions[0] = x;
+    cache.positions[1] = extent() - y;
+    KGlFunctions::get().drawArrays(GL_POINTS, 0, 1);
+}
+
+void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    if (!(a > 0) || !KGlStateCache::get().hasContext()) {
+        return;
+    }
+    bindUntextured(r, g, b, a);
+    KGlStateCache& cache = KGlStateCache::get();
+    const float e = extent();
+    cache.positions[0] = x1;
+    cache.positions[1] = e - y1;
+    cache.positions[2] = x2;
+    cache.positions[3] = e - y2;
+    KGlFunctions::get().drawArrays(GL_LINES, 0, 2);
+}
+
+void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    drawQuad(x1, y1, x2, y1, x2, y2, x1, y2, r, g, b, a);
+}
+
+void KGraphicGL::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
+                          float g, float b, float a) {
+    if (!(a > 0) || !KGlStateCache::get().hasContext()) {
+        return;
+    }
+    bindUntextured(r, g, b, a);
+    KGlStateCache& cache = KGlStateCache::get();
+    const float e = extent();
+    cache.positions = {x1, e - y1, x2, e - y2, x4, e - y4, x3, e - y3};
+    KGlFunctions::get().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void KGraphicGL::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+    KGlStateCache& cache = KGlStateCache::get();
+    if (!cache.hasContext()) {
+        return;
+    }
+    cache.unbindTexture();
+    cache.enableBlending(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    cache.setColor(r, g, b, a);
+    cache.useSharedArrays();
+    const float e = cache.getVerticalExtent();
+    cache.positions = {x1, e - y1, x2, e - y1, x1, e - y2, x2, e - y2};
+    KGlFunctions::get().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void KGraphicGL::drawOpaque(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
+                            bool flipY) {
+    drawOpaqueF(sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY);
+}
+
+void KGraphicGL::drawOpaqueF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
+    if (sliceCount != 0) {
+        drawSliced(false, sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
+        return;
+    }
+    if (bindOpaque(0)) {
+        emitQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
+    }
+}
+
+void KGraphicGL::drawBlended(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
+                             bool flipY) {
+    drawBlendedF(sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY);
+}
+
+void KGraphicGL::drawBlendedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
+    if (sliceCount != 0) {
+        drawSliced(true, sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
+        return;
+    }
+    if (bindBlended(0, 1)) {
+        emitQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
+    }
+}
+
+void KGraphicGL::drawTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                 float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
+                                 float centreDy) {
+    if (!(zoom > 0) || (blended && !(alpha > 0))) {
+        return;
+    }
+    if (sliceCount != 0) {
+        drawSliced(blended, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
+        return;
+    }
+    if (!(blended ? bindBlended(0, alpha) : bindOpaque(0))) {
+        return;
+    }
+    const KGlFunctions& gl = KGlFunctions::get();
+    const float t = (sx2 - sx1) / 2 + centreDx;
+    const float m = (sy2 - sy1) / 2 + centreDy;
+    gl.pushMatrix();
+    gl.translatef(dx + t, extent() - dy - m, 0);
+    gl.rotatef(angle, 0, 0, 1);
+    gl.scalef(zoom, zoom, 1);
+    emitQuad(sx1, sy1, sx2, sy2, -t, m, flipX, flipY);
+    gl.popMatrix();
+}
+
+void KGraphicGL::drawOpaqueTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
+                                       float zoom, bool flipX, bool flipY, float centreDx, float centreDy) {
+    drawTransformed(false, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, 1, flipX,
+                    flipY, centreDx, centreDy);
+}
+
+void KGraphicGL::drawOpaqueTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                                        float zoom, bool flipX, bool flipY, float centreDx, float centreDy) {
+    drawTransformed(false, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, 1, flipX, flipY, centreDx, centreDy);
+}
+
+void KGraphicGL::drawBlendedTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
+                                        float zoom, float alpha, bool flipX, bool flipY, float centreDx,
+                                        float centreDy) {
+    drawTransformed(true, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, alpha, flipX,
+                    flipY, centreDx, centreDy);
+}
+
+void KGraphicGL::drawBlendedTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                                         float zoom, float alpha, bool flipX, bool flipY, float centreDx,
+                                         float centreDy) {
+    drawTransformed(true, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
+}
+
+void KGraphicGL::drawStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
+                               float alpha, float angle, bool flipX, bool flipY, float centreDx, float centreDy) {
+    if (!(alpha > 0) || !bindBlended(0, alpha)) {
+        return;
+    }
+    const KGlFunctions& gl = KGlFunctions::get();
+    const float width = dx2 - dx1;
+    const float height = dy2 - dy1;
+    const float t = width / 2 + centreDx;
+    const float r = height / 2 + centreDy;
+    gl.pushMatrix();
+    gl.translatef(dx1 + t, extent() - dy1 - r, 0);
+    gl.rotatef(angle, 0, 0, 1);
+    emitStretchedQuad(sx1, sy1, sx2, sy2, -t, r, width - t, r - height, flipX, flipY);
+    gl.popMatrix();
+}

@@ -1,0 +1,423 @@
+#include "engine/render/opengl/KWindowGL.h"
+
+#include <memory>
+
+#include "engine/core/KEngineLog.h"
+#include "engine/core/KEngineSystem.h"
+#include "engine/render/opengl/KBatchGL.h"
+#include "engine/render/opengl/KGlFunctions.h"
+#include "engine/render/opengl/KGlStateCache.h"
+#include "engine/render/opengl/KGraphicGL.h"
+#include "engine/render/opengl/KPixelShaderGL.h"
+#include "platform/window/WindowConstants.h"
+#include "platform/window/WindowSystem.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr char16_t kProbeClassName[] = u"__zelka_opengl_acceltest_class_";
+constexpr char kProbeTitle[] = "_corvane_opengl_acceleration";
+constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr uint16_t kUnhandledCommand = 1024;
+constexpr size_t kRendererNameLength = 255;
+constexpr int32_t kDepthBits = 16;
+constexpr int32_t kRenderTargetTestSide = 256;
+
+const char* supported(bool yes) {
+    return yes ? "supported" : "NOT supported";
+}
+
+std::string glText(GLenum name) {
+    const GLubyte* const text = KGlFunctions::get().getString(name);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+}  // namespace
+
+KWindowGL::KWindowGL(bool withDepthBuffer) : depthBuffer(withDepthBuffer) {
+    projection.setIdentity();
+    view.setIdentity();
+}
+
+KWindowGL::~KWindowGL() {
+    cleanUp();
+}
+
+void KWindowGL::setMinimumRequirements(int32_t textureSide, int32_t /*videoMemory*/, int32_t flags) {
+    minTextureSide = textureSide;
+    requirementFlags = flags;
+}
+
+bool KWindowGL::isAccelerated() {
+    if (!acceleratedKnown) {
+        {
+            auto tester = std::make_unique<KWindowGL>(false);
+            tester->probe = true;
+            tester->openGameWindow(800, 600, -1, true, kProbeTitle, 0);
+            accelerated = tester->capabilities.accelerated;
+        }
+        // The probe's context was current; drawing goes on in this window's.
+        makeContextCurrent();
+        acceleratedKnown = true;
+    }
+    return accelerated;
+}
+
+bool KWindowGL::makeContextCurrent() {
+    return context != nullptr && WindowSystem::current().makeGlContextCurrent(windowHandle, context);
+}
+
+bool KWindowGL::openGameWindow(int32_t width, int32_t height, int32_t requestedDepth, bool windowed, const char* text,
+                               int32_t /*unused*/) {
+    return open(width, height, requestedDepth, windowed, text);
+}
+
+bool KWindowGL::failOpen(const std::u16string& className) {
+    cleanUp();
+    WindowSystem::current().unregisterClass(className);
+    return false;
+}
+
+bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool windowed, const char* text) {
+    const std::u16string className = probe ? std::u16string(kProbeClassName) : KEngineSystem::getWindowClassName();
+    cleanUp();
+    if (!probe) {
+        KEngineLog::log("OpenGL: creating %dx%d game window (%s mode)", width, height,
+                        windowed ? "windowed" : "fullscreen");
+    }
+    WindowSystem& system = WindowSystem::current();
+    if (!registerWindowClass(className)) {
+        if (!probe) {
+            KEngineLog::log("OpenGL: RegisterClassEx ERROR");
+        }
+        return false;
+    }
+
+    gameWidth = width;
+    gameHeight = height;
+    fullScreen = !windowed;
+    useWindowedValues();
+    DisplayMode current;
+    system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
+    depth = requestedDepth == -1 ? current.bitsPerPixel : requestedDepth;
+    refreshRate = current.frequency;
+    applyFit();
+    if (fullScreen) {
+        const DisplayMode mode{screenWidth, screenHeight, depth, 0};
+        if (system.changeDisplaySettings(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+            if (!probe) {
+                KEngineLog::log("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
+            }
+            fullScreen = false;
+            useWindowedValues();
+        } else if (!probe) {
+            KEngineLog::log("OpenGL: switched to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
+        }
+    }
+
+    const AcceleratorEntry entries[] = {{FVIRTKEY | FNOINVERT | FALT, VK_RETURN, kUnhandledCommand},
+                                        {FVIRTKEY, VK_F10, kUnhandledCommand}};
+    accelerators = system.createAcceleratorTable(entries);
+    title = widenTitle(text);
+    const Rect rect = windowedRect();
+    WindowCreation creation;
+    creation.className = className;
+    creation.title = title;
+    creation.style = fullScreen ? WS_POPUP : kWindowedStyle;
+    creation.x = rect.left;
+    creation.y = rect.top;
+    creation.width = rect.width();
+    creation.height = rect.height();
+    creation.surface = SurfaceKind::openGL;
+    creation.glFormat = GlSurfaceFormat{depth, depthBuffer ? kDepthBits : 0};
+    windowHandle = system.createWindow(creation);
+    if (windowHandle == nullptr) {
+        if (!probe) {
+            KEngineLog::log("OpenGL: CreateWindowEx ERROR");
+        }
+        return failOpen(className);
+    }
+    if (!probe) {
+        system.setUserData(windowHandle, static_cast<KWindowBase*>(this));
+    }
+    if (fullScreen) {
+        system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight, SWP_NOREDRAW | SWP_NOZORDER);
+    }
+    if (!probe) {
+        system.showWindow(windowHandle, SW_SHOWNORMAL);
+        system.setFocus(windowHandle);
+    }
+    if (!createContext()) {
+        return failOpen(className);
+    }
+    viewWidth = gameWidth;
+    viewHeight = gameHeight;
+    renderTargetView = false;
+    if (!probe) {
+        bindPictures();
+        setDefaultState();
+        KEngineLog::log("OpenGL: game window successfully created, actual size is %dx%d", viewportWidth,
+                        viewportHeight);
+    }
+    probeDriver();
+
+    system.clipCursor(nullptr);
+    if (!probe) {
+        bindPictures();
+        attachEngineState();
+        updateCursorClip();
+        if (!checkRequirements()) {
+            return failOpen(className);
+        }
+        applySwapInterval();
+    }
+    resetFrameTiming();
+    pumpMessages();
+    return true;
+}
+
+bool KWindowGL::createContext() {
+    WindowSystem& system = WindowSystem::current();
+    context = system.createGlContext(windowHandle);
+    if (context == nullptr) {
+        if (!probe) {
+            KEngineLog::log("OpenGL: wglCreateContext ERROR");
+        }
+        return false;
+    }
+    if (!system.makeGlContextCurrent(windowHandle, context)) {
+        if (!probe) {
+            KEngineLog::log("OpenGL: wglMakeCurrent ERROR");
+        }
+        return false;
+    }
+    std::string missing;
+    if (!KGlFunctions::load(missing)) {
+        if (!probe) {
+            KEngineLog::log("OpenGL: the driver has no entry point %s, ERROR", missing.c_str());
+        }
+        return false;
+    }
+    return true;
+}
+
+void KWindowGL::setDefaultState() {
+    const KGlFunctions& gl = KGlFunctions::get();
+    gl.shadeModel(GL_SMOOTH);
+    gl.disable(GL_DEPTH_TEST);
+    gl.disable(GL_CULL_FACE);
+    gl.disable(GL_LIGHTING);
+    gl.hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    setWindowProjection();
+    for (int32_t i = 0; i < 2; ++i) {
+        gl.clearColor(0, 0, 0, 0);
+        gl.clear(GL_COLOR_BUFFER_BIT);
+        flipBackBuffer(true);
+    }
+}
+
+void KWindowGL::setWindowProjection() {
+    const KGlFunctions& gl = KGlFunctions::get();
+    gl.matrixMode(GL_PROJECTION);
+    gl.loadIdentity();
+    gl.ortho(0, gameWidth, 0, gameHeight, -100, 100);
+    gl.matrixMode(GL_MODELVIEW);
+    gl.loadIdentity();
+    gl.viewport(viewportX, viewportY, viewportWidth, viewportHeight);
+}
+
+void KWindowGL::probeDriver() {
+    KGlFunctions& gl = KGlFunctions::get();
+    KGlDriverReport report;
+    report.version = glText(GL_VERSION);
+    report.vendor = glText(GL_VENDOR);
+    report.renderer = glText(GL_RENDERER);
+    report.extensions = glText(GL_EXTENSIONS);
+    GLint maxTexture = 0;
+    gl.getIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    report.maxTextureSize = maxTexture;
+    report.swapIntervalWorks = WindowSystem::current().setGlSwapInterval(maxFrameRate >= 0 ? 1 : 0);
+    report.multitextureEntries = gl.hasMultitexture();
+    report.vertexBufferEntries = gl.hasVertexBuffers();
+    report.fragmentProgramEntries = gl.hasFragmentPrograms();
+    report.framebufferEntries = gl.hasFramebuffers();
+    capabilities = KGlCapabilities::classify(report);
+    if (!capabilities.vertexBuffers) {
+        gl.forgetVertexBuffers();
+    }
+    rendererName = report.renderer.substr(0, kRendererNameLength);
+    maxTextureWidth = capabilities.maxTextureSize;
+    maxTextureHeight = capabilities.maxTextureSize;
+    nonSquareTextures = capabilities.nonSquareTextures;
+    if (!probe) {
+        KEngineLog::log("OpenGL: system supports version %g", static_cast<double>(capabilities.version));
+        KEngineLog::log("OpenGL: display adapter is '%s' '%s'", report.vendor.c_str(), report.renderer.c_str());
+        if (capabilities.softwareRendering) {
+            KEngineLog::log("OpenGL: driver seems to do software rendering");
+        }
+        KEngineLog::log("OpenGL: display adapter supports %dx%d textures", capabilities.maxTextureSize,
+                        capabilities.maxTextureSize);
+        logCapabilities();
+    }
+    if (capabilities.pixelShaders) {
+        gl.disable(GL_FRAGMENT_PROGRAM_ARB);
+    }
+}
+
+void KWindowGL::logCapabilities() const {
+    KEngineLog::log("OpenGL: non-square textures are %s", supported(capabilities.nonSquareTextures));
+    KEngineLog::log("OpenGL: wait for vertical blank is %s", supported(capabilities.swapControl));
+    KEngineLog::log("OpenGL: multitexturing is %s", supported(capabilities.multitexture));
+    KEngineLog::log("OpenGL: clamp to edge is %s", supported(capabilities.clampToEdge != 0));
+    KEngineLog::log("OpenGL: render targets are %s", supported(capabilities.renderTargets));
+    KEngineLog::log("OpenGL: VBOs are %s", supported(capabilities.vertexBuffers));
+    KEngineLog::log("OpenGL: pixel shaders are %s", supported(capabilities.pixelShaders));
+}
+
+bool KWindowGL::checkRequirements() {
+    const int32_t largest = capabilities.maxTextureSize;
+    if (largest >= 1 && largest < minTextureSide) {
+        KEngineLog::log("OpenGL: minimum requirement of %dx%d textures not met, ERROR", minTextureSide, minTextureSide);
+        return false;
+    }
+    if ((requirementFlags & 1) != 0) {
+        bool works = false;
+        {
+            KGraphicGL test;
+            works = test.createRenderTarget(kRenderTargetTestSide, kRenderTargetTestSide, true, true, false);
+        }
+        if (!works) {
+            KEngineLog::log("OpenGL: render target test failed");
+            KEngineLog::log("OpenGL: GL extensions: %s", glText(GL_EXTENSIONS).c_str());
+            KEngineLog::log("OpenGL: minimum requirement of render targets support not met, ERROR");
+            return false;
+        }
+    }
+    return true;
+}
+
+void KWindowGL::applySwapInterval() {
+    if (capabilities.swapControl && context != nullptr) {
+        WindowSystem::current().setGlSwapInterval(maxFrameRate >= 0 ? 1 : 0);
+    }
+}
+
+void KWindowGL::setMaxFrameRate(int32_t framesPerSecond) {
+    KWindowBase::setMaxFrameRate(framesPerSecond);
+    applySwapInterval();
+}
+
+void KWindowGL::useWindowedValues() {
+    viewportX = 0;
+    viewportY = 0;
+    viewportWidth = gameWidth;
+    viewportHeight = gameHeight;
+    screenWidth = gameWidth;
+    screenHeight = gameHeight;
+    sideBars = false;
+    scaled = false;
+}
+
+void KWindowGL::applyFit() {
+    WindowSystem& system = WindowSystem::current();
+    const int32_t desktopWidth = system.getSystemMetrics(SM_CXSCREEN);
+    const int32_t desktopHeight = system.getSystemMetrics(SM_CYSCREEN);
+    const KFullScreenFit fit =
+            fitFullScreen(gameWidth, gameHeight, desktopWidth, desktopHeight, fullScreen && fullScreenScaling);
+    const bool logs = !probe;
+    switch (fit.shape) {
+        case KFullScreenFit::Shape::unscaled:
+            if (logs) {
+                KEngineLog::log("OpenGL: actual game window: %d x %d", gameWidth, gameHeight);
+            }
+            break;
+        case KFullScreenFit::Shape::widescreen:
+        case KFullScreenFit::Shape::narrow:
+            if (logs) {
+                KEngineLog::log("OpenGL: desktop dimensions are %dx%d: %s", desktopWidth, desktopHeight,
+                                fit.shape == KFullScreenFit::Shape::widescreen ? "widescreen" : "narrow");
+                KEngineLog::log("OpenGL: enabling 4:3 aspect correction, actual game window resized to %dx%d",
+                                fit.viewportWidth, fit.viewportHeight);
+            }
+            break;
+        case KFullScreenFit::Shape::standard:
+            if (logs) {
+                KEngineLog::log("OpenGL: desktop dimensions are %dx%d: 4:3 screen", desktopWidth, desktopHeight);
+            }
+            break;
+    }
+    viewportX = fit.viewportX;
+    viewportY = fit.viewportY;
+    viewportWidth = fit.viewportWidth;
+    viewportHeight = fit.viewportHeight;
+    sideBars = fit.sideBars;
+    scaled = fit.scaled;
+    screenWidth = fit.modeWidth;
+    screenHeight = fit.modeHeight;
+}
+
+Rect KWindowGL::windowedRect() const {
+    Rect rect{0, 0, viewportWidth, viewportHeight};
+    WindowSystem::adjustWindowRect(rect, kWindowedStyle);
+    WindowSystem& system = WindowSystem::current();
+    const int32_t x = (system.getSystemMetrics(SM_CXSCREEN) - rect.width()) / 2;
+    const int32_t y = (system.getSystemMetrics(SM_CYSCREEN) - rect.height()) / 2;
+    return Rect{x, y, x + rect.width(), y + rect.height()};
+}
+
+void KWindowGL::bindPictures() {
+    KGlStateCache& cache = KGlStateCache::get();
+    cache.setWindow(this);
+    cache.setVerticalExtent(static_cast<float>(gameHeight));
+    cache.reset();
+}
+
+void KWindowGL::releasePictures() {
+    KObjectListable::forEach<KBatchGL>(KBatchGL::list, [](KBatchGL& batch) { batch.releaseBuffer(); });
+    KObjectListable::forEach<KGraphicGL>(KGraphicGL::list, [](KGraphicGL& picture) { picture.releaseTextures(); });
+    KObjectListable::forEach<KPixelShaderGL>(KPixelShaderGL::list, [](KPixelShaderGL& shader) { shader.release(); });
+}
+
+void KWindowGL::cleanUp() {
+    WindowSystem& system = WindowSystem::current();
+    system.clipCursor(nullptr);
+    KGlStateCache& cache = KGlStateCache::get();
+    if (context != nullptr) {
+        if (!probe) {
+            // The shared objects and every picture and batch let go of what lives in the context
+            // while it is still current.
+            releaseEngineResources();
+            if (cache.getWindow() == this) {
+                makeContextCurrent();
+                releasePictures();
+            }
+        }
+        if (cache.getWindow() == this) {
+            cache.setWindow(nullptr);
+        }
+        system.makeGlContextCurrent(nullptr, nullptr);
+        system.deleteGlContext(context);
+        context = nullptr;
+    } else if (!probe) {
+        releaseEngineResources();
+    }
+    if (fullScreen && windowHandle != nullptr) {
+        system.changeDisplaySettings(nullptr, 0);
+        if (!probe) {
+            KEngineLog::log("OpenGL: switched back to windowed mode");
+        }
+    }
+    fullScreen = false;
+    if (accelerators != nullptr) {
+        system.destroyAcceleratorTable(accelerators);
+        accelerators = nullptr;
+    }
+    if (system.isWindow(windowHandle)) {
+        system.destroyWindow(windowHandle);
+        if (!probe) {
+            KEngineLog::log("OpenGL: cleaned up");
+        }
+    }
+    windowHandle = nullptr;
+}
