@@ -192,21 +192,9 @@ void KBatchGL::addBlended(float sx1, float sy1, float sx2, float sy2, float dx, 
     const float e = extent();
     const float w = sx2 - sx1;
     const float h = sy2 - sy1;
-    float u1 = sx1 / divisorX;
-    float u2 = sx2 / divisorX;
-    float v1 = sy1 / divisorY;
-    float v2 = sy2 / divisorY;
-    if (flipX) {
-        std::swap(u1, u2);
-    }
-    if (flipY) {
-        std::swap(v1, v2);
-    }
-    const Color color = pictureColor(1);
-    addQuadVertex(dx, e - dy, u1, v1, color);
-    addQuadVertex(dx + w, e - dy, u2, v1, color);
-    addQuadVertex(dx + w, e - dy - h, u2, v2, color);
-    addQuadVertex(dx, e - dy - h, u1, v2, color);
+    const float xs[4] = {dx, dx + w, dx + w, dx};
+    const float ys[4] = {e - dy, e - dy, e - dy - h, e - dy - h};
+    addSourceQuad(xs, ys, sx1, sy1, sx2, sy2, flipX, flipY, pictureColor(1));
 }
 
 void KBatchGL::addBlendedTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
@@ -238,6 +226,11 @@ void KBatchGL::addBlendedTransformed(float sx1, float sy1, float sx2, float sy2,
             ys[i] = midY + ox * s + oy * c;
         }
     }
+    addSourceQuad(xs, ys, sx1, sy1, sx2, sy2, flipX, flipY, pictureColor(alpha));
+}
+
+void KBatchGL::addSourceQuad(const float (&xs)[4], const float (&ys)[4], float sx1, float sy1, float sx2, float sy2,
+                             bool flipX, bool flipY, const Color& color) {
     float u1 = sx1 / divisorX;
     float u2 = sx2 / divisorX;
     float v1 = sy1 / divisorY;
@@ -248,7 +241,6 @@ void KBatchGL::addBlendedTransformed(float sx1, float sy1, float sx2, float sy2,
     if (flipY) {
         std::swap(v1, v2);
     }
-    const Color color = pictureColor(alpha);
     addQuadVertex(xs[0], ys[0], u1, v1, color);
     addQuadVertex(xs[1], ys[1], u2, v1, color);
     addQuadVertex(xs[2], ys[2], u2, v2, color);

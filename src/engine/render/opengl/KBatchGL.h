@@ -71,6 +71,10 @@ private:
     bool makeRoom(bool quad);
     Color pictureColor(float alpha) const;
     void addQuadVertex(float x, float y, float u, float v, const Color& color);
+    // A quad with corners (xs, ys) clockwise from the top left, showing the source rectangle
+    // (mirrored as asked).
+    void addSourceQuad(const float (&xs)[4], const float (&ys)[4], float sx1, float sy1, float sx2, float sy2,
+                       bool flipX, bool flipY, const Color& color);
     void addTriangleVertex(float x, float y, float z, float w, float u, float v, const Color& color);
     void addPerspective(const float (&source)[6], const float (&vertices)[3][4], const Color (&colors)[3]);
 
