@@ -21,12 +21,12 @@ int64_t SignExtend(uint64_t raw, int bits) {
     return static_cast<int64_t>((value ^ signBit) - signBit);
 }
 
-std::string_view SignOf(const FormatSpec& spec, bool negative, std::array<char, 2>& sign) {
+std::string_view SignOf(const FormatDirective& directive, bool negative, std::array<char, 2>& sign) {
     if (negative) {
         sign[0] = '-';
-    } else if (spec.plusSign) {
+    } else if (directive.plusSign) {
         sign[0] = '+';
-    } else if (spec.blankSign) {
+    } else if (directive.blankSign) {
         sign[0] = ' ';
     } else {
         return {};
@@ -61,35 +61,35 @@ int ExponentOf(const char* text, size_t length) {
 
 }  // namespace
 
-NumberText IntegerWriter::Write(const FormatSpec& spec, uint64_t raw, int bits, bool pointer) {
+NumberText IntegerWriter::Write(const FormatDirective& directive, uint64_t raw, int bits, bool pointer) {
     NumberText text;
-    const int width = spec.lengthBits != 0 ? spec.lengthBits : bits;
-    const char conversion = pointer ? 'x' : spec.conversion;
+    const int width = directive.lengthBits != 0 ? directive.lengthBits : bits;
+    const char conversion = pointer ? 'x' : directive.conversion;
     bool negative = false;
     uint64_t magnitude = raw & Mask(width);
     if (conversion == 'd' || conversion == 'i') {
         const int64_t value = SignExtend(raw, width);
         negative = value < 0;
         magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        text.prefix = SignOf(spec, negative, sign);
+        text.prefix = SignOf(directive, negative, sign);
     }
     const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X') ? 16 : 10;
-    if (spec.precision == 0 && magnitude == 0) {
+    if (directive.precision == 0 && magnitude == 0) {
         text.body = {};
     } else {
         text.body = Digits(magnitude, base, conversion == 'X', digits);
     }
-    if (spec.precision > 0 && static_cast<size_t>(spec.precision) > text.body.size()) {
-        text.zeros = static_cast<size_t>(spec.precision) - text.body.size();
+    if (directive.precision > 0 && static_cast<size_t>(directive.precision) > text.body.size()) {
+        text.zeros = static_cast<size_t>(directive.precision) - text.body.size();
     }
-    if (pointer || spec.alternate) {
+    if (pointer || directive.alternate) {
         if (base == 8 && text.zeros == 0 && (text.body.empty() || text.body[0] != '0')) {
             text.zeros = 1;
         } else if (base == 16 && magnitude != 0) {
             text.prefix = conversion == 'X' ? "0X" : "0x";
         }
     }
-    text.zeroPadAllowed = spec.precision < 0;
+    text.zeroPadAllowed = directive.precision < 0;
     return text;
 }
 
@@ -101,18 +101,18 @@ char* FloatingWriter::Reserve(size_t size) {
     return heap.data();
 }
 
-NumberText FloatingWriter::Write(const FormatSpec& spec, double value) {
+NumberText FloatingWriter::Write(const FormatDirective& directive, double value) {
     NumberText text;
-    text.prefix = SignOf(spec, std::signbit(value), sign);
-    const bool upper = spec.conversion == 'F' || spec.conversion == 'E' || spec.conversion == 'G';
+    text.prefix = SignOf(directive, std::signbit(value), sign);
+    const bool upper = directive.conversion == 'F' || directive.conversion == 'E' || directive.conversion == 'G';
     if (!std::isfinite(value)) {
         text.body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
         text.zeroPadAllowed = false;
         return text;
     }
     const double magnitude = std::fabs(value);
-    const char kind = static_cast<char>(spec.conversion | 0x20);
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
+    const char kind = static_cast<char>(directive.conversion | 0x20);
+    const int precision = directive.precision < 0 ? 6 : directive.precision;
     // 309 integer digits, a point, an exponent and the alternate form's extra point at most.
     const size_t capacity = static_cast<size_t>(precision) + 320;
     char* const buffer = Reserve(capacity);
@@ -121,16 +121,16 @@ NumberText FloatingWriter::Write(const FormatSpec& spec, double value) {
     if (kind == 'f') {
         length = static_cast<size_t>(std::to_chars(buffer, end, magnitude, std::chars_format::fixed, precision).ptr -
                                      buffer);
-        if (spec.alternate && precision == 0) {
+        if (directive.alternate && precision == 0) {
             buffer[length++] = '.';
         }
     } else if (kind == 'e') {
         length = static_cast<size_t>(
                 std::to_chars(buffer, end, magnitude, std::chars_format::scientific, precision).ptr - buffer);
-        if (spec.alternate && precision == 0) {
+        if (directive.alternate && precision == 0) {
             length = InsertPointAfterFirstDigit(buffer, length);
         }
-    } else if (!spec.alternate) {
+    } else if (!directive.alternate) {
         length = static_cast<size_t>(
                 std::to_chars(buffer, end, magnitude, std::chars_format::general, precision == 0 ? 1 : precision).ptr -
                 buffer);

@@ -9,7 +9,7 @@
 namespace Lark::FormatNumbers {
 
 // One directive as read from the format.
-struct FormatSpec {
+struct FormatDirective {
     bool leftAlign = false;
     bool plusSign = false;
     bool blankSign = false;
@@ -36,7 +36,7 @@ struct NumberText {
 // and bits its width (32 or 64).
 class IntegerWriter {
 public:
-    NumberText Write(const FormatSpec& spec, uint64_t raw, int bits, bool pointer);
+    NumberText Write(const FormatDirective& directive, uint64_t raw, int bits, bool pointer);
 
 private:
     std::array<char, 2> sign{};
@@ -46,7 +46,7 @@ private:
 // Writes a floating-point value for f F e E g G.
 class FloatingWriter {
 public:
-    NumberText Write(const FormatSpec& spec, double value);
+    NumberText Write(const FormatDirective& directive, double value);
 
 private:
     // Room for the longest text of a double at the given precision.

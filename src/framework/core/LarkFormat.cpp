@@ -13,7 +13,7 @@ namespace Lark {
 namespace {
 
 using FormatNumbers::FloatingWriter;
-using FormatNumbers::FormatSpec;
+using FormatNumbers::FormatDirective;
 using FormatNumbers::IntegerWriter;
 using FormatNumbers::NumberText;
 
@@ -72,54 +72,55 @@ bool Fits(std::u16string_view wide) {
 }
 
 template <typename CharT>
-void PadBefore(FormatOutput<CharT>& out, const FormatSpec& spec, size_t length) {
-    if (!spec.leftAlign && spec.width > length) {
-        out.AppendRepeated(CharT(' '), spec.width - length);
+void PadBefore(FormatOutput<CharT>& out, const FormatDirective& directive, size_t length) {
+    if (!directive.leftAlign && directive.width > length) {
+        out.AppendRepeated(CharT(' '), directive.width - length);
     }
 }
 
 template <typename CharT>
-void PadAfter(FormatOutput<CharT>& out, const FormatSpec& spec, size_t length) {
-    if (spec.leftAlign && spec.width > length) {
-        out.AppendRepeated(CharT(' '), spec.width - length);
+void PadAfter(FormatOutput<CharT>& out, const FormatDirective& directive, size_t length) {
+    if (directive.leftAlign && directive.width > length) {
+        out.AppendRepeated(CharT(' '), directive.width - length);
     }
 }
 
 template <typename CharT>
-void WriteNumber(FormatOutput<CharT>& out, const FormatSpec& spec, const NumberText& number) {
+void WriteNumber(FormatOutput<CharT>& out, const FormatDirective& directive, const NumberText& number) {
     const size_t length = number.prefix.size() + number.zeros + number.body.size();
-    const bool zeroPad = spec.zeroPad && number.zeroPadAllowed && !spec.leftAlign;
+    const bool zeroPad = directive.zeroPad && number.zeroPadAllowed && !directive.leftAlign;
     if (!zeroPad) {
-        PadBefore(out, spec, length);
+        PadBefore(out, directive, length);
     }
     out.AppendNarrow(number.prefix);
-    if (zeroPad && spec.width > length) {
-        out.AppendRepeated(CharT('0'), spec.width - length);
+    if (zeroPad && directive.width > length) {
+        out.AppendRepeated(CharT('0'), directive.width - length);
     }
     out.AppendRepeated(CharT('0'), number.zeros);
     out.AppendNarrow(number.body);
-    PadAfter(out, spec, length);
+    PadAfter(out, directive, length);
 }
 
 template <typename CharT>
-void WriteText(FormatOutput<CharT>& out, const FormatSpec& spec, const FormatArg& arg) {
-    const size_t limit = spec.precision < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(spec.precision);
+void WriteText(FormatOutput<CharT>& out, const FormatDirective& directive, const FormatArg& arg) {
+    const size_t limit =
+            directive.precision < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(directive.precision);
     if (arg.GetKind() == FormatArg::Kind::Narrow) {
         const std::string_view text = arg.GetNarrow().substr(0, limit);
-        PadBefore(out, spec, text.size());
+        PadBefore(out, directive, text.size());
         out.AppendNarrow(text);
-        PadAfter(out, spec, text.size());
+        PadAfter(out, directive, text.size());
         return;
     }
     const std::u16string_view wide = arg.GetWide();
     const std::u16string_view text = Fits<CharT>(wide) ? wide.substr(0, limit) : std::u16string_view();
-    PadBefore(out, spec, text.size());
+    PadBefore(out, directive, text.size());
     out.AppendWide(text);
-    PadAfter(out, spec, text.size());
+    PadAfter(out, directive, text.size());
 }
 
 template <typename CharT>
-void WriteCharacter(FormatOutput<CharT>& out, const FormatSpec& spec, const FormatArg& arg, uint64_t raw) {
+void WriteCharacter(FormatOutput<CharT>& out, const FormatDirective& directive, const FormatArg& arg, uint64_t raw) {
     const int characterBits = arg.GetCharacterBits();
     const uint64_t outputMask = std::is_same_v<CharT, char> ? 0xFF : 0xFFFF;
     uint64_t unit = raw & outputMask;
@@ -129,9 +130,9 @@ void WriteCharacter(FormatOutput<CharT>& out, const FormatSpec& spec, const Form
         unit = raw & ((uint64_t{1} << characterBits) - 1);
         length = unit <= outputMask ? 1 : 0;
     }
-    PadBefore(out, spec, length);
+    PadBefore(out, directive, length);
     out.AppendRepeated(static_cast<CharT>(unit), length);
-    PadAfter(out, spec, length);
+    PadAfter(out, directive, length);
 }
 
 int64_t SaturatedInteger(double value) {
@@ -200,33 +201,33 @@ char OwnConversion(const FormatArg& arg) {
 }
 
 template <typename CharT>
-void WriteArgument(FormatOutput<CharT>& out, FormatSpec spec, const FormatArg& arg) {
+void WriteArgument(FormatOutput<CharT>& out, FormatDirective directive, const FormatArg& arg) {
     if (IsText(arg)) {
-        if (spec.conversion != 's') {
-            spec.precision = -1;
+        if (directive.conversion != 's') {
+            directive.precision = -1;
         }
-        WriteText(out, spec, arg);
+        WriteText(out, directive, arg);
         return;
     }
-    if (spec.conversion == 's') {
-        spec.conversion = OwnConversion(arg);
-        spec.precision = -1;
+    if (directive.conversion == 's') {
+        directive.conversion = OwnConversion(arg);
+        directive.precision = -1;
     }
-    switch (spec.conversion) {
+    switch (directive.conversion) {
         case 'c':
-            WriteCharacter(out, spec, arg, IntegerOf(arg).first);
+            WriteCharacter(out, directive, arg, IntegerOf(arg).first);
             return;
         case 'p': {
             const uint64_t address = IntegerOf(arg).first;
             if (address == 0) {
                 constexpr std::string_view kNull = "(nil)";
-                PadBefore(out, spec, kNull.size());
+                PadBefore(out, directive, kNull.size());
                 out.AppendNarrow(kNull);
-                PadAfter(out, spec, kNull.size());
+                PadAfter(out, directive, kNull.size());
                 return;
             }
             IntegerWriter writer;
-            WriteNumber(out, spec, writer.Write(spec, address, 64, true));
+            WriteNumber(out, directive, writer.Write(directive, address, 64, true));
             return;
         }
         case 'f':
@@ -236,13 +237,13 @@ void WriteArgument(FormatOutput<CharT>& out, FormatSpec spec, const FormatArg& a
         case 'g':
         case 'G': {
             FloatingWriter writer;
-            WriteNumber(out, spec, writer.Write(spec, FloatingOf(arg)));
+            WriteNumber(out, directive, writer.Write(directive, FloatingOf(arg)));
             return;
         }
         default: {
             const auto [raw, bits] = IntegerOf(arg);
             IntegerWriter writer;
-            WriteNumber(out, spec, writer.Write(spec, raw, bits, false));
+            WriteNumber(out, directive, writer.Write(directive, raw, bits, false));
             return;
         }
     }
@@ -262,7 +263,7 @@ public:
     DirectiveReader(std::basic_string_view<CharT> format, size_t& at, FormatArgs args, size_t& nextArg)
         : format(format), at(at), args(args), nextArg(nextArg) {}
 
-    std::optional<FormatSpec> Read() {
+    std::optional<FormatDirective> Read() {
         ReadFlags();
         ReadWidth();
         if (Peek() == U'.') {
@@ -277,8 +278,8 @@ public:
         if (!IsConversion(conversion) || missingArgument) {
             return std::nullopt;
         }
-        spec.conversion = static_cast<char>(conversion);
-        return spec;
+        directive.conversion = static_cast<char>(conversion);
+        return directive;
     }
 
 private:
@@ -288,19 +289,19 @@ private:
         for (;; ++at) {
             switch (Peek()) {
                 case U'-':
-                    spec.leftAlign = true;
+                    directive.leftAlign = true;
                     break;
                 case U'+':
-                    spec.plusSign = true;
+                    directive.plusSign = true;
                     break;
                 case U' ':
-                    spec.blankSign = true;
+                    directive.blankSign = true;
                     break;
                 case U'0':
-                    spec.zeroPad = true;
+                    directive.zeroPad = true;
                     break;
                 case U'#':
-                    spec.alternate = true;
+                    directive.alternate = true;
                     break;
                 default:
                     return;
@@ -310,38 +311,38 @@ private:
 
     void ReadWidth() {
         if (Peek() != U'*') {
-            spec.width = ReadDigits();
+            directive.width = ReadDigits();
             return;
         }
         ++at;
         const std::optional<int64_t> count = TakeCount();
         if (count && *count < 0) {
-            spec.leftAlign = true;
-            spec.width = static_cast<size_t>(std::min<uint64_t>(0 - static_cast<uint64_t>(*count), kFormatLimit));
+            directive.leftAlign = true;
+            directive.width = static_cast<size_t>(std::min<uint64_t>(0 - static_cast<uint64_t>(*count), kFormatLimit));
         } else if (count) {
-            spec.width = static_cast<size_t>(std::min<int64_t>(*count, kFormatLimit));
+            directive.width = static_cast<size_t>(std::min<int64_t>(*count, kFormatLimit));
         }
     }
 
     void ReadPrecision() {
         if (Peek() != U'*') {
-            spec.precision = static_cast<int>(ReadDigits());
+            directive.precision = static_cast<int>(ReadDigits());
             return;
         }
         ++at;
         const std::optional<int64_t> count = TakeCount();
         if (count && *count >= 0) {
-            spec.precision = static_cast<int>(std::min<int64_t>(*count, kFormatLimit));
+            directive.precision = static_cast<int>(std::min<int64_t>(*count, kFormatLimit));
         }
     }
 
     void ReadLength() {
         if (Peek() == U'h') {
             ++at;
-            spec.lengthBits = 16;
+            directive.lengthBits = 16;
             if (Peek() == U'h') {
                 ++at;
-                spec.lengthBits = 8;
+                directive.lengthBits = 8;
             }
             return;
         }
@@ -372,7 +373,7 @@ private:
     size_t& at;
     FormatArgs args;
     size_t& nextArg;
-    FormatSpec spec;
+    FormatDirective directive;
     bool missingArgument = false;
 };
 
@@ -389,11 +390,11 @@ std::basic_string<CharT> FormatText(std::basic_string_view<CharT> format, Format
             break;
         }
         at = percent + 1;
-        const std::optional<FormatSpec> spec = DirectiveReader<CharT>(format, at, args, nextArg).Read();
-        if (spec && spec->conversion == '%') {
+        const std::optional<FormatDirective> directive = DirectiveReader<CharT>(format, at, args, nextArg).Read();
+        if (directive && directive->conversion == '%') {
             out.AppendRepeated(CharT('%'), 1);
-        } else if (spec && nextArg < args.size()) {
-            WriteArgument(out, *spec, args[nextArg++]);
+        } else if (directive && nextArg < args.size()) {
+            WriteArgument(out, *directive, args[nextArg++]);
         } else {
             out.Append(format.substr(percent, at - percent));
         }
