@@ -11,6 +11,7 @@
 
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBuffer.h"
+#include "fixtures/JpegFixture.h"
 
 namespace {
 
@@ -18,38 +19,22 @@ constexpr uint32_t kSide = 2048;
 
 const std::vector<uint8_t>& jpegFile() {
     static const std::vector<uint8_t> file = [] {
-        jpeg_compress_struct cinfo{};
-        jpeg_error_mgr error{};
-        cinfo.err = jpeg_std_error(&error);
-        jpeg_create_compress(&cinfo);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &buffer, &size);
-        cinfo.image_width = kSide;
-        cinfo.image_height = kSide;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 90, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        std::vector<uint8_t> row(kSide * 3);
+        JpegFixture fixture;
+        fixture.width = kSide;
+        fixture.height = kSide;
+        fixture.quality = 90;
+        fixture.samples.resize(size_t{kSide} * kSide * 3);
         uint32_t state = 7;
-        while (cinfo.next_scanline < kSide) {
-            const uint32_t y = cinfo.next_scanline;
+        for (uint32_t y = 0; y < kSide; ++y) {
+            uint8_t* const row = fixture.samples.data() + size_t{y} * kSide * 3;
             for (uint32_t x = 0; x < kSide; ++x) {
                 state = state * 1664525u + 1013904223u;
                 row[3 * x] = static_cast<uint8_t>(x / 8 + (state >> 30));
                 row[3 * x + 1] = static_cast<uint8_t>(y / 8);
                 row[3 * x + 2] = static_cast<uint8_t>(((x / 64 + y / 64) & 1) * 200);
             }
-            JSAMPROW rows[1] = {row.data()};
-            jpeg_write_scanlines(&cinfo, rows, 1);
         }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        std::vector<uint8_t> out(buffer, buffer + size);
-        std::free(buffer);
-        return out;
+        return fixture.encode();
     }();
     return file;
 }

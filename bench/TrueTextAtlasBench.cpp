@@ -12,13 +12,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "FreeTypePeerFace.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/text/TrueTypeAtlas.h"
 #include "engine/core/text/TrueTypeFont.h"
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontPath = kBenchFontPath;
 constexpr FT_F26Dot6 kCharSize = 12 * 64;
 
 const std::vector<uint32_t>& codePoints() {
@@ -82,25 +83,6 @@ std::unique_ptr<TrueTypeFont> openOurs() {
     return font;
 }
 
-struct PeerFace {
-    PeerFace() {
-        FT_Init_FreeType(&library);
-        if (FT_New_Face(library, kFontPath, 0, &face) == 0) {
-            FT_Set_Char_Size(face, kCharSize, kCharSize, 96, 96);
-        } else {
-            face = nullptr;
-        }
-    }
-    ~PeerFace() {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-        FT_Done_FreeType(library);
-    }
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-};
-
 void atlasOurs(benchmark::State& state) {
     std::unique_ptr<TrueTypeFont> font = openOurs();
     if (font == nullptr) {
@@ -113,7 +95,7 @@ void atlasOurs(benchmark::State& state) {
         result = measureAtlas(atlas);
         benchmark::DoNotOptimize(result);
     }
-    PeerFace peer;
+    FreeTypePeerFace peer(kCharSize);
     state.counters["glyphs"] = static_cast<double>(result.glyphs);
     state.counters["area"] = static_cast<double>(result.area);
     state.counters["coverage"] = static_cast<double>(result.coverage);
@@ -121,7 +103,7 @@ void atlasOurs(benchmark::State& state) {
 }
 
 void atlasPeerFreeType(benchmark::State& state) {
-    PeerFace peer;
+    FreeTypePeerFace peer(kCharSize);
     if (peer.face == nullptr) {
         state.SkipWithError("fonts-dejavu-core is not installed");
         return;

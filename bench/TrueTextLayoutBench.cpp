@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include "FreeTypePeerFace.h"
 #include FT_ADVANCES_H
 
 #include "engine/core/KEngineSystem.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontPath = kBenchFontPath;
 constexpr int32_t kWidth = 400;
 constexpr float kLineHeight = 20;
 
@@ -88,25 +90,6 @@ int32_t linesPeer(FT_Face face, const std::string& text) {
     return lines;
 }
 
-struct PeerFace {
-    PeerFace() {
-        FT_Init_FreeType(&library);
-        if (FT_New_Face(library, kFontPath, 0, &face) == 0) {
-            FT_Set_Char_Size(face, 12 * 64, 12 * 64, 96, 96);
-        } else {
-            face = nullptr;
-        }
-    }
-    ~PeerFace() {
-        if (face != nullptr) {
-            FT_Done_Face(face);
-        }
-        FT_Done_FreeType(library);
-    }
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-};
-
 // No window: the face renders its glyphs into pixels and makes no pictures, which measuring
 // does not need.
 struct OurFace {
@@ -125,13 +108,13 @@ void layoutHeightOurs(benchmark::State& state) {
         lines = linesOurs(ours.face);
         benchmark::DoNotOptimize(lines);
     }
-    PeerFace peer;
+    FreeTypePeerFace peer(12 * 64);
     state.counters["lines"] = lines;
     state.counters["matches"] = peer.face != nullptr && lines == linesPeer(peer.face, paragraph()) ? 1 : 0;
 }
 
 void layoutHeightPeerFreeType(benchmark::State& state) {
-    PeerFace peer;
+    FreeTypePeerFace peer(12 * 64);
     if (peer.face == nullptr) {
         state.SkipWithError("fonts-dejavu-core is not installed");
         return;

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "support/FuzzSeeds.h"
-#include "support/TrueTypeFontBuilder.h"
+#include "fixtures/TrueTypeFontBuilder.h"
 
 namespace {
 

@@ -135,16 +135,20 @@ KBatchGL::Color KBatchGL::pictureColor(float alpha) const {
     return Color{1, 1, 1, alpha};
 }
 
+void KBatchGL::storeTextureAndColor(size_t vertex, float u, float v, const Color& color) {
+    texCoords[vertex * 2] = u;
+    texCoords[vertex * 2 + 1] = v;
+    colors[vertex * 4] = color.r;
+    colors[vertex * 4 + 1] = color.g;
+    colors[vertex * 4 + 2] = color.b;
+    colors[vertex * 4 + 3] = color.a;
+}
+
 void KBatchGL::addQuadVertex(float x, float y, float u, float v, const Color& color) {
     const auto i = static_cast<size_t>(quadVertices++);
     positions[i * 2] = x;
     positions[i * 2 + 1] = y;
-    texCoords[i * 2] = u;
-    texCoords[i * 2 + 1] = v;
-    colors[i * 4] = color.r;
-    colors[i * 4 + 1] = color.g;
-    colors[i * 4 + 2] = color.b;
-    colors[i * 4 + 3] = color.a;
+    storeTextureAndColor(i, u, v, color);
 }
 
 void KBatchGL::addTriangleVertex(float x, float y, float z, float w, float u, float v, const Color& color) {
@@ -153,12 +157,7 @@ void KBatchGL::addTriangleVertex(float x, float y, float z, float w, float u, fl
     positions[i * 4 + 1] = y;
     positions[i * 4 + 2] = z;
     positions[i * 4 + 3] = w;
-    texCoords[i * 2] = u;
-    texCoords[i * 2 + 1] = v;
-    colors[i * 4] = color.r;
-    colors[i * 4 + 1] = color.g;
-    colors[i * 4 + 2] = color.b;
-    colors[i * 4 + 3] = color.a;
+    storeTextureAndColor(i, u, v, color);
 }
 
 void KBatchGL::drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float r, float g, float b,

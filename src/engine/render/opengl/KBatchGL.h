@@ -70,6 +70,7 @@ private:
     // it cannot fit even into an empty batch, or nothing is being collected.
     bool makeRoom(bool quad);
     Color pictureColor(float alpha) const;
+    void storeTextureAndColor(size_t vertex, float u, float v, const Color& color);
     void addQuadVertex(float x, float y, float u, float v, const Color& color);
     // A quad with corners (xs, ys) clockwise from the top left, showing the source rectangle
     // (mirrored as asked).

@@ -9,7 +9,7 @@
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImageHandlerJpg.h"
 #include "support/CapturingLogSink.h"
-#include "support/JpegFixture.h"
+#include "fixtures/JpegFixture.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "support/RendererMakersScope.h"
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
-#include "support/TrueTypeFontBuilder.h"
+#include "fixtures/TrueTypeFontBuilder.h"
 
 namespace {
 
