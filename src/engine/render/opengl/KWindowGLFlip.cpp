@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KImageBufferHolder.h"
@@ -13,6 +11,7 @@
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "engine/render/opengl/KWindowGL.h"
+#include "platform/system/FileReplace.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
@@ -29,7 +28,7 @@ void clearToBlack() {
     gl.clear(GL_COLOR_BUFFER_BIT);
 }
 
-// Writes beside the target and renames over it, so a failed write leaves an older file whole.
+// Game file names may use '\' as a separator; an older file survives a failed write.
 bool writeWholeFile(const char* fileName, const uint8_t* bytes, size_t size) {
     if (fileName == nullptr || fileName[0] == '\0') {
         return false;
@@ -40,18 +39,7 @@ bool writeWholeFile(const char* fileName, const uint8_t* bytes, size_t size) {
             c = '/';
         }
     }
-    const std::string temporary = target + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    std::FILE* const file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replaceFile(target, bytes, size);
 }
 
 }  // namespace
