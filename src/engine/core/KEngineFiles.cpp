@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/KResourceFile.h"
@@ -29,7 +30,7 @@ bool startsWithDataPath(std::string_view path, std::string_view dataPath) {
         return false;
     }
     return std::equal(dataPath.begin(), dataPath.end(), path.begin(), [](char a, char b) {
-        return archive::foldCase(a) == archive::foldCase(b) || (isSeparator(a) && isSeparator(b));
+        return foldAsciiCase(a) == foldAsciiCase(b) || (isSeparator(a) && isSeparator(b));
     });
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/AsciiCase.h"
+
 int32_t KEngineImage::getFormatFromExtension(const char* fileName) {
     if (fileName == nullptr) {
         return kTypeNone;
@@ -11,12 +13,7 @@ int32_t KEngineImage::getFormatFromExtension(const char* fileName) {
     if (point == nullptr) {
         return kTypeNone;
     }
-    std::string extension(point);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    const std::string extension = foldAsciiCase(point);
     struct Known {
         const char* extension;
         int32_t type;

@@ -4,28 +4,13 @@
 #include <limits>
 #include <new>
 
+#include "engine/core/AsciiCase.h"
+
 namespace archive {
-
-char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string foldCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        c = foldCase(c);
-    }
-    return folded;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
 
 bool reportIfBelow(std::string_view name, bool isFolder, std::string_view prefix,
                    KResourceArchive::FolderCallback callback, void* userData) {
-    if (name.size() < prefix.size() || !sameIgnoringCase(name.substr(0, prefix.size()), prefix)) {
+    if (name.size() < prefix.size() || !sameIgnoringAsciiCase(name.substr(0, prefix.size()), prefix)) {
         return true;
     }
     std::string_view rest = name.substr(prefix.size());

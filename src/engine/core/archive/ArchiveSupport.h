@@ -12,11 +12,6 @@ namespace archive {
 // The largest entry an archive loads into memory: larger sizes in a directory are not trusted.
 constexpr uint32_t kMaxEntrySize = 512u << 20;
 
-// ASCII case folding, as archive names are compared.
-char foldCase(char c);
-std::string foldCase(std::string_view text);
-bool sameIgnoringCase(std::string_view a, std::string_view b);
-
 // Reports an entry to the callback when its name lies directly below the prefix: the rest after
 // the prefix, less its leading '/', when it holds no '/', or only a last one and no leading '/'
 // had to be skipped. Returns false when the callback asked to stop.

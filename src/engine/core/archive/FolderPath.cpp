@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/archive/ArchiveSupport.h"
 #include "platform/system/Folders.h"
 
@@ -21,7 +22,7 @@ std::optional<std::string> matchInFolder(const std::string& folder, std::string_
     std::optional<std::string> best;
     platform::walkFolder(folder.empty() ? "." : folder, [&](const char* name, bool) {
         const std::string_view entry(name);
-        if (sameIgnoringCase(entry, component) && (!best || entry < *best)) {
+        if (sameIgnoringAsciiCase(entry, component) && (!best || entry < *best)) {
             best = std::string(entry);
         }
         return true;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/KEngineLog.h"
 #include "engine/core/archive/ArchiveSupport.h"
 #include "engine/core/archive/KResourceFileTar.h"
@@ -164,7 +165,7 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
 
 const KResourceArchiveTar::Entry* KResourceArchiveTar::find(std::string_view path, bool filesOnly) const {
     for (const Entry& entry : entries) {
-        if ((!filesOnly || !entry.isFolder) && archive::sameIgnoringCase(entry.name, path)) {
+        if ((!filesOnly || !entry.isFolder) && sameIgnoringAsciiCase(entry.name, path)) {
             return &entry;
         }
     }

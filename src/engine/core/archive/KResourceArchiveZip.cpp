@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/KEngineLog.h"
 #include "engine/core/archive/ArchiveSupport.h"
 #include "engine/core/archive/KResourceFileZip.h"
@@ -81,13 +82,13 @@ void KResourceArchiveZip::readEntries() {
         if (unzGetFilePos(zip.get(), &entry.position) != UNZ_OK) {
             break;
         }
-        firstByName.try_emplace(archive::foldCase(entry.name), entries.size());
+        firstByName.try_emplace(foldAsciiCase(entry.name), entries.size());
         entries.push_back(std::move(entry));
     } while (unzGoToNextFile(zip.get()) == UNZ_OK);
 }
 
 const KResourceArchiveZip::Entry* KResourceArchiveZip::find(std::string_view path) const {
-    const auto found = firstByName.find(archive::foldCase(path));
+    const auto found = firstByName.find(foldAsciiCase(path));
     return found == firstByName.end() ? nullptr : &entries[found->second];
 }
 

@@ -3,17 +3,9 @@
 #include <array>
 #include <charconv>
 
-namespace {
+#include "engine/core/AsciiCase.h"
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
+namespace {
 
 constexpr int32_t kDefaultTextureSize = 1024;
 
@@ -26,7 +18,7 @@ bool KGlCapabilities::hasExtension(std::string_view extensions, std::string_view
 bool KGlCapabilities::isSoftwareRenderer(std::string_view renderer) {
     static constexpr std::array<std::string_view, 4> kSoftwareNames = {"llvmpipe", "softpipe", "swrast",
                                                                        "software rasterizer"};
-    const std::string lower = lowerCase(renderer);
+    const std::string lower = foldAsciiCase(renderer);
     for (const std::string_view name : kSoftwareNames) {
         if (lower.find(name) != std::string::npos) {
             return true;
@@ -48,11 +40,12 @@ float KGlCapabilities::parseVersion(std::string_view version) {
 KGlCapabilities KGlCapabilities::classify(const KGlDriverReport& report) {
     KGlCapabilities caps;
     caps.version = parseVersion(report.version);
-    const std::string renderer = lowerCase(report.renderer);
+    const std::string renderer = foldAsciiCase(report.renderer);
     const bool gdiGeneric = renderer.find("gdi generic") != std::string::npos;
     const bool software = gdiGeneric || isSoftwareRenderer(report.renderer);
     caps.accelerated = !software;
-    caps.softwareRendering = software || lowerCase(report.vendor).find("microsoft corporation") != std::string::npos;
+    caps.softwareRendering =
+            software || foldAsciiCase(report.vendor).find("microsoft corporation") != std::string::npos;
     caps.maxTextureSize = report.maxTextureSize != 0 ? report.maxTextureSize : kDefaultTextureSize;
 
     const std::string_view ext = report.extensions;
