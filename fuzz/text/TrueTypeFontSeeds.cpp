@@ -1,7 +1,7 @@
 #include <string>
 
-#include "support/FuzzSeeds.h"
 #include "fixtures/TrueTypeFontBuilder.h"
+#include "support/FuzzSeeds.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImageHandlerJpg.h"
-#include "support/CapturingLogSink.h"
 #include "fixtures/JpegFixture.h"
+#include "support/CapturingLogSink.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/core/KTrueText.h"
 #include "engine/core/text/FreeTypeLibrary.h"
 #include "engine/core/text/GlyphBatch.h"
+#include "fixtures/TrueTypeFontBuilder.h"
 #include "support/ArchiveFixtures.h"
 #include "support/CapturingLogSink.h"
 #include "support/FileRegistryScope.h"
@@ -20,7 +21,6 @@
 #include "support/RendererMakersScope.h"
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
-#include "fixtures/TrueTypeFontBuilder.h"
 
 namespace {
 
