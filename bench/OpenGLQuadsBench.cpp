@@ -1,10 +1,13 @@
-// Textured 64 x 64 quads with alpha blending, per second: the OpenGL back end through KBatch and
-// through KGraphic::drawToQuad, against SDL2's own OpenGL renderer (SDL_RenderCopy) drawing the
-// same quads at the same places from the same pixels, in one run on the same display. Each frame
-// clears a 1024 x 768 back buffer, draws kQuads quads and waits for the driver (glFinish); nothing
-// is presented. Rates count wall time, as the driver may draw on threads of its own. "matches" is
-// 1 when the frames of all three agree within 2 per channel. Needs a display: without one the
-// program says so and exits without running anything.
+// Textured 64 x 64 quads with alpha blending, per second: the OpenGL back end through KBatch,
+// KGraphic::drawToQuad and KGraphic::drawBlended, against SDL2's own OpenGL renderer
+// (SDL_RenderCopy) drawing the same quads at the same places from the same pixels, in one run on
+// the same display. The scaled cases draw the quads 1.5 times as large about their centres
+// (KBatch::addBlendedScaled, KGraphic::drawBlendedTransformedF; SDL_RenderCopyF), a quarter pixel
+// off the pixel grid so that no pixel centre samples exactly between two texels. Each frame clears
+// a 1024 x 768 back buffer, draws kQuads quads and waits for the driver (glFinish); nothing is
+// presented. Rates count wall time, as the driver may draw on threads of its own. "matches" is 1
+// when the frames of every side agree with SDL's within 2 per channel. Needs a display: without
+// one the program says so and exits without running anything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,8 @@ constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
 constexpr int32_t kSide = 64;
 constexpr int32_t kQuads = 2000;
+constexpr float kZoom = 1.5f;
+constexpr float kOffGrid = 0.25f;
 
 struct Quad {
     int32_t x;
@@ -113,6 +118,34 @@ struct Ours {
         KGlFunctions::get().finish();
     }
 
+    void drawBatchScaled() {
+        begin();
+        batch->begin(picture.get());
+        for (const Quad& quad : quads()) {
+            batch->addBlendedScaled(0, 0, kSide, kSide, static_cast<float>(quad.x) + kOffGrid,
+                                    static_cast<float>(quad.y) + kOffGrid, kZoom, 1, 0, 0);
+        }
+        batch->flush();
+        KGlFunctions::get().finish();
+    }
+
+    void drawBlits() {
+        begin();
+        for (const Quad& quad : quads()) {
+            picture->drawBlended(0, 0, kSide, kSide, quad.x, quad.y, false, false);
+        }
+        KGlFunctions::get().finish();
+    }
+
+    void drawScaledBlits() {
+        begin();
+        for (const Quad& quad : quads()) {
+            picture->drawBlendedTransformedF(0, 0, kSide, kSide, static_cast<float>(quad.x) + kOffGrid,
+                                             static_cast<float>(quad.y) + kOffGrid, 0, kZoom, 1, false, false, 0, 0);
+        }
+        KGlFunctions::get().finish();
+    }
+
     std::vector<uint32_t> frame() {
         int32_t width = 0;
         int32_t height = 0;
@@ -172,6 +205,20 @@ struct Peer {
         finish();
     }
 
+    void drawScaled() {
+        SDL_SetRenderDrawColor(renderer, 26, 51, 77, 255);
+        SDL_RenderClear(renderer);
+        constexpr float grown = kSide * kZoom;
+        constexpr float margin = (grown - kSide) / 2;
+        for (const Quad& quad : quads()) {
+            const SDL_FRect to{static_cast<float>(quad.x) + kOffGrid - margin,
+                               static_cast<float>(quad.y) + kOffGrid - margin, grown, grown};
+            SDL_RenderCopyF(renderer, texture, nullptr, &to);
+        }
+        SDL_RenderFlush(renderer);
+        finish();
+    }
+
     std::vector<uint32_t> frame() {
         std::vector<uint32_t> words(static_cast<size_t>(kWidth) * kHeight);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, words.data(), kWidth * 4);
@@ -200,45 +247,76 @@ bool near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     return true;
 }
 
+// Every side's frame against SDL's, unscaled and scaled.
 double framesAgree() {
-    ours->drawBatch();
-    const std::vector<uint32_t> batch = ours->frame();
-    ours->drawQuads();
-    const std::vector<uint32_t> quadsFrame = ours->frame();
+    const auto agrees = [](void (Ours::*draw)(), const std::vector<uint32_t>& reference) {
+        (ours->*draw)();
+        return near(ours->frame(), reference);
+    };
     peer->draw();
     const std::vector<uint32_t> reference = peer->frame();
-    return near(batch, reference) && near(quadsFrame, reference) ? 1 : 0;
+    peer->drawScaled();
+    const std::vector<uint32_t> scaledReference = peer->frame();
+    const bool unscaled = agrees(&Ours::drawBatch, reference) && agrees(&Ours::drawQuads, reference) &&
+                          agrees(&Ours::drawBlits, reference);
+    const bool scaled =
+            agrees(&Ours::drawBatchScaled, scaledReference) && agrees(&Ours::drawScaledBlits, scaledReference);
+    return unscaled && scaled ? 1 : 0;
+}
+
+void measureOurs(benchmark::State& state, void (Ours::*draw)()) {
+    for (auto _ : state) {
+        (ours->*draw)();
+    }
+    state.SetItemsProcessed(state.iterations() * kQuads);
+    state.counters["matches"] = framesAgree();
+}
+
+void measurePeer(benchmark::State& state, void (Peer::*draw)()) {
+    for (auto _ : state) {
+        (peer->*draw)();
+    }
+    state.SetItemsProcessed(state.iterations() * kQuads);
+    state.counters["matches"] = framesAgree();
 }
 
 void oursKBatch(benchmark::State& state) {
-    for (auto _ : state) {
-        ours->drawBatch();
-    }
-    state.SetItemsProcessed(state.iterations() * kQuads);
-    state.counters["matches"] = framesAgree();
+    measureOurs(state, &Ours::drawBatch);
 }
 
 void oursDrawToQuad(benchmark::State& state) {
-    for (auto _ : state) {
-        ours->drawQuads();
-    }
-    state.SetItemsProcessed(state.iterations() * kQuads);
-    state.counters["matches"] = framesAgree();
+    measureOurs(state, &Ours::drawQuads);
+}
+
+void oursDrawBlended(benchmark::State& state) {
+    measureOurs(state, &Ours::drawBlits);
 }
 
 void peerSdlRenderCopy(benchmark::State& state) {
-    for (auto _ : state) {
-        peer->draw();
-    }
-    state.SetItemsProcessed(state.iterations() * kQuads);
-    state.counters["matches"] = framesAgree();
+    measurePeer(state, &Peer::draw);
+}
+
+void oursKBatchScaled(benchmark::State& state) {
+    measureOurs(state, &Ours::drawBatchScaled);
+}
+
+void oursDrawBlendedScaled(benchmark::State& state) {
+    measureOurs(state, &Ours::drawScaledBlits);
+}
+
+void peerSdlRenderCopyScaled(benchmark::State& state) {
+    measurePeer(state, &Peer::drawScaled);
 }
 
 }  // namespace
 
 BENCHMARK(oursKBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(oursDrawToQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(oursDrawBlended)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(peerSdlRenderCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(oursKBatchScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(oursDrawBlendedScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(peerSdlRenderCopyScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     Ours oursSide;
