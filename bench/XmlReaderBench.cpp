@@ -185,6 +185,7 @@ uint64_t readTinyXml() {
 }
 
 void xmlReadOurs(benchmark::State& state) {
+    documentPath();  // written before the timing starts
     uint64_t digest = 0;
     for (auto _ : state) {
         digest = readOurs();
@@ -195,6 +196,7 @@ void xmlReadOurs(benchmark::State& state) {
 }
 
 void xmlReadPeerTinyXml(benchmark::State& state) {
+    documentPath();
     uint64_t digest = 0;
     for (auto _ : state) {
         digest = readTinyXml();
