@@ -1,14 +1,16 @@
 // Look-ups in a folder of 32,000 files through the folder archive (KEngineFiles::getFileInfo with
-// no archive added): 1,000 random names as they are written on disk, the same names in another
-// letter case (folder and file name), and, as the peer, the system's own stat() of the names as
-// written. "matches" is 1 when every look-up found its file with the size and time stat() gives.
+// no archive added): 1,000 random names as they are written on disk, the same names with the file
+// name in another letter case, then with the folder's name too, and, as the peer, the system's own
+// stat() of the names as written. "matches" is 1 when every look-up found its file with the size and time stat() gives.
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -41,8 +43,12 @@ struct Fixture {
                 }
             }
             written.push_back((root / "Images" / file).string());
+            otherCaseName.push_back((root / "Images" / other).string());
             otherCase.push_back((root / "iMAGES" / other).string());
         }
+        // A game's data folder was written long before it is read: the folder archive trusts
+        // the listing of a folder only once the folder's last change lies two seconds back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     }
     ~Fixture() {
         std::error_code ignored;
@@ -59,6 +65,7 @@ struct Fixture {
 
     std::filesystem::path root;
     std::vector<std::string> written;
+    std::vector<std::string> otherCaseName;
     std::vector<std::string> otherCase;
 };
 
@@ -100,6 +107,10 @@ void folderLookUpWrittenCase(benchmark::State& state) {
     lookUp(state, fixture().written);
 }
 
+void folderLookUpOtherCaseName(benchmark::State& state) {
+    lookUp(state, fixture().otherCaseName);
+}
+
 void folderLookUpOtherCase(benchmark::State& state) {
     lookUp(state, fixture().otherCase);
 }
@@ -122,6 +133,7 @@ void folderLookUpPeerStat(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(folderLookUpWrittenCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(folderLookUpOtherCaseName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(folderLookUpOtherCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(folderLookUpPeerStat)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
