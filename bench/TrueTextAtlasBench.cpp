@@ -8,6 +8,8 @@
 // page pixel equals what FreeType's normal-hinted bitmaps painted into those cells give (white,
 // coverage as alpha; 0 outside the cells). "records" and "pixels" are digests of the glyph
 // records and of the pages, which stay the same from build to build while the output does.
+// atlasFloorFreeType times the two FreeType passes alone (a light-hinted load and a normal-hinted
+// render of each glyph), the least the atlas can cost.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -215,8 +217,35 @@ void atlasPeerFreeType(benchmark::State& state) {
             font != nullptr && atlasAgrees(TrueTypeAtlas::build(*font, codePoints(), kFontPath), peer.face) ? 1 : 0;
 }
 
+// The least work the atlas needs from FreeType: every glyph loaded with light hinting (for the
+// cells), then every glyph rendered with normal hinting (for the pixels), with nothing packed or
+// painted.
+void atlasFloorFreeType(benchmark::State& state) {
+    FreeTypePeerFace peer(kCharSize);
+    if (peer.face == nullptr) {
+        state.SkipWithError("fonts-dejavu-core is not installed");
+        return;
+    }
+    int64_t rows = 0;
+    for (auto _ : state) {
+        for (const uint32_t codePoint : codePoints()) {
+            if (FT_Load_Glyph(peer.face, FT_Get_Char_Index(peer.face, codePoint), FT_LOAD_TARGET_LIGHT) == 0) {
+                rows += peer.face->glyph->bitmap.rows;
+            }
+        }
+        for (const uint32_t codePoint : codePoints()) {
+            if (FT_Load_Glyph(peer.face, FT_Get_Char_Index(peer.face, codePoint),
+                              FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+                rows += peer.face->glyph->bitmap.rows;
+            }
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(atlasOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(atlasPeerFreeType)->Unit(benchmark::kMicrosecond);
+BENCHMARK(atlasFloorFreeType)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
