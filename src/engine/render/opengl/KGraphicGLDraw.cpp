@@ -226,8 +226,13 @@ void KGraphicGL::drawTransformed(bool blended, float sx1, float sy1, float sx2, 
     const float m = (sy2 - sy1) / 2 + centreDy;
     gl.pushMatrix();
     gl.translatef(dx + t, extent() - dy - m, 0);
-    gl.rotatef(angle, 0, 0, 1);
-    gl.scalef(zoom, zoom, 1);
+    // A turn by 0 and a zoom of 1 leave the matrix as it is.
+    if (angle != 0) {
+        gl.rotatef(angle, 0, 0, 1);
+    }
+    if (zoom != 1) {
+        gl.scalef(zoom, zoom, 1);
+    }
     emitQuad(sx1, sy1, sx2, sy2, -t, m, flipX, flipY);
     gl.popMatrix();
 }
