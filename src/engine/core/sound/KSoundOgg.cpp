@@ -1,0 +1,140 @@
+// Ogg Vorbis through vorbisfile, read from the file bytes the sound keeps.
+#include <algorithm>
+#include <cstring>
+
+#include <vorbis/vorbisfile.h>
+
+#include "engine/core/sound/KSound.h"
+
+namespace {
+
+// Little-endian, 16-bit words, signed.
+constexpr int kLittleEndian = 0;
+constexpr int kWordBytes = 2;
+constexpr int kSigned = 1;
+
+constexpr int kSeekSet = 0;
+constexpr int kSeekCurrent = 1;
+constexpr int kSeekEnd = 2;
+
+// base + offset, kept within 0..size.
+uint32_t clampedPosition(uint32_t base, int64_t offset, uint32_t size) {
+    if (offset < -int64_t{base}) {
+        return 0;
+    }
+    if (offset > int64_t{size} - base) {
+        return size;
+    }
+    return static_cast<uint32_t>(base + offset);
+}
+
+}  // namespace
+
+bool KSound::openOgg() {
+    closeOgg();
+    readPosition = 0;
+    const ov_callbacks callbacks{oggRead, oggSeek, oggClose, oggTell};
+    // On failure vorbisfile has already released what it made.
+    if (ov_open_callbacks(this, ogg.get(), nullptr, 0, callbacks) != 0) {
+        return false;
+    }
+    oggOpen = true;
+    const vorbis_info* const info = ov_info(ogg.get(), -1);
+    if (info == nullptr || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0 ||
+        info->rate > 0x7FFFFFFF) {
+        closeOgg();
+        return false;
+    }
+    setFormat(static_cast<uint16_t>(info->channels), static_cast<uint32_t>(info->rate), 16);
+    return true;
+}
+
+void KSound::closeOgg() {
+    if (oggOpen) {
+        ov_clear(ogg.get());
+        oggOpen = false;
+    }
+}
+
+bool KSound::decodeOggWhole(std::vector<uint8_t>& pcm) {
+    // The length the stream declares saves regrowing the bytes; a false one only costs that.
+    const ogg_int64_t frames = ov_pcm_total(ogg.get(), -1);
+    const uint64_t declared = frames > 0 ? static_cast<uint64_t>(frames) * format.blockAlign : 0;
+    pcm.reserve(std::min<uint64_t>(declared, platform::audio::kBufferSizeMax) + halfBufferSize);
+    size_t filled = 0;
+    for (;;) {
+        if (filled > platform::audio::kBufferSizeMax) {
+            // More than any buffer can hold.
+            closeOgg();
+            return false;
+        }
+        pcm.resize(filled + halfBufferSize);
+        const int32_t read = readOgg(pcm.data() + filled, halfBufferSize);
+        if (read == 0) {
+            pcm.resize(filled);
+            return true;
+        }
+        if (read < 0) {
+            closeOgg();
+            return false;
+        }
+        filled += static_cast<size_t>(read);
+    }
+}
+
+int32_t KSound::readOgg(uint8_t* destination, int32_t bytes) {
+    if (!oggOpen) {
+        return 0;
+    }
+    int bitstream = 0;
+    return static_cast<int32_t>(ov_read(ogg.get(), reinterpret_cast<char*>(destination), bytes, kLittleEndian,
+                                        kWordBytes, kSigned, &bitstream));
+}
+
+void KSound::rewindOgg() {
+    if (oggOpen) {
+        ov_time_seek(ogg.get(), 0.0);
+    }
+}
+
+size_t KSound::oggRead(void* destination, size_t size, size_t count, void* source) {
+    KSound& sound = *static_cast<KSound*>(source);
+    if (!sound.fileBytes) {
+        return 0;
+    }
+    const size_t left = sound.fileSize - sound.readPosition;
+    size_t wanted = 0;
+    if (__builtin_mul_overflow(size, count, &wanted) || wanted > left) {
+        wanted = left;
+    }
+    std::memcpy(destination, sound.fileBytes.get() + sound.readPosition, wanted);
+    sound.readPosition += static_cast<uint32_t>(wanted);
+    return wanted;
+}
+
+int KSound::oggSeek(void* source, int64_t offset, int origin) {
+    KSound& sound = *static_cast<KSound*>(source);
+    switch (origin) {
+        case kSeekSet:
+            sound.readPosition = clampedPosition(0, offset, sound.fileSize);
+            break;
+        case kSeekCurrent:
+            sound.readPosition = clampedPosition(sound.readPosition, offset, sound.fileSize);
+            break;
+        case kSeekEnd:
+            sound.readPosition = clampedPosition(sound.fileSize, offset, sound.fileSize);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int KSound::oggClose(void* source) {
+    static_cast<KSound*>(source)->readPosition = 0;
+    return 0;
+}
+
+long KSound::oggTell(void* source) {
+    return static_cast<KSound*>(source)->readPosition;
+}
