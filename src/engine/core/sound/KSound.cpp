@@ -33,10 +33,9 @@ void KSound::freeSound() {
     const KEngineLock::Scope lock(sSoundLock);
     if (isStream) {
         stopStream();
-        if (fillCallback == nullptr) {
-            closeOgg();
-        }
     }
+    // Also the decoder of a stream that got no buffer (no device).
+    closeOgg();
     if (active) {
         deactivate();
     }
