@@ -94,8 +94,9 @@ std::vector<uint8_t> peerDecode() {
     size_t filled = 0;
     int bitstream = 0;
     while (filled < pcm.size()) {
-        const long read = ov_read(&file, reinterpret_cast<char*>(pcm.data() + filled),
-                                  static_cast<int>(std::min<size_t>(pcm.size() - filled, 1 << 20)), 0, 2, 1, &bitstream);
+        const long read =
+                ov_read(&file, reinterpret_cast<char*>(pcm.data() + filled),
+                        static_cast<int>(std::min<size_t>(pcm.size() - filled, 1 << 20)), 0, 2, 1, &bitstream);
         if (read <= 0) {
             break;
         }

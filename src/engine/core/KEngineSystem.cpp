@@ -39,8 +39,7 @@ constexpr std::array<Step, 4> kStartSteps = {describeSystem, KEngineSystem::init
 
 // The exit chain, run once in this order after the entry function returns: the sound thread and
 // device (the thread must not outlive what it services), then FreeType, then the archives.
-constexpr std::array<Step, 3> kExitSteps = {KSound::shutdown, FreeTypeLibrary::release,
-                                            KEngineFiles::closeAllArchives};
+constexpr std::array<Step, 3> kExitSteps = {KSound::shutdown, FreeTypeLibrary::release, KEngineFiles::closeAllArchives};
 
 void runExitChain() {
     for (const Step step : kExitSteps) {

@@ -4,7 +4,8 @@ KObjectListable::KObjectListable(KObjectList& list) : owner(nullptr) {
     linkTo(list);
 }
 
-KObjectListable::KObjectListable(Unlinked) : owner(nullptr) {}
+KObjectListable::KObjectListable(Unlinked) : owner(nullptr) {
+}
 
 KObjectListable::~KObjectListable() {
     unlink();

@@ -14,7 +14,8 @@ SoundDeviceMaker installedMaker;
 
 }  // namespace
 
-SoundDevice::SoundDevice() : mixer(std::make_shared<SoundMixer>(kOutputRate)) {}
+SoundDevice::SoundDevice() : mixer(std::make_shared<SoundMixer>(kOutputRate)) {
+}
 
 SoundResult SoundDevice::setCooperativeLevel(WindowHandle /*window*/, int32_t level) {
     if (level < kCooperativeNormal || level > kCooperativeWritePrimary) {
@@ -43,7 +44,8 @@ SoundResult SoundDevice::createSoundBuffer(const SoundBufferDescription& descrip
         return kSoundInvalidParam;
     }
     try {
-        auto bytes = std::make_shared<std::vector<uint8_t>>(description.bufferBytes, format->bitsPerSample == 8 ? 128 : 0);
+        auto bytes =
+                std::make_shared<std::vector<uint8_t>>(description.bufferBytes, format->bitsPerSample == 8 ? 128 : 0);
         buffer.reset(new SoundBuffer(mixer, std::move(bytes), *format));
     } catch (const std::bad_alloc&) {
         return kSoundOutOfMemory;

@@ -92,7 +92,8 @@ bool wrapAtEnd(SoundVoice& voice) {
 
 }  // namespace
 
-SoundMixer::SoundMixer(uint32_t outputRate) : outputRate(outputRate) {}
+SoundMixer::SoundMixer(uint32_t outputRate) : outputRate(outputRate) {
+}
 
 void SoundMixer::addVoice(SoundVoice* voice) {
     voices.push_back(voice);

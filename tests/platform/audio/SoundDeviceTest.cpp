@@ -256,9 +256,8 @@ TEST_F(SoundDeviceTest, VolumeAndPanAttenuateInHundredthsOfADecibel) {
         double left;
         double right;
     } const cases[] = {
-            {0, 0, 10000, 10000},     {-600, 0, 5012, 5012},      {-2000, 0, 1000, 1000},
-            {-10000, 0, 0, 0},        {0, 600, 5012, 10000},      {0, -600, 10000, 5012},
-            {0, 10000, 0, 10000},     {-600, -2000, 5012, 501},
+            {0, 0, 10000, 10000},  {-600, 0, 5012, 5012},  {-2000, 0, 1000, 1000}, {-10000, 0, 0, 0},
+            {0, 600, 5012, 10000}, {0, -600, 10000, 5012}, {0, 10000, 0, 10000},   {-600, -2000, 5012, 501},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<SoundBuffer> buffer = makeFilled(std::vector<int16_t>(8, 10000));

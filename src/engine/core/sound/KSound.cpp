@@ -80,7 +80,9 @@ void KSound::setGlobalVolumes(int32_t music, int32_t sound) {
     const KEngineLock::Scope lock(sSoundLock);
     sMusicVolume = music;
     sSoundVolume = sound;
-    const auto apply = [](KSound& each) { each.setVolume(each.volume); };
+    const auto apply = [](KSound& each) {
+        each.setVolume(each.volume);
+    };
     KObjectListable::forEach<KSound>(sActiveStreams, apply);
     KObjectListable::forEach<KSound>(sAllSounds, apply);
 }

@@ -15,8 +15,8 @@ public:
     virtual void playStream(bool loop) = 0;
     virtual void stopStream() = 0;
     // Makes the sound a stream whose PCM comes from fill, in halves of halfBufferBytes.
-    virtual void setCustomStream(uint32_t channels, uint32_t bitsPerSample, int32_t sampleRate,
-                                 RestartCallback restart, FillCallback fill, void* user, int32_t halfBufferBytes) = 0;
+    virtual void setCustomStream(uint32_t channels, uint32_t bitsPerSample, int32_t sampleRate, RestartCallback restart,
+                                 FillCallback fill, void* user, int32_t halfBufferBytes) = 0;
     virtual void pauseStream(bool pause) = 0;
 
 protected:

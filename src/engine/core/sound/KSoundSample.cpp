@@ -132,8 +132,7 @@ bool KSound::copyIntoInstances(const std::vector<uint8_t>& pcm, int32_t newVolum
         if (!duplicated[i]) {
             void* first = nullptr;
             uint32_t firstBytes = 0;
-            const SoundResult locked =
-                    buffer.lock(0, 0, &first, &firstBytes, nullptr, nullptr, kLockEntireBuffer);
+            const SoundResult locked = buffer.lock(0, 0, &first, &firstBytes, nullptr, nullptr, kLockEntireBuffer);
             if (locked != kSoundOk) {
                 KEngineLog::log("Sound: Lock (sample) returned 0x%X, ERROR", locked);
                 return false;

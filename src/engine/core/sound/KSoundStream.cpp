@@ -49,7 +49,9 @@ void KSound::setCustomStream(uint32_t channels, uint32_t bitsPerSample, int32_t 
     userValue = user;
     halfBufferSize = halfBufferBytes;
     // Values that no format field can hold become 0, which no buffer accepts.
-    const auto narrow = [](uint64_t value) { return static_cast<uint16_t>(value <= 0xFFFF ? value : 0); };
+    const auto narrow = [](uint64_t value) {
+        return static_cast<uint16_t>(value <= 0xFFFF ? value : 0);
+    };
     setFormat(narrow(channels), sampleRate > 0 ? static_cast<uint32_t>(sampleRate) : 0, narrow(bitsPerSample));
     createStreamBuffer();
 }
@@ -128,6 +130,11 @@ void KSound::playStream(bool newLoop) {
     const KEngineLock::Scope lock(sSoundLock);
     activate();
     streamLoop = newLoop;
+    if (sSuspended) {
+        // Started in the background: it waits, paused, for resumeAll like the streams it found.
+        pauseStreamNow();
+        pausedBySuspendAll = paused;
+    }
 }
 
 void KSound::stopStream() {
@@ -211,9 +218,9 @@ bool KSound::fillStreamHalf(int32_t half) {
     }
     void* first = nullptr;
     uint32_t firstBytes = 0;
-    const SoundResult locked = buffers[0]->lock(static_cast<uint32_t>(half * halfBufferSize),
-                                                static_cast<uint32_t>(halfBufferSize), &first, &firstBytes, nullptr,
-                                                nullptr, 0);
+    const SoundResult locked =
+            buffers[0]->lock(static_cast<uint32_t>(half * halfBufferSize), static_cast<uint32_t>(halfBufferSize),
+                             &first, &firstBytes, nullptr, nullptr, 0);
     if (locked != kSoundOk) {
         KEngineLog::log("Sound: Lock (stream) returned 0x%X, FAILED", locked);
     } else {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fixtures/SoundFixtures.h"
-#include "support/SoundTestBase.h"
 #include "engine/core/KEngineFiles.h"
+#include "fixtures/SoundFixtures.h"
 #include "support/ArchiveFixtures.h"
+#include "support/SoundTestBase.h"
 
 namespace {
 
@@ -43,9 +43,8 @@ TEST_F(KSoundSampleTest, VolumesFollowTheTableInHundredthsOfADecibel) {
         int32_t soundVolume;
         int32_t expected;
     } const cases[] = {
-            {100, 100, -12},  {99, 100, -12},   {50, 100, -831},   {10, 100, -2761}, {1, 100, -5523},
-            {0, 100, -10000}, {100, 50, -831},  {50, 50, -1662},   {100, 0, -10000}, {250, 100, -12},
-            {-3, 100, -10000},
+            {100, 100, -12}, {99, 100, -12},  {50, 100, -831},  {10, 100, -2761}, {1, 100, -5523},   {0, 100, -10000},
+            {100, 50, -831}, {50, 50, -1662}, {100, 0, -10000}, {250, 100, -12},  {-3, 100, -10000},
     };
     const auto sound = std::make_unique<KSound>();
     ASSERT_TRUE(sound->loadSample(path.c_str(), 100, false, 1));
@@ -115,9 +114,8 @@ TEST_F(KSoundSampleTest, WaveChunksAreWalkedAsTheyComeAndOnlyPcmIsAccepted) {
              data},
             // The chunk after an odd-sized one starts right after it: no pad byte is skipped.
             {"odd chunk, no pad", waveFile(waveChunk("junk", "abc") + format + waveChunk("data", data)), true, data},
-            {"odd chunk followed by a pad byte", waveFile(waveChunk("junk", "abc") + std::string(1, '\0') + format +
-                                                          waveChunk("data", data)),
-             false, ""},
+            {"odd chunk followed by a pad byte",
+             waveFile(waveChunk("junk", "abc") + std::string(1, '\0') + format + waveChunk("data", data)), false, ""},
             {"no format", waveFile(waveChunk("data", data)), false, ""},
             {"no data", waveFile(format), false, ""},
             {"data cut short by the file", waveFile(format + waveChunk("data", data, 1000)), true, data},
@@ -174,9 +172,9 @@ TEST_F(KSoundSampleTest, TheTypeComesFromTheLastExtensionInAnyCase) {
         std::string bytes;
         bool loads;
     } const cases[] = {
-            {"a.ogg", ogg, true},       {"b.OGG", ogg, true},         {"c.Wav", wave, true},
-            {"d.wav.ogg", ogg, true},   {"e.txt", wave, false},       {"noextension", wave, false},
-            {"f.ogg", wave, false},     {"g.wav", ogg, false},        {"h.", wave, false},
+            {"a.ogg", ogg, true},     {"b.OGG", ogg, true},   {"c.Wav", wave, true},
+            {"d.wav.ogg", ogg, true}, {"e.txt", wave, false}, {"noextension", wave, false},
+            {"f.ogg", wave, false},   {"g.wav", ogg, false},  {"h.", wave, false},
     };
     const auto sound = std::make_unique<KSound>();
     for (const Case& c : cases) {
@@ -243,8 +241,8 @@ TEST_F(KSoundSampleTest, BrokenOggFilesFailAndLeaveTheSoundEmpty) {
     for (size_t i = ogg.size() / 2; i < ogg.size(); i += 7) {
         corrupted[i] = static_cast<char>(corrupted[i] ^ 0x5A);
     }
-    const std::string cases[] = {"", "OggS", ogg.substr(0, 60), ogg.substr(0, ogg.size() / 3), corrupted,
-                                 std::string(5000, '\0')};
+    const std::string cases[] = {
+            "", "OggS", ogg.substr(0, 60), ogg.substr(0, ogg.size() / 3), corrupted, std::string(5000, '\0')};
     const auto sound = std::make_unique<KSound>();
     for (const std::string& bytes : cases) {
         const std::string path = write("broken.ogg", bytes);
@@ -348,8 +346,8 @@ TEST(KSoundNoDeviceTest, WithoutADeviceSamplesFailAndStreamsNeverPlay) {
     const CapturingLogSink log;
     const SoundDeviceScope scope(SoundDeviceScope::Kind::none);
     const std::string wave = folder.write("a.wav", waveFile(2, 44100, 16, std::string(4000, '\1')));
-    const std::string ogg = folder.write(
-            "a.ogg", fixtures::vorbisFile(fixtures::sineSamples(44100, 2, 44100, 200.0), 2, 44100));
+    const std::string ogg =
+            folder.write("a.ogg", fixtures::vorbisFile(fixtures::sineSamples(44100, 2, 44100, 200.0), 2, 44100));
 
     const auto sample = std::make_unique<KSound>();
     const auto stream = std::make_unique<KSound>();

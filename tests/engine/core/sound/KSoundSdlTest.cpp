@@ -35,9 +35,9 @@ int32_t silence(void* user, uint8_t* destination, int32_t bytes) {
 }
 
 TEST_F(KSoundSdlTest, SamplesAndStreamsPlayThroughTheDummyDriver) {
-    const std::string path =
-            write("beep.wav", fixtures::waveFile(2, 44100, 16,
-                                                 fixtures::sampleBytes(fixtures::sineSamples(4410, 2, 44100, 880.0))));
+    const std::string path = write(
+            "beep.wav",
+            fixtures::waveFile(2, 44100, 16, fixtures::sampleBytes(fixtures::sineSamples(4410, 2, 44100, 880.0))));
     const auto sample = std::make_unique<KSound>();
     ASSERT_TRUE(KSound::hasDevice()) << "SDL_AUDIODRIVER=dummy gives a device";
     ASSERT_TRUE(sample->loadSample(path.c_str(), 100, false, 1));

@@ -40,7 +40,8 @@ struct CountedSource {
             return -1;
         }
         const uint64_t position = source.position;
-        const auto count = static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(bytes), source.length - position));
+        const auto count =
+                static_cast<int32_t>(std::min<uint64_t>(static_cast<uint64_t>(bytes), source.length - position));
         for (int32_t i = 0; i < count; ++i) {
             destination[i] = streamByte(position + i);
         }
@@ -232,12 +233,19 @@ TEST_F(KSoundStreamTest, SuspendingTwiceNeedsOneResumeAndStreamsPausedBeforeStay
     pausedBefore->playStream(true);
     pausedBefore->pauseStream(true);
 
+    CountedSource thirdSource(10 * kHalf);
+    const std::unique_ptr<KSound> startedWhileSuspended = customStream(thirdSource);
+
     KSound::suspendAll();
     KSound::suspendAll();
     EXPECT_FALSE(playing->isPlaying());
     playing->stopStream();
+    startedWhileSuspended->playStream(true);
+    EXPECT_FALSE(buffers()[2].playing) << "a stream started in the background waits for resumeAll";
     KSound::resumeAll();
     EXPECT_TRUE(playing->isPlaying()) << "stopping does nothing while suspended";
+    EXPECT_TRUE(startedWhileSuspended->isPlaying());
+    EXPECT_TRUE(buffers()[2].playing);
     EXPECT_FALSE(pausedBefore->isPlaying());
     pausedBefore->pauseStream(false);
     EXPECT_TRUE(pausedBefore->isPlaying());
