@@ -41,12 +41,7 @@ struct PlayingDevice {
         primaryDescription.flags = kCapsPrimaryBuffer;
         device.createSoundBuffer(primaryDescription, primary);
         primary->play(0, 0, kPlayLooping);
-        SoundFormat format;
-        format.channels = 2;
-        format.samplesPerSecond = 44100;
-        format.bitsPerSample = 16;
-        format.blockAlign = 4;
-        format.averageBytesPerSecond = 176400;
+        const SoundFormat format = makePcmFormat(2, 44100, 16);
         for (const std::vector<int16_t>& samples : sources()) {
             SoundBufferDescription description;
             description.flags = 0x180C8;

@@ -175,11 +175,4 @@ void SoundMixer::mixResampled(SoundVoice& voice, float* out, uint32_t frames) {
     wrapAtEnd(voice);
 }
 
-bool isPlayableFormat(const SoundFormat& format) {
-    return format.formatTag == kFormatPcm && (format.channels == 1 || format.channels == 2) &&
-           (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
-           format.blockAlign == format.channels * format.bitsPerSample / 8 && format.samplesPerSecond >= kRateMin &&
-           format.samplesPerSecond <= kRateMax;
-}
-
 }  // namespace platform::audio

@@ -87,6 +87,9 @@ struct SoundBufferDescription {
     const SoundFormat* format = nullptr;
 };
 
+// PCM of the given shape, with the block align and byte rate that follow from it (truncated to
+// their fields, so that a shape no field can hold is refused by isPlayableFormat).
+SoundFormat makePcmFormat(uint32_t channels, uint32_t samplesPerSecond, uint32_t bitsPerSample);
 // True for a format that a secondary buffer can play.
 bool isPlayableFormat(const SoundFormat& format);
 

@@ -11,16 +11,6 @@ using namespace platform::audio;
 
 namespace {
 
-SoundFormat pcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
-    SoundFormat format;
-    format.channels = channels;
-    format.samplesPerSecond = rate;
-    format.bitsPerSample = bits;
-    format.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    format.averageBytesPerSecond = rate * format.blockAlign;
-    return format;
-}
-
 class SoundDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +32,7 @@ protected:
 
     // A buffer of 16-bit stereo at the output rate holding the given samples.
     std::unique_ptr<SoundBuffer> makeFilled(const std::vector<int16_t>& samples,
-                                            SoundFormat format = pcmFormat(2, 44100, 16)) {
+                                            SoundFormat format = makePcmFormat(2, 44100, 16)) {
         const uint32_t bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
         std::unique_ptr<SoundBuffer> buffer = makeBuffer(format, bytes);
         write(*buffer, 0, samples.data(), bytes);
@@ -74,7 +64,7 @@ protected:
 };
 
 TEST_F(SoundDeviceTest, SecondaryBuffersAreCheckedWhenMade) {
-    const SoundFormat stereo16 = pcmFormat(2, 44100, 16);
+    const SoundFormat stereo16 = makePcmFormat(2, 44100, 16);
     SoundFormat wrongAlign = stereo16;
     wrongAlign.blockAlign = 2;
     SoundFormat notPcm = stereo16;
@@ -86,17 +76,17 @@ TEST_F(SoundDeviceTest, SecondaryBuffersAreCheckedWhenMade) {
         SoundResult expected;
     } const cases[] = {
             {"16-bit stereo", stereo16, 4096, kSoundOk},
-            {"8-bit mono", pcmFormat(1, 11025, 8), 4, kSoundOk},
+            {"8-bit mono", makePcmFormat(1, 11025, 8), 4, kSoundOk},
             {"smallest size", stereo16, 4, kSoundOk},
             {"empty", stereo16, 0, kSoundInvalidParam},
-            {"below the smallest size", pcmFormat(1, 8000, 8), 3, kSoundInvalidParam},
+            {"below the smallest size", makePcmFormat(1, 8000, 8), 3, kSoundInvalidParam},
             {"above the largest size", stereo16, 0x10000000, kSoundInvalidParam},
             {"part of a frame", stereo16, 4098, kSoundInvalidParam},
-            {"no channels", pcmFormat(0, 44100, 16), 4096, kSoundInvalidParam},
-            {"six channels", pcmFormat(6, 44100, 16), 4092, kSoundInvalidParam},
-            {"24 bits", pcmFormat(2, 44100, 24), 4092, kSoundInvalidParam},
-            {"rate too low", pcmFormat(2, 99, 16), 4096, kSoundInvalidParam},
-            {"rate too high", pcmFormat(2, 200001, 16), 4096, kSoundInvalidParam},
+            {"no channels", makePcmFormat(0, 44100, 16), 4096, kSoundInvalidParam},
+            {"six channels", makePcmFormat(6, 44100, 16), 4092, kSoundInvalidParam},
+            {"24 bits", makePcmFormat(2, 44100, 24), 4092, kSoundInvalidParam},
+            {"rate too low", makePcmFormat(2, 99, 16), 4096, kSoundInvalidParam},
+            {"rate too high", makePcmFormat(2, 200001, 16), 4096, kSoundInvalidParam},
             {"block align not channels x bits / 8", wrongAlign, 4096, kSoundInvalidParam},
             {"not PCM", notPcm, 4096, kSoundInvalidParam},
     };
@@ -123,7 +113,7 @@ TEST_F(SoundDeviceTest, SecondaryBuffersAreCheckedWhenMade) {
 }
 
 TEST_F(SoundDeviceTest, ANewBufferIsSilentFullVolumeCentredAndStopped) {
-    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(pcmFormat(2, 44100, 16), 64);
+    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(makePcmFormat(2, 44100, 16), 64);
     int32_t volume = -1;
     int32_t pan = -1;
     uint32_t status = 0xFF;
@@ -140,7 +130,7 @@ TEST_F(SoundDeviceTest, ANewBufferIsSilentFullVolumeCentredAndStopped) {
 }
 
 TEST_F(SoundDeviceTest, LevelsOutsideTheirRangesAreRefused) {
-    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(pcmFormat(2, 44100, 16), 64);
+    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(makePcmFormat(2, 44100, 16), 64);
     EXPECT_EQ(buffer->setVolume(1), kSoundInvalidParam);
     EXPECT_EQ(buffer->setVolume(-10001), kSoundInvalidParam);
     EXPECT_EQ(buffer->setVolume(-10000), kSoundOk);
@@ -155,7 +145,7 @@ TEST_F(SoundDeviceTest, LevelsOutsideTheirRangesAreRefused) {
 }
 
 TEST_F(SoundDeviceTest, LockHandsOutCopiesThatReachTheBufferAtUnlockAndWrapsPastTheEnd) {
-    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(pcmFormat(1, 8000, 8), 8);
+    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(makePcmFormat(1, 8000, 8), 8);
     const uint8_t data[6] = {1, 2, 3, 4, 5, 6};
     void* first = nullptr;
     void* second = nullptr;
@@ -231,7 +221,7 @@ TEST_F(SoundDeviceTest, ABufferAtTheOutputRateAndFullVolumeIsCopiedExactly) {
 
 TEST_F(SoundDeviceTest, EightBitMonoGoesToBothSides) {
     const std::vector<uint8_t> bytes = {128, 192, 64, 255};
-    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(pcmFormat(1, 44100, 8), 4);
+    const std::unique_ptr<SoundBuffer> buffer = makeBuffer(makePcmFormat(1, 44100, 8), 4);
     write(*buffer, 0, bytes.data(), 4);
     ASSERT_EQ(buffer->play(0, 0, 0), kSoundOk);
     EXPECT_EQ(device.advance(4), (std::vector<int16_t>{0, 0, 16384, 16384, -16384, -16384, 32512, 32512}));
@@ -240,7 +230,7 @@ TEST_F(SoundDeviceTest, EightBitMonoGoesToBothSides) {
 TEST_F(SoundDeviceTest, AnotherRateIsResampledLinearly) {
     // 22050 Hz mono: every source frame covers two output frames, the second halfway to the next.
     const std::vector<int16_t> samples = {0, 1000, 3000, 3000};
-    const std::unique_ptr<SoundBuffer> buffer = makeFilled(samples, pcmFormat(1, 22050, 16));
+    const std::unique_ptr<SoundBuffer> buffer = makeFilled(samples, makePcmFormat(1, 22050, 16));
     ASSERT_EQ(buffer->play(0, 0, 0), kSoundOk);
     const std::vector<int16_t> output = device.advance(10);
     const std::vector<int16_t> left = {output[0], output[2], output[4], output[6], output[8], output[10]};

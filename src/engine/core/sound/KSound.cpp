@@ -98,12 +98,7 @@ void KSound::applyLevel(SoundBuffer& buffer) const {
     buffer.setPan(sPanTable[std::clamp(pan, -100, 100) + 100]);
 }
 
-void KSound::setFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
-    format.formatTag = kFormatPcm;
-    format.channels = channels;
-    format.samplesPerSecond = rate;
-    format.bitsPerSample = bits;
-    format.blockAlign = static_cast<uint16_t>(uint32_t{channels} * bits / 8);
-    format.averageBytesPerSecond = rate * format.blockAlign;
+void KSound::setFormat(uint32_t channels, uint32_t rate, uint32_t bits) {
+    format = makePcmFormat(channels, rate, bits);
     format.extraSize = 18;
 }

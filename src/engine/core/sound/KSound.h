@@ -114,6 +114,7 @@ private:
     bool createBuffer(uint32_t bytes, int32_t instance);
     bool rebuildSample();
     static int32_t getFileType(const char* path);
+    // The file's bytes; false while suspended or when the file cannot be read.
     static bool loadWholeFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size);
 
     // Decoding (KSoundWave.cpp, KSoundOgg.cpp).
@@ -150,7 +151,7 @@ private:
     SoundResult restartInstance(int32_t instance, uint32_t position);
     SoundResult resumeInstances(bool& failed);
 
-    void setFormat(uint16_t channels, uint32_t rate, uint16_t bits);
+    void setFormat(uint32_t channels, uint32_t rate, uint32_t bits);
     bool hasFileBytes() const { return fileBytes != nullptr; }
 
     int32_t halfBufferSize = kStreamHalfBytes;

@@ -84,13 +84,7 @@ void KSound::setUpPrimaryBuffer() {
         KEngineLog::log("Sound: CreateSoundBuffer (primary) returned 0x%X, ERROR", created);
         return;
     }
-    SoundFormat output;
-    output.channels = 2;
-    output.samplesPerSecond = 44100;
-    output.averageBytesPerSecond = 176400;
-    output.blockAlign = 4;
-    output.bitsPerSample = 16;
-    const SoundResult formatted = sPrimaryBuffer->setFormat(output);
+    const SoundResult formatted = sPrimaryBuffer->setFormat(makePcmFormat(2, 44100, 16));
     if (formatted != kSoundOk) {
         KEngineLog::log("Sound: SetFormat (primary) returned 0x%X, ERROR", formatted);
     }

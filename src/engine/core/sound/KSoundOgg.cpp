@@ -45,7 +45,7 @@ bool KSound::openOgg() {
         closeOgg();
         return false;
     }
-    setFormat(static_cast<uint16_t>(info->channels), static_cast<uint32_t>(info->rate), 16);
+    setFormat(static_cast<uint32_t>(info->channels), static_cast<uint32_t>(info->rate), 16);
     return true;
 }
 

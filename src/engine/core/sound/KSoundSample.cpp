@@ -25,7 +25,7 @@ static_assert(kSecondaryFlags == 0x180C8);
 
 bool KSound::loadWholeFile(const char* path, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size) {
     uint8_t* data = nullptr;
-    if (path == nullptr || !KEngineFiles::loadFile(path, data, size)) {
+    if (sSuspended || path == nullptr || !KEngineFiles::loadFile(path, data, size)) {
         return false;
     }
     bytes.reset(data);
@@ -49,15 +49,10 @@ int32_t KSound::getFileType(const char* path) {
 }
 
 bool KSound::loadSample(const char* path, int32_t newVolume, bool newLoop, int32_t instances) {
-    if (sSuspended) {
-        return false;
-    }
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
-    if (!loadWholeFile(path, bytes, size)) {
-        return false;
-    }
-    return buildSample(getFileType(path), std::move(bytes), size, newVolume, newLoop, instances);
+    return loadWholeFile(path, bytes, size) &&
+           buildSample(getFileType(path), std::move(bytes), size, newVolume, newLoop, instances);
 }
 
 bool KSound::buildSample(int32_t newType, std::unique_ptr<uint8_t[]> bytes, uint32_t size, int32_t newVolume,

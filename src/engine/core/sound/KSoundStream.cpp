@@ -11,15 +11,9 @@
 using namespace platform::audio;
 
 bool KSound::loadStream(const char* path) {
-    if (sSuspended) {
-        return false;
-    }
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
-    if (!loadWholeFile(path, bytes, size)) {
-        return false;
-    }
-    return openOggStream(std::move(bytes), size);
+    return loadWholeFile(path, bytes, size) && openOggStream(std::move(bytes), size);
 }
 
 bool KSound::openOggStream(std::unique_ptr<uint8_t[]> bytes, uint32_t size) {
@@ -49,8 +43,8 @@ void KSound::setCustomStream(uint32_t channels, uint32_t bitsPerSample, int32_t 
     userValue = user;
     halfBufferSize = halfBufferBytes;
     // Values that no format field can hold become 0, which no buffer accepts.
-    const auto narrow = [](uint64_t value) {
-        return static_cast<uint16_t>(value <= 0xFFFF ? value : 0);
+    const auto narrow = [](uint32_t value) {
+        return value <= 0xFFFF ? value : 0;
     };
     setFormat(narrow(channels), sampleRate > 0 ? static_cast<uint32_t>(sampleRate) : 0, narrow(bitsPerSample));
     createStreamBuffer();
