@@ -49,6 +49,8 @@ struct Setting {
             return platform::audio::kSoundOk;
         });
     }
+    std::string path() const { return (folder / "tone.ogg").string(); }
+
     std::filesystem::path folder;
     ManualSoundDevice* device = nullptr;
 };
@@ -109,7 +111,7 @@ std::vector<uint8_t> peerDecode() {
 
 bool engineMatchesPeer() {
     KSound sound;
-    if (!sound.loadSample("tone.ogg", 100, false, 1)) {
+    if (!sound.loadSample(setting().path().c_str(), 100, false, 1)) {
         return false;
     }
     const std::vector<ManualSoundDevice::BufferState> buffers = setting().device->getBuffers();
@@ -117,10 +119,15 @@ bool engineMatchesPeer() {
 }
 
 void engineLoadOggSample(benchmark::State& state) {
-    setting();
-    KSound sound;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(sound.loadSample("tone.ogg", 100, false, 1));
+    const std::string path = setting().path();
+    {
+        KSound sound;
+        for (auto _ : state) {
+            if (!sound.loadSample(path.c_str(), 100, false, 1)) {
+                state.SkipWithError("the sample did not load");
+                break;
+            }
+        }
     }
     state.counters["matches"] = engineMatchesPeer() ? 1 : 0;
 }

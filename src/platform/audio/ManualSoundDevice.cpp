@@ -18,8 +18,8 @@ std::vector<ManualSoundDevice::BufferState> ManualSoundDevice::getBuffers() {
     for (const SoundVoice* const voice : mixer.getVoices()) {
         BufferState state;
         state.format = voice->format;
-        state.bytes = *voice->bytes;
-        state.storage = voice->bytes.get();
+        state.bytes = voice->storage->bytes;
+        state.storage = voice->storage.get();
         state.cursor = static_cast<uint32_t>(voice->position >> 32) * voice->format.blockAlign;
         state.playing = voice->playing;
         state.looping = voice->looping;

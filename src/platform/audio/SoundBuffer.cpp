@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace platform::audio {
 
@@ -14,12 +15,12 @@ SoundBuffer::SoundBuffer(std::shared_ptr<SoundMixer> mixer) : mixer(std::move(mi
     primaryFormat.averageBytesPerSecond = 44100;
 }
 
-SoundBuffer::SoundBuffer(std::shared_ptr<SoundMixer> mixer, std::shared_ptr<std::vector<uint8_t>> bytes,
+SoundBuffer::SoundBuffer(std::shared_ptr<SoundMixer> mixer, std::shared_ptr<SoundStorage> storage,
                          const SoundFormat& format)
     : mixer(std::move(mixer)), primary(false) {
-    voice.bytes = std::move(bytes);
+    voice.storage = std::move(storage);
     voice.format = format;
-    voice.frames = static_cast<uint32_t>(voice.bytes->size() / format.blockAlign);
+    voice.frames = static_cast<uint32_t>(voice.storage->bytes.size() / format.blockAlign);
     voice.step = this->mixer->stepFor(format.samplesPerSecond);
     SoundMixer::applyLevels(voice);
     const std::lock_guard<std::mutex> lock(this->mixer->getMutex());
@@ -32,6 +33,9 @@ SoundBuffer::~SoundBuffer() {
         return;
     }
     const std::lock_guard<std::mutex> lock(mixer->getMutex());
+    if (locked && lockedInPlace) {
+        voice.storage->lockedInPlace = false;
+    }
     mixer->removeVoice(&voice);
 }
 
@@ -41,7 +45,8 @@ SoundResult SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** first, uin
         return kSoundInvalidParam;
     }
     const std::lock_guard<std::mutex> guard(mixer->getMutex());
-    const uint32_t size = static_cast<uint32_t>(voice.bytes->size());
+    std::vector<uint8_t>& stored = voice.storage->bytes;
+    const uint32_t size = static_cast<uint32_t>(stored.size());
     if ((flags & kLockEntireBuffer) != 0) {
         offset = 0;
         bytes = size;
@@ -49,7 +54,7 @@ SoundResult SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** first, uin
     if (offset >= size || bytes == 0 || bytes > size) {
         return kSoundInvalidParam;
     }
-    if (locked) {
+    if (locked || voice.storage->lockedInPlace) {
         return kSoundInvalidCall;
     }
     if (voice.lost) {
@@ -60,21 +65,30 @@ SoundResult SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** first, uin
     if (tail > 0 && (second == nullptr || secondBytes == nullptr)) {
         return kSoundInvalidParam;
     }
-    try {
-        staging.resize(bytes);
-    } catch (const std::bad_alloc&) {
-        return kSoundOutOfMemory;
+    lockedInPlace = tail == 0 && !mixer->isPlaying(*voice.storage);
+    if (lockedInPlace) {
+        voice.storage->lockedInPlace = true;
+        lockedBytes = stored.data() + offset;
+    } else {
+        if (stagingSize < bytes) {
+            staging.reset(new (std::nothrow) uint8_t[bytes]);
+            stagingSize = staging ? bytes : 0;
+            if (!staging) {
+                return kSoundOutOfMemory;
+            }
+        }
+        std::memcpy(staging.get(), stored.data() + offset, head);
+        std::memcpy(staging.get() + head, stored.data(), tail);
+        lockedBytes = staging.get();
     }
-    std::memcpy(staging.data(), voice.bytes->data() + offset, head);
-    std::memcpy(staging.data() + head, voice.bytes->data(), tail);
     locked = true;
     lockOffset = offset;
     lockFirstBytes = head;
     lockSecondBytes = tail;
-    *first = staging.data();
+    *first = lockedBytes;
     *firstBytes = head;
     if (second != nullptr) {
-        *second = tail > 0 ? staging.data() + head : nullptr;
+        *second = tail > 0 ? lockedBytes + head : nullptr;
     }
     if (secondBytes != nullptr) {
         *secondBytes = tail;
@@ -84,12 +98,17 @@ SoundResult SoundBuffer::lock(uint32_t offset, uint32_t bytes, void** first, uin
 
 SoundResult SoundBuffer::unlock(void* first, uint32_t firstBytes, void* second, uint32_t secondBytes) {
     const std::lock_guard<std::mutex> guard(mixer->getMutex());
-    if (!locked || first != staging.data() || firstBytes > lockFirstBytes || secondBytes > lockSecondBytes ||
-        (secondBytes > 0 && second != staging.data() + lockFirstBytes)) {
+    if (!locked || first != lockedBytes || firstBytes > lockFirstBytes || secondBytes > lockSecondBytes ||
+        (secondBytes > 0 && second != lockedBytes + lockFirstBytes)) {
         return kSoundInvalidParam;
     }
-    std::memcpy(voice.bytes->data() + lockOffset, staging.data(), firstBytes);
-    std::memcpy(voice.bytes->data(), staging.data() + lockFirstBytes, secondBytes);
+    if (lockedInPlace) {
+        voice.storage->lockedInPlace = false;
+    } else {
+        std::vector<uint8_t>& stored = voice.storage->bytes;
+        std::memcpy(stored.data() + lockOffset, staging.get(), firstBytes);
+        std::memcpy(stored.data(), staging.get() + lockFirstBytes, secondBytes);
+    }
     locked = false;
     return kSoundOk;
 }

@@ -20,9 +20,10 @@ public:
 
     // Hands out the bytes [offset, offset + bytes) of the buffer, wrapping past the end into a
     // second part at the start (second is null when nothing wraps). kLockEntireBuffer hands out
-    // everything. The parts are copies: what is written there reaches the buffer at unlock, so
-    // writing one half while the other plays is safe. One lock at a time; a lost buffer
-    // cannot be locked.
+    // everything. While the buffer or a duplicate plays, the parts are copies whose contents
+    // reach the buffer at unlock, so writing one half while the other plays is safe; otherwise
+    // they are the bytes themselves, and the mixer leaves the buffer and its duplicates alone
+    // until unlock. One lock at a time; a lost buffer cannot be locked.
     SoundResult lock(uint32_t offset, uint32_t bytes, void** first, uint32_t* firstBytes, void** second,
                      uint32_t* secondBytes, uint32_t flags);
     // Writes back the given number of bytes of each part (at most what lock handed out).
@@ -56,8 +57,7 @@ private:
     // A primary buffer.
     explicit SoundBuffer(std::shared_ptr<SoundMixer> mixer);
     // A secondary buffer over the bytes (shared with the buffers duplicated from it).
-    SoundBuffer(std::shared_ptr<SoundMixer> mixer, std::shared_ptr<std::vector<uint8_t>> bytes,
-                const SoundFormat& format);
+    SoundBuffer(std::shared_ptr<SoundMixer> mixer, std::shared_ptr<SoundStorage> storage, const SoundFormat& format);
 
     const std::shared_ptr<SoundMixer> mixer;
     const bool primary;
@@ -66,10 +66,13 @@ private:
 
     // The parts handed out by lock, waiting for unlock.
     bool locked = false;
+    bool lockedInPlace = false;
     uint32_t lockOffset = 0;
     uint32_t lockFirstBytes = 0;
     uint32_t lockSecondBytes = 0;
-    std::vector<uint8_t> staging;
+    uint8_t* lockedBytes = nullptr;  // what the first part starts at
+    std::unique_ptr<uint8_t[]> staging;
+    uint32_t stagingSize = 0;
 };
 
 }  // namespace platform::audio

@@ -44,9 +44,9 @@ SoundResult SoundDevice::createSoundBuffer(const SoundBufferDescription& descrip
         return kSoundInvalidParam;
     }
     try {
-        auto bytes =
-                std::make_shared<std::vector<uint8_t>>(description.bufferBytes, format->bitsPerSample == 8 ? 128 : 0);
-        buffer.reset(new SoundBuffer(mixer, std::move(bytes), *format));
+        auto storage = std::make_shared<SoundStorage>();
+        storage->bytes.assign(description.bufferBytes, format->bitsPerSample == 8 ? 128 : 0);
+        buffer.reset(new SoundBuffer(mixer, std::move(storage), *format));
     } catch (const std::bad_alloc&) {
         return kSoundOutOfMemory;
     }
@@ -58,7 +58,7 @@ SoundResult SoundDevice::duplicateSoundBuffer(const SoundBuffer& original, std::
     if (original.primary || original.mixer != mixer) {
         return kSoundInvalidCall;
     }
-    std::shared_ptr<std::vector<uint8_t>> bytes;
+    std::shared_ptr<SoundStorage> storage;
     int32_t volume = 0;
     int32_t pan = 0;
     {
@@ -66,12 +66,12 @@ SoundResult SoundDevice::duplicateSoundBuffer(const SoundBuffer& original, std::
         if (original.voice.lost) {
             return kSoundBufferLost;
         }
-        bytes = original.voice.bytes;
+        storage = original.voice.storage;
         volume = original.voice.volume;
         pan = original.voice.pan;
     }
     try {
-        duplicate.reset(new SoundBuffer(mixer, std::move(bytes), original.voice.format));
+        duplicate.reset(new SoundBuffer(mixer, std::move(storage), original.voice.format));
     } catch (const std::bad_alloc&) {
         return kSoundOutOfMemory;
     }

@@ -42,7 +42,7 @@ void addRun(const uint8_t* bytes, uint32_t first, uint32_t count, float gainLeft
 }
 
 void addRunOfFormat(const SoundVoice& voice, uint32_t first, uint32_t count, float* out) {
-    const uint8_t* const bytes = voice.bytes->data();
+    const uint8_t* const bytes = voice.storage->bytes.data();
     const bool stereo = voice.format.channels == 2;
     if (voice.format.bitsPerSample == 16) {
         if (stereo) {
@@ -58,7 +58,7 @@ void addRunOfFormat(const SoundVoice& voice, uint32_t first, uint32_t count, flo
 }
 
 void readFrameOfFormat(const SoundVoice& voice, uint32_t index, float& left, float& right) {
-    const uint8_t* const bytes = voice.bytes->data();
+    const uint8_t* const bytes = voice.storage->bytes.data();
     const bool stereo = voice.format.channels == 2;
     if (voice.format.bitsPerSample == 16) {
         stereo ? readFrame<16, 2>(bytes, index, left, right) : readFrame<16, 1>(bytes, index, left, right);
@@ -103,6 +103,11 @@ void SoundMixer::removeVoice(SoundVoice* voice) {
     voices.erase(std::remove(voices.begin(), voices.end(), voice), voices.end());
 }
 
+bool SoundMixer::isPlaying(const SoundStorage& storage) const {
+    return std::any_of(voices.begin(), voices.end(),
+                       [&](const SoundVoice* voice) { return voice->playing && voice->storage.get() == &storage; });
+}
+
 void SoundMixer::setOutputStarted(bool started) {
     const std::lock_guard<std::mutex> lock(mutex);
     outputStarted = started;
@@ -123,7 +128,7 @@ void SoundMixer::mix(int16_t* output, uint32_t frames) {
     accumulator.assign(static_cast<size_t>(frames) * 2, 0.0f);
     if (outputStarted) {
         for (SoundVoice* const voice : voices) {
-            if (voice->playing && voice->frames > 0) {
+            if (voice->playing && voice->frames > 0 && !voice->storage->lockedInPlace) {
                 mixVoice(*voice, accumulator.data(), frames);
             }
         }

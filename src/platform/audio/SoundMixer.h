@@ -9,10 +9,17 @@
 
 namespace platform::audio {
 
-// One buffer as the mixer sees it. Duplicates share the bytes; everything else is their own.
-// Every field is guarded by the mixer's mutex.
+// The bytes of a buffer, shared with its duplicates.
+struct SoundStorage {
+    std::vector<uint8_t> bytes;
+    // Set while a lock hands out the bytes themselves: the mixer does not read them meanwhile.
+    bool lockedInPlace = false;
+};
+
+// One buffer as the mixer sees it. Duplicates share the storage; everything else is their own.
+// Every field, and the storage, is guarded by the mixer's mutex.
 struct SoundVoice {
-    std::shared_ptr<std::vector<uint8_t>> bytes;
+    std::shared_ptr<SoundStorage> storage;
     SoundFormat format;
     uint32_t frames = 0;  // bytes->size() / format.blockAlign
     // Play cursor in frames, 32.32 fixed point, and its step per output frame.
@@ -46,6 +53,8 @@ public:
     void removeVoice(SoundVoice* voice);
     // Every voice, for the test device's lost-buffer injection. Mutex held.
     const std::vector<SoundVoice*>& getVoices() const { return voices; }
+    // Whether a playing voice reads the storage. Mutex held.
+    bool isPlaying(const SoundStorage& storage) const;
 
     // Nothing is heard, and no cursor moves, until the primary buffer starts the output.
     void setOutputStarted(bool started);

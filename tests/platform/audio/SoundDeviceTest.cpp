@@ -170,6 +170,33 @@ TEST_F(SoundDeviceTest, LockHandsOutCopiesThatReachTheBufferAtUnlockAndWrapsPast
     EXPECT_EQ(buffer->unlock(first, firstBytes, nullptr, 0), kSoundOk);
 }
 
+TEST_F(SoundDeviceTest, ALockWhileNothingPlaysHandsOutTheBytesAndTheMixerWaitsForTheUnlock) {
+    const std::unique_ptr<SoundBuffer> playing = makeFilled({1, 1, 2, 2, 3, 3, 4, 4});
+    ASSERT_EQ(playing->play(0, 0, kPlayLooping), kSoundOk);
+    void* first = nullptr;
+    uint32_t firstBytes = 0;
+    ASSERT_EQ(playing->lock(0, 4, &first, &firstBytes, nullptr, nullptr, 0), kSoundOk);
+    static_cast<uint8_t*>(first)[0] = 9;
+    EXPECT_EQ(device.getBuffers()[0].bytes[0], 1) << "a playing buffer hands out a copy";
+    EXPECT_EQ(device.advance(1), (std::vector<int16_t>{1, 1}));
+    ASSERT_EQ(playing->unlock(first, firstBytes, nullptr, 0), kSoundOk);
+    EXPECT_EQ(device.getBuffers()[0].bytes[0], 9);
+    ASSERT_EQ(playing->stop(), kSoundOk);
+
+    std::unique_ptr<SoundBuffer> duplicate;
+    ASSERT_EQ(device.duplicateSoundBuffer(*playing, duplicate), kSoundOk);
+    ASSERT_EQ(playing->lock(0, 4, &first, &firstBytes, nullptr, nullptr, 0), kSoundOk);
+    static_cast<uint8_t*>(first)[0] = 7;
+    EXPECT_EQ(device.getBuffers()[0].bytes[0], 7) << "a stopped buffer hands out its bytes";
+    void* other = nullptr;
+    uint32_t otherBytes = 0;
+    EXPECT_EQ(duplicate->lock(0, 4, &other, &otherBytes, nullptr, nullptr, 0), kSoundInvalidCall);
+    ASSERT_EQ(duplicate->play(0, 0, 0), kSoundOk);
+    EXPECT_EQ(device.advance(1), (std::vector<int16_t>{0, 0})) << "nothing reads bytes that are handed out";
+    ASSERT_EQ(playing->unlock(first, firstBytes, nullptr, 0), kSoundOk);
+    EXPECT_EQ(device.advance(1), (std::vector<int16_t>{7, 1}));
+}
+
 TEST_F(SoundDeviceTest, DuplicatesShareTheBytesButKeepTheirOwnCursors) {
     const std::unique_ptr<SoundBuffer> original = makeFilled(std::vector<int16_t>(400, 1000));
     original->setVolume(-300);

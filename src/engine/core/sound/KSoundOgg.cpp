@@ -60,25 +60,19 @@ bool KSound::decodeOggWhole(std::vector<uint8_t>& pcm) {
     // The length the stream declares saves regrowing the bytes; a false one only costs that.
     const ogg_int64_t frames = ov_pcm_total(ogg.get(), -1);
     const uint64_t declared = frames > 0 ? static_cast<uint64_t>(frames) * format.blockAlign : 0;
-    pcm.reserve(std::min<uint64_t>(declared, platform::audio::kBufferSizeMax) + halfBufferSize);
-    size_t filled = 0;
+    pcm.reserve(std::min<uint64_t>(declared, platform::audio::kBufferSizeMax));
+    const std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(halfBufferSize);
     for (;;) {
-        if (filled > platform::audio::kBufferSizeMax) {
-            // More than any buffer can hold.
-            closeOgg();
-            return false;
-        }
-        pcm.resize(filled + halfBufferSize);
-        const int32_t read = readOgg(pcm.data() + filled, halfBufferSize);
+        const int32_t read = readOgg(block.get(), halfBufferSize);
         if (read == 0) {
-            pcm.resize(filled);
             return true;
         }
-        if (read < 0) {
+        if (read < 0 || pcm.size() + static_cast<size_t>(read) > platform::audio::kBufferSizeMax) {
+            // Broken, or more than any buffer can hold.
             closeOgg();
             return false;
         }
-        filled += static_cast<size_t>(read);
+        pcm.insert(pcm.end(), block.get(), block.get() + read);
     }
 }
 
