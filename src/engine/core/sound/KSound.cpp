@@ -39,15 +39,9 @@ void KSound::freeSound() {
     if (active) {
         deactivate();
     }
-    for (std::unique_ptr<SoundBuffer>& buffer : buffers) {
-        if (buffer) {
-            buffer->stop();
-            buffer.reset();
-        }
-    }
+    releaseInstances();
     loaded = false;
     isStream = false;
-    duplicated.fill(false);
     halfBuffer.reset();
     fileBytes.reset();
     fileSize = 0;
@@ -55,6 +49,16 @@ void KSound::freeSound() {
     restartCallback = nullptr;
     fillCallback = nullptr;
     userValue = nullptr;
+}
+
+void KSound::releaseInstances() {
+    for (std::unique_ptr<SoundBuffer>& buffer : buffers) {
+        if (buffer) {
+            buffer->stop();
+            buffer.reset();
+        }
+    }
+    duplicated.fill(false);
 }
 
 void KSound::setVolume(int32_t newVolume) {

@@ -110,7 +110,10 @@ private:
                      int32_t instances);
     bool decodeSample(std::vector<uint8_t>& pcm);
     bool createInstances(uint32_t pcmBytes, int32_t instances);
-    bool copyIntoInstances(const std::vector<uint8_t>& pcm, int32_t volume);
+    // Copies into every instance from firstInstance on that does not share instance 0's bytes.
+    bool copyIntoInstances(const uint8_t* pcm, size_t pcmBytes, int32_t firstInstance);
+    void setInstanceLevels(int32_t volume);
+    void releaseInstances();
     bool createBuffer(uint32_t bytes, int32_t instance);
     bool rebuildSample();
     static int32_t getFileType(const char* path);
@@ -122,6 +125,9 @@ private:
     bool openOgg();
     void closeOgg();
     bool decodeOggWhole(std::vector<uint8_t>& pcm);
+    // An Ogg sample whose stream declares its length is decoded straight into its instances.
+    enum class InPlace { done, failed, notTried };
+    InPlace decodeOggIntoInstances(int32_t instances);
     // 16-bit little-endian signed PCM from the decoder: bytes written, 0 at the end, negative on
     // a decoding error.
     int32_t readOgg(uint8_t* destination, int32_t bytes);

@@ -4,7 +4,9 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "engine/core/KEngineLog.h"
 #include "engine/core/sound/KSound.h"
+#include "platform/audio/SoundBuffer.h"
 
 namespace {
 
@@ -74,6 +76,47 @@ bool KSound::decodeOggWhole(std::vector<uint8_t>& pcm) {
         }
         pcm.insert(pcm.end(), block.get(), block.get() + read);
     }
+}
+
+KSound::InPlace KSound::decodeOggIntoInstances(int32_t instances) {
+    if (instances == 0 || !openOgg()) {
+        return InPlace::notTried;
+    }
+    const ogg_int64_t frames = ov_pcm_total(ogg.get(), -1);
+    const uint64_t declared = frames > 0 ? static_cast<uint64_t>(frames) * format.blockAlign : 0;
+    if (declared < platform::audio::kBufferSizeMin || declared > platform::audio::kBufferSizeMax ||
+        !createInstances(static_cast<uint32_t>(declared), instances)) {
+        closeOgg();
+        releaseInstances();
+        return InPlace::notTried;
+    }
+    void* first = nullptr;
+    uint32_t firstBytes = 0;
+    const platform::audio::SoundResult locked =
+            buffers[0]->lock(0, 0, &first, &firstBytes, nullptr, nullptr, platform::audio::kLockEntireBuffer);
+    if (locked != platform::audio::kSoundOk) {
+        KEngineLog::log("Sound: Lock (sample) returned 0x%X, ERROR", locked);
+        closeOgg();
+        return InPlace::failed;
+    }
+    uint8_t* const pcm = static_cast<uint8_t*>(first);
+    uint32_t filled = 0;
+    int32_t read = 1;
+    while (filled < firstBytes && read > 0) {
+        read = readOgg(pcm + filled, static_cast<int32_t>(std::min<uint32_t>(firstBytes - filled, halfBufferSize)));
+        filled += read > 0 ? static_cast<uint32_t>(read) : 0;
+    }
+    uint8_t beyond[64];
+    const bool exact = filled == firstBytes && readOgg(beyond, sizeof(beyond)) == 0;
+    const bool copied = exact && copyIntoInstances(pcm, filled, 1);
+    buffers[0]->unlock(first, firstBytes, nullptr, 0);
+    closeOgg();
+    if (!exact) {
+        // The declared length was wrong: decode again the slow way.
+        releaseInstances();
+        return InPlace::notTried;
+    }
+    return copied ? InPlace::done : InPlace::failed;
 }
 
 int32_t KSound::readOgg(uint8_t* destination, int32_t bytes) {

@@ -70,16 +70,25 @@ bool KSound::buildSample(int32_t newType, std::unique_ptr<uint8_t[]> bytes, uint
     readPosition = 0;
 
     try {
-        std::vector<uint8_t> pcm;
-        if (!decodeSample(pcm)) {
-            fileBytes.reset();
-            fileSize = 0;
-            return false;
-        }
-        if (!createInstances(static_cast<uint32_t>(pcm.size()), instances) || !copyIntoInstances(pcm, newVolume)) {
+        const InPlace decoded = type == kTypeOgg ? decodeOggIntoInstances(instances) : InPlace::notTried;
+        if (decoded == InPlace::failed) {
             freeSound();
             return false;
         }
+        if (decoded == InPlace::notTried) {
+            std::vector<uint8_t> pcm;
+            if (!decodeSample(pcm)) {
+                fileBytes.reset();
+                fileSize = 0;
+                return false;
+            }
+            if (!createInstances(static_cast<uint32_t>(pcm.size()), instances) ||
+                !copyIntoInstances(pcm.data(), pcm.size(), 0)) {
+                freeSound();
+                return false;
+            }
+        }
+        setInstanceLevels(newVolume);
     } catch (const std::bad_alloc&) {
         freeSound();
         return false;
@@ -119,26 +128,31 @@ bool KSound::createInstances(uint32_t pcmBytes, int32_t instances) {
     return true;
 }
 
-bool KSound::copyIntoInstances(const std::vector<uint8_t>& pcm, int32_t newVolume) {
-    loaded = true;
-    for (int32_t i = 0; i < instanceCount; ++i) {
-        SoundBuffer& buffer = *buffers[i];
+bool KSound::copyIntoInstances(const uint8_t* pcm, size_t pcmBytes, int32_t firstInstance) {
+    for (int32_t i = firstInstance; i < instanceCount; ++i) {
         // Duplicates share the bytes of instance 0, which already holds them.
-        if (!duplicated[i]) {
-            void* first = nullptr;
-            uint32_t firstBytes = 0;
-            const SoundResult locked = buffer.lock(0, 0, &first, &firstBytes, nullptr, nullptr, kLockEntireBuffer);
-            if (locked != kSoundOk) {
-                KEngineLog::log("Sound: Lock (sample) returned 0x%X, ERROR", locked);
-                return false;
-            }
-            std::memcpy(first, pcm.data(), std::min<size_t>(firstBytes, pcm.size()));
-            buffer.unlock(first, firstBytes, nullptr, 0);
+        if (i > 0 && duplicated[i]) {
+            continue;
         }
-        buffer.setVolume(sVolumeTable[std::clamp(newVolume, 0, 99)]);
-        buffer.setPan(sPanTable[std::clamp(pan, -100, 100) + 100]);
+        SoundBuffer& buffer = *buffers[i];
+        void* first = nullptr;
+        uint32_t firstBytes = 0;
+        const SoundResult locked = buffer.lock(0, 0, &first, &firstBytes, nullptr, nullptr, kLockEntireBuffer);
+        if (locked != kSoundOk) {
+            KEngineLog::log("Sound: Lock (sample) returned 0x%X, ERROR", locked);
+            return false;
+        }
+        std::memcpy(first, pcm, std::min<size_t>(firstBytes, pcmBytes));
+        buffer.unlock(first, firstBytes, nullptr, 0);
     }
     return true;
+}
+
+void KSound::setInstanceLevels(int32_t newVolume) {
+    for (int32_t i = 0; i < instanceCount; ++i) {
+        buffers[i]->setVolume(sVolumeTable[std::clamp(newVolume, 0, 99)]);
+        buffers[i]->setPan(sPanTable[std::clamp(pan, -100, 100) + 100]);
+    }
 }
 
 bool KSound::createBuffer(uint32_t bytes, int32_t instance) {

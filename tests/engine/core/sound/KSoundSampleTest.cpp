@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -199,6 +200,40 @@ TEST_F(KSoundSampleTest, AnOggSampleIsDecodedWhole) {
     EXPECT_EQ(states[0].format.samplesPerSecond, 32000u);
     EXPECT_EQ(states[0].format.channels, 2);
     EXPECT_EQ(states[0].format.bitsPerSample, 16);
+}
+
+// Sets the granule position of the file's last page (the length vorbisfile reports) and seals
+// the page again with its checksum.
+std::string withLastGranule(std::string ogg, uint64_t granule) {
+    const size_t page = ogg.rfind("OggS");
+    for (int i = 0; i < 8; ++i) {
+        ogg[page + 6 + i] = static_cast<char>(granule >> (8 * i));
+    }
+    std::fill(ogg.begin() + static_cast<std::ptrdiff_t>(page + 22),
+              ogg.begin() + static_cast<std::ptrdiff_t>(page + 26), '\0');
+    uint32_t crc = 0;
+    for (size_t i = page; i < ogg.size(); ++i) {
+        crc ^= static_cast<uint32_t>(static_cast<uint8_t>(ogg[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        ogg[page + 22 + i] = static_cast<char>(crc >> (8 * i));
+    }
+    return ogg;
+}
+
+TEST_F(KSoundSampleTest, AnOggSampleLongerThanItDeclaresIsDecodedWholeAnyway) {
+    const std::vector<int16_t> samples = fixtures::sineSamples(20000, 2, 44100, 700.0);
+    const std::string path = write("lying.ogg", withLastGranule(fixtures::vorbisFile(samples, 2, 44100), 30000));
+    const auto sound = std::make_unique<KSound>();
+    ASSERT_TRUE(sound->loadSample(path.c_str(), 100, false, 2));
+    // What the stream holds (its last block is no longer cut to the end), not the 30000 frames
+    // it declares.
+    const size_t bytes = buffers()[0].bytes.size();
+    EXPECT_GE(bytes, samples.size() * 2);
+    EXPECT_LT(bytes, 30000u * 4);
 }
 
 // Our own writer and vorbisfile could share a misreading; this file comes from the reference
