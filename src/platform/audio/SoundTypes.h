@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-// The declarations of the sound device stand-in: result codes, flags and the records the engine
-// fills in. They follow the shape of the system sound interface the engine was written against
-// (results with the top bit set on failure, volumes in hundredths of a decibel), with values of
-// our own where the engine only compares them.
+// The declarations of the sound device: result codes, flags and the records the engine fills in.
+// Failures have the top bit set; volumes and pans are in hundredths of a decibel.
 namespace platform::audio {
 
 using SoundResult = uint32_t;
