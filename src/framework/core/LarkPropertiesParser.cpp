@@ -1,5 +1,7 @@
 #include "framework/core/LarkPropertiesParser.h"
 
+#include <limits>
+
 #include "engine/core/KEngineLog.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkNumbers.h"
@@ -11,7 +13,7 @@
 //   <StringArray id="name"><String>text</String>...</StringArray>   ("StringVector" alike)
 //   <Boolean id="name">1, YES, ON, TRUE or 0, NO, OFF, FALSE in any case</Boolean>
 //   <Integer id="name">decimal, or hexadecimal after 0x</Integer>
-//   <Double id="name">-digits.digits</Double>
+//   <Double id="name">-digits.digits, or inf, -inf, nan, -nan</Double>
 // A missing id is the empty id. Text arrives with its white space collapsed and its entities
 // decoded by the reader, and is stored as it arrives.
 namespace Lark {
@@ -37,6 +39,24 @@ bool readBoolean(std::u16string_view upperCase, bool& value) {
         }
     }
     return false;
+}
+
+// The writer formats doubles with "%f", which gives these words for values that are not finite.
+bool readDouble(std::u16string_view text, double& value) {
+    if (ParseDouble(text, value)) {
+        return true;
+    }
+    const std::u16string word = ToLowerCopy(text);
+    const bool negative = !word.empty() && word.front() == u'-';
+    const std::u16string_view name = std::u16string_view(word).substr(negative ? 1 : 0);
+    if (name == u"inf") {
+        value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    } else if (name == u"nan") {
+        value = negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -152,7 +172,7 @@ bool LarkPropertiesParser::ParseValueEntry(const XMLElement& element) {
         }
     } else {
         double value = 0;
-        if (!ParseDouble(text, value)) {
+        if (!readDouble(text, value)) {
             return Fail(u"Invalid Double Value: '" + text + u"'");
         }
         if (properties != nullptr) {

@@ -25,7 +25,7 @@
 //
 // A string is a signed 16-bit count of UTF-16 units followed by each unit in UTF-8. The
 // writer encodes each unit alone, so a character above U+FFFF arrives as two three-byte
-// sequences holding its surrogates; they are accepted here.
+// sequences holding its surrogates; they are accepted here, as are U+FFFE and U+FFFF.
 namespace Lark {
 
 namespace {
@@ -88,13 +88,13 @@ public:
     }
 
     // A count that announces more items than the bytes left could hold is out of range.
-    bool ReadCount(int32_t& count, size_t smallestItem) {
+    bool ReadCount(int32_t& count, size_t smallestItem, std::u16string_view what) {
         const size_t start = offset;
         if (!ReadLong(count)) {
             return false;
         }
         if (count < 0 || static_cast<size_t>(count) > Left() / smallestItem) {
-            return FailAt(start, Format(u"Invalid Entry Count '%d'", count));
+            return FailAt(start, Format(u"Invalid %s Count '%d'", what, count));
         }
         return true;
     }
@@ -119,7 +119,7 @@ public:
             const int32_t used = DecodeUtf8Char(next, static_cast<int32_t>(std::min<size_t>(Left(), 8)), unit);
             if (used > 0) {
                 offset += static_cast<size_t>(used);
-            } else if (!ReadSurrogate(unit)) {
+            } else if (!ReadLoneUnit(unit)) {
                 return Fail(u"Invalid String Character");
             }
             text += unit;
@@ -134,13 +134,20 @@ public:
     }
 
 private:
-    // ED A0 80 to ED BF BF: one surrogate unit, as the writer stores half a character.
-    bool ReadSurrogate(char16_t& unit) {
-        if (Left() < 3 || data[offset] != 0xED || (data[offset + 1] & 0xE0) != 0xA0 ||
+    // A three-byte sequence that strict decoding refuses but the writer produces, since it
+    // encodes every unit alone: a surrogate half, U+FFFE or U+FFFF.
+    bool ReadLoneUnit(char16_t& unit) {
+        if (Left() < 3 || (data[offset] & 0xF0) != 0xE0 || (data[offset + 1] & 0xC0) != 0x80 ||
             (data[offset + 2] & 0xC0) != 0x80) {
             return false;
         }
-        unit = static_cast<char16_t>(0xD000 | (data[offset + 1] & 0x3F) << 6 | (data[offset + 2] & 0x3F));
+        const uint32_t value =
+                (data[offset] & 0x0Fu) << 12 | (data[offset + 1] & 0x3Fu) << 6 | (data[offset + 2] & 0x3Fu);
+        const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+        if (!surrogate && value != 0xFFFE && value != 0xFFFF) {
+            return false;
+        }
+        unit = static_cast<char16_t>(value);
         offset += 3;
         return true;
     }
@@ -204,7 +211,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties* properties) {
         }
         default: {
             int32_t count = 0;
-            if (!reader.ReadCount(count, kSmallestString)) {
+            if (!reader.ReadCount(count, kSmallestString, u"Item")) {
                 return false;
             }
             LarkProperties::StringVector items;
@@ -263,7 +270,7 @@ bool LarkPropertiesParser::ParseSections(const Buffer& buffer, std::u16string_vi
             return fail();
         }
         int32_t count = 0;
-        if (!reader.ReadCount(count, kSmallestEntry[type])) {
+        if (!reader.ReadCount(count, kSmallestEntry[type], u"Entry")) {
             return fail();
         }
         for (int32_t i = 0; i < count; ++i) {
