@@ -37,6 +37,9 @@ public:
     // a log line. Anything malformed after the mark (a section type, count or string length
     // out of range, data cut short) records an error and answers false.
     bool ParsePropertiesFileBinary(std::u16string_view path);
+    // The binary form from memory, with the same results; the path only names the file in
+    // messages.
+    bool ParsePropertiesBinary(const Buffer& buffer, std::u16string_view path);
 
     bool HasFailed() const { return failed; }
     std::u16string GetErrorText() const { return errorText; }
@@ -47,7 +50,6 @@ private:
     bool ParseStringValue(std::u16string& value);
     bool ParseStringArray(std::vector<std::u16string>& values);
     bool ParseValueEntry(const XMLElement& element);
-    bool ParseSections(const Buffer& buffer, std::u16string_view path);
     // Keeps the message, with the reader's line and file when a reader is open, unless an error
     // was recorded before. Always false.
     bool Fail(std::u16string_view message);

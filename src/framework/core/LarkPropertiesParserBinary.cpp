@@ -243,6 +243,10 @@ bool LarkPropertiesParser::ParsePropertiesFileBinary(std::u16string_view path) {
     if (!ReadFileToBuffer(path, buffer)) {
         return false;
     }
+    return ParsePropertiesBinary(buffer, path);
+}
+
+bool LarkPropertiesParser::ParsePropertiesBinary(const Buffer& buffer, std::u16string_view path) {
     if (buffer.GetDataLen() < sizeof kMagic || std::memcmp(buffer.GetDataPtr(), kMagic, sizeof kMagic) != 0) {
         KEngineLog::log("%s", Format("ParsePropertiesFileBinary :Error: Failed to Parse Binary Properties File \"%s\" "
                                      "with Bad Header.",
@@ -250,10 +254,6 @@ bool LarkPropertiesParser::ParsePropertiesFileBinary(std::u16string_view path) {
                                       .c_str());
         return false;
     }
-    return ParseSections(buffer, path);
-}
-
-bool LarkPropertiesParser::ParseSections(const Buffer& buffer, std::u16string_view path) {
     FieldReader reader(buffer.GetDataPtr(), buffer.GetDataLen());
     reader.Skip(sizeof kMagic);
     const auto fail = [&] {

@@ -97,10 +97,14 @@ bool LarkPropertiesWriter::WritePropertiesFile(std::u16string_view path) {
 }
 
 bool LarkPropertiesWriter::WritePropertiesFileBinary(std::u16string_view path) {
+    Buffer buffer;
+    return WritePropertiesBinary(buffer) && WriteBufferToFile(path, buffer);
+}
+
+bool LarkPropertiesWriter::WritePropertiesBinary(Buffer& buffer) {
     if (properties == nullptr) {
         return Fail(kNoStore);
     }
-    Buffer buffer;
     for (const uint8_t byte : {0x73, 0x6B, 0x62, 0x70}) {
         buffer.WriteByte(byte);
     }
@@ -137,7 +141,7 @@ bool LarkPropertiesWriter::WritePropertiesFileBinary(std::u16string_view path) {
     if (!fits) {
         return Fail(u"Error: A Text is too long for a Binary Properties File.");
     }
-    return WriteBufferToFile(path, buffer);
+    return true;
 }
 
 bool LarkPropertiesWriter::Fail(std::u16string_view message) {
