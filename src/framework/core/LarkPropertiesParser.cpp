@@ -131,14 +131,15 @@ bool LarkPropertiesParser::ParseEntries() {
 bool LarkPropertiesParser::ParseValueEntry(const XMLElement& element) {
     const std::u16string& name = element.value;
     const std::u16string id = idOf(element);
+    // Without a store the values are checked and dropped.
+    LarkProperties unused;
+    LarkProperties& store = properties != nullptr ? *properties : unused;
     if (name == u"StringArray" || name == u"StringVector") {
         std::vector<std::u16string> values;
         if (!ParseStringArray(values)) {
             return false;
         }
-        if (properties != nullptr) {
-            properties->SetStringVector(id, values);
-        }
+        store.SetStringVector(id, values);
         return true;
     }
     const bool known = name == u"String" || name == u"Boolean" || name == u"Integer" || name == u"Double";
@@ -150,34 +151,26 @@ bool LarkPropertiesParser::ParseValueEntry(const XMLElement& element) {
         return false;
     }
     if (name == u"String") {
-        if (properties != nullptr) {
-            properties->SetString(id, text);
-        }
+        store.SetString(id, text);
     } else if (name == u"Boolean") {
         const std::u16string upperCase = ToUpperCopy(text);
         bool value = false;
         if (!readBoolean(upperCase, value)) {
             return Fail(u"Invalid Boolean Value: '" + upperCase + u"'");
         }
-        if (properties != nullptr) {
-            properties->SetBoolean(id, value);
-        }
+        store.SetBoolean(id, value);
     } else if (name == u"Integer") {
         int value = 0;
         if (!ParseInt(text, value)) {
             return Fail(u"Invalid Integer Value: '" + text + u"'");
         }
-        if (properties != nullptr) {
-            properties->SetInteger(id, value);
-        }
+        store.SetInteger(id, value);
     } else {
         double value = 0;
         if (!readDouble(text, value)) {
             return Fail(u"Invalid Double Value: '" + text + u"'");
         }
-        if (properties != nullptr) {
-            properties->SetDouble(id, value);
-        }
+        store.SetDouble(id, value);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/KEngineLog.h"
 #include "framework/core/Buffer.h"
 #include "framework/core/LarkFormat.h"
+#include "framework/core/LarkPropertiesFormat.h"
 #include "framework/core/LarkPropertiesParser.h"
 #include "framework/core/LarkXmlEntities.h"
 
@@ -30,15 +31,7 @@ namespace Lark {
 
 namespace {
 
-constexpr uint8_t kMagic[4] = {0x73, 0x6B, 0x62, 0x70};
-
-enum SectionType : int32_t {
-    kStrings = 0,
-    kBooleans = 1,
-    kIntegers = 2,
-    kDoubles = 3,
-    kStringVectors = 4,
-};
+using namespace PropertiesFormat;
 
 // The fewest bytes an entry of each section type takes: an empty id and the smallest value.
 constexpr size_t kSmallestEntry[] = {4, 3, 6, 10, 6};
@@ -163,7 +156,7 @@ private:
     std::u16string problem;
 };
 
-bool readEntry(FieldReader& reader, int32_t type, LarkProperties* properties) {
+bool readEntry(FieldReader& reader, int32_t type, LarkProperties& store) {
     std::u16string id;
     if (!reader.ReadString(id)) {
         return false;
@@ -174,9 +167,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties* properties) {
             if (!reader.ReadString(value)) {
                 return false;
             }
-            if (properties != nullptr) {
-                properties->SetString(id, DecodeXmlEntities(value));
-            }
+            store.SetString(id, DecodeXmlEntities(value));
             return true;
         }
         case kBooleans: {
@@ -184,9 +175,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties* properties) {
             if (!reader.ReadBytes(&value, 1)) {
                 return false;
             }
-            if (properties != nullptr) {
-                properties->SetBoolean(id, value != 0);
-            }
+            store.SetBoolean(id, value != 0);
             return true;
         }
         case kIntegers: {
@@ -194,9 +183,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties* properties) {
             if (!reader.ReadLong(value)) {
                 return false;
             }
-            if (properties != nullptr) {
-                properties->SetInteger(id, value);
-            }
+            store.SetInteger(id, value);
             return true;
         }
         case kDoubles: {
@@ -204,9 +191,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties* properties) {
             if (!reader.ReadDouble(value)) {
                 return false;
             }
-            if (properties != nullptr) {
-                properties->SetDouble(id, value);
-            }
+            store.SetDouble(id, value);
             return true;
         }
         default: {
@@ -222,9 +207,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties* properties) {
                 }
                 items.push_back(DecodeXmlEntities(item));
             }
-            if (properties != nullptr) {
-                properties->SetStringVector(id, items);
-            }
+            store.SetStringVector(id, items);
             return true;
         }
     }
@@ -254,6 +237,9 @@ bool LarkPropertiesParser::ParsePropertiesBinary(const Buffer& buffer, std::u16s
                                       .c_str());
         return false;
     }
+    // Without a store the entries are checked and dropped.
+    LarkProperties unused;
+    LarkProperties& store = properties != nullptr ? *properties : unused;
     FieldReader reader(buffer.GetDataPtr(), buffer.GetDataLen());
     reader.Skip(sizeof kMagic);
     const auto fail = [&] {
@@ -274,7 +260,7 @@ bool LarkPropertiesParser::ParsePropertiesBinary(const Buffer& buffer, std::u16s
             return fail();
         }
         for (int32_t i = 0; i < count; ++i) {
-            if (!readEntry(reader, type, properties)) {
+            if (!readEntry(reader, type, store)) {
                 return fail();
             }
         }

@@ -6,6 +6,7 @@
 #include "framework/core/Buffer.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkPaths.h"
+#include "framework/core/LarkPropertiesFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/LarkXmlEntities.h"
 #include "framework/core/XMLWriter.h"
@@ -16,15 +17,7 @@ namespace {
 
 constexpr std::u16string_view kNoStore = u"Error: Cannot write NULL Properties Pointer.";
 
-// The most units a string of the binary form can hold: its count is a signed 16-bit value.
-constexpr size_t kLongestString = 32767;
-
-// The section types of the binary form, in the order they are written.
-constexpr int32_t kIntegers = 2;
-constexpr int32_t kBooleans = 1;
-constexpr int32_t kDoubles = 3;
-constexpr int32_t kStrings = 0;
-constexpr int32_t kStringVectors = 4;
+using namespace PropertiesFormat;
 
 // Writes a string unless it is longer than the form can hold; false then.
 bool writeString(Buffer& buffer, std::u16string_view text) {
@@ -105,9 +98,7 @@ bool LarkPropertiesWriter::WritePropertiesBinary(Buffer& buffer) {
     if (properties == nullptr) {
         return Fail(kNoStore);
     }
-    for (const uint8_t byte : {0x73, 0x6B, 0x62, 0x70}) {
-        buffer.WriteByte(byte);
-    }
+    buffer.WriteBytes(kMagic, sizeof kMagic);
     bool fits = true;
     writeSectionHead(buffer, kIntegers, properties->Integers());
     for (const auto& [id, value] : properties->Integers()) {

@@ -2,46 +2,30 @@
 
 #include <cstdio>
 
+#include "support/ShownText.h"
+
 namespace propertiestest {
-
-namespace {
-
-std::string shown(std::u16string_view text) {
-    std::string out;
-    for (const char16_t unit : text) {
-        if (unit >= 0x20 && unit < 0x7F) {
-            out += static_cast<char>(unit);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(unit));
-            out += escaped;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::vector<std::string> dump(const Lark::LarkProperties& store) {
     std::vector<std::string> lines;
     for (const auto& [id, value] : store.Integers()) {
-        lines.push_back("I " + shown(id) + "=" + std::to_string(value));
+        lines.push_back("I " + shownText(id) + "=" + std::to_string(value));
     }
     for (const auto& [id, value] : store.Booleans()) {
-        lines.push_back("B " + shown(id) + "=" + (value ? "1" : "0"));
+        lines.push_back("B " + shownText(id) + "=" + (value ? "1" : "0"));
     }
     for (const auto& [id, value] : store.Doubles()) {
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", value);
-        lines.push_back("D " + shown(id) + "=" + text);
+        lines.push_back("D " + shownText(id) + "=" + text);
     }
     for (const auto& [id, value] : store.Strings()) {
-        lines.push_back("S " + shown(id) + "=" + shown(value));
+        lines.push_back("S " + shownText(id) + "=" + shownText(value));
     }
     for (const auto& [id, items] : store.StringVectors()) {
-        std::string line = "V " + shown(id) + "=[";
+        std::string line = "V " + shownText(id) + "=[";
         for (size_t i = 0; i < items.size(); ++i) {
-            line += (i == 0 ? "" : "|") + shown(items[i]);
+            line += (i == 0 ? "" : "|") + shownText(items[i]);
         }
         lines.push_back(line + "]");
     }
