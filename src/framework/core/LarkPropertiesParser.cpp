@@ -41,6 +41,32 @@ bool readBoolean(std::u16string_view upperCase, bool& value) {
     return false;
 }
 
+// Reads the items inside the current element up to its end tag: true there; false at the end
+// of the input, at a reader error, or when a step answers false.
+template <typename OnStart, typename OnText>
+bool readToEnd(XMLParser& parser, OnStart onStart, OnText onText) {
+    XMLElement element;
+    while (parser.NextElement(&element)) {
+        switch (element.kind) {
+            case XMLElement::KindStart:
+                if (!onStart(element)) {
+                    return false;
+                }
+                break;
+            case XMLElement::KindText:
+                if (!onText(element)) {
+                    return false;
+                }
+                break;
+            case XMLElement::KindEnd:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 // The writer formats doubles with "%f", which gives these words for values that are not finite.
 bool readDouble(std::u16string_view text, double& value) {
     if (ParseDouble(text, value)) {
@@ -109,23 +135,9 @@ bool LarkPropertiesParser::ParseXml() {
 }
 
 bool LarkPropertiesParser::ParseEntries() {
-    XMLElement element;
-    while (parser->NextElement(&element)) {
-        switch (element.kind) {
-            case XMLElement::KindStart:
-                if (!ParseValueEntry(element)) {
-                    return false;
-                }
-                break;
-            case XMLElement::KindText:
-                return Fail(u"Element Not Expected '" + element.value + u"'");
-            case XMLElement::KindEnd:
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
+    return readToEnd(
+            *parser, [&](const XMLElement& element) { return ParseValueEntry(element); },
+            [&](const XMLElement& element) { return Fail(u"Element Not Expected '" + element.value + u"'"); });
 }
 
 bool LarkPropertiesParser::ParseValueEntry(const XMLElement& element) {
@@ -177,49 +189,30 @@ bool LarkPropertiesParser::ParseValueEntry(const XMLElement& element) {
 
 bool LarkPropertiesParser::ParseStringValue(std::u16string& value) {
     value.clear();
-    XMLElement element;
-    while (parser->NextElement(&element)) {
-        switch (element.kind) {
-            case XMLElement::KindText:
+    return readToEnd(
+            *parser, [&](const XMLElement& element) { return Fail(u"Unexpected Section: '" + element.value + u"'"); },
+            [&](const XMLElement& element) {
                 // When comments split the text, the last piece is the value.
-                value = std::move(element.value);
-                break;
-            case XMLElement::KindStart:
-                return Fail(u"Unexpected Section: '" + element.value + u"'");
-            case XMLElement::KindEnd:
+                value = element.value;
                 return true;
-            default:
-                break;
-        }
-    }
-    return false;
+            });
 }
 
 bool LarkPropertiesParser::ParseStringArray(std::vector<std::u16string>& values) {
     values.clear();
-    XMLElement element;
-    while (parser->NextElement(&element)) {
-        switch (element.kind) {
-            case XMLElement::KindStart: {
-                if (element.value != u"String") {
-                    return Fail(u"Invalid Section '" + element.value + u"'");
-                }
-                std::u16string value;
-                if (!ParseStringValue(value)) {
-                    return false;
-                }
-                values.push_back(std::move(value));
-                break;
-            }
-            case XMLElement::KindText:
-                return Fail(u"Element Not Expected '" + element.value + u"'");
-            case XMLElement::KindEnd:
-                return true;
-            default:
-                break;
+    const auto onStart = [&](const XMLElement& element) {
+        if (element.value != u"String") {
+            return Fail(u"Invalid Section '" + element.value + u"'");
         }
-    }
-    return false;
+        std::u16string value;
+        if (!ParseStringValue(value)) {
+            return false;
+        }
+        values.push_back(std::move(value));
+        return true;
+    };
+    return readToEnd(*parser, onStart,
+                     [&](const XMLElement& element) { return Fail(u"Element Not Expected '" + element.value + u"'"); });
 }
 
 bool LarkPropertiesParser::Fail(std::u16string_view message) {
