@@ -6,6 +6,7 @@
 
 #include "engine/core/KEngineLog.h"
 #include "engine/core/sound/KSound.h"
+#include "engine/core/sound/KSoundReadPosition.h"
 #include "platform/audio/SoundBuffer.h"
 
 namespace {
@@ -14,21 +15,6 @@ namespace {
 constexpr int kLittleEndian = 0;
 constexpr int kWordBytes = 2;
 constexpr int kSigned = 1;
-
-constexpr int kSeekSet = 0;
-constexpr int kSeekCurrent = 1;
-constexpr int kSeekEnd = 2;
-
-// base + offset, kept within 0..size.
-uint32_t clampedPosition(uint32_t base, int64_t offset, uint32_t size) {
-    if (offset < -int64_t{base}) {
-        return 0;
-    }
-    if (offset > int64_t{size} - base) {
-        return size;
-    }
-    return static_cast<uint32_t>(base + offset);
-}
 
 }  // namespace
 
@@ -151,19 +137,7 @@ size_t KSound::oggRead(void* destination, size_t size, size_t count, void* sourc
 
 int KSound::oggSeek(void* source, int64_t offset, int origin) {
     KSound& sound = *static_cast<KSound*>(source);
-    switch (origin) {
-        case kSeekSet:
-            sound.readPosition = clampedPosition(0, offset, sound.fileSize);
-            break;
-        case kSeekCurrent:
-            sound.readPosition = clampedPosition(sound.readPosition, offset, sound.fileSize);
-            break;
-        case kSeekEnd:
-            sound.readPosition = clampedPosition(sound.fileSize, offset, sound.fileSize);
-            break;
-        default:
-            break;
-    }
+    sound.readPosition = seekReadPosition(sound.readPosition, sound.fileSize, offset, origin);
     return 0;
 }
 
