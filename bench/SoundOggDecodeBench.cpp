@@ -42,12 +42,7 @@ struct Setting {
         std::fwrite(oggFile().data(), 1, oggFile().size(), out);
         std::fclose(out);
         KEngineSystem::setDataPath(folder.string());
-        platform::audio::setSoundDeviceMaker([this](std::unique_ptr<platform::audio::SoundDevice>& made) {
-            auto manual = std::make_unique<ManualSoundDevice>();
-            device = manual.get();
-            made = std::move(manual);
-            return platform::audio::kSoundOk;
-        });
+        platform::audio::setSoundDeviceMaker(ManualSoundDevice::makerRecordingTo(device));
     }
     std::string path() const { return (folder / "tone.ogg").string(); }
 

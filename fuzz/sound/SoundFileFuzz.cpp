@@ -13,12 +13,7 @@ namespace {
 platform::audio::ManualSoundDevice* device = nullptr;
 
 void installDevice() {
-    platform::audio::setSoundDeviceMaker([](std::unique_ptr<platform::audio::SoundDevice>& made) {
-        auto manual = std::make_unique<platform::audio::ManualSoundDevice>();
-        device = manual.get();
-        made = std::move(manual);
-        return platform::audio::kSoundOk;
-    });
+    platform::audio::setSoundDeviceMaker(platform::audio::ManualSoundDevice::makerRecordingTo(device));
 }
 
 }  // namespace

@@ -12,12 +12,7 @@ SoundDeviceScope::SoundDeviceScope(Kind kind) {
     KSound::shutdown();
     SoundDeviceMaker maker;
     if (kind == Kind::manual) {
-        maker = [this](std::unique_ptr<SoundDevice>& device) {
-            auto made = std::make_unique<ManualSoundDevice>();
-            manual = made.get();
-            device = std::move(made);
-            return kSoundOk;
-        };
+        maker = ManualSoundDevice::makerRecordingTo(manual);
     } else if (kind == Kind::none) {
         maker = [](std::unique_ptr<SoundDevice>& device) {
             device.reset();

@@ -1,8 +1,18 @@
 #include "platform/audio/ManualSoundDevice.h"
 
+#include <memory>
 #include <mutex>
 
 namespace platform::audio {
+
+SoundDeviceMaker ManualSoundDevice::makerRecordingTo(ManualSoundDevice*& opened) {
+    return [&opened](std::unique_ptr<SoundDevice>& device) {
+        auto made = std::make_unique<ManualSoundDevice>();
+        opened = made.get();
+        device = std::move(made);
+        return kSoundOk;
+    };
+}
 
 std::vector<int16_t> ManualSoundDevice::advance(uint32_t frames) {
     std::vector<int16_t> output(static_cast<size_t>(frames) * 2);

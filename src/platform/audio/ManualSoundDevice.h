@@ -15,6 +15,10 @@ class ManualSoundDevice final : public SoundDevice {
 public:
     ManualSoundDevice() = default;
 
+    // A maker for setSoundDeviceMaker that opens a manual device and points opened at it (the
+    // pointer must outlive the maker).
+    static SoundDeviceMaker makerRecordingTo(ManualSoundDevice*& opened);
+
     // Mixes frames of output (left and right 16-bit samples) and returns them.
     std::vector<int16_t> advance(uint32_t frames);
     // Output frames mixed so far.
