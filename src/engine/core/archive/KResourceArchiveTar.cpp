@@ -46,6 +46,21 @@ int64_t numberField(const Block& block, size_t offset) {
     return std::strtoll(text, nullptr, 8);
 }
 
+// The modification time, unsigned octal text (its 12 digits reach far beyond 2038): leading
+// blanks, then digits up to the first other byte.
+int64_t timeField(const Block& block) {
+    size_t at = kTimeOffset;
+    const size_t end = kTimeOffset + kNumberSize;
+    while (at < end && block[at] == ' ') {
+        ++at;
+    }
+    int64_t time = 0;
+    for (; at < end && block[at] >= '0' && block[at] <= '7'; ++at) {
+        time = time * 8 + (block[at] - '0');
+    }
+    return time;
+}
+
 bool isZeroBlock(const Block& block) {
     return std::all_of(block.begin(), block.end(), [](uint8_t byte) { return byte == 0; });
 }
@@ -144,7 +159,7 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
                     entry.dataOffset = offset + static_cast<int64_t>(kBlockSize);
                     entry.size = static_cast<uint32_t>(size);
                 }
-                entry.modificationTime = static_cast<int32_t>(numberField(block, kTimeOffset));
+                entry.modificationTime = timeField(block);
                 // Data that runs past the end of the file, or a size beyond 32 bits, is not an entry.
                 if (entry.isFolder || (entry.dataOffset + size <= fileSize && size <= UINT32_MAX)) {
                     entries.push_back(std::move(entry));
