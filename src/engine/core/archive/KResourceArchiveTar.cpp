@@ -12,6 +12,7 @@
 #include "engine/core/archive/ArchiveSupport.h"
 #include "engine/core/archive/KResourceFileTar.h"
 #include "platform/system/Folders.h"
+#include "platform/system/RegularFile.h"
 
 KObjectList KResourceArchiveTar::instances;
 
@@ -108,7 +109,7 @@ void KResourceArchiveTar::close() {
 
 int32_t KResourceArchiveTar::openArchive(const char* path, int32_t, const char*) {
     close();
-    FILE* const file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    FILE* const file = platform::openRegularFile(path);
     if (file == nullptr) {
         return kNotFound;
     }
