@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KEngineText.h"
 #include "engine/core/KText.h"
 #include "engine/core/text/GlyphBatch.h"
+#include "engine/render/KEngineRender.h"
 #include "support/RecordingBatch.h"
 #include "support/RecordingGraphic.h"
 #include "support/RecordingMakers.h"
