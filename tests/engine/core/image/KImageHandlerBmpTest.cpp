@@ -295,8 +295,8 @@ TEST(KImageHandlerBmp, RunLengthRowsPaddedByImageMagick) {
     }
 }
 
-// An end of line after a spill no longer than a row's padding (here 4-bit rows of 3 pixels, each a
-// run of 4) begins the next line on the row the spill entered; a longer spill is the line's data.
+// An end of line after a spill no longer than a row's padding begins the next line on the row the
+// spill entered; a longer spill is the line's own data.
 TEST(KImageHandlerBmp, RunLengthEndOfLineAfterASpill) {
     std::vector<uint32_t> colors;
     for (uint32_t i = 0; i < 16; ++i) {
@@ -309,28 +309,33 @@ TEST(KImageHandlerBmp, RunLengthEndOfLineAfterASpill) {
         }
         return out;
     };
-    {
-        const Bmp bmp{.width = 3,
-                      .height = -3,
-                      .bitCount = 4,
-                      .compression = 2,
-                      .table = table(colors),
-                      .pixels = {0x04, 0x12, 0x00, 0x00, 0x04, 0x34, 0x00, 0x00, 0x04, 0x56, 0x00, 0x00, 0x00, 0x01}};
+    const struct {
+        const char* what;
+        Bmp bmp;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+            {"4-bit rows of 3 pixels, each a run of 4",
+             {.width = 3,
+              .height = -3,
+              .bitCount = 4,
+              .compression = 2,
+              .table = table(colors),
+              .pixels = {0x04, 0x12, 0x00, 0x00, 0x04, 0x34, 0x00, 0x00, 0x04, 0x56, 0x00, 0x00, 0x00, 0x01}},
+             grey({1, 2, 1, 3, 4, 3, 5, 6, 5})},
+            {"ten pixels on 1-pixel rows spill nine: rows 0-9 are the run's, the next line is row 10",
+             {.width = 1,
+              .height = -11,
+              .bitCount = 8,
+              .compression = 1,
+              .table = table(colors),
+              .pixels = {0x0A, 0x07, 0x00, 0x00, 0x01, 0x09, 0x00, 0x01}},
+             grey({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 9})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         KImageBufferHolder holder;
-        ASSERT_TRUE(decode(bmp.bytes(), holder));
-        EXPECT_EQ(pixelsOf(holder.image), grey({1, 2, 1, 3, 4, 3, 5, 6, 5}));
-    }
-    {
-        // Ten pixels on 1-pixel rows spill nine: rows 0-9 are the run's, the next line is row 10.
-        const Bmp bmp{.width = 1,
-                      .height = -11,
-                      .bitCount = 8,
-                      .compression = 1,
-                      .table = table(colors),
-                      .pixels = {0x0A, 0x07, 0x00, 0x00, 0x01, 0x09, 0x00, 0x01}};
-        KImageBufferHolder holder;
-        ASSERT_TRUE(decode(bmp.bytes(), holder));
-        EXPECT_EQ(pixelsOf(holder.image), grey({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 9}));
+        ASSERT_TRUE(decode(c.bmp.bytes(), holder));
+        EXPECT_EQ(pixelsOf(holder.image), c.expected);
     }
 }
 
