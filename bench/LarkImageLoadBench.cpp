@@ -11,10 +11,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <stb_image.h>
 #include <unistd.h>
 
+#include "PngEncoding.h"
 #include "engine/core/KEngineRender.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "framework/ui/graphics/LarkImage.h"
@@ -41,23 +41,9 @@ std::vector<uint8_t> makeRgba() {
     return rgba;
 }
 
-std::vector<uint8_t> encodePng(const std::vector<uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::vector<uint8_t> out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
-
 // The PNG file, written once into a folder of its own.
 struct PngOnDisk {
-    std::vector<uint8_t> bytes = encodePng(makeRgba());
+    std::vector<uint8_t> bytes = encodeRgbaPng(kWidth, kHeight, makeRgba());
     std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("lark-image-bench-" + std::to_string(::getpid()));
     std::string path = (folder / "picture.png").string();
