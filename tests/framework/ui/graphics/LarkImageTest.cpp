@@ -177,6 +177,20 @@ TEST_F(LarkImageTest, CreateRefusesSizesItCannotHold) {
     EXPECT_EQ(refused.GetBits(), nullptr);
 }
 
+TEST_F(LarkImageTest, DecodedPixelsBringTheirOwnSize) {
+    // Create changes the size but keeps the file bytes; Clear then decodes them. The pixels
+    // always hold width x height words, so the size follows the decoded file.
+    folder.write("small.png", pngFile(2, 1, {0xFF0000FFu, 0xFF00FF00u}));
+    LarkImage image;
+    ASSERT_TRUE(image.Load(u"small.png", false));
+    image.Create(50, 50);
+    image.Clear();
+    EXPECT_EQ(image.GetWidth(), 2);
+    EXPECT_EQ(image.GetHeight(), 1);
+    ASSERT_NE(image.GetBits(), nullptr);
+    EXPECT_EQ(image.GetBits()[1], 0u);
+}
+
 TEST_F(LarkImageTest, CelRectangles) {
     LarkImage image;
     image.Create(60, 40);
