@@ -229,8 +229,8 @@ struct Peer {
     }
 };
 
-Ours* ours = nullptr;
-Peer* peer = nullptr;
+Ours* ourWindow = nullptr;
+Peer* peerWindow = nullptr;
 
 bool near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size()) {
@@ -250,13 +250,13 @@ bool near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
 // Every side's frame against SDL's, unscaled and scaled.
 double framesAgree() {
     const auto agrees = [](void (Ours::*draw)(), const std::vector<uint32_t>& reference) {
-        (ours->*draw)();
-        return near(ours->frame(), reference);
+        (ourWindow->*draw)();
+        return near(ourWindow->frame(), reference);
     };
-    peer->draw();
-    const std::vector<uint32_t> reference = peer->frame();
-    peer->drawScaled();
-    const std::vector<uint32_t> scaledReference = peer->frame();
+    peerWindow->draw();
+    const std::vector<uint32_t> reference = peerWindow->frame();
+    peerWindow->drawScaled();
+    const std::vector<uint32_t> scaledReference = peerWindow->frame();
     const bool unscaled = agrees(&Ours::drawBatch, reference) && agrees(&Ours::drawQuads, reference) &&
                           agrees(&Ours::drawBlits, reference);
     const bool scaled =
@@ -264,59 +264,31 @@ double framesAgree() {
     return unscaled && scaled ? 1 : 0;
 }
 
-void measureOurs(benchmark::State& state, void (Ours::*draw)()) {
+void ours(benchmark::State& state, void (Ours::*draw)()) {
     for (auto _ : state) {
-        (ours->*draw)();
+        (ourWindow->*draw)();
     }
     state.SetItemsProcessed(state.iterations() * kQuads);
     state.counters["matches"] = framesAgree();
 }
 
-void measurePeer(benchmark::State& state, void (Peer::*draw)()) {
+void peerSdl(benchmark::State& state, void (Peer::*draw)()) {
     for (auto _ : state) {
-        (peer->*draw)();
+        (peerWindow->*draw)();
     }
     state.SetItemsProcessed(state.iterations() * kQuads);
     state.counters["matches"] = framesAgree();
-}
-
-void oursKBatch(benchmark::State& state) {
-    measureOurs(state, &Ours::drawBatch);
-}
-
-void oursDrawToQuad(benchmark::State& state) {
-    measureOurs(state, &Ours::drawQuads);
-}
-
-void oursDrawBlended(benchmark::State& state) {
-    measureOurs(state, &Ours::drawBlits);
-}
-
-void peerSdlRenderCopy(benchmark::State& state) {
-    measurePeer(state, &Peer::draw);
-}
-
-void oursKBatchScaled(benchmark::State& state) {
-    measureOurs(state, &Ours::drawBatchScaled);
-}
-
-void oursDrawBlendedScaled(benchmark::State& state) {
-    measureOurs(state, &Ours::drawScaledBlits);
-}
-
-void peerSdlRenderCopyScaled(benchmark::State& state) {
-    measurePeer(state, &Peer::drawScaled);
 }
 
 }  // namespace
 
-BENCHMARK(oursKBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(oursDrawToQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(oursDrawBlended)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(peerSdlRenderCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(oursKBatchScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(oursDrawBlendedScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(peerSdlRenderCopyScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, KBatch, &Ours::drawBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, DrawToQuad, &Ours::drawQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, DrawBlended, &Ours::drawBlits)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(peerSdl, RenderCopy, &Peer::draw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, KBatchScaled, &Ours::drawBatchScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, DrawBlendedScaled, &Ours::drawScaledBlits)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(peerSdl, RenderCopyScaled, &Peer::drawScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     Ours oursSide;
@@ -325,8 +297,8 @@ int main(int argc, char** argv) {
         std::printf("OpenGLQuadsBench: no OpenGL display here (set DISPLAY, or run it under xvfb-run); skipped\n");
         return 0;
     }
-    ours = &oursSide;
-    peer = &peerSide;
+    ourWindow = &oursSide;
+    peerWindow = &peerSide;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
