@@ -1,0 +1,52 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/KEngineLock.h"
+#include "framework/ui/fonts/FontCacheEntry.h"
+#include "framework/ui/fonts/FontRef.h"
+
+namespace Lark {
+
+// What the cache files a font under: its file and a size text, both upper-cased (letters A-Z
+// only), ordered by file, then size.
+struct FontCacheKey {
+    std::u16string file;
+    std::u16string size;
+
+    auto operator<=>(const FontCacheKey&) const = default;
+};
+
+// The application's shared fonts, one per file and size text, each made on its first request and
+// deleted by the first purge that finds it unreferenced. Look-ups and purges hold the cache's
+// lock; a new font is opened outside it.
+class FontCache {
+public:
+    FontCache();
+    // Purges everything.
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    // Points out at the entry of the file and size text (releasing what it referred to before),
+    // making the entry's font when the entry is new; created, when given, tells whether it was.
+    // A file beginning with '!' gives an empty font without a face. The size is not applied:
+    // callers set it with LarkFont::SetSize. A font that failed to open stays in its entry.
+    void GetFont(FontRef& out, const std::u16string& file, const std::u16string& size, bool* created);
+    // A new font opened from the path; the caller owns it.
+    std::unique_ptr<LarkFont> CreateFont(const std::u16string& path);
+    // Deletes the entries nobody refers to, or every entry when all.
+    void Purge(bool all);
+
+    size_t GetEntryCount();
+
+private:
+    std::map<FontCacheKey, std::shared_ptr<FontCacheEntry>> entries;
+    KEngineLock::Section section;
+};
+
+}  // namespace Lark
