@@ -20,10 +20,10 @@ struct PixelSpan {
     bool operator==(const PixelSpan&) const = default;
 };
 
-// Turns a polygon into the rows of pixels whose centres (x + 0.5, y + 0.5) lie inside it, cut to
-// a clip rectangle. Each row pairs the edges it crosses from left to right (even-odd); an edge
-// counts from its upper end (inclusive) to its lower end (exclusive), so horizontal edges add
-// nothing and adjoining polygons share no pixel. Keeps its working storage between fills.
+// Turns a polygon into the rows of pixels whose centres (x + 0.5, y + 0.5) lie inside it or on its
+// outline, cut to a clip rectangle. Each row pairs the edges its centre line crosses from left to
+// right (even-odd); an edge crosses the rows from its upper end (inclusive) to its lower end
+// (exclusive), so horizontal edges add nothing. Keeps its working storage between fills.
 class ScanLineFill {
 public:
     // The most spans handed over at once.
