@@ -85,15 +85,18 @@ int32_t Graphics::DrawWrappedText(const std::u16string& text, int32_t x, int32_t
     const FaceText faceText(text, face->getEncoding());
     const int32_t right = ClampToInt(int64_t{x} + width);
     const int32_t height = face->getMultilineStringHeight(faceText.data, x, right, y, style, 0, -1);
+    const int32_t textHeight = ClampToInt(int64_t{height} + font->GetAscent());
     if (draw && TranslationIsFinite()) {
         PrepareDraw();
-        const Rect box = Translated(Rect{x, y, width, height}).Intersection(clipRect);
+        // The text reaches the ascent below the layout's height (whose last line may be 0 high);
+        // text wholly outside the clip is not drawn.
+        const Rect box = Translated(Rect{x, y, width, textHeight}).Intersection(clipRect);
         if (box.width > 0 && box.height > 0) {
             face->drawMultilineString(faceText.data, box.x, ClampToInt(int64_t{box.x} + width), box.y, style, 0, -1);
         }
     }
     face->setLineSpacing(savedSpacing);
-    return ClampToInt(int64_t{height} + font->GetAscent());
+    return textHeight;
 }
 
 int32_t Graphics::DrawWrappedTextFit(const Rect& rect, const std::u16string& text, int32_t lineSpacing,
