@@ -101,6 +101,14 @@ struct Scene {
     Lark::Graphics g{nullptr};
 };
 
+bool fontMissing(benchmark::State& state) {
+    if (std::filesystem::exists(kBenchFontPath)) {
+        return false;
+    }
+    state.SkipWithError("fonts-dejavu-core is not installed");
+    return true;
+}
+
 void report(benchmark::State& state, Scene& scene) {
     const int32_t lines = scene.lines();
     state.counters["lines"] = lines;
@@ -109,8 +117,7 @@ void report(benchmark::State& state, Scene& scene) {
 }
 
 void BM_WrappedTextLayout(benchmark::State& state) {
-    if (!std::filesystem::exists(kBenchFontPath)) {
-        state.SkipWithError("fonts-dejavu-core is not installed");
+    if (fontMissing(state)) {
         return;
     }
     Scene scene;
@@ -121,8 +128,7 @@ void BM_WrappedTextLayout(benchmark::State& state) {
 }
 
 void BM_WrappedTextDraw(benchmark::State& state) {
-    if (!std::filesystem::exists(kBenchFontPath)) {
-        state.SkipWithError("fonts-dejavu-core is not installed");
+    if (fontMissing(state)) {
         return;
     }
     Scene scene;
@@ -137,8 +143,7 @@ void BM_WrappedTextDraw(benchmark::State& state) {
 }
 
 void BM_RecordingAlone(benchmark::State& state) {
-    if (!std::filesystem::exists(kBenchFontPath)) {
-        state.SkipWithError("fonts-dejavu-core is not installed");
+    if (fontMissing(state)) {
         return;
     }
     Scene scene;

@@ -1,34 +1,18 @@
 #include "framework/ui/fonts/FontCache.h"
 
-#include "framework/core/LarkStrings.h"
-#include "framework/core/ScopedLock.h"
-
 namespace Lark {
 
-FontCache::FontCache() {
-    KEngineLock::init(section);
-}
+FontCache::FontCache() = default;
 
 FontCache::~FontCache() {
     Purge(true);
-    KEngineLock::destroy(section);
 }
 
 void FontCache::GetFont(FontRef& out, const std::u16string& file, const std::u16string& size, bool* created) {
-    FontCacheKey key{ToUpper(file), ToUpper(size)};
     out.Release();
     bool isNew = false;
-    std::shared_ptr<FontCacheEntry> entry;
-    {
-        const ScopedLock lock(section);
-        auto [position, inserted] = entries.try_emplace(std::move(key));
-        if (inserted) {
-            position->second = std::make_shared<FontCacheEntry>();
-        }
-        isNew = inserted;
-        entry = position->second;
-        out.SetEntry(entry);
-    }
+    const std::shared_ptr<FontCacheEntry> entry = table.Find(
+            file, size, isNew, [&out](const std::shared_ptr<FontCacheEntry>& found) { out.SetEntry(found); });
     if (created != nullptr) {
         *created = isNew;
     }
@@ -42,20 +26,11 @@ std::unique_ptr<LarkFont> FontCache::CreateFont(const std::u16string& path) {
 }
 
 void FontCache::Purge(bool all) {
-    const ScopedLock lock(section);
-    for (auto position = entries.begin(); position != entries.end();) {
-        if (all || position->second->referenceCount == 0) {
-            position->second->font.reset();
-            position = entries.erase(position);
-        } else {
-            ++position;
-        }
-    }
+    table.Purge(all, [](FontCacheEntry& entry) { entry.font.reset(); });
 }
 
 size_t FontCache::GetEntryCount() {
-    const ScopedLock lock(section);
-    return entries.size();
+    return table.Size();
 }
 
 }  // namespace Lark

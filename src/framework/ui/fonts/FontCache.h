@@ -1,25 +1,14 @@
 #pragma once
 
-#include <compare>
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "engine/core/KEngineLock.h"
 #include "framework/ui/fonts/FontCacheEntry.h"
 #include "framework/ui/fonts/FontRef.h"
+#include "framework/ui/graphics/CacheTable.h"
 
 namespace Lark {
-
-// What the cache files a font under: its file and a size text, both upper-cased (letters A-Z
-// only), ordered by file, then size.
-struct FontCacheKey {
-    std::u16string file;
-    std::u16string size;
-
-    auto operator<=>(const FontCacheKey&) const = default;
-};
 
 // The application's shared fonts, one per file and size text, each made on its first request and
 // deleted by the first purge that finds it unreferenced. Look-ups and purges hold the cache's
@@ -45,8 +34,8 @@ public:
     size_t GetEntryCount();
 
 private:
-    std::map<FontCacheKey, std::shared_ptr<FontCacheEntry>> entries;
-    KEngineLock::Section section;
+    // Filed under the file and size.
+    CacheTable<FontCacheEntry> table;
 };
 
 }  // namespace Lark

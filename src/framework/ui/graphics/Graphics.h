@@ -220,6 +220,9 @@ private:
     // The font's face, given the text colour and blend mode; null without a font or a face.
     KTextFace* PrepareTextFace();
     bool TranslationIsFinite() const;
+    // The face, ready to draw a line of text whose box (the text's width, and the font's ascent
+    // or height) meets the clip; the box's visible part goes to box. Null when nothing is drawn.
+    KTextFace* PrepareLine(const std::u16string& text, int32_t x, int32_t y, bool ascentHigh, Rect& box);
     // A colour component 0-255 as the engine's 0-1.
     static float Unit(int32_t component) { return static_cast<float>(component) / 255.0f; }
     // The quad of DrawImageMatrix and DrawImageMatrixD; the source in image pixels.

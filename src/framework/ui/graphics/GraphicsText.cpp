@@ -56,40 +56,36 @@ KTextFace* Graphics::PrepareTextFace() {
     return face;
 }
 
-void Graphics::DrawString(const std::u16string& text, int32_t x, int32_t y) {
+KTextFace* Graphics::PrepareLine(const std::u16string& text, int32_t x, int32_t y, bool ascentHigh, Rect& box) {
     if (text.empty()) {
-        return;
+        return nullptr;
     }
     KTextFace* const face = PrepareTextFace();
     if (face == nullptr || !TranslationIsFinite()) {
-        return;
+        return nullptr;
     }
     PrepareDraw();
-    const Rect box = Translated(Rect{x, y, font->StringWidth(text), font->GetHeight()}).Intersection(clipRect);
-    if (box.width <= 0 || box.height <= 0) {
-        return;
+    const int32_t height = ascentHigh ? font->GetAscent() : font->GetHeight();
+    box = Translated(Rect{x, y, font->StringWidth(text), height}).Intersection(clipRect);
+    return box.width > 0 && box.height > 0 ? face : nullptr;
+}
+
+void Graphics::DrawString(const std::u16string& text, int32_t x, int32_t y) {
+    Rect box;
+    if (KTextFace* const face = PrepareLine(text, x, y, false, box)) {
+        face->drawStringF(text.c_str(), static_cast<float>(x) + translateX, static_cast<float>(y) + translateY, 0, 1,
+                          KEngineText::kEncodingUtf16);
     }
-    face->drawStringF(text.c_str(), static_cast<float>(x) + translateX, static_cast<float>(y) + translateY, 0, 1,
-                      KEngineText::kEncodingUtf16);
 }
 
 void Graphics::DrawStringClipped(const std::u16string& text, int32_t x, int32_t y) {
-    if (text.empty()) {
-        return;
+    Rect box;
+    if (KTextFace* const face = PrepareLine(text, x, y, true, box)) {
+        const auto right = static_cast<float>(static_cast<double>(box.x) + box.width);
+        const auto bottom = static_cast<float>(static_cast<double>(box.y) + box.height);
+        face->drawStringInRectF(text.c_str(), static_cast<float>(x) + translateX, static_cast<float>(y) + translateY,
+                                right, bottom, 0, 0, 0, -1, nullptr, nullptr, KEngineText::kEncodingUtf16);
     }
-    KTextFace* const face = PrepareTextFace();
-    if (face == nullptr || !TranslationIsFinite()) {
-        return;
-    }
-    PrepareDraw();
-    const Rect box = Translated(Rect{x, y, font->StringWidth(text), font->GetAscent()}).Intersection(clipRect);
-    if (box.width <= 0 || box.height <= 0) {
-        return;
-    }
-    const auto right = static_cast<float>(static_cast<double>(box.x) + box.width);
-    const auto bottom = static_cast<float>(static_cast<double>(box.y) + box.height);
-    face->drawStringInRectF(text.c_str(), static_cast<float>(x) + translateX, static_cast<float>(y) + translateY, right,
-                            bottom, 0, 0, 0, -1, nullptr, nullptr, KEngineText::kEncodingUtf16);
 }
 
 int32_t Graphics::DrawColorMarkupString(const std::u16string& text, int32_t x, int32_t y, uint32_t colour) {
