@@ -14,7 +14,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"
