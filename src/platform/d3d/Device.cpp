@@ -105,21 +105,6 @@ void Device::dropSwapChain() {
     autoDepth.reset();
 }
 
-template <typename T>
-void Device::rebind(T*& slot, T* object) {
-    if (slot == object) {
-        return;
-    }
-    if (object != nullptr) {
-        object->bind();
-    }
-    T* const previous = slot;
-    slot = object;
-    if (previous != nullptr) {
-        previous->unbind();
-    }
-}
-
 void Device::unbindAll() {
     for (Texture*& texture : state.textures) {
         rebind(texture, static_cast<Texture*>(nullptr));

@@ -120,6 +120,7 @@ public:
     // Changes the texture memory; what is already taken stays taken.
     void setTextureMemory(uint64_t bytes) { ledger.budget = bytes; }
     const PresentParameters& getPresentParameters() const { return presentation; }
+    Presenter& getPresenter() { return *presenter; }
     const DeviceState& getState() const { return state; }
 
     // What the device's own objects use.
@@ -172,5 +173,21 @@ private:
     std::unique_ptr<PrimitiveDrawer> drawer;
     bool pipelineStale = true;
 };
+
+// Binds the object in the slot and unbinds what was there (which may free it).
+template <typename T>
+void Device::rebind(T*& slot, T* object) {
+    if (slot == object) {
+        return;
+    }
+    if (object != nullptr) {
+        object->bind();
+    }
+    T* const previous = slot;
+    slot = object;
+    if (previous != nullptr) {
+        previous->unbind();
+    }
+}
 
 }  // namespace platform::d3d

@@ -25,7 +25,8 @@ public:
 
     // The renderer (null before the first frame or when none could be made), for tests.
     SDL_Renderer* getRenderer() const { return renderer; }
-    // The SDL pixel format of the streaming texture (0 before the first frame).
+    // The streaming texture and its SDL pixel format (null and 0 before the first frame).
+    SDL_Texture* getTexture() const { return texture; }
     uint32_t getTextureFormat() const { return textureFormat; }
 
 private:

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/d3d/PixelFormat.h"
 
 namespace platform::d3d {
@@ -41,6 +45,52 @@ uint32_t additive(uint32_t source, uint32_t destination) {
     const uint32_t redBlue = divide255Lanes((source & 0x00FF00FFu) * alpha);
     const uint32_t alphaGreen = divide255Lanes(((source >> 8) & 0x00FF00FFu) * alpha);
     return addSaturated(redBlue | (alphaGreen << 8), destination);
+}
+
+void alphaBlendRow(const uint32_t* colors, int32_t count, uint32_t* out, uint32_t keepMask, uint32_t readAlpha) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel in a 16-bit lane: the same arithmetic as alphaBlend.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i keep = _mm_set1_epi32(static_cast<int32_t>(keepMask));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(readAlpha));
+    const auto blendHalf = [&](__m128i source, __m128i destination) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(source, alpha),
+                                    _mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)));
+        sum = _mm_add_epi16(sum, half);
+        return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors + i));
+        const int alphaBits = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(source, 24), zero));
+        if (alphaBits == 0xFFFF) {
+            continue;  // all four transparent
+        }
+        __m128i* const target = reinterpret_cast<__m128i*>(out + i);
+        const __m128i opaqueBits = _mm_cmpeq_epi32(_mm_srli_epi32(source, 24), _mm_set1_epi32(255));
+        if (_mm_movemask_epi8(opaqueBits) == 0xFFFF) {
+            _mm_storeu_si128(target, _mm_and_si128(source, keep));
+            continue;
+        }
+        const __m128i destination = _mm_or_si128(_mm_loadu_si128(target), opaque);
+        const __m128i low = blendHalf(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero));
+        const __m128i high = blendHalf(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero));
+        _mm_storeu_si128(target, _mm_and_si128(_mm_packus_epi16(low, high), keep));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t source = colors[i];
+        const uint32_t alpha = source >> 24;
+        // Alpha 0 leaves every channel (alpha too) as it was.
+        if (alpha == 255) {
+            out[i] = source & keepMask;
+        } else if (alpha != 0) {
+            out[i] = alphaBlend(source, out[i] | readAlpha) & keepMask;
+        }
+    }
 }
 
 }  // namespace
@@ -140,16 +190,7 @@ void SpanWriter::write(const uint32_t* colors, const uint8_t* mask, int32_t coun
             }
             break;
         case Kind::alphaBlend32:
-            for (int32_t i = 0; i < count; ++i) {
-                const uint32_t source = colors[i];
-                const uint32_t alpha = source >> 24;
-                // Alpha 0 leaves every channel (alpha too) as it was.
-                if (alpha == 255) {
-                    out[i] = source & keepMask;
-                } else if (alpha != 0) {
-                    out[i] = alphaBlend(source, out[i] | readAlpha) & keepMask;
-                }
-            }
+            alphaBlendRow(colors, count, out, keepMask, readAlpha);
             break;
         case Kind::additive32:
             for (int32_t i = 0; i < count; ++i) {
