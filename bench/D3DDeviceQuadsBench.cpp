@@ -177,7 +177,8 @@ public:
         LockedRect locked;
         level->LockRect(&locked, nullptr, lock::readOnly);
         for (int32_t y = 0; y < kHeight; ++y) {
-            unpackRow(Format::x8r8g8b8, static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
+            unpackRow(Format::x8r8g8b8,
+                      static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
                       out.data() + static_cast<size_t>(y) * kWidth, kWidth);
         }
         level->UnlockRect();
@@ -289,8 +290,7 @@ public:
     }
 
 private:
-    SDL_Texture* makeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
-                             SDL_BlendMode mode) {
+    SDL_Texture* makeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& pixels, SDL_BlendMode mode) {
         SDL_Texture* const texture =
                 SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (texture != nullptr) {
@@ -334,8 +334,8 @@ void compare(Scene scene, benchmark::State& state) {
     double total = 0;
     for (size_t i = 0; i < a.size(); ++i) {
         for (int32_t shift = 0; shift < 24; shift += 8) {
-            const int32_t difference =
-                    std::abs(static_cast<int32_t>((a[i] >> shift) & 0xFF) - static_cast<int32_t>((b[i] >> shift) & 0xFF));
+            const int32_t difference = std::abs(static_cast<int32_t>((a[i] >> shift) & 0xFF) -
+                                                static_cast<int32_t>((b[i] >> shift) & 0xFF));
             largest = std::max(largest, difference);
             total += difference;
         }

@@ -32,13 +32,13 @@ bool isPowerOfTwo(uint32_t value) {
 
 Device::Device(Direct3D& factory, const DeviceSetup& deviceSetup, const CreationParameters& parameters,
                std::unique_ptr<Presenter> shownBy)
-        : direct3D(factory),
-          setup(deviceSetup),
-          injected(deviceSetup.faults),
-          creation(parameters),
-          presenter(std::move(shownBy)),
-          pixelPipeline(std::make_unique<PixelPipeline>()),
-          drawer(std::make_unique<PrimitiveDrawer>()) {
+    : direct3D(factory),
+      setup(deviceSetup),
+      injected(deviceSetup.faults),
+      creation(parameters),
+      presenter(std::move(shownBy)),
+      pixelPipeline(std::make_unique<PixelPipeline>()),
+      drawer(std::make_unique<PrimitiveDrawer>()) {
     direct3D.AddRef();
     ledger.budget = setup.textureMemory;
 }
@@ -209,8 +209,8 @@ Result Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, u
     const bool dynamic = (usageFlags & usage::dynamic) != 0;
     const FormatSupport& support = setup.support(format);
     if ((usageFlags & ~(usage::renderTarget | usage::dynamic)) != 0 || !isColorFormat(format) ||
-        !(renderTarget ? support.renderTarget : support.texture) ||
-        (renderTarget && pool != Pool::defaultPool) || (dynamic && pool == Pool::managed)) {
+        !(renderTarget ? support.renderTarget : support.texture) || (renderTarget && pool != Pool::defaultPool) ||
+        (dynamic && pool == Pool::managed)) {
         return Result::invalidCall;
     }
     const Result size = checkTextureSize(width, height, pool);
@@ -239,8 +239,8 @@ Result Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, u
     return Result::ok;
 }
 
-Result Device::CreateVertexBuffer(uint32_t length, uint32_t usageFlags, uint32_t fvf, Pool pool,
-                                  VertexBuffer** buffer, void* sharedHandle) {
+Result Device::CreateVertexBuffer(uint32_t length, uint32_t usageFlags, uint32_t fvf, Pool pool, VertexBuffer** buffer,
+                                  void* sharedHandle) {
     calls.note(DeviceCall::createVertexBuffer, {length, usageFlags, fvf, static_cast<int64_t>(pool)});
     if (const std::optional<Result> fault = failure(DeviceCall::createVertexBuffer)) {
         return *fault;
@@ -298,8 +298,7 @@ Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination) 
     }
     if (renderTarget == nullptr || destination == nullptr || !renderTarget->isRenderTarget() ||
         &renderTarget->getDevice() != this || destination->getPool() != Pool::systemMemory ||
-        destination->getFormat() != renderTarget->getFormat() ||
-        destination->getWidth() != renderTarget->getWidth() ||
+        destination->getFormat() != renderTarget->getFormat() || destination->getWidth() != renderTarget->getWidth() ||
         destination->getHeight() != renderTarget->getHeight() || destination->isLocked()) {
         return Result::invalidCall;
     }

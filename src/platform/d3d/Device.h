@@ -36,6 +36,12 @@ class PrimitiveDrawer;
 // - Clear and drawing stay inside the viewport (and the scissor rectangle when it is on).
 // Pixels use Direct3D 9's rules: pixel centres on integer coordinates, the top-left fill rule,
 // texel centres at half-texel positions. Main thread only.
+//
+// The calls are Direct3D 9's; Direct3D 8's map onto them one for one: SetVertexShader(fvf) is
+// SetFVF, SetRenderTarget(colour, depth) is SetRenderTarget(0, colour) then
+// SetDepthStencilSurface(depth), the filter and address states of its texture stages are sampler
+// states here, and the copy-with-vertical-sync swap effect, the lockable back buffer and discarding
+// locks of any lockable texture are kept by this device.
 class Device final : public RefCounted {
 public:
     // Made by Direct3D::CreateDevice, which then calls initialize.
@@ -55,8 +61,7 @@ public:
     Result Reset(PresentParameters* parameters);
     // Presents the whole back buffer to the device's window; the rectangles, the other window and
     // the dirty region must be null.
-    Result Present(const Rect* source, const Rect* destination, WindowHandle overrideWindow,
-                   const void* dirtyRegion);
+    Result Present(const Rect* source, const Rect* destination, WindowHandle overrideWindow, const void* dirtyRegion);
     Result GetBackBuffer(uint32_t swapChain, uint32_t index, BackBufferType type, Surface** backBuffer);
 
     // Objects. levels 0 makes the whole chain down to 1 x 1. The shared handle must be null.
@@ -65,8 +70,7 @@ public:
     Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** buffer,
                               void* sharedHandle);
     Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, MultiSample multiSample,
-                                     uint32_t multiSampleQuality, bool discard, Surface** surface,
-                                     void* sharedHandle);
+                                     uint32_t multiSampleQuality, bool discard, Surface** surface, void* sharedHandle);
     // Copies a render target into a system-memory surface of the same size and format.
     Result GetRenderTargetData(Surface* renderTarget, Surface* destination);
     // A query object; with query null, only whether the type is supported.

@@ -67,7 +67,9 @@ const FormatSupport& DeviceSetup::support(Format format) const {
 
 DeviceSetup DeviceSetup::headless(std::shared_ptr<MemoryScreen> screen) {
     DeviceSetup setup;
-    setup.desktopMode = [] { return AdapterDisplayMode{1024, 768, 60, Format::x8r8g8b8}; };
+    setup.desktopMode = [] {
+        return AdapterDisplayMode{1024, 768, 60, Format::x8r8g8b8};
+    };
     setup.makePresenter = memoryPresenterMaker(std::move(screen));
     return setup;
 }

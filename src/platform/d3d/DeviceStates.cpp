@@ -54,10 +54,9 @@ Result Device::GetTransform(TransformState which, Matrix* matrix) const {
 }
 
 Result Device::SetViewport(const Viewport* viewport) {
-    calls.note(DeviceCall::setViewport, viewport != nullptr ? std::array<int64_t, 4>{viewport->x, viewport->y,
-                                                                                       viewport->width,
-                                                                                       viewport->height}
-                                                            : std::array<int64_t, 4>{});
+    calls.note(DeviceCall::setViewport,
+               viewport != nullptr ? std::array<int64_t, 4>{viewport->x, viewport->y, viewport->width, viewport->height}
+                                   : std::array<int64_t, 4>{});
     if (const std::optional<Result> fault = failure(DeviceCall::setViewport)) {
         return *fault;
     }
@@ -186,8 +185,8 @@ Result Device::GetFVF(uint32_t* fvf) const {
 
 Result Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
     calls.note(DeviceCall::setStreamSource, {stream, addressOf(buffer), offset, stride});
-    if (stream != 0 || (buffer != nullptr && (&buffer->getDevice() != this || stride == 0 ||
-                                              offset > buffer->getLength()))) {
+    if (stream != 0 ||
+        (buffer != nullptr && (&buffer->getDevice() != this || stride == 0 || offset > buffer->getLength()))) {
         return Result::invalidCall;
     }
     rebind(state.streamSource, buffer);

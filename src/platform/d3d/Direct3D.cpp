@@ -128,9 +128,8 @@ Result Direct3D::CreateDevice(uint32_t adapter, DeviceType type, WindowHandle fo
     if (!isKnownAdapter(adapter, type)) {
         return Result::notAvailable;
     }
-    const uint32_t processing =
-            behaviorFlags & (create::softwareVertexProcessing | create::hardwareVertexProcessing |
-                             create::mixedVertexProcessing);
+    const uint32_t processing = behaviorFlags & (create::softwareVertexProcessing | create::hardwareVertexProcessing |
+                                                 create::mixedVertexProcessing);
     if (countBits(processing) != 1) {
         return Result::invalidCall;
     }

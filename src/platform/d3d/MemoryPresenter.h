@@ -53,7 +53,7 @@ private:
 class MemoryPresenter final : public Presenter {
 public:
     MemoryPresenter(std::shared_ptr<MemoryScreen> screen, WindowHandle window)
-            : screen(std::move(screen)), window(window) {}
+        : screen(std::move(screen)), window(window) {}
 
     bool present(const FrameView& frame, bool vsync) override { return screen->record(frame, vsync, window); }
     bool ownsDisplay() override { return screen->ownsDisplay(); }

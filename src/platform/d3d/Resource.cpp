@@ -6,12 +6,7 @@ namespace platform::d3d {
 
 Resource::Resource(Device& owner, Ownership kind, Resource* container, Pool memoryPool, uint32_t usageFlags,
                    uint64_t bytes)
-        : device(owner),
-          ownership(kind),
-          parent(container),
-          pool(memoryPool),
-          usage(usageFlags),
-          memoryBytes(bytes) {
+    : device(owner), ownership(kind), parent(container), pool(memoryPool), usage(usageFlags), memoryBytes(bytes) {
     if (ownership == Ownership::device) {
         references = 0;
     }

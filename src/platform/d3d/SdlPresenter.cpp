@@ -86,8 +86,7 @@ bool SdlPresenter::prepareTexture(const FrameView& frame) {
     if (format == 0) {
         return false;
     }
-    if (texture != nullptr && format == textureFormat && frame.width == textureWidth &&
-        frame.height == textureHeight) {
+    if (texture != nullptr && format == textureFormat && frame.width == textureWidth && frame.height == textureHeight) {
         return true;
     }
     if (texture != nullptr) {

@@ -8,13 +8,13 @@ namespace platform::d3d {
 
 Surface::Surface(Device& owner, Ownership ownership, Texture* texture, Pool memoryPool, uint32_t usageFlags,
                  Format pixelFormat, uint32_t w, uint32_t h, bool canLock, uint64_t memoryBytes)
-        : Resource(owner, ownership, texture, memoryPool, usageFlags, memoryBytes),
-          container(texture),
-          format(pixelFormat),
-          width(w),
-          height(h),
-          pitch(isDepthFormat(pixelFormat) ? 0 : rowPitch(pixelFormat, w)),
-          lockable(canLock) {
+    : Resource(owner, ownership, texture, memoryPool, usageFlags, memoryBytes),
+      container(texture),
+      format(pixelFormat),
+      width(w),
+      height(h),
+      pitch(isDepthFormat(pixelFormat) ? 0 : rowPitch(pixelFormat, w)),
+      lockable(canLock) {
     if (isDepthFormat(format)) {
         depth.assign(size_t{width} * height, 1.0f);
     } else {
@@ -34,10 +34,10 @@ Surface* Surface::makeBackBuffer(Device& device, Format format, uint32_t width, 
                        height, lockable, 0);
 }
 
-Surface* Surface::makeDepthStencil(Device& device, Ownership ownership, Format format, uint32_t width,
-                                   uint32_t height, uint64_t memoryBytes) {
-    return new Surface(device, ownership, nullptr, Pool::defaultPool, usage::depthStencil, format, width, height,
-                       false, memoryBytes);
+Surface* Surface::makeDepthStencil(Device& device, Ownership ownership, Format format, uint32_t width, uint32_t height,
+                                   uint64_t memoryBytes) {
+    return new Surface(device, ownership, nullptr, Pool::defaultPool, usage::depthStencil, format, width, height, false,
+                       memoryBytes);
 }
 
 Result Surface::GetDesc(SurfaceDesc* desc) const {

@@ -18,13 +18,13 @@ uint32_t fullChainLevels(uint32_t width, uint32_t height) {
 
 Texture::Texture(Device& owner, uint32_t width, uint32_t height, uint32_t levelCount, uint32_t usageFlags,
                  Format pixelFormat, Pool memoryPool, uint64_t memoryBytes)
-        : Resource(owner, Ownership::application, nullptr, memoryPool, usageFlags, memoryBytes), format(pixelFormat) {
+    : Resource(owner, Ownership::application, nullptr, memoryPool, usageFlags, memoryBytes), format(pixelFormat) {
     // Render targets are drawn into, not locked; other default-pool textures only when dynamic.
     const bool renderTarget = (usageFlags & usage::renderTarget) != 0;
     const bool lockable = !renderTarget && (memoryPool != Pool::defaultPool || (usageFlags & usage::dynamic) != 0);
     for (uint32_t i = 0; i < levelCount; ++i) {
-        levels.emplace_back(Surface::makeLevel(*this, format, std::max(width >> i, 1u), std::max(height >> i, 1u),
-                                               lockable));
+        levels.emplace_back(
+                Surface::makeLevel(*this, format, std::max(width >> i, 1u), std::max(height >> i, 1u), lockable));
     }
 }
 

@@ -17,8 +17,8 @@ class Surface;
 class Texture final : public Resource {
 public:
     // Made by Device::CreateTexture; levels is the count after the caller resolved 0.
-    Texture(Device& device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
-            Pool pool, uint64_t memoryBytes);
+    Texture(Device& device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
+            uint64_t memoryBytes);
     ~Texture() override;
 
     uint32_t GetLevelCount() const { return static_cast<uint32_t>(levels.size()); }

@@ -6,10 +6,11 @@ namespace platform::d3d {
 
 VertexBuffer::VertexBuffer(Device& owner, uint32_t bytes, uint32_t usageFlags, uint32_t vertexFormat, Pool memoryPool,
                            uint64_t memoryBytes)
-        : Resource(owner, Ownership::application, nullptr, memoryPool, usageFlags, memoryBytes),
-          length(bytes),
-          fvf(vertexFormat),
-          storage(bytes, 0) {}
+    : Resource(owner, Ownership::application, nullptr, memoryPool, usageFlags, memoryBytes),
+      length(bytes),
+      fvf(vertexFormat),
+      storage(bytes, 0) {
+}
 
 Result VertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
     Device& owner = getDevice();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #include "TestDevice.h"
 #include "platform/d3d/PixelFormat.h"
@@ -73,7 +73,9 @@ TEST(SoftwareDevice, BoundTextureOutlivesItsLastRelease) {
 // memory is free.
 TEST(SoftwareDevice, TextureMemoryBudgetRefusesDefaultPoolObjects) {
     TestDeviceOptions options;
-    options.configure = [](DeviceSetup& setup) { setup.textureMemory = 64 * 64 * 4 * 2; };
+    options.configure = [](DeviceSetup& setup) {
+        setup.textureMemory = 64 * 64 * 4 * 2;
+    };
     TestDevice t(options);
     Device& device = t.device();
     EXPECT_EQ(device.GetAvailableTextureMem(), 64u * 64 * 4 * 2);
@@ -84,8 +86,8 @@ TEST(SoftwareDevice, TextureMemoryBudgetRefusesDefaultPoolObjects) {
     Ref<Texture> second = createTexture(device, 64, 64, Format::a8r8g8b8, Pool::managed, 0, &result);
     EXPECT_EQ(result, Result::ok);
     EXPECT_EQ(device.GetAvailableTextureMem(), 0u);
-    Ref<Texture> target = createTexture(device, 64, 64, Format::a8r8g8b8, Pool::defaultPool, usage::renderTarget,
-                                        &result);
+    Ref<Texture> target =
+            createTexture(device, 64, 64, Format::a8r8g8b8, Pool::defaultPool, usage::renderTarget, &result);
     EXPECT_EQ(result, Result::outOfVideoMemory);
     EXPECT_FALSE(target);
     Ref<VertexBuffer> buffer;
@@ -171,16 +173,15 @@ TEST(SoftwareDevice, LocksFollowThePoolsAndBounds) {
     ASSERT_EQ(managed->LockRect(0, &locked, &part, 0), Result::ok);
     EXPECT_EQ(static_cast<uint8_t*>(locked.bits), whole + 2 * pitch + 3 * 2);
     managed->UnlockRect(0);
-    for (const platform::Rect outside : {platform::Rect{0, 0, 17, 8}, platform::Rect{-1, 0, 4, 4},
-                                         platform::Rect{4, 4, 4, 6}}) {
+    for (const platform::Rect outside :
+         {platform::Rect{0, 0, 17, 8}, platform::Rect{-1, 0, 4, 4}, platform::Rect{4, 4, 4, 6}}) {
         EXPECT_EQ(managed->LockRect(0, &locked, &outside, 0), Result::invalidCall);
     }
     EXPECT_EQ(managed->LockRect(1, &locked, nullptr, 0), Result::invalidCall) << "no such level";
 
     Ref<Surface> backBuffer;
     ASSERT_EQ(device.GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put()), Result::ok);
-    EXPECT_EQ(backBuffer->LockRect(&locked, nullptr, lock::readOnly), Result::invalidCall)
-            << "not made lockable";
+    EXPECT_EQ(backBuffer->LockRect(&locked, nullptr, lock::readOnly), Result::invalidCall) << "not made lockable";
     Ref<Surface> depth;
     ASSERT_EQ(device.GetDepthStencilSurface(depth.put()), Result::ok);
     EXPECT_EQ(depth->LockRect(&locked, nullptr, 0), Result::invalidCall);
@@ -219,8 +220,7 @@ TEST(SoftwareDevice, FormatsKeepTheirLayouts) {
     };
     for (const LayoutCase& c : cases) {
         TestDevice t(4, 4, Format::x8r8g8b8);
-        Ref<Texture> target =
-                createTexture(t.device(), 4, 4, c.format, Pool::defaultPool, usage::renderTarget);
+        Ref<Texture> target = createTexture(t.device(), 4, 4, c.format, Pool::defaultPool, usage::renderTarget);
         ASSERT_TRUE(target);
         Ref<Surface> surface;
         ASSERT_EQ(target->GetSurfaceLevel(0, surface.put()), Result::ok);
@@ -280,8 +280,8 @@ TEST(SoftwareDevice, RenderTargetTexturesShowWhatWasDrawnIntoThem) {
 TEST(SoftwareDevice, ViewportsStayInsideTheirTarget) {
     TestDevice t(16, 16);
     Device& device = t.device();
-    const Viewport cases[] = {{0, 0, 0, 16, 0, 1}, {0, 0, 17, 16, 0, 1}, {8, 8, 9, 8, 0, 1}, {0, 0, 16, 16, -1, 1},
-                              {0, 0, 16, 16, 0, 2}};
+    const Viewport cases[] = {
+            {0, 0, 0, 16, 0, 1}, {0, 0, 17, 16, 0, 1}, {8, 8, 9, 8, 0, 1}, {0, 0, 16, 16, -1, 1}, {0, 0, 16, 16, 0, 2}};
     for (const Viewport& viewport : cases) {
         EXPECT_EQ(device.SetViewport(&viewport), Result::invalidCall);
     }
@@ -455,7 +455,9 @@ TEST(SoftwareDevice, CreationRefusesWhatItCannotMake) {
     EXPECT_EQ(create(create::softwareVertexProcessing, bad), Result::invalidCall);
 
     DeviceSetup nowhere = DeviceSetup::headless(screen);
-    nowhere.makePresenter = [](platform::WindowHandle) { return std::unique_ptr<Presenter>(); };
+    nowhere.makePresenter = [](platform::WindowHandle) {
+        return std::unique_ptr<Presenter>();
+    };
     DeviceSetupScope inner(nowhere);
     Ref<Direct3D> blind(createDirect3D());
     Ref<Device> device;

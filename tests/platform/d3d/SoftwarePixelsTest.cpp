@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/d3d/PixelFormat.h"
 #include "platform/d3d/raster/SpanWriter.h"
@@ -44,8 +44,8 @@ TEST(SoftwarePixels, WideningRepeatsTheTopBits) {
 // The fast paths of 32-bit targets (plain alpha blending, additive blending) give what the
 // general blend gives, for every alpha and destination value and a spread of source values.
 TEST(SoftwarePixels, FastBlendPathsMatchTheGeneralBlend) {
-    const std::array<uint32_t, 18> sources{0, 1, 2, 17, 63, 64, 100, 126, 127, 128, 129, 180, 200, 230, 253, 254,
-                                           255, 77};
+    const std::array<uint32_t, 18> sources{0,   1,   2,   17,  63,  64,  100, 126, 127,
+                                           128, 129, 180, 200, 230, 253, 254, 255, 77};
     std::vector<uint32_t> colors(256);
     std::vector<uint32_t> targets(256);
     for (const Blend destination : {Blend::invSrcAlpha, Blend::one}) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "TestDevice.h"
 
@@ -123,7 +123,8 @@ TEST_P(SoftwareRasterBlit, HalfPixelShiftedBlitReproducesEveryTexel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFilters, SoftwareRasterBlit, ::testing::Values(TextureFilter::point, TextureFilter::linear));
+INSTANTIATE_TEST_SUITE_P(BothFilters, SoftwareRasterBlit,
+                         ::testing::Values(TextureFilter::point, TextureFilter::linear));
 
 // Without the half-pixel shift the pixel centres fall on texel edges: point sampling still lands
 // on a texel, but linear sampling averages neighbours.
@@ -136,7 +137,8 @@ TEST(SoftwareRaster, UnshiftedQuadMissesTexelCentresUnderLinearFiltering) {
     t.clear(0);
     t.drawRect(-0.5f, -0.5f, 3.5f, 0.5f);
     const std::vector<uint32_t> shifted = t.readBack();
-    EXPECT_EQ(std::vector<uint32_t>(shifted.begin(), shifted.begin() + 5), (std::vector<uint32_t>{grey(0), grey(64), grey(128), grey(192), 0xFF000000u}));
+    EXPECT_EQ(std::vector<uint32_t>(shifted.begin(), shifted.begin() + 5),
+              (std::vector<uint32_t>{grey(0), grey(64), grey(128), grey(192), 0xFF000000u}));
 
     t.clear(0);
     t.drawRect(0, 0, 4, 1);
@@ -157,7 +159,7 @@ TEST(SoftwareRaster, TopLeftRuleCoversEachPixelOnce) {
     const uint32_t one = colorArgb(1, 1, 1, 1);
     drawRectAsTwoTriangles(t, 2, 3, 9, 10, 0, 0, 0, 0, one);
     // A fan of four triangles around a pixel centre.
-    const std::vector<TransformedVertex> fan{{6, 6, 0, 1, one},  {1, 1, 0, 1, one}, {11, 1, 0, 1, one},
+    const std::vector<TransformedVertex> fan{{6, 6, 0, 1, one},   {1, 1, 0, 1, one},  {11, 1, 0, 1, one},
                                              {11, 11, 0, 1, one}, {1, 11, 0, 1, one}, {1, 1, 0, 1, one}};
     t.device().SetFVF(kTransformedFvf);
     ASSERT_EQ(t.device().BeginScene(), Result::ok);
@@ -167,8 +169,8 @@ TEST(SoftwareRaster, TopLeftRuleCoversEachPixelOnce) {
     const std::vector<uint32_t> pixels = t.readBack();
     for (uint32_t y = 0; y < 12; ++y) {
         for (uint32_t x = 0; x < 12; ++x) {
-            const uint32_t expected = (x >= 2 && x < 9 && y >= 3 && y < 10 ? 1u : 0u) +
-                                      (x >= 1 && x < 11 && y >= 1 && y < 11 ? 1u : 0u);
+            const uint32_t expected =
+                    (x >= 2 && x < 9 && y >= 3 && y < 10 ? 1u : 0u) + (x >= 1 && x < 11 && y >= 1 && y < 11 ? 1u : 0u);
             EXPECT_EQ(pixels[y * 12 + x] & 0xFF, expected) << "pixel " << x << "," << y;
         }
     }
@@ -217,14 +219,14 @@ struct FilterCase {
 // Linear filtering worked by hand from the weights: x = u * width - 0.5, 8 bits of fraction.
 TEST(SoftwareRaster, LinearFilteringMatchesWorkedValues) {
     const FilterCase cases[] = {
-            {TextureAddress::clamp, 0.25f, 0.5f, 0},      // texel 0's centre
-            {TextureAddress::clamp, 0.75f, 0.5f, 255},    // texel 1's centre
-            {TextureAddress::clamp, 0.5f, 0.5f, 128},     // halfway: 255 * 128 / 256 = 127.5
-            {TextureAddress::clamp, 0.375f, 0.5f, 64},    // weight 64: 63.75
-            {TextureAddress::clamp, 0.3f, 0.5f, 25},      // weight floor(25.6) = 25: 24.9
-            {TextureAddress::clamp, 0.0f, 0.5f, 0},       // left of texel 0's centre: clamped
-            {TextureAddress::wrap, 0.0f, 0.5f, 128},      // texel 1 wraps in from the left
-            {TextureAddress::mirror, 1.0f, 0.5f, 255},    // texel 1 mirrored beside itself
+            {TextureAddress::clamp, 0.25f, 0.5f, 0},    // texel 0's centre
+            {TextureAddress::clamp, 0.75f, 0.5f, 255},  // texel 1's centre
+            {TextureAddress::clamp, 0.5f, 0.5f, 128},   // halfway: 255 * 128 / 256 = 127.5
+            {TextureAddress::clamp, 0.375f, 0.5f, 64},  // weight 64: 63.75
+            {TextureAddress::clamp, 0.3f, 0.5f, 25},    // weight floor(25.6) = 25: 24.9
+            {TextureAddress::clamp, 0.0f, 0.5f, 0},     // left of texel 0's centre: clamped
+            {TextureAddress::wrap, 0.0f, 0.5f, 128},    // texel 1 wraps in from the left
+            {TextureAddress::mirror, 1.0f, 0.5f, 255},  // texel 1 mirrored beside itself
     };
     TestDevice t(1, 1);
     t.use2DStates();
@@ -326,8 +328,8 @@ TEST(SoftwareRaster, EveryBlendFactorPairMatchesItsFormula) {
                 blend(t.device(), static_cast<Blend>(s), static_cast<Blend>(d));
                 t.drawRect(-0.5f, -0.5f, 1.5f, 1.5f, 0, 0, 0, 0, source);
                 const uint32_t shownDestination = format == Format::x8r8g8b8 ? destination | 0xFF000000u : destination;
-                uint32_t expected = blendedByFormula(static_cast<Blend>(s), static_cast<Blend>(d), source,
-                                                     shownDestination);
+                uint32_t expected =
+                        blendedByFormula(static_cast<Blend>(s), static_cast<Blend>(d), source, shownDestination);
                 if (format == Format::x8r8g8b8) {
                     expected |= 0xFF000000u;
                 }
@@ -362,7 +364,9 @@ TEST(SoftwareRaster, ViewportAndScissorBoundDrawingAndClearing) {
     const Viewport viewport{4, 2, 8, 10, 0, 1};
     ASSERT_EQ(device.SetViewport(&viewport), Result::ok);
     ASSERT_EQ(device.Clear(0, nullptr, clear::target, 0xFF0000FFu, 1, 0), Result::ok);
-    const auto insideViewport = [](uint32_t x, uint32_t y) { return x >= 4 && x < 12 && y >= 2 && y < 12; };
+    const auto insideViewport = [](uint32_t x, uint32_t y) {
+        return x >= 4 && x < 12 && y >= 2 && y < 12;
+    };
     std::vector<uint32_t> pixels = t.readBack();
     for (uint32_t i = 0; i < pixels.size(); ++i) {
         EXPECT_EQ(pixels[i], insideViewport(i % 16, i / 16) ? 0xFF0000FFu : 0xFF000000u) << i;
@@ -374,8 +378,8 @@ TEST(SoftwareRaster, ViewportAndScissorBoundDrawingAndClearing) {
     t.drawRect(-100, -100, 100, 100, 0, 0, 0, 0, 0xFFFF0000u);
     // Transformed vertices through an identity view: clip space covers the viewport.
     device.SetRenderState(RenderState::scissorTestEnable, kFalse);
-    const std::vector<ModelVertex> band{{-5, 0.1f, 0, 0xFF00FF00u}, {5, 0.1f, 0, 0xFF00FF00u},
-                                        {-5, -5, 0, 0xFF00FF00u},   {5, -5, 0, 0xFF00FF00u}};
+    const std::vector<ModelVertex> band{
+            {-5, 0.1f, 0, 0xFF00FF00u}, {5, 0.1f, 0, 0xFF00FF00u}, {-5, -5, 0, 0xFF00FF00u}, {5, -5, 0, 0xFF00FF00u}};
     device.SetFVF(kModelFvf);
     ASSERT_EQ(device.BeginScene(), Result::ok);
     ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::triangleStrip, 2, band.data(), sizeof(ModelVertex)), Result::ok);
@@ -456,8 +460,7 @@ TEST(SoftwareRaster, TextureStagesCombineTexelsAndColours) {
         vertices[i] = {quad[i].x, quad[i].y, 0, 1, quad[i].color, quad[i].u, quad[i].v, quad[i].mu, quad[i].mv};
     }
     ASSERT_EQ(device.BeginScene(), Result::ok);
-    ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::triangleStrip, 2, vertices, sizeof(MaskedTransformed)),
-              Result::ok);
+    ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::triangleStrip, 2, vertices, sizeof(MaskedTransformed)), Result::ok);
     ASSERT_EQ(device.EndScene(), Result::ok);
     // The colour stays the picture's; alpha 200 * 128 / 255 = 100.4.
     EXPECT_EQ(t.pixel(0, 0), colorArgb(100, 10, 20, 30));
@@ -520,9 +523,9 @@ TEST(SoftwareRaster, CullingDropsTheChosenWinding) {
         const std::vector<TransformedVertex>* triangle;
         bool drawn;
     };
-    const Case cases[] = {{Cull::none, &clockwise, true},  {Cull::none, &counterClockwise, true},
-                          {Cull::ccw, &clockwise, true},   {Cull::ccw, &counterClockwise, false},
-                          {Cull::cw, &clockwise, false},   {Cull::cw, &counterClockwise, true}};
+    const Case cases[] = {{Cull::none, &clockwise, true}, {Cull::none, &counterClockwise, true},
+                          {Cull::ccw, &clockwise, true},  {Cull::ccw, &counterClockwise, false},
+                          {Cull::cw, &clockwise, false},  {Cull::cw, &counterClockwise, true}};
     for (const Case& c : cases) {
         t.clear(0);
         device.SetRenderState(RenderState::cullMode, static_cast<uint32_t>(c.cull));
@@ -587,8 +590,8 @@ TEST(SoftwareRaster, LightingColoursFromMaterialAndLights) {
     TestDevice t(2, 2);
     Device& device = t.device();
     device.SetRenderState(RenderState::cullMode, static_cast<uint32_t>(Cull::none));
-    const std::vector<ModelVertex> quad{{-1, 1, 0, 0xFFFFFFFFu}, {1, 1, 0, 0xFFFFFFFFu}, {-1, -1, 0, 0xFFFFFFFFu},
-                                        {1, -1, 0, 0xFFFFFFFFu}};
+    const std::vector<ModelVertex> quad{
+            {-1, 1, 0, 0xFFFFFFFFu}, {1, 1, 0, 0xFFFFFFFFu}, {-1, -1, 0, 0xFFFFFFFFu}, {1, -1, 0, 0xFFFFFFFFu}};
     device.SetFVF(kModelFvf);
     ASSERT_EQ(device.BeginScene(), Result::ok);
     device.DrawPrimitiveUP(PrimitiveType::triangleStrip, 2, quad.data(), sizeof(ModelVertex));

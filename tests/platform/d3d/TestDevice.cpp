@@ -28,13 +28,14 @@ TestDevice::TestDevice(const TestDeviceOptions& options) : memoryScreen(std::mak
 }
 
 TestDevice::TestDevice(uint32_t width, uint32_t height, Format format)
-        : TestDevice([&] {
-              TestDeviceOptions options;
-              options.width = width;
-              options.height = height;
-              options.format = format;
-              return options;
-          }()) {}
+    : TestDevice([&] {
+          TestDeviceOptions options;
+          options.width = width;
+          options.height = height;
+          options.format = format;
+          return options;
+      }()) {
+}
 
 TestDevice::~TestDevice() {
     made.reset();

@@ -53,8 +53,7 @@ uint32_t toChannel(float value) {
 }  // namespace
 
 uint32_t packVaryingColor(const float* color) {
-    return (toChannel(color[3]) << 24) | (toChannel(color[0]) << 16) | (toChannel(color[1]) << 8) |
-           toChannel(color[2]);
+    return (toChannel(color[3]) << 24) | (toChannel(color[0]) << 16) | (toChannel(color[1]) << 8) | toChannel(color[2]);
 }
 
 void PixelPipeline::configure(const DeviceState& state) {
@@ -68,10 +67,9 @@ void PixelPipeline::configure(const DeviceState& state) {
     targetFormat = target->getFormat();
     targetBytes = findPixelFormat(targetFormat)->bytesPerPixel;
     const Viewport& viewport = state.viewport;
-    clip = intersect(wholeOf(*target),
-                     Rect{static_cast<int32_t>(viewport.x), static_cast<int32_t>(viewport.y),
-                          static_cast<int32_t>(viewport.x + viewport.width),
-                          static_cast<int32_t>(viewport.y + viewport.height)});
+    clip = intersect(wholeOf(*target), Rect{static_cast<int32_t>(viewport.x), static_cast<int32_t>(viewport.y),
+                                            static_cast<int32_t>(viewport.x + viewport.width),
+                                            static_cast<int32_t>(viewport.y + viewport.height)});
     if (state.get(RenderState::scissorTestEnable) == kTrue) {
         clip = intersect(clip, state.scissor);
     }

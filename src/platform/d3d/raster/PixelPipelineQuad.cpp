@@ -114,8 +114,8 @@ bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corne
             columnSecond[slot] = TextureSampler::address((fixed >> 8) + 1, view.width, sampler.getAddressU());
             columnWeight[slot] = static_cast<uint8_t>(fixed & 255);
         } else {
-            columnFirst[slot] = TextureSampler::address(TextureSampler::pointIndex(t), view.width,
-                                                        sampler.getAddressU());
+            columnFirst[slot] =
+                    TextureSampler::address(TextureSampler::pointIndex(t), view.width, sampler.getAddressU());
             columnWeight[slot] = 0;
         }
         contiguous = contiguous && columnWeight[slot] == 0 && columnFirst[slot] == columnFirst[0] + i;
@@ -148,9 +148,10 @@ bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corne
         } else {
             for (int32_t i = 0; i < count; ++i) {
                 const auto slot = static_cast<size_t>(i);
-                rowTexels[slot] = bilinear(first[columnFirst[slot]], first[columnSecond[slot]], second[columnFirst[slot]],
-                                           second[columnSecond[slot]], columnWeight[slot], rowWeight) |
-                                  view.alphaOr;
+                rowTexels[slot] =
+                        bilinear(first[columnFirst[slot]], first[columnSecond[slot]], second[columnFirst[slot]],
+                                 second[columnSecond[slot]], columnWeight[slot], rowWeight) |
+                        view.alphaOr;
             }
         }
         const uint32_t* colors = texels;

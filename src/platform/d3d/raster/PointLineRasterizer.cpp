@@ -67,7 +67,8 @@ void PointLineRasterizer::drawLine(const ScreenVertex& from, const ScreenVertex&
         at.z = static_cast<float>(from.z + (to.z - from.z) * t);
         const double rhw = from.rhw + (to.rhw - from.rhw) * t;
         for (size_t k = 0; k < at.v.size(); ++k) {
-            const double weighted = from.v[k] * double{from.rhw} + (to.v[k] * double{to.rhw} - from.v[k] * double{from.rhw}) * t;
+            const double weighted =
+                    from.v[k] * double{from.rhw} + (to.v[k] * double{to.rhw} - from.v[k] * double{from.rhw}) * t;
             at.v[k] = static_cast<float>(weighted / rhw);
         }
         const double across = (alongX ? from.y + dy * t : from.x + dx * t);

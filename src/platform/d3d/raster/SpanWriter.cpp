@@ -58,8 +58,8 @@ void alphaBlendRow(const uint32_t* colors, int32_t count, uint32_t* out, uint32_
     const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(readAlpha));
     const auto blendHalf = [&](__m128i source, __m128i destination) {
         const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
-        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(source, alpha),
-                                    _mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)));
+        __m128i sum =
+                _mm_add_epi16(_mm_mullo_epi16(source, alpha), _mm_mullo_epi16(destination, _mm_sub_epi16(full, alpha)));
         sum = _mm_add_epi16(sum, half);
         return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
     };
@@ -132,9 +132,9 @@ uint32_t blendFactor(Blend factor, uint32_t channel, uint32_t source, uint32_t d
 uint32_t blendPixel(Blend sourceFactor, Blend destinationFactor, uint32_t source, uint32_t destination) {
     uint32_t out = 0;
     for (uint32_t channel = 0; channel < 4; ++channel) {
-        const uint32_t sum = channelOf(source, channel) * blendFactor(sourceFactor, channel, source, destination) +
-                             channelOf(destination, channel) *
-                                     blendFactor(destinationFactor, channel, source, destination);
+        const uint32_t sum =
+                channelOf(source, channel) * blendFactor(sourceFactor, channel, source, destination) +
+                channelOf(destination, channel) * blendFactor(destinationFactor, channel, source, destination);
         const uint32_t value = (sum + 127) / 255;
         out |= (value > 255 ? 255 : value) << (channel * 8);
     }

@@ -42,8 +42,7 @@ bool reads(const StageCombiner::Stage& stage, TextureArg arg) {
 bool isTextureTimesCurrent(TextureOp op, TextureArg first, TextureArg second) {
     const bool colorArgs = (first == TextureArg::texture && second != TextureArg::texture) ||
                            (second == TextureArg::texture && first != TextureArg::texture);
-    return (op == TextureOp::modulate && colorArgs) ||
-           (op == TextureOp::selectArg1 && first == TextureArg::texture) ||
+    return (op == TextureOp::modulate && colorArgs) || (op == TextureOp::selectArg1 && first == TextureArg::texture) ||
            (op == TextureOp::selectArg2 && second == TextureArg::texture);
 }
 
@@ -117,8 +116,8 @@ void StageCombiner::combine(const uint32_t* diffuse, const std::array<const uint
         uint32_t current = diffuse[i];
         for (int32_t s = 0; s < activeStages; ++s) {
             const Stage& stage = stages[static_cast<size_t>(s)];
-            const uint32_t texel = texels[static_cast<size_t>(s)] != nullptr ? texels[static_cast<size_t>(s)][i]
-                                                                               : 0xFFFFFFFFu;
+            const uint32_t texel =
+                    texels[static_cast<size_t>(s)] != nullptr ? texels[static_cast<size_t>(s)][i] : 0xFFFFFFFFu;
             const uint32_t color = operate(stage.colorOp, pick(stage.colorArg1, diffuse[i], current, texel),
                                            pick(stage.colorArg2, diffuse[i], current, texel), current);
             const uint32_t alpha = operate(stage.alphaOp, pick(stage.alphaArg1, diffuse[i], current, texel),

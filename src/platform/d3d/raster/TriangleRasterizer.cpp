@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/d3d/raster/Clipper.h"
 #include "platform/d3d/raster/FixedPoint.h"
 #include "platform/d3d/raster/PixelPipeline.h"
-#include "platform/d3d/raster/Clipper.h"
 
 namespace platform::d3d {
 
@@ -45,7 +45,8 @@ struct Plane {
 
 Plane planeOf(double a, double b, double c, double x0, double y0, double x1, double y1, double x2, double y2,
               double area) {
-    return Plane{a, ((b - a) * (y2 - y0) - (c - a) * (y1 - y0)) / area, ((c - a) * (x1 - x0) - (b - a) * (x2 - x0)) / area};
+    return Plane{a, ((b - a) * (y2 - y0) - (c - a) * (y1 - y0)) / area,
+                 ((c - a) * (x1 - x0) - (b - a) * (x2 - x0)) / area};
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ uint32_t readWord(const uint8_t* at) {
 }
 
 ColorValue colorOf(Color color) {
-    return ColorValue{static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
-                      static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>(color >> 24) / 255.0f};
+    return ColorValue{static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                      static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f,
+                      static_cast<float>(color >> 24) / 255.0f};
 }
 
 double clampUnit(double value) {
@@ -125,8 +126,9 @@ void VertexProcessor::light(const uint8_t* vertex, const std::array<double, 3>& 
         const double nx = readFloat(at);
         const double ny = readFloat(at + 4);
         const double nz = readFloat(at + 8);
-        normal = normalized(nx * world[0] + ny * world[4] + nz * world[8], nx * world[1] + ny * world[5] + nz * world[9],
-                            nx * world[2] + ny * world[6] + nz * world[10]);
+        normal =
+                normalized(nx * world[0] + ny * world[4] + nz * world[8], nx * world[1] + ny * world[5] + nz * world[9],
+                           nx * world[2] + ny * world[6] + nz * world[10]);
     }
     const std::array<double, 3> worldPosition{
             position[0] * world[0] + position[1] * world[4] + position[2] * world[8] + world[12],
@@ -150,8 +152,8 @@ void VertexProcessor::light(const uint8_t* vertex, const std::array<double, 3>& 
                 continue;
             }
             toLight = normalized(dx, dy, dz);
-            const double divisor = light.attenuation0 + light.attenuation1 * distance +
-                                   light.attenuation2 * distance * distance;
+            const double divisor =
+                    light.attenuation0 + light.attenuation1 * distance + light.attenuation2 * distance * distance;
             attenuation = divisor > 0 ? 1 / divisor : 1;
         }
         const double facing = normal[0] * toLight[0] + normal[1] * toLight[1] + normal[2] * toLight[2];
