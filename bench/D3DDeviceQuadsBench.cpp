@@ -18,6 +18,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "QuadScene.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/DeviceSetup.h"
 #include "platform/d3d/Direct3D.h"
@@ -34,46 +35,25 @@ using namespace platform::d3d;
 
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
-constexpr int32_t kSide = 64;
+constexpr int32_t kSide = quadscene::kSpriteSide;
 constexpr int32_t kQuads = 2000;
 constexpr int32_t kFrameQuads = 200;
 constexpr uint32_t kClearColor = 0xFF1A334Du;
 
-struct Place {
-    int32_t x;
-    int32_t y;
-};
+using quadscene::Place;
 
 // The same seeded places for both sides; room is left for the scaled quads.
 const std::vector<Place>& places() {
-    static const std::vector<Place> out = [] {
-        std::vector<Place> made;
-        uint32_t state = 12345;
-        for (int32_t i = 0; i < kQuads; ++i) {
-            state = state * 1664525u + 1013904223u;
-            const auto x = static_cast<int32_t>((state >> 8) % (kWidth - kSide * 3 / 2));
-            state = state * 1664525u + 1013904223u;
-            const auto y = static_cast<int32_t>((state >> 8) % (kHeight - kSide * 3 / 2));
-            made.push_back(Place{x, y});
-        }
-        return made;
-    }();
+    static const std::vector<Place> out = quadscene::seededPlaces(kQuads, kWidth, kHeight, kSide * 3 / 2);
     return out;
 }
 
-// A 64 x 64 sprite with colour gradients and a soft round edge, as 32-bit colours (alpha in bits
-// 24-31, red 16-23, green 8-15, blue 0-7).
+// The sprite as 32-bit colours (alpha in bits 24-31, red 16-23, green 8-15, blue 0-7).
 const std::vector<uint32_t>& sprite() {
     static const std::vector<uint32_t> pixels = [] {
-        std::vector<uint32_t> out;
-        for (int32_t y = 0; y < kSide; ++y) {
-            for (int32_t x = 0; x < kSide; ++x) {
-                const int32_t dx = x - kSide / 2;
-                const int32_t dy = y - kSide / 2;
-                const int32_t distance = dx * dx + dy * dy;
-                const uint32_t alpha = distance < 28 * 28 ? 255u : (distance < 32 * 32 ? 128u : 0u);
-                out.push_back(colorArgb(alpha, static_cast<uint32_t>(x * 4), static_cast<uint32_t>(y * 4), 160));
-            }
+        std::vector<uint32_t> out = quadscene::spriteRgba();
+        for (uint32_t& pixel : out) {
+            pixel = colorArgb(pixel >> 24, pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF);
         }
         return out;
     }();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/d3d/Device.h"
+#include "platform/d3d/DrawArea.h"
 #include "platform/d3d/PixelFormat.h"
 #include "platform/d3d/Surface.h"
 
@@ -9,16 +10,6 @@
 namespace platform::d3d {
 
 namespace {
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const Rect out{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                   std::min(a.bottom, b.bottom)};
-    return out.left < out.right && out.top < out.bottom ? out : Rect{};
-}
-
-bool isEmpty(const Rect& rect) {
-    return rect.left >= rect.right || rect.top >= rect.bottom;
-}
 
 void fillColor(Surface& target, const Rect& area, Color color) {
     const int32_t bytes = findPixelFormat(target.getFormat())->bytesPerPixel;
@@ -169,15 +160,7 @@ Result Device::Clear(uint32_t count, const Rect* rects, uint32_t flags, Color co
     if (!isOperational() || state.renderTarget == nullptr) {
         return Result::ok;
     }
-    const Viewport& viewport = state.viewport;
-    Rect area{static_cast<int32_t>(viewport.x), static_cast<int32_t>(viewport.y),
-              static_cast<int32_t>(viewport.x + viewport.width), static_cast<int32_t>(viewport.y + viewport.height)};
-    if (state.get(RenderState::scissorTestEnable) == kTrue) {
-        area = intersect(area, state.scissor);
-    }
-    const Rect whole{0, 0, static_cast<int32_t>(state.renderTarget->getWidth()),
-                     static_cast<int32_t>(state.renderTarget->getHeight())};
-    area = intersect(area, whole);
+    const Rect area = drawArea(state);
     const uint32_t pieces = count == 0 ? 1 : count;
     for (uint32_t i = 0; i < pieces; ++i) {
         const Rect piece = count == 0 ? area : intersect(area, rects[i]);
@@ -188,9 +171,7 @@ Result Device::Clear(uint32_t count, const Rect* rects, uint32_t flags, Color co
             fillColor(*state.renderTarget, piece, color);
         }
         if ((flags & clear::zBuffer) != 0) {
-            const Surface& depth = *state.depthStencil;
-            const Rect inDepth = intersect(
-                    piece, Rect{0, 0, static_cast<int32_t>(depth.getWidth()), static_cast<int32_t>(depth.getHeight())});
+            const Rect inDepth = intersect(piece, wholeOf(*state.depthStencil));
             if (!isEmpty(inDepth)) {
                 fillDepth(*state.depthStencil, inDepth, z);
             }

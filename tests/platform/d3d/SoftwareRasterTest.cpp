@@ -216,14 +216,14 @@ struct FilterCase {
     uint32_t expected;
 };
 
-// Linear filtering worked by hand from the weights: x = u * width - 0.5, 8 bits of fraction.
+// Linear filtering worked by hand from the weights: x = u * width - 0.5 to the nearest 1/256.
 TEST(SoftwareRaster, LinearFilteringMatchesWorkedValues) {
     const FilterCase cases[] = {
             {TextureAddress::clamp, 0.25f, 0.5f, 0},    // texel 0's centre
             {TextureAddress::clamp, 0.75f, 0.5f, 255},  // texel 1's centre
             {TextureAddress::clamp, 0.5f, 0.5f, 128},   // halfway: 255 * 128 / 256 = 127.5
             {TextureAddress::clamp, 0.375f, 0.5f, 64},  // weight 64: 63.75
-            {TextureAddress::clamp, 0.3f, 0.5f, 25},    // weight floor(25.6) = 25: 24.9
+            {TextureAddress::clamp, 0.3f, 0.5f, 26},    // weight round(25.6) = 26: 25.9
             {TextureAddress::clamp, 0.0f, 0.5f, 0},     // left of texel 0's centre: clamped
             {TextureAddress::wrap, 0.0f, 0.5f, 128},    // texel 1 wraps in from the left
             {TextureAddress::mirror, 1.0f, 0.5f, 255},  // texel 1 mirrored beside itself

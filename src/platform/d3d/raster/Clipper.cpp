@@ -1,5 +1,7 @@
 #include "platform/d3d/raster/Clipper.h"
 
+#include <cstddef>
+
 #include "platform/d3d/raster/FixedPoint.h"
 
 namespace platform::d3d {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 namespace platform::d3d {
@@ -13,8 +12,15 @@ inline constexpr int64_t kSubpixels = 256;
 // exact coverage arithmetic fits in 64 bits.
 inline constexpr double kGuardBand = double{1 << 20};
 
+// The nearest integer, halves rounded up, for values well inside the range of int64_t.
+inline int64_t roundToInteger(double value) {
+    const double shifted = value + 0.5;
+    const auto truncated = static_cast<int64_t>(shifted);
+    return static_cast<double>(truncated) > shifted ? truncated - 1 : truncated;
+}
+
 inline int64_t snapToSubpixel(double pixels) {
-    return std::llround(pixels * static_cast<double>(kSubpixels));
+    return roundToInteger(pixels * static_cast<double>(kSubpixels));
 }
 
 // The smallest integer at least numerator / denominator, for a positive denominator.

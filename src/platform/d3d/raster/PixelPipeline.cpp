@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/d3d/DrawArea.h"
 #include "platform/d3d/PixelFormat.h"
 #include "platform/d3d/Surface.h"
 #include "platform/d3d/Texture.h"
@@ -9,16 +10,6 @@
 namespace platform::d3d {
 
 namespace {
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const Rect out{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                   std::min(a.bottom, b.bottom)};
-    return out.left < out.right && out.top < out.bottom ? out : Rect{};
-}
-
-Rect wholeOf(const Surface& surface) {
-    return Rect{0, 0, static_cast<int32_t>(surface.getWidth()), static_cast<int32_t>(surface.getHeight())};
-}
 
 bool passes(Compare function, float z, float stored) {
     switch (function) {
@@ -66,13 +57,7 @@ void PixelPipeline::configure(const DeviceState& state) {
     }
     targetFormat = target->getFormat();
     targetBytes = findPixelFormat(targetFormat)->bytesPerPixel;
-    const Viewport& viewport = state.viewport;
-    clip = intersect(wholeOf(*target), Rect{static_cast<int32_t>(viewport.x), static_cast<int32_t>(viewport.y),
-                                            static_cast<int32_t>(viewport.x + viewport.width),
-                                            static_cast<int32_t>(viewport.y + viewport.height)});
-    if (state.get(RenderState::scissorTestEnable) == kTrue) {
-        clip = intersect(clip, state.scissor);
-    }
+    clip = drawArea(state);
     depth = state.get(RenderState::zEnable) == kTrue ? state.depthStencil : nullptr;
     depthTest = depth != nullptr;
     if (depthTest) {

@@ -15,13 +15,6 @@ struct Corner {
     double v = 0;
 };
 
-// The texture coordinate at a pixel centre, from its values at the two snapped edges.
-double coordinateAt(int32_t pixel, int64_t from, int64_t to, double valueFrom, double valueTo) {
-    const double start = static_cast<double>(from) / kSubpixels;
-    const double end = static_cast<double>(to) / kSubpixels;
-    return valueFrom + (pixel - start) * (valueTo - valueFrom) / (end - start);
-}
-
 bool sameColor(const std::array<ScreenVertex, 4>& corners) {
     for (size_t i = 1; i < corners.size(); ++i) {
         for (int32_t c = 0; c < 4; ++c) {
@@ -33,6 +26,20 @@ bool sameColor(const std::array<ScreenVertex, 4>& corners) {
     }
     return true;
 }
+
+// Texel coordinates along one axis of the rectangle: at the centre of its first pixel, and their
+// change from one pixel to the next.
+struct AxisMapping {
+    double first = 0;
+    double step = 0;
+
+    AxisMapping(int32_t firstPixel, int64_t from, int64_t to, double valueFrom, double valueTo, int32_t texels) {
+        const double start = static_cast<double>(from) / kSubpixels;
+        step = (valueTo - valueFrom) * texels / (static_cast<double>(to - from) / kSubpixels);
+        first = valueFrom * texels + (firstPixel - start) * step;
+    }
+    double at(int32_t offset) const { return first + offset * step; }
+};
 
 }  // namespace
 
@@ -87,7 +94,6 @@ bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corne
     const int32_t count = x1 - x0;
     const uint32_t color = packVaryingColor(corners[0].v.data() + kColorVarying);
     rowColors.resize(static_cast<size_t>(count));
-
     if (!textured) {
         std::fill(rowColors.begin(), rowColors.end(), color);
         combiner.combine(rowColors.data(), {}, count, rowColors.data());
@@ -96,62 +102,82 @@ bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corne
         }
         return true;
     }
+    drawTexturedRows(x0, x1, y0, y1, color, AxisMappingPair{topLeft->u, bottomRight->u, minX, maxX},
+                     AxisMappingPair{topLeft->v, bottomRight->v, minY, maxY});
+    return true;
+}
 
+void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint32_t color,
+                                     const AxisMappingPair& across, const AxisMappingPair& down) {
     const TextureSampler& sampler = samplers[0];
     const TexelView& view = sampler.getView();
     const bool linear = sampler.getFilter() == TextureFilter::linear;
-    columnFirst.resize(static_cast<size_t>(count));
-    columnSecond.resize(static_cast<size_t>(count));
-    columnWeight.resize(static_cast<size_t>(count));
-    rowTexels.resize(static_cast<size_t>(count));
-    bool contiguous = true;
-    for (int32_t i = 0; i < count; ++i) {
-        const double t = coordinateAt(x0 + i, minX, maxX, topLeft->u, bottomRight->u) * view.width;
-        const auto slot = static_cast<size_t>(i);
-        if (linear) {
-            const int64_t fixed = TextureSampler::linearFixed(t);
+    const int32_t count = x1 - x0;
+    const AxisMapping columns(x0, across.from, across.to, across.valueFrom, across.valueTo, view.width);
+    const AxisMapping rows(y0, down.from, down.to, down.valueFrom, down.valueTo, view.height);
+
+    // Columns one texel apart that land on texel centres (or anywhere, for point sampling) read a
+    // run of texels straight from the row; others go through a table of texels and weights.
+    int32_t firstColumn = -1;
+    if (columns.step == 1.0) {
+        const int64_t fixed = linear ? TextureSampler::linearFixed(columns.first)
+                                     : TextureSampler::pointIndex(columns.first) << 8;
+        if ((fixed & 255) == 0 && fixed >= 0 && (fixed >> 8) + count <= view.width) {
+            firstColumn = static_cast<int32_t>(fixed >> 8);
+        }
+    }
+    if (firstColumn < 0) {
+        columnFirst.resize(static_cast<size_t>(count));
+        columnSecond.resize(static_cast<size_t>(count));
+        columnWeight.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            const auto slot = static_cast<size_t>(i);
+            const int64_t fixed = linear ? TextureSampler::linearFixed(columns.at(i))
+                                         : TextureSampler::pointIndex(columns.at(i)) << 8;
             columnFirst[slot] = TextureSampler::address(fixed >> 8, view.width, sampler.getAddressU());
             columnSecond[slot] = TextureSampler::address((fixed >> 8) + 1, view.width, sampler.getAddressU());
             columnWeight[slot] = static_cast<uint8_t>(fixed & 255);
-        } else {
-            columnFirst[slot] =
-                    TextureSampler::address(TextureSampler::pointIndex(t), view.width, sampler.getAddressU());
-            columnWeight[slot] = 0;
         }
-        contiguous = contiguous && columnWeight[slot] == 0 && columnFirst[slot] == columnFirst[0] + i;
     }
 
+    rowTexels.resize(static_cast<size_t>(count));
     const bool modulate = combiner.isModulateOnly() && color != 0xFFFFFFFFu;
     const bool combined = !combiner.isModulateOnly();
     for (int32_t y = y0; y < y1; ++y) {
-        const double t = coordinateAt(y, minY, maxY, topLeft->v, bottomRight->v) * view.height;
-        int32_t row0 = 0;
-        int32_t row1 = 0;
-        uint32_t rowWeight = 0;
-        if (linear) {
-            const int64_t fixed = TextureSampler::linearFixed(t);
-            row0 = TextureSampler::address(fixed >> 8, view.height, sampler.getAddressV());
-            row1 = TextureSampler::address((fixed >> 8) + 1, view.height, sampler.getAddressV());
-            rowWeight = static_cast<uint32_t>(fixed & 255);
-        } else {
-            row0 = TextureSampler::address(TextureSampler::pointIndex(t), view.height, sampler.getAddressV());
-        }
+        const double t = rows.at(y - y0);
+        const int64_t fixed = linear ? TextureSampler::linearFixed(t) : TextureSampler::pointIndex(t) << 8;
+        const int32_t row0 = TextureSampler::address(fixed >> 8, view.height, sampler.getAddressV());
+        const int32_t row1 = TextureSampler::address((fixed >> 8) + 1, view.height, sampler.getAddressV());
+        const auto rowWeight = static_cast<uint32_t>(fixed & 255);
         const uint32_t* const first = view.texels + static_cast<size_t>(row0) * static_cast<size_t>(view.pitch);
         const uint32_t* const second = view.texels + static_cast<size_t>(row1) * static_cast<size_t>(view.pitch);
         const uint32_t* texels = rowTexels.data();
-        if (rowWeight == 0 && contiguous && view.alphaOr == 0) {
-            texels = first + columnFirst[0];
-        } else if (rowWeight == 0 && !linear) {
+        if (firstColumn >= 0 && rowWeight == 0) {
+            if (view.alphaOr == 0) {
+                texels = first + firstColumn;
+            } else {
+                for (int32_t i = 0; i < count; ++i) {
+                    rowTexels[static_cast<size_t>(i)] = first[firstColumn + i] | view.alphaOr;
+                }
+            }
+        } else if (firstColumn >= 0) {
+            for (int32_t i = 0; i < count; ++i) {
+                rowTexels[static_cast<size_t>(i)] =
+                        bilinear(first[firstColumn + i], first[firstColumn + i], second[firstColumn + i],
+                                 second[firstColumn + i], 0, rowWeight) |
+                        view.alphaOr;
+            }
+        } else if (!linear) {
             for (int32_t i = 0; i < count; ++i) {
                 rowTexels[static_cast<size_t>(i)] = first[columnFirst[static_cast<size_t>(i)]] | view.alphaOr;
             }
         } else {
             for (int32_t i = 0; i < count; ++i) {
                 const auto slot = static_cast<size_t>(i);
-                rowTexels[slot] =
-                        bilinear(first[columnFirst[slot]], first[columnSecond[slot]], second[columnFirst[slot]],
-                                 second[columnSecond[slot]], columnWeight[slot], rowWeight) |
-                        view.alphaOr;
+                rowTexels[slot] = bilinear(first[columnFirst[slot]], first[columnSecond[slot]],
+                                           second[columnFirst[slot]], second[columnSecond[slot]], columnWeight[slot],
+                                           rowWeight) |
+                                  view.alphaOr;
             }
         }
         const uint32_t* colors = texels;
@@ -163,7 +189,6 @@ bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corne
         }
         writer.write(colors, nullptr, count, targetRow(y) + x0 * targetBytes);
     }
-    return true;
 }
 
 }  // namespace platform::d3d

@@ -4,18 +4,6 @@
 
 namespace platform::d3d {
 
-namespace {
-
-// Texel coordinates beyond this are treated as 0: far outside any texture, and still exact when
-// turned into integers with 8 bits of fraction.
-constexpr double kFarthest = double{1 << 22};
-
-double tame(double t) {
-    return t > -kFarthest && t < kFarthest ? t : 0.0;
-}
-
-}  // namespace
-
 void TextureSampler::configure(const TexelView& texels, TextureFilter filtering, TextureAddress modeU,
                                TextureAddress modeV) {
     view = texels;
@@ -24,10 +12,7 @@ void TextureSampler::configure(const TexelView& texels, TextureFilter filtering,
     addressV = modeV;
 }
 
-int32_t TextureSampler::address(int64_t index, int32_t size, TextureAddress mode) {
-    if (index >= 0 && index < size) {
-        return static_cast<int32_t>(index);
-    }
+int32_t TextureSampler::addressOutside(int64_t index, int32_t size, TextureAddress mode) {
     switch (mode) {
         case TextureAddress::clamp:
             return index < 0 ? 0 : size - 1;
@@ -48,14 +33,6 @@ int32_t TextureSampler::address(int64_t index, int32_t size, TextureAddress mode
             return static_cast<int32_t>(m);
         }
     }
-}
-
-int64_t TextureSampler::pointIndex(double texelCoordinate) {
-    return static_cast<int64_t>(std::floor(tame(texelCoordinate)));
-}
-
-int64_t TextureSampler::linearFixed(double texelCoordinate) {
-    return static_cast<int64_t>(std::floor((tame(texelCoordinate) - 0.5) * 256.0));
 }
 
 uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t wx, uint32_t wy) {

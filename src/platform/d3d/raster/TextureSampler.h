@@ -3,14 +3,17 @@
 #include <cstdint>
 
 #include "platform/d3d/D3DValues.h"
+#include "platform/d3d/raster/FixedPoint.h"
 #include "platform/d3d/raster/TexelView.h"
 
 namespace platform::d3d {
 
 // Reads texels at texture coordinates with Direct3D's texel centres: texel i covers u from
-// i / width to (i + 1) / width. Point sampling takes the texel under the coordinate; linear
-// sampling weighs the four nearest texel centres, with 8 bits of weight per axis:
-//   x = u * width - 0.5, x0 = floor(x), wx = floor((x - x0) * 256),
+// i / width to (i + 1) / width. A coordinate in texels (u times the size) is first rounded to
+// the nearest 1/256 of a texel (halves up), as hardware does, so that the same position always picks the same texels.
+// Point sampling takes the texel under the coordinate; linear sampling weighs the four nearest
+// texel centres, with 8 bits of weight per axis:
+//   x = round((u * width - 0.5) * 256) / 256, x0 = floor(x), wx = (x - x0) * 256,
 //   colour = (c00 (256 - wx)(256 - wy) + c10 wx (256 - wy) + c01 (256 - wx) wy + c11 wx wy
 //             + 32768) >> 16 per channel.
 // Coordinates outside the texture wrap, mirror or clamp, on each axis. Coordinates that are not
@@ -28,13 +31,25 @@ public:
     void sampleSpan(const float* u, const float* v, int32_t count, uint32_t* out) const;
     uint32_t sample(float u, float v) const;
 
-    // One axis of a coordinate in texels (u times the size): the texel index for point sampling,
-    // or the two indices and the weight of the second for linear sampling.
-    static int32_t address(int64_t index, int32_t size, TextureAddress mode);
-    static int64_t pointIndex(double texelCoordinate);
-    static int64_t linearFixed(double texelCoordinate);  // floor((t - 0.5) * 256)
+    // One axis of a coordinate in texels (u times the size): the texel for point sampling, or in
+    // 1/256 texel (floor: the first texel, low 8 bits: the weight of the second) for linear.
+    static int64_t pointIndex(double texelCoordinate) { return subtexels(texelCoordinate) >> 8; }
+    static int64_t linearFixed(double texelCoordinate) { return subtexels(texelCoordinate - 0.5); }
+    // A texel index brought inside 0 to size - 1 by the address mode.
+    static int32_t address(int64_t index, int32_t size, TextureAddress mode) {
+        return index >= 0 && index < size ? static_cast<int32_t>(index) : addressOutside(index, size, mode);
+    }
 
 private:
+    static int64_t subtexels(double texelCoordinate) {
+        // Beyond this a coordinate is far outside any texture, and reads as 0.
+        constexpr double farthest = double{1 << 22};
+        return texelCoordinate > -farthest && texelCoordinate < farthest
+                       ? roundToInteger(texelCoordinate * 256.0)
+                       : 0;
+    }
+    static int32_t addressOutside(int64_t index, int32_t size, TextureAddress mode);
+
     uint32_t samplePoint(float u, float v) const;
     uint32_t sampleLinear(float u, float v) const;
 
