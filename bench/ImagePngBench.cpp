@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include "PngEncoding.h"
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBuffer.h"
 
@@ -32,20 +33,7 @@ std::vector<uint8_t> makeRgba() {
 }
 
 const std::vector<uint8_t>& pngFile() {
-    static const std::vector<uint8_t> file = [] {
-        const std::vector<uint8_t> rgba = makeRgba();
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = kSide;
-        image.height = kSide;
-        image.format = PNG_FORMAT_RGBA;
-        png_alloc_size_t size = 0;
-        png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-        std::vector<uint8_t> out(size);
-        png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-        out.resize(size);
-        return out;
-    }();
+    static const std::vector<uint8_t> file = encodeRgbaPng(kSide, kSide, makeRgba());
     return file;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/core/LarkStrings.h"
 #include "framework/core/XMLParser.h"
 #include "support/FileRegistryScope.h"
+#include "support/ShownText.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -29,17 +30,7 @@ struct Document {
 };
 
 std::string shown(std::u16string_view text) {
-    std::string out;
-    for (const char16_t unit : text) {
-        if (unit >= 0x20 && unit < 0x7F) {
-            out += static_cast<char>(unit);
-        } else {
-            char escaped[16];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(unit));
-            out += escaped;
-        }
-    }
-    return out;
+    return shownText(text);
 }
 
 std::string shown(const Item& item) {

@@ -1,0 +1,74 @@
+#include "framework/core/LarkAppBase.h"
+
+#include <algorithm>
+
+#include "engine/core/KEngineSystem.h"
+#include "engine/render/KWindow.h"
+#include "framework/core/LarkClipboard.h"
+#include "framework/core/LarkStrings.h"
+#include "framework/ui/graphics/ImageCache.h"
+
+namespace Lark {
+
+LarkAppBase* gAppBase = nullptr;
+
+LarkAppBase::LarkAppBase() {
+    gAppBase = this;
+}
+
+LarkAppBase::~LarkAppBase() {
+    window.reset();
+    imageCache.reset();
+    if (gAppBase == this) {
+        gAppBase = nullptr;
+    }
+}
+
+void LarkAppBase::SetSize(int32_t newWidth, int32_t newHeight) {
+    width = newWidth;
+    height = newHeight;
+}
+
+bool LarkAppBase::IsWindowActive() {
+    KWindow* const gameWindow = GetWindow();
+    return gameWindow == nullptr || gameWindow->hasFocus();
+}
+
+FontCache* LarkAppBase::GetFontCache() {
+    // The font cache comes with the fonts; no application has one yet.
+    return nullptr;
+}
+
+void LarkAppBase::QueueWidgetDeletion(Widget* widget) {
+    if (std::find(deferredDeletions.begin(), deferredDeletions.end(), widget) == deferredDeletions.end()) {
+        deferredDeletions.push_back(widget);
+    }
+}
+
+void LarkAppBase::CopyToClipboard(const std::u16string& text) {
+    if (KWindow* const gameWindow = GetWindow()) {
+        SetClipboardText(text, gameWindow->getWindowHandle());
+    }
+}
+
+std::u16string LarkAppBase::GetClipboard() {
+    KWindow* const gameWindow = GetWindow();
+    return gameWindow != nullptr ? GetClipboardText(gameWindow->getWindowHandle()) : std::u16string();
+}
+
+void LarkAppBase::PrepareForMessageBox() {
+    if (KWindow* const gameWindow = GetWindow()) {
+        gameWindow->suspendFullScreen();
+    }
+}
+
+void LarkAppBase::ShowMessageBox(const std::u16string& caption, const std::u16string& text) {
+    if (GetWindow() == nullptr) {
+        return;
+    }
+    PrepareForMessageBox();
+    KEngineSystem::showMessageBox(NarrowString(caption).c_str(), NarrowString(text).c_str());
+    MessageBoxClosed();
+}
+
+}  // namespace Lark

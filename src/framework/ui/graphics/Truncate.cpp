@@ -1,0 +1,21 @@
+#include "framework/ui/graphics/Truncate.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Lark {
+
+int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace Lark

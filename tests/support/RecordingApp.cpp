@@ -1,0 +1,43 @@
+#include "support/RecordingApp.h"
+
+#include "engine/core/KEngineRender.h"
+#include "framework/ui/graphics/ImageCache.h"
+#include "support/FakeWindow.h"
+#include "support/RecordingMakers.h"
+
+RecordingApp::RecordingApp(int32_t screenWidth, int32_t screenHeight) : makers(recordingRendererMakers()) {
+    SetSize(screenWidth, screenHeight);
+    window.reset(KEngineRender::createWindow(1, false));
+    imageCache = std::make_unique<Lark::ImageCache>();
+}
+
+RecordingApp::~RecordingApp() {
+    // Everything made through the recording makers goes while they are still installed.
+    window.reset();
+    imageCache.reset();
+}
+
+FakeWindow& RecordingApp::fakeWindow() {
+    return static_cast<FakeWindow&>(*window);
+}
+
+void RecordingApp::dropWindow() {
+    window.reset();
+}
+
+KWindow* RecordingApp::GetWindow() {
+    return windowOverride != nullptr ? windowOverride : LarkAppBase::GetWindow();
+}
+
+void RecordingApp::SetCursor(int32_t kind) {
+    cursors.push_back(kind);
+}
+
+void RecordingApp::QueueWidgetDeletion(Lark::Widget* widget) {
+    deletions.push_back(widget);
+    LarkAppBase::QueueWidgetDeletion(widget);
+}
+
+void RecordingApp::ShowMessageBox(const std::u16string& caption, const std::u16string& text) {
+    messageBoxes.emplace_back(caption, text);
+}
