@@ -127,8 +127,7 @@ public:
     Presenter& getPresenter() { return *presenter; }
     const DeviceState& getState() const { return state; }
 
-    // What the device's own objects use.
-    DeviceSetup& getSetup() { return setup; }
+    // Whether draws and presentation happen (the device is neither lost nor waiting for a Reset).
     bool isOperational() const { return loss == Loss::none; }
 
 private:

@@ -50,6 +50,7 @@ DeviceSetup::DeviceSetup() : desktopMode(windowSystemDesktop), makePresenter(mak
 }
 
 FormatSupport& DeviceSetup::support(Format format) {
+    // A format the device does not know supports nothing; what is written to it is dropped.
     static FormatSupport none;
     const size_t slot = slotOf(format);
     if (slot >= formats.size()) {

@@ -71,8 +71,8 @@ private:
         int64_t to = 0;
     };
 
-    void drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint32_t color,
-                          const AxisMappingPair& across, const AxisMappingPair& down);
+    void drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint32_t color, const AxisMappingPair& across,
+                          const AxisMappingPair& down);
 
     void shadeChunk(int32_t y, int32_t x, int32_t count, const SpanSetup& span, int32_t offset, bool flatColor);
     uint8_t* targetRow(int32_t y) const;

@@ -120,8 +120,8 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
     // run of texels straight from the row; others go through a table of texels and weights.
     int32_t firstColumn = -1;
     if (columns.step == 1.0) {
-        const int64_t fixed = linear ? TextureSampler::linearFixed(columns.first)
-                                     : TextureSampler::pointIndex(columns.first) << 8;
+        const int64_t fixed =
+                linear ? TextureSampler::linearFixed(columns.first) : TextureSampler::pointIndex(columns.first) << 8;
         if ((fixed & 255) == 0 && fixed >= 0 && (fixed >> 8) + count <= view.width) {
             firstColumn = static_cast<int32_t>(fixed >> 8);
         }
@@ -174,10 +174,10 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
         } else {
             for (int32_t i = 0; i < count; ++i) {
                 const auto slot = static_cast<size_t>(i);
-                rowTexels[slot] = bilinear(first[columnFirst[slot]], first[columnSecond[slot]],
-                                           second[columnFirst[slot]], second[columnSecond[slot]], columnWeight[slot],
-                                           rowWeight) |
-                                  view.alphaOr;
+                rowTexels[slot] =
+                        bilinear(first[columnFirst[slot]], first[columnSecond[slot]], second[columnFirst[slot]],
+                                 second[columnSecond[slot]], columnWeight[slot], rowWeight) |
+                        view.alphaOr;
             }
         }
         const uint32_t* colors = texels;

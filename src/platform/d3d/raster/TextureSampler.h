@@ -44,9 +44,7 @@ private:
     static int64_t subtexels(double texelCoordinate) {
         // Beyond this a coordinate is far outside any texture, and reads as 0.
         constexpr double farthest = double{1 << 22};
-        return texelCoordinate > -farthest && texelCoordinate < farthest
-                       ? roundToInteger(texelCoordinate * 256.0)
-                       : 0;
+        return texelCoordinate > -farthest && texelCoordinate < farthest ? roundToInteger(texelCoordinate * 256.0) : 0;
     }
     static int32_t addressOutside(int64_t index, int32_t size, TextureAddress mode);
 
