@@ -466,6 +466,34 @@ TEST(SoftwareRaster, TextureStagesCombineTexelsAndColours) {
     EXPECT_EQ(t.pixel(0, 0), colorArgb(100, 10, 20, 30));
 }
 
+// Vertex colours blend across a primitive: each pixel takes the colour at its centre.
+TEST(SoftwareRaster, ColoursAreInterpolatedAtPixelCentres) {
+    TestDevice t(4, 2);
+    t.use2DStates();
+    const uint32_t black = 0xFF000000u;
+    const uint32_t red = 0xFFFF0000u;
+    for (const bool whole : {true, false}) {
+        t.clear(0);
+        const std::vector<TransformedVertex> left{
+                {-0.5f, -0.5f, 0, 1, black}, {3.5f, -0.5f, 0, 1, red}, {-0.5f, 1.5f, 0, 1, black}};
+        const std::vector<TransformedVertex> right{
+                {3.5f, -0.5f, 0, 1, red}, {3.5f, 1.5f, 0, 1, red}, {-0.5f, 1.5f, 0, 1, black}};
+        if (whole) {
+            t.drawStrip({left[0], left[1], left[2], right[1]});
+        } else {
+            t.drawList(left);
+            t.drawList(right);
+        }
+        // Red at pixel x is 255 * (x + 0.5) / 4: 31.9, 95.6, 159.4, 223.1.
+        const std::vector<uint32_t> pixels = t.readBack();
+        for (uint32_t y = 0; y < 2; ++y) {
+            EXPECT_EQ(std::vector<uint32_t>(pixels.begin() + y * 4, pixels.begin() + y * 4 + 4),
+                      (std::vector<uint32_t>{0xFF200000u, 0xFF600000u, 0xFF9F0000u, 0xFFDF0000u}))
+                    << (whole ? "strip" : "list") << " row " << y;
+        }
+    }
+}
+
 // Where the vertices' 1/w differ, texture coordinates are interpolated in perspective.
 TEST(SoftwareRaster, PerspectiveCorrectInterpolation) {
     TestDevice t(8, 1);

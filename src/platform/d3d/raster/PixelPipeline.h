@@ -32,7 +32,8 @@ struct SpanSetup {
 
 // Turns primitives' pixels into colours on the render target: depth test, the vertex colour, the
 // two texture stages (sampling and combining), blending and the write in the target's format. Set
-// up from the device's states before a draw; the rasterisers feed it rows of pixels.
+// up from the device's states before a draw; the rasterisers feed it rows of pixels. Textures are
+// sampled with the magnification filter, enlarged or not (the back ends set both filters alike).
 class PixelPipeline {
 public:
     // Takes the states of the next draws. The clip rectangle is the viewport, cut to the scissor
