@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "PngEncoding.h"
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "framework/ui/graphics/LarkImage.h"
 

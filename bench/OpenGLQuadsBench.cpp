@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "QuadScene.h"
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"

@@ -34,6 +34,8 @@ std::vector<KTextGlyph> makeTable() {
     table.push_back(glyph(0x4E00, 16, 18, 1, 0, 0));
     table.push_back(glyph(0x4E01, 40, 60, 0, 0, 0));
     table.push_back(glyph(0x1F600, 20, 22, 2, 1, 1));
+    // Pen positions past the 32-bit range.
+    table.push_back(glyph(0x4E02, 8, 10, 0, 2000000000, -2000000000));
     table.push_back(glyph(-5, 4, 4, 0, 0, 0));
     table.push_back(KTextGlyph());
     return table;

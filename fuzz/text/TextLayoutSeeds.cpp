@@ -43,6 +43,7 @@ std::vector<FuzzSeed> makeFuzzSeeds() {
             seed("blanks kept", "\x00\x05\x00\xF8\x02\x01"sv, "   wide   words   "),
             seed("wide", "\x02\x02\x20\x00\x01\x05"sv, utf16(u"\u4E01\u4E00 ab\uFEFF\nc\U0001F600")),
             seed("wide32", "\x05\x01\x30\x10\x01\x09"sv, utf32(U"\U0001F600 \u4E00\u4E01 abc\n\n")),
+            seed("far", "\x01\x01\x20\x00\x01\x02"sv, "a\xE4\xB8\x82\xE4\xB8\x82\xE4\xB8\x82 b\n\xE4\xB8\x82"),
             seed("long", "\x00\x00\xFF\x00\x00\x40"sv, std::string(5000, 'm') + "\nend"),
     };
 }

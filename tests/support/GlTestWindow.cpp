@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "platform/window/WindowSystem.h"

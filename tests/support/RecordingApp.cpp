@@ -1,6 +1,6 @@
 #include "support/RecordingApp.h"
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "framework/ui/graphics/ImageCache.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingMakers.h"

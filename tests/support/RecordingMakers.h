@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 // Makers that give a FakeWindow (with the type and depth-buffer request it was made for), a
 // RecordingGraphic and a RecordingBatch for every renderer type:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 // Installs renderer makers for the life of the scope and then restores both the makers and the
 // remembered renderer type.

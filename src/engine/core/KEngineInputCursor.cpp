@@ -1,6 +1,6 @@
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineReleaseHooks.h"
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KGraphicModes.h"
 #include "platform/window/WindowSystem.h"

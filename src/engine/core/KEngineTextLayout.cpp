@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/KEngineText.h"
+#include "engine/core/text/IntegerRange.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool startsBreakAnywhere(uint32_t codePoint) {
 // The nearest pixel, halves upwards.
 int32_t snap(float x) {
     const float whole = std::floor(x);
-    return static_cast<int32_t>(whole) + (x - whole >= 0.5f ? 1 : 0);
+    return clampToInt32(whole + (x - whole >= 0.5f ? 1.0f : 0.0f));
 }
 
 // One paragraph in UTF-32, zero-terminated, with the character index of its first character.
@@ -83,10 +84,10 @@ public:
         : args(layout),
           face(*layout.face),
           width(layout.x2 - layout.x1),
-          x1(static_cast<int32_t>(layout.x1)),
-          y1(static_cast<int32_t>(layout.y1)),
-          x2(static_cast<int32_t>(layout.x2)),
-          y2(static_cast<int32_t>(layout.y2)),
+          x1(clampToInt32(layout.x1)),
+          y1(clampToInt32(layout.y1)),
+          x2(clampToInt32(layout.x2)),
+          y2(clampToInt32(layout.y2)),
           lineTop(layout.y1) {}
 
     float run() {
@@ -206,9 +207,11 @@ private:
             }
             widest = std::max(widest, lineWidth);
         }
+        // Integer positions are summed in 64 bits and held within 32 when they are passed on.
         const int32_t pixelX = snap(x);
-        const int32_t top = static_cast<int32_t>(lineTop);
-        const int32_t lineOffsetX = pixelX - x1 + args.scrollX;
+        const int32_t top = clampToInt32(lineTop);
+        const int32_t lineOffsetX = clampToInt32(int64_t{pixelX} - x1 + args.scrollX);
+        const int64_t rowTop = int64_t{top} - y1 + args.scrollY;
         // The characters of the paragraph that belong to this line; the last line also holds the
         // position after its last character.
         const int32_t first = paragraph.start + line.start;
@@ -219,11 +222,11 @@ private:
                 face.drawString(text, pixelX, top, spacing, KEngineText::kEncodingUtf32);
                 break;
             case KEngineText::layoutDrawInBox: {
-                const int32_t rowTop = top + args.scrollY;
-                const int32_t rowBottom = rowTop + static_cast<int32_t>(args.lineHeight);
-                if (args.y1 <= static_cast<float>(rowBottom) && static_cast<float>(rowTop) < args.y2) {
-                    face.drawStringInRect(text, x1, y1, x2, y2, lineOffsetX, rowTop - y1, spacing, local, args.callback,
-                                          args.userData, KEngineText::kEncodingUtf32);
+                const int64_t boxTop = int64_t{top} + args.scrollY;
+                const int64_t boxBottom = boxTop + clampToInt32(args.lineHeight);
+                if (args.y1 <= static_cast<float>(boxBottom) && static_cast<float>(boxTop) < args.y2) {
+                    face.drawStringInRect(text, x1, y1, x2, y2, lineOffsetX, clampToInt32(rowTop), spacing, local,
+                                          args.callback, args.userData, KEngineText::kEncodingUtf32);
                 }
                 break;
             }
@@ -235,15 +238,15 @@ private:
                                                         KEngineText::kEncodingUtf32)) {
                     args.outX1 = outX1;
                     args.outX2 = outX2;
-                    args.outY1 = static_cast<float>(top - y1 + args.scrollY);
+                    args.outY1 = static_cast<float>(rowTop);
                     args.outY2 = args.outY1 + args.lineHeight;
                     args.found = true;
                 }
                 break;
             }
             case KEngineText::layoutCharAtPoint: {
-                const auto rowTop = static_cast<float>(top - y1 + args.scrollY);
-                if (rowTop <= args.pointY && args.pointY < rowTop + args.lineHeight + args.lineSpacing) {
+                const auto pointRowTop = static_cast<float>(rowTop);
+                if (pointRowTop <= args.pointY && args.pointY < pointRowTop + args.lineHeight + args.lineSpacing) {
                     const int32_t index = face.getCharIndexAtPointF(text, std::floor(args.x1), std::floor(args.x2),
                                                                     static_cast<float>(lineOffsetX), spacing,
                                                                     args.pointX, true, KEngineText::kEncodingUtf32);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KEngineText.h"
 #include "engine/core/text/FreeTypeLibrary.h"
 #include "engine/core/text/GlyphBatch.h"
 #include "engine/core/text/TrueTypeAtlas.h"
 #include "engine/core/text/TrueTypeFont.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 namespace {
 

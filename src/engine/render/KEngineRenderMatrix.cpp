@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 void KEngineRender::matrixMultiply(KMatrix& out, const KMatrix& a, const KMatrix& b) {
     KMatrix product;

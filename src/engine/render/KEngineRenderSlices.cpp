@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 namespace {
 

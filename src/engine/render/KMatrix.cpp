@@ -1,6 +1,6 @@
 #include "engine/render/KMatrix.h"
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 KMatrix& KMatrix::setIdentity() {
     m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -100,7 +100,8 @@ public:
     virtual void setBuiltInCursor(bool enable) = 0;
     virtual bool isCursorInWindow() = 0;
     // Encodes the frame (resampled to width x height; 0 = game size) at quality 94 and writes it;
-    // false when encoding fails.
+    // false, with nothing written, for a size no picture can have (negative, or above the pixel
+    // cap) and when encoding fails.
     virtual bool saveBackBuffer(const char* fileName, int32_t imageType, int32_t width, int32_t height) = 0;
     virtual void setPixelShader(KPixelShader* shader) = 0;
     virtual void setPixelShaderConstant(int32_t reg, const float* value) = 0;

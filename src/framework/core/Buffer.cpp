@@ -94,7 +94,8 @@ std::u16string Buffer::ReadWString() {
 void Buffer::WriteByte(uint8_t byte) {
     data.push_back(byte);
     writePosition += kByte;
-    size = std::max(size, writePosition);
+    // After SetData the write position may lie past the bytes held; size never does.
+    size = std::max(size, std::min(writePosition, static_cast<int64_t>(data.size()) * kByte));
 }
 
 void Buffer::WriteBoolean(bool value) {

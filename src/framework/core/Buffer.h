@@ -17,7 +17,8 @@ public:
     virtual ~Buffer() = default;
 
     void Clear();
-    // Replaces the data with a copy of the bytes; the cursors are left alone.
+    // Replaces the data with a copy of the bytes; the cursors are left alone. The length and the
+    // reads never reach past the bytes held, whatever the cursors say.
     void SetData(const uint8_t* bytes, size_t count);
     // Null when the buffer is empty.
     const uint8_t* GetDataPtr() const;

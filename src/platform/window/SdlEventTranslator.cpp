@@ -32,7 +32,8 @@ void translateKey(const SDL_KeyboardEvent& key, SdlEventContext& context, std::v
     out.push_back(makeKeyMessage(window, stroke));
 }
 
-void translateText(const SDL_TextInputEvent& text, SdlEventContext& context, std::vector<Message>& out) {
+void translateText(const SDL_TextInputEvent& text, SdlEventContext& context, uint32_t message,
+                   std::vector<Message>& out) {
     const WindowHandle window = context.windowOf(text.windowID);
     if (window == nullptr) {
         return;
@@ -42,7 +43,7 @@ void translateText(const SDL_TextInputEvent& text, SdlEventContext& context, std
         if (unit < 0x20 || unit == 0x7F) {
             continue;  // control characters come from translating their keys
         }
-        out.push_back(Message{window, WM_CHAR, unit, 1});
+        out.push_back(Message{window, message, unit, 1});
     }
 }
 
@@ -135,15 +136,18 @@ void translateWindowEvent(const SDL_WindowEvent& event, SdlEventContext& context
 
 }  // namespace
 
-std::vector<Message> translateSdlEvent(const SDL_Event& event, SdlEventContext& context) {
+std::vector<Message> SdlEventTranslator::translate(const SDL_Event& event, SdlEventContext& context) {
     std::vector<Message> out;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             translateKey(event.key, context, out);
+            if (!out.empty() && (out.back().message == WM_KEYDOWN || out.back().message == WM_SYSKEYDOWN)) {
+                systemKeyDown = out.back().message == WM_SYSKEYDOWN;
+            }
             break;
         case SDL_TEXTINPUT:
-            translateText(event.text, context, out);
+            translateText(event.text, context, systemKeyDown ? WM_SYSCHAR : WM_CHAR, out);
             break;
         case SDL_MOUSEMOTION:
             if (const WindowHandle window = context.windowOf(event.motion.windowID)) {

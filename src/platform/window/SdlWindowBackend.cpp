@@ -241,7 +241,7 @@ void SdlWindowBackend::pollInput(WindowSystem& system) {
         if (event.type == SDL_WINDOWEVENT) {
             noteWindowEvent(event.window, system);
         }
-        for (const Message& message : translateSdlEvent(event, context)) {
+        for (const Message& message : translator.translate(event, context)) {
             system.postInput(message);
         }
     }

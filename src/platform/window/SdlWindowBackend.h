@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/window/SdlEventTranslator.h"
 #include "platform/window/WindowBackend.h"
 
 namespace platform {
@@ -54,6 +55,7 @@ private:
     void applyFullScreen(SDL_Window* native, const WindowRecord& window);
     void noteWindowEvent(const SDL_WindowEvent& event, WindowSystem& system);
 
+    SdlEventTranslator translator;
     bool cursorVisible = true;
     SDL_Window* confinedWindow = nullptr;
 };

@@ -1,9 +1,14 @@
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineSystem.h"
@@ -72,6 +77,25 @@ protected:
     TempFolder folder;
     FileRegistryScope scope;
 };
+
+// Runs the call on a thread of its own. A call still waiting after two seconds (for a writer to
+// open the pipe) counts as stuck, and is set free by writers opening and closing the pipe.
+template <class Call>
+bool finishesWithoutAWriter(const std::string& pipe, Call call) {
+    std::future<void> done = std::async(std::launch::async, call);
+    if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready) {
+        done.get();
+        return true;
+    }
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+    done.get();
+    return false;
+}
 
 struct RegistryLookUp {
     std::string path;
@@ -153,6 +177,18 @@ TEST_F(RegistryTest, AddingArchives) {
     // The archive path itself is found without regard to case.
     EXPECT_EQ(KEngineFiles::addArchive(folder.file("FIRST.ZIP"), 0, nullptr), 0);
     EXPECT_EQ(load("images/a.png"), "zip png");
+}
+
+TEST_F(RegistryTest, NamedPipesAreRefusedWithoutWaiting) {
+    const std::string pipe = inData("pipe.bin");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(finishesWithoutAWriter(pipe, [&] { EXPECT_EQ(load(pipe), std::nullopt); }));
+    EXPECT_TRUE(finishesWithoutAWriter(pipe, [&] { EXPECT_EQ(readOpened(pipe), std::nullopt); }));
+    EXPECT_TRUE(finishesWithoutAWriter(pipe, [&] { EXPECT_EQ(KEngineFiles::addArchive(pipe, 0, nullptr), 1004); }));
+    EXPECT_EQ(KEngineFiles::getArchiveCount(), 0);
+    KResourceInfo info;
+    ASSERT_TRUE(KEngineFiles::getFileInfo(pipe, info)) << "it is there, it just cannot be read";
+    EXPECT_FALSE(info.isFolder);
 }
 
 TEST_F(RegistryTest, ClosingEverything) {

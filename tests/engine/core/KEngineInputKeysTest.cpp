@@ -165,7 +165,7 @@ TEST(KEngineInputKeys, EverySdlKeyBecomesItsKeyMessage) {
             event.key.keysym.scancode = c.scancode;
             event.key.keysym.sym = c.keycode;
             event.key.keysym.mod = down ? c.modifiers : (c.modifiers & KMOD_NUM);
-            const std::vector<Message> messages = translateSdlEvent(event, context);
+            const std::vector<Message> messages = SdlEventTranslator().translate(event, context);
             ASSERT_EQ(messages.size(), 1u) << "code " << c.code;
             const Message& m = messages[0];
             const bool system = c.virtualKey == VK_MENU || c.virtualKey == VK_F10;

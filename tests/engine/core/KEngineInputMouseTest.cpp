@@ -5,8 +5,8 @@
 
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineReleaseHooks.h"
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KEngineSystem.h"
+#include "engine/render/KEngineRender.h"
 #include "support/RecordingGraphic.h"
 #include "support/RecordingMakers.h"
 #include "support/RendererMakersScope.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 TEST(KClipRect, ValuesAreClampedToTheArea) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/render/KBatch.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KWindow.h"
 #include "support/FakeWindow.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 namespace {
 

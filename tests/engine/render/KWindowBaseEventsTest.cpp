@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineInput.h"
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "platform/window/WindowConstants.h"
 #include "support/EngineEventRecorder.h"
 #include "support/RecordingMakers.h"

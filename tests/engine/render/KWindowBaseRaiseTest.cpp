@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KEngineSystem.h"
+#include "engine/render/KEngineRender.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/window/WindowConstants.h"
 #include "support/RecordingMakers.h"

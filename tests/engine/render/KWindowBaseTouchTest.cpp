@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineInput.h"
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "platform/window/WindowConstants.h"
 #include "support/EngineEventRecorder.h"
 #include "support/ManualClock.h"

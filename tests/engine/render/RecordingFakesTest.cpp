@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/KMatrix.h"
 #include "support/CallLog.h"
 #include "support/FakeWindow.h"

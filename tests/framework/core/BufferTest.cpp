@@ -78,6 +78,27 @@ TEST(LarkBuffer, ReadsBackWhatWasWritten) {
     EXPECT_TRUE(buffer.AtEnd());
 }
 
+// SetData keeps the cursors: a write position past the new data still writes at its end, and the
+// length counts only the bytes held.
+TEST(LarkBuffer, SetDataUnderAWritePositionPastItHoldsOnlyItsBytes) {
+    TempFolder folder;
+    Lark::Buffer buffer;
+    const std::vector<uint8_t> written(64, 0x11);
+    buffer.WriteBytes(written.data(), 64);
+    const uint8_t one = 0xAA;
+    buffer.SetData(&one, 1);
+    buffer.WriteByte(0xBB);
+    ASSERT_EQ(buffer.GetDataLen(), 2u);
+    EXPECT_EQ(bytesOf(buffer), "\xAA\xBB");
+    EXPECT_EQ(buffer.ReadByte(), 0xAA);
+    EXPECT_EQ(buffer.ReadByte(), 0xBB);
+    EXPECT_TRUE(buffer.AtEnd());
+    EXPECT_EQ(buffer.ReadByte(), 0);
+    const std::string target = folder.file("two.bin");
+    ASSERT_TRUE(Lark::WriteBufferToFile(widened(target), buffer));
+    EXPECT_EQ(fixtures::readBytes(target), "\xAA\xBB");
+}
+
 TEST(LarkBuffer, ReadsPastTheEndGiveZeros) {
     TempFolder folder;
     FileRegistryScope scope(folder.path().string());

@@ -81,7 +81,7 @@ SDL_Event wheel(int32_t y, bool flipped = false) {
 
 class SdlTranslation : public testing::Test {
 protected:
-    std::vector<Message> translate(const SDL_Event& event) { return translateSdlEvent(event, context); }
+    std::vector<Message> translate(const SDL_Event& event) { return translator.translate(event, context); }
 
     // Feeds SDL events through the translator into the window system, then takes the messages
     // as a message loop does and returns what the window procedure saw.
@@ -103,6 +103,7 @@ protected:
     ScriptedWindowSource source;
     WindowHandle window = source.makeRecordingWindow();
     Context context{{window}};
+    SdlEventTranslator translator;
 };
 
 }  // namespace
@@ -155,6 +156,24 @@ TEST_F(SdlTranslation, ControlLettersBecomeControlCharacters) {
         }
     }
     EXPECT_EQ(characters, (std::vector<uint32_t>{1, 26, 'a'}));
+}
+
+// Text typed with Alt held (not AltGr) belongs to a system key: a system character, no WM_CHAR.
+TEST_F(SdlTranslation, AltLettersTypeSystemCharactersOnly) {
+    const auto typed = [&](uint16_t modifiers, const char* character) {
+        std::vector<uint32_t> messages;
+        for (const auto& r : deliver({key(true, SDL_SCANCODE_Q, SDLK_q, modifiers), text(character),
+                                      key(false, SDL_SCANCODE_Q, SDLK_q, modifiers)})) {
+            messages.push_back(r.message);
+        }
+        return messages;
+    };
+    EXPECT_EQ(typed(KMOD_LALT, "q"), (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP}));
+    EXPECT_EQ(typed(KMOD_RALT, "q"), (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP}));
+    // AltGr, as X reports it (the mode key) and as Windows does (Ctrl with right Alt), types text.
+    EXPECT_EQ(typed(KMOD_MODE, "@"), (std::vector<uint32_t>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(typed(KMOD_RALT | KMOD_LCTRL, "@"), (std::vector<uint32_t>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(typed(KMOD_LSHIFT, "Q"), (std::vector<uint32_t>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
 }
 
 TEST_F(SdlTranslation, TextBecomesOneCharacterPerUtf16Unit) {

@@ -10,6 +10,7 @@
 #include "engine/core/archive/ArchiveSupport.h"
 #include "engine/core/archive/FolderPath.h"
 #include "engine/core/archive/KResourceFileDirect.h"
+#include "platform/system/RegularFile.h"
 
 KObjectList KResourceArchiveDirect::instances;
 
@@ -20,18 +21,14 @@ struct Closer {
 };
 using Stream = std::unique_ptr<FILE, Closer>;
 
-// A stream on a regular file: Linux opens folders for reading too, Windows does not.
+// A stream on a regular file: Linux opens folders for reading too, Windows does not, and a named
+// pipe would wait for a writer.
 Stream openRegularFile(std::string_view path) {
     const std::optional<std::string> found = archive::findForReading(path);
     if (!found) {
         return nullptr;
     }
-    Stream stream(std::fopen(found->c_str(), "rb"));
-    struct stat status {};
-    if (!stream || fstat(fileno(stream.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return nullptr;
-    }
-    return stream;
+    return Stream(platform::openRegularFile(found->c_str()));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/archive/ArchiveSupport.h"
 #include "engine/core/archive/KResourceFileTar.h"
 #include "platform/system/Folders.h"
+#include "platform/system/RegularFile.h"
 
 KObjectList KResourceArchiveTar::instances;
 
@@ -44,6 +45,21 @@ int64_t numberField(const Block& block, size_t offset) {
     char text[kNumberSize + 1] = {};
     std::memcpy(text, block.data() + offset, kNumberSize);
     return std::strtoll(text, nullptr, 8);
+}
+
+// The modification time, unsigned octal text (its 12 digits reach far beyond 2038): leading
+// blanks, then digits up to the first other byte.
+int64_t timeField(const Block& block) {
+    size_t at = kTimeOffset;
+    const size_t end = kTimeOffset + kNumberSize;
+    while (at < end && block[at] == ' ') {
+        ++at;
+    }
+    int64_t time = 0;
+    for (; at < end && block[at] >= '0' && block[at] <= '7'; ++at) {
+        time = time * 8 + (block[at] - '0');
+    }
+    return time;
 }
 
 bool isZeroBlock(const Block& block) {
@@ -93,7 +109,7 @@ void KResourceArchiveTar::close() {
 
 int32_t KResourceArchiveTar::openArchive(const char* path, int32_t, const char*) {
     close();
-    FILE* const file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    FILE* const file = platform::openRegularFile(path);
     if (file == nullptr) {
         return kNotFound;
     }
@@ -144,7 +160,7 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
                     entry.dataOffset = offset + static_cast<int64_t>(kBlockSize);
                     entry.size = static_cast<uint32_t>(size);
                 }
-                entry.modificationTime = static_cast<int32_t>(numberField(block, kTimeOffset));
+                entry.modificationTime = timeField(block);
                 // Data that runs past the end of the file, or a size beyond 32 bits, is not an entry.
                 if (entry.isFolder || (entry.dataOffset + size <= fileSize && size <= UINT32_MAX)) {
                     entries.push_back(std::move(entry));

@@ -9,6 +9,7 @@
 #include "engine/core/archive/ArchiveSupport.h"
 #include "engine/core/archive/KResourceFileZip.h"
 #include "engine/core/archive/ZipEncryptedEntry.h"
+#include "platform/system/RegularFile.h"
 
 KObjectList KResourceArchiveZip::instances;
 
@@ -35,6 +36,14 @@ int64_t dosTimeToSeconds(uLong dosDate) {
     return static_cast<int64_t>(std::mktime(&fields));
 }
 
+// minizip's own stdio functions over a stream that only a regular file gives.
+voidpf ZCALLBACK openRegularZip(voidpf, const void* path, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
+        return nullptr;
+    }
+    return platform::openRegularFile(static_cast<const char*>(path));
+}
+
 }  // namespace
 
 KResourceArchiveZip::KResourceArchiveZip() : KResourceArchive(instances) {
@@ -49,7 +58,10 @@ void KResourceArchiveZip::close() {
 
 int32_t KResourceArchiveZip::openArchive(const char* path, int32_t, const char* passwordText) {
     close();
-    zip.reset(path != nullptr ? unzOpen(path) : nullptr);
+    zlib_filefunc64_def files{};
+    fill_fopen64_filefunc(&files);
+    files.zopen64_file = openRegularZip;
+    zip.reset(path != nullptr ? unzOpen2_64(path, &files) : nullptr);
     if (!zip) {
         return kCannotOpen;
     }

@@ -174,6 +174,12 @@ void decodeRows(const uint8_t* data, const Header& header, PixelForm form, const
 // Run-length data: runs wrap onto the next row, codes 0,0 end a line, 0,1 the bitmap, 0,2,dx,dy
 // move; 0,k (k >= 3) starts an absolute run padded to 16 bits. Ends early, keeping what it
 // placed, when the data runs out.
+//
+// Encoders pad a row to a multiple of 4 bytes (ImageMagick does so in every run-length row), and
+// the padding wraps onto the rows below: on narrow images onto several. When a line ends after
+// spilling no more pixels than such padding holds, the next line begins on the row after the one
+// this line began on, so the row that wrapping entered is decoded again rather than skipped. A
+// longer spill is the line's own data, and its end of line moves on from where it stands.
 class RunLengthDecoder {
 public:
     RunLengthDecoder(const uint8_t* data, uint32_t size, const Header& header, const uint32_t (&table)[256],
@@ -190,7 +196,7 @@ public:
     }
 
     void run(bool fourBits) {
-        while (y < header.height && at < end) {
+        while (rowsLeft() && at < end) {
             const uint8_t n = *at++;
             if (n > 0) {
                 if (at >= end) {
@@ -198,8 +204,7 @@ public:
                 }
                 const uint8_t colors = *at++;
                 for (uint32_t i = 0; i < n; ++i) {
-                    const uint8_t index = fourBits ? ((i & 1) ? colors & 15 : colors >> 4) : colors;
-                    if (!place(index)) {
+                    if (!place(fourBits ? ((i & 1) ? colors & 15 : colors >> 4) : colors)) {
                         return;
                     }
                 }
@@ -211,7 +216,8 @@ public:
             const uint8_t code = *at++;
             if (code == 0) {
                 x = 0;
-                ++y;
+                y = isPadding() ? lineRow + 1 : y + 1;
+                beginLine();
             } else if (code == 1) {
                 return;
             } else if (code == 2) {
@@ -221,6 +227,7 @@ public:
                 x += at[0];
                 y += at[1];
                 at += 2;
+                beginLine();
             } else if (!absolute(code, fourBits)) {
                 return;
             }
@@ -228,6 +235,18 @@ public:
     }
 
 private:
+    // A row padded to 4 bytes holds at most 3 pixels past its end at 8 bits, 7 at 4 bits.
+    static constexpr int64_t kMaxPaddingPixels = 7;
+
+    void beginLine() {
+        lineRow = y;
+        spilled = 0;
+    }
+    bool isPadding() const { return spilled > 0 && spilled <= kMaxPaddingPixels; }
+    // False once no pixel can land in the image any more.
+    bool rowsLeft() const { return y < header.height || (isPadding() && lineRow + 1 < header.height); }
+
+    // False when the data ends within the run or no pixel can land in the image any more.
     bool absolute(uint32_t count, bool fourBits) {
         const uint32_t bytes = fourBits ? (count + 1) / 2 : count;
         for (uint32_t i = 0; i < count; ++i) {
@@ -236,8 +255,7 @@ private:
                 return false;
             }
             const uint8_t value = at[byteIndex];
-            const uint8_t index = fourBits ? ((i & 1) ? value & 15 : value >> 4) : value;
-            if (!place(index)) {
+            if (!place(fourBits ? ((i & 1) ? value & 15 : value >> 4) : value)) {
                 return false;
             }
         }
@@ -246,19 +264,21 @@ private:
         return true;
     }
 
-    // False once the rows are used up.
+    // Pixels past the last row are dropped. False once no pixel can land in the image any more.
     bool place(uint8_t index) {
         if (x >= header.width) {
             x = 0;
             ++y;
+            ++spilled;
+        } else if (spilled > 0) {
+            ++spilled;
         }
-        if (y >= header.height) {
-            return false;
+        if (y < header.height) {
+            const int64_t row = header.topDown ? y : header.height - 1 - y;
+            pixels[row * header.width + x] = table[index];
         }
-        const int64_t row = header.topDown ? y : header.height - 1 - y;
-        pixels[row * header.width + x] = table[index];
         ++x;
-        return true;
+        return rowsLeft();
     }
 
     const uint8_t* at;
@@ -268,6 +288,10 @@ private:
     uint32_t* const pixels;
     int64_t x = 0;
     int64_t y = 0;
+    // The row the current line began on (at the start, after an end of line or a move), and the
+    // pixels it has placed since it first wrapped.
+    int64_t lineRow = 0;
+    int64_t spilled = 0;
 };
 
 // The pixel form of bit-field data, or false for masks other than the common ones.

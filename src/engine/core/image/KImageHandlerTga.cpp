@@ -11,7 +11,8 @@
 namespace {
 
 // File header, 18 bytes, little-endian:
-//   0 ID length          1 colour-map type      2 image type (bit 3: run-length encoded)
+//   0 ID length          1 colour-map type      2 image type (bit 3: run-length encoded;
+//                                                  low bits 3: greyscale, 8-bit grey levels)
 //   3 first map entry    5 map length (u16)     7 map entry size (bits)
 //   8 x origin          10 y origin            12 width (u16)    14 height (u16)
 //  16 pixel depth       17 descriptor (bit 4: right to left, bit 5: top row first)
@@ -22,16 +23,20 @@ constexpr uint32_t kTableSize = 256;
 std::mutex tableMutex;
 uint32_t colorTable[kTableSize];
 
-// Reads pixels of one depth; the caller has checked the depth and the bounds.
+constexpr uint8_t kGreyscaleType = 3;
+
+// Reads pixels of one depth; the caller has checked the depth and the bounds. 8-bit pixels are
+// grey levels in a greyscale file and colour-table indices in any other.
 struct PixelReader {
     int32_t depth;
+    bool grey;
 
     uint32_t bytesPerPixel() const { return depth == 15 ? 2u : static_cast<uint32_t>(depth + 7) / 8; }
 
     uint32_t read(const uint8_t* at) const {
         switch (depth) {
             case 8:
-                return colorTable[at[0]];
+                return grey ? packPixel(at[0], at[0], at[0], 255) : colorTable[at[0]];
             case 15:
             case 16: {
                 const uint32_t w = readLe16(at);
@@ -126,6 +131,7 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImageBuffer& 
     const uint32_t idLength = data[0];
     const bool hasColorMap = data[1] != 0;
     const bool runLength = (data[2] & 8) != 0;
+    const bool greyscale = (data[2] & 7) == kGreyscaleType;
     const uint32_t mapLength = readLe16(data + 5);
     const int32_t mapEntryBits = data[7];
     const int32_t width = readLe16(data + 12);
@@ -163,7 +169,7 @@ bool KImageHandlerTga::decode(const uint8_t* data, uint32_t size, KImageBuffer& 
         KEngineLog::log("TGA: unsupported pixel depth of %d", depth);
         return false;
     }
-    const PixelReader reader{depth};
+    const PixelReader reader{depth, greyscale};
     if (!runLength && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * reader.bytesPerPixel() >
                               static_cast<uint64_t>(end - at)) {
         KEngineLog::log("TGA: file is too short");

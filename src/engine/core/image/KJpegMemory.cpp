@@ -29,9 +29,11 @@ void skipInputData(j_decompress_ptr cinfo, long count) {
         return;
     }
     jpeg_source_mgr* const source = cinfo->src;
-    while (count > static_cast<long>(source->bytes_in_buffer)) {
-        count -= static_cast<long>(source->bytes_in_buffer);
+    if (count > static_cast<long>(source->bytes_in_buffer)) {
+        // The data ends inside what is skipped: the rest goes in one step, said once, and the
+        // decoder meets the end-of-image marker next.
         fillInputBuffer(cinfo);
+        return;
     }
     source->next_input_byte += count;
     source->bytes_in_buffer -= static_cast<size_t>(count);

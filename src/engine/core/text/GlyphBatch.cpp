@@ -1,8 +1,8 @@
 #include "engine/core/text/GlyphBatch.h"
 
 #include "engine/core/KEngineReleaseHooks.h"
-#include "engine/core/KEngineRender.h"
 #include "engine/render/KBatch.h"
+#include "engine/render/KEngineRender.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/text/GlyphBatch.h"
+#include "engine/core/text/IntegerRange.h"
 #include "engine/render/KBatch.h"
 #include "engine/render/KGraphic.h"
 
@@ -253,8 +254,9 @@ void KPagedTextFace::drawStringRightAlignedF(const void* text, float x, float y,
 
 void KPagedTextFace::drawCentered(const void* text, int32_t encoding, int32_t x1, int32_t x2, int32_t y,
                                   float spacing) {
-    const auto width = static_cast<int32_t>(measure(text, encoding, -1, spacing, 1));
-    drawLine(text, encoding, static_cast<float>(x1 + (x2 - width - x1) / 2), static_cast<float>(y), spacing, 1, true);
+    const int64_t width = clampToInt32(measure(text, encoding, -1, spacing, 1));
+    const int64_t left = x1 + (x2 - width - x1) / 2;
+    drawLine(text, encoding, static_cast<float>(left), static_cast<float>(y), spacing, 1, true);
 }
 
 void KPagedTextFace::drawCenteredF(const void* text, int32_t encoding, float x1, float x2, float y, float spacing) {
@@ -441,8 +443,8 @@ bool KPagedTextFace::getCharPosition(const void* text, int32_t x1, int32_t, int3
     float right = 0;
     const bool found = findPosition(text, resolve(encoding), static_cast<float>(x1), static_cast<float>(xOffset),
                                     spacing, index, true, left, right);
-    outX1 = static_cast<int32_t>(left);
-    outX2 = static_cast<int32_t>(right);
+    outX1 = clampToInt32(left);
+    outX2 = clampToInt32(right);
     return found;
 }
 
@@ -555,7 +557,7 @@ int32_t KPagedTextFace::getMultilineStringWidth(const void* text, int32_t x1, in
     }
     KEngineText::MultilineLayout layout =
             makeLayout(text, x1, y, x2, y, style, 0, 0, spacing, lineHeight, KEngineText::layoutWidest);
-    return static_cast<int32_t>(KEngineText::layoutMultiline(layout));
+    return clampToInt32(KEngineText::layoutMultiline(layout));
 }
 
 int32_t KPagedTextFace::getMultilineStringHeight(const void* text, int32_t x1, int32_t x2, int32_t y, int32_t style,
@@ -565,7 +567,7 @@ int32_t KPagedTextFace::getMultilineStringHeight(const void* text, int32_t x1, i
     }
     KEngineText::MultilineLayout layout =
             makeLayout(text, x1, y, x2, y, style, 0, 0, spacing, lineHeight, KEngineText::layoutMeasure);
-    return static_cast<int32_t>(KEngineText::layoutMultiline(layout)) - y;
+    return clampToInt32(int64_t{clampToInt32(KEngineText::layoutMultiline(layout))} - y);
 }
 
 void KPagedTextFace::drawMultilineStringWithCursor(const void* text, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -597,10 +599,10 @@ bool KPagedTextFace::getMultilineCharPosition(const void* text, int32_t x1, int3
     if (!layout.found) {
         return false;
     }
-    outX1 = static_cast<int32_t>(layout.outX1);
-    outY1 = static_cast<int32_t>(layout.outY1);
-    outX2 = static_cast<int32_t>(layout.outX2);
-    outY2 = static_cast<int32_t>(layout.outY2);
+    outX1 = clampToInt32(layout.outX1);
+    outY1 = clampToInt32(layout.outY1);
+    outX2 = clampToInt32(layout.outX2);
+    outY2 = clampToInt32(layout.outY2);
     return true;
 }
 

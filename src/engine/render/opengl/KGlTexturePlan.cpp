@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "engine/render/opengl/KWindowGL.h"

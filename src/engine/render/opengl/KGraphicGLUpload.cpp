@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KImageBufferHolder.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KGlPixelCopy.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGlTexturePlan.h"

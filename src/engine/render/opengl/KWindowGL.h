@@ -43,7 +43,8 @@ public:
     void setMaterialColor(float r, float g, float b, float a) override;
     void disable3D() override;
     void flipBackBuffer(bool waitWhileInactive) override;
-    // False when the image cannot be encoded or the file cannot be written.
+    // False when the size cannot be produced, the image cannot be encoded or the file cannot be
+    // written.
     bool saveBackBuffer(const char* fileName, int32_t imageType, int32_t width, int32_t height) override;
     void setPixelShader(KPixelShader* shader) override;
     void setPixelShaderConstant(int32_t reg, const float* value) override;

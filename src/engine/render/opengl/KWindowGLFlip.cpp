@@ -7,6 +7,7 @@
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KImageBufferHolder.h"
+#include "engine/core/image/KImagePixels.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
@@ -198,6 +199,13 @@ std::vector<uint8_t> KWindowGL::readViewport(int32_t& width, int32_t& height) {
 }
 
 bool KWindowGL::saveBackBuffer(const char* fileName, int32_t imageType, int32_t width, int32_t height) {
+    const int32_t wantedWidth = width == 0 ? gameWidth : width;
+    const int32_t wantedHeight = height == 0 ? gameHeight : height;
+    // A size no picture can have would otherwise be saved at the viewport's size.
+    if (wantedWidth <= 0 || wantedHeight <= 0 || imagePixelCount(wantedWidth, wantedHeight) < 0) {
+        KEngineLog::log("OpenGL: cannot save the back buffer at %d x %d", wantedWidth, wantedHeight);
+        return false;
+    }
     int32_t readWidth = 0;
     int32_t readHeight = 0;
     const std::vector<uint8_t> rgb = readViewport(readWidth, readHeight);
@@ -211,7 +219,10 @@ bool KWindowGL::saveBackBuffer(const char* fileName, int32_t imageType, int32_t 
         holder.image.pixels[i] =
                 uint32_t{rgb[i * 3]} | uint32_t{rgb[i * 3 + 1]} << 8 | uint32_t{rgb[i * 3 + 2]} << 16 | 0xFF000000u;
     }
-    holder.image.resample(width == 0 ? gameWidth : width, height == 0 ? gameHeight : height);
+    holder.image.resample(wantedWidth, wantedHeight);
+    if (holder.image.width != wantedWidth || holder.image.height != wantedHeight) {
+        return false;
+    }
     uint8_t* bytes = nullptr;
     uint32_t size = 0;
     if (!holder.image.encode(imageType, bytes, size, kScreenshotQuality)) {

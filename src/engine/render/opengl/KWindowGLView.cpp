@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/KLight.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGlStateCache.h"

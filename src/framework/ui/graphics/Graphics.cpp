@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/render/KBatch.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KWindow.h"
 #include "framework/core/LarkAppBase.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/core/image/KImagePixels.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KGraphicModes.h"
 #include "framework/core/LarkStrings.h"

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,7 +169,7 @@ TEST(KResourceArchiveTar, InfoOfFilesAndFolders) {
     TarHeader folder = header("dir/", 0, '5');
     folder.modificationTime = 1234;
     TarArchive tar(tarHeader(folder) + tarFile("dir/file.bin", "12345678", 0x7fffffff) +
-                   tarFile("old", "x", 037777777777));
+                   tarFile("old", "x", 037777777777) + tarFile("latest", "x", 077777777777));
     KResourceInfo info;
     ASSERT_TRUE(tar.archive.getFileInfo("DIR/", info));
     EXPECT_TRUE(info.isFolder);
@@ -179,13 +180,40 @@ TEST(KResourceArchiveTar, InfoOfFilesAndFolders) {
     EXPECT_FALSE(info.isFolder);
     EXPECT_EQ(info.size, 8u);
     EXPECT_EQ(info.modificationTime, 0x7fffffff);
-    // The time field is a signed 32-bit value.
+    // The octal time field is unsigned: its largest 11 digits are in 2242, not before 1970.
     ASSERT_TRUE(tar.archive.getFileInfo("old", info));
-    EXPECT_EQ(info.modificationTime, -1);
+    EXPECT_EQ(info.modificationTime, 037777777777);
+    ASSERT_TRUE(tar.archive.getFileInfo("latest", info));
+    EXPECT_EQ(info.modificationTime, 077777777777);
     KResourceInfo untouched;
     untouched.size = 77;
     EXPECT_FALSE(tar.archive.getFileInfo("nothing", untouched));
     EXPECT_EQ(untouched.size, 77u);
+}
+
+// Dates on both sides of 2038, archived by GNU tar.
+TEST(KResourceArchiveTar, DatesFromGnuTarPast2038) {
+    TempFolder folder;
+    const int64_t times[] = {1700000000, 2147483647, 2147483648, 2208988800, 4102444800};
+    std::string names;
+    for (const int64_t time : times) {
+        const std::string name = "t" + std::to_string(time);
+        folder.write("in/" + name, name);
+        const std::string command = "touch -d @" + std::to_string(time) + " '" + folder.file("in/" + name) + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        names += " " + name;
+    }
+    const std::string path = folder.file("dated.tar");
+    const std::string command = "tar -C '" + folder.file("in") + "' --format=gnu -cf '" + path + "'" + names;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    KResourceArchiveTar archive;
+    ASSERT_EQ(archive.openArchive(path.c_str(), 0, nullptr), 0);
+    for (const int64_t time : times) {
+        SCOPED_TRACE(time);
+        KResourceInfo info;
+        ASSERT_TRUE(archive.getFileInfo("t" + std::to_string(time), info));
+        EXPECT_EQ(info.modificationTime, time);
+    }
 }
 
 TEST(KResourceArchiveTar, EnumeratesNamesDirectlyBelowAPrefix) {

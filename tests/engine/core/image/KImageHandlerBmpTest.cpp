@@ -6,6 +6,7 @@
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImageHandlerBmp.h"
 #include "support/CapturingLogSink.h"
+#include "support/MagickConvert.h"
 
 namespace {
 
@@ -268,6 +269,74 @@ TEST(KImageHandlerBmp, RunLengthMovesPastTheRowWrap) {
     ASSERT_TRUE(decode(bmp.bytes(), holder));
     EXPECT_EQ(pixelsOf(holder.image),
               (std::vector<uint32_t>{opaque(0, 0, 0), opaque(0, 0, 0), opaque(3, 3, 3), opaque(3, 3, 3)}));
+}
+
+// ImageMagick pads every run-length row to a multiple of 4 pixels: the padding wraps onto the next
+// rows, and the end-of-line code brings the next line back to the row after the one it began on.
+TEST(KImageHandlerBmp, RunLengthRowsPaddedByImageMagick) {
+    const uint32_t colors[] = {opaque(255, 0, 0), opaque(0, 0, 255), opaque(0, 255, 0), opaque(255, 255, 255),
+                               opaque(0, 0, 0)};
+    for (const int32_t width : {1, 3, 5, 6, 64}) {
+        SCOPED_TRACE(width);
+        const int32_t height = 4;
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                pixels.push_back(colors[(x * 7 + y * 3 + x * y) % 5]);
+            }
+        }
+        const std::string picture = fixtures::ppmPicture(width, height, pixels);
+        const auto runLength = fixtures::magickConvert(picture, "-type Palette -compress RLE", "BMP3:rle.bmp");
+        ASSERT_TRUE(runLength.has_value());
+        ASSERT_EQ((*runLength)[30], 1) << "RLE8";
+        KImageBufferHolder holder;
+        ASSERT_TRUE(decode(*runLength, holder));
+        EXPECT_EQ(pixelsOf(holder.image), pixels);
+    }
+}
+
+// An end of line after a spill no longer than a row's padding begins the next line on the row the
+// spill entered; a longer spill is the line's own data.
+TEST(KImageHandlerBmp, RunLengthEndOfLineAfterASpill) {
+    std::vector<uint32_t> colors;
+    for (uint32_t i = 0; i < 16; ++i) {
+        colors.push_back(opaque(i, i, i));
+    }
+    const auto grey = [](std::initializer_list<uint32_t> levels) {
+        std::vector<uint32_t> out;
+        for (const uint32_t i : levels) {
+            out.push_back(opaque(i, i, i));
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        Bmp bmp;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+            {"4-bit rows of 3 pixels, each a run of 4",
+             {.width = 3,
+              .height = -3,
+              .bitCount = 4,
+              .compression = 2,
+              .table = table(colors),
+              .pixels = {0x04, 0x12, 0x00, 0x00, 0x04, 0x34, 0x00, 0x00, 0x04, 0x56, 0x00, 0x00, 0x00, 0x01}},
+             grey({1, 2, 1, 3, 4, 3, 5, 6, 5})},
+            {"ten pixels on 1-pixel rows spill nine: rows 0-9 are the run's, the next line is row 10",
+             {.width = 1,
+              .height = -11,
+              .bitCount = 8,
+              .compression = 1,
+              .table = table(colors),
+              .pixels = {0x0A, 0x07, 0x00, 0x00, 0x01, 0x09, 0x00, 0x01}},
+             grey({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 9})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KImageBufferHolder holder;
+        ASSERT_TRUE(decode(c.bmp.bytes(), holder));
+        EXPECT_EQ(pixelsOf(holder.image), c.expected);
+    }
 }
 
 TEST(KImageHandlerBmp, Failures) {

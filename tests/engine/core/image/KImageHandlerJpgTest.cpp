@@ -140,6 +140,25 @@ TEST(KImageHandlerJpg, TruncatedFileEndsAsAnImage) {
     EXPECT_NE(errors.find("Premature end of JPEG file"), std::string::npos) << errors;
 }
 
+// A file cut inside a marker that the decoder skips (here an Exif block of 65533 bytes): the rest is
+// skipped in one step, with one message.
+TEST(KImageHandlerJpg, EndingInsideASkippedMarkerSaysSoOnce) {
+    const JpegFixture fixture{.width = 8, .height = 8, .components = 3, .samples = picture(8, 8, 3)};
+    const std::vector<uint8_t> file = fixture.encode();
+    std::vector<uint8_t> cut = {0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF, 'E', 'x', 'i', 'f', 0, 0};
+    cut.insert(cut.end(), file.begin() + 2, file.begin() + 200);
+    KImageBufferHolder holder;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(decode(cut, holder)) << "the image lies inside the cut marker";
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string message = "jmem_src: fill_input_buffer: should not be called.\n";
+    size_t count = 0;
+    for (size_t at = errors.find(message); at != std::string::npos; at = errors.find(message, at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u);
+}
+
 TEST(KImageHandlerJpg, BrokenFilesFail) {
     const JpegFixture fixture{.width = 8, .height = 8, .components = 3, .samples = picture(8, 8, 3)};
     const std::vector<uint8_t> file = fixture.encode();

@@ -7,6 +7,7 @@
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImageHandlerTga.h"
 #include "support/CapturingLogSink.h"
+#include "support/MagickConvert.h"
 
 namespace {
 
@@ -184,6 +185,43 @@ TEST(KImageHandlerTga, ColorMapsStayForLaterEightBitFiles) {
     KImageBufferHolder third;
     ASSERT_TRUE(decode(tga({.imageType = 1, .width = 2, .depth = 8}, {0, 1}), third));
     EXPECT_EQ(pixelsOf(third.image), (std::vector<uint32_t>{rgba(9, 8, 7, 255), rgba(60, 50, 40, 255)}));
+}
+
+// Greyscale files (image types 3 and 11) hold grey levels, whatever colour map was read before.
+TEST(KImageHandlerTga, GreyscaleFilesAreOpaqueGrey) {
+    KImageBufferHolder mapped;
+    ASSERT_TRUE(
+            decode(tga({.colorMapType = 1, .imageType = 1, .mapLength = 2, .mapEntryBits = 24, .width = 2, .depth = 8},
+                       {10, 20, 30, 40, 50, 60, 1, 0}),
+                   mapped));
+
+    KImageBufferHolder small;
+    ASSERT_TRUE(decode(tga({.imageType = 3, .width = 3, .depth = 8}, {0, 1, 255}), small));
+    EXPECT_EQ(pixelsOf(small.image),
+              (std::vector<uint32_t>{rgba(0, 0, 0, 255), rgba(1, 1, 1, 255), rgba(255, 255, 255, 255)}));
+    EXPECT_FALSE(small.image.hasAlpha);
+
+    const int32_t width = 7;
+    const int32_t height = 3;
+    std::vector<uint32_t> expected;
+    std::vector<uint32_t> picture;
+    for (int32_t i = 0; i < width * height; ++i) {
+        const auto level = static_cast<uint32_t>((i * 37 + 5) % 256);
+        expected.push_back(rgba(level, level, level, 255));
+        picture.push_back(rgba(level, level, level, 0));
+    }
+    for (const char* const options :
+         {"-type Grayscale -orient TopLeft", "-type Grayscale -orient TopLeft -compress RLE"}) {
+        SCOPED_TRACE(options);
+        const auto file =
+                fixtures::magickConvert(fixtures::ppmPicture(width, height, picture), options, "TGA:grey.tga");
+        ASSERT_TRUE(file.has_value());
+        ASSERT_EQ((*file)[2] & 7, 3) << "a greyscale image type";
+        KImageBufferHolder holder;
+        ASSERT_TRUE(decode(*file, holder));
+        EXPECT_EQ(pixelsOf(holder.image), expected);
+        EXPECT_FALSE(holder.image.hasAlpha);
+    }
 }
 
 TEST(KImageHandlerTgaDeathTest, EightBitsWithoutAnyMapAreBlackAtProgramStart) {

@@ -93,12 +93,17 @@ TEST(KJpegMemory, SourceSkipsForwardOnlyAndEndsWithItsOwnMarker) {
     EXPECT_EQ(source->next_input_byte, data + 2);
     EXPECT_EQ(source->bytes_in_buffer, 3u);
 
+    // Skipping past the end drops the rest and leaves the whole end-of-image marker.
     ::testing::internal::CaptureStderr();
-    source->skip_input_data(&cinfo, 4);
+    source->skip_input_data(&cinfo, 70000);
     const std::string messages = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find("jmem_src: fill_input_buffer: should not be called.\n"), std::string::npos);
-    ASSERT_EQ(source->bytes_in_buffer, 1u);
-    EXPECT_EQ(source->next_input_byte[0], 0xD9) << "the end-of-image marker, past its first byte";
+    const std::string line = "jmem_src: fill_input_buffer: should not be called.\n";
+    ASSERT_NE(messages.find(line), std::string::npos);
+    EXPECT_EQ(messages.find(line), messages.rfind(line)) << "said once";
+    ASSERT_EQ(source->bytes_in_buffer, 2u);
+    EXPECT_EQ(source->next_input_byte[0], 0xFF);
+    EXPECT_EQ(source->next_input_byte[1], 0xD9);
     EXPECT_EQ(cinfo.err->num_warnings, 1);
+    EXPECT_EQ(data[0], 1) << "the caller's data is never written";
     jpeg_destroy_decompress(&cinfo);
 }

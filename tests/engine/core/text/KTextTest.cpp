@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KEngineText.h"
 #include "engine/core/KText.h"
 #include "engine/core/text/GlyphBatch.h"
+#include "engine/render/KEngineRender.h"
 #include "support/RecordingBatch.h"
 #include "support/RecordingGraphic.h"
 #include "support/RecordingMakers.h"
@@ -323,6 +323,46 @@ TEST_F(KTextTest, MultilineOperationsUseTheFaceHeightAndLineSpacing) {
     ASSERT_EQ(cursor.size(), 3u);
     EXPECT_FLOAT_EQ(cursor[0].x1, 18);
     EXPECT_FLOAT_EQ(cursor[0].y1, 34);
+}
+
+// A glyph offset of 2e9 drives pen positions past the 32-bit range: integer answers stop at its
+// ends instead of wrapping (converting such a float is undefined).
+TEST_F(KTextTest, PositionsBeyondTheIntegerRangeStopAtItsEnds) {
+    KEngineText::setBitmapFontEncoding(0);
+    std::vector<KTextGlyph> far = {glyph('W', 0, 9, 10, 0, 2000000000), glyph(' ', 20, 23, 6), KTextGlyph()};
+    face.setGlyphTable(far.data());
+    constexpr int32_t kMost = INT32_MAX;
+    constexpr int32_t kLeast = INT32_MIN;
+
+    int32_t x1 = 0;
+    int32_t x2 = 0;
+    EXPECT_TRUE(face.getCharPosition("WWW", 0, 100, 0, 0, 2, x1, x2, 0));
+    EXPECT_EQ(x1, kMost);
+    EXPECT_EQ(x2, kMost);
+    EXPECT_EQ(face.getMultilineStringWidth("WWW", 0, 100, 0, 0, 0, -1), kMost);
+    EXPECT_EQ(face.getMultilineStringWidth("WWW", 0, 100, 0, 0, 1e30f, -1), kMost) << "a huge spacing";
+    EXPECT_EQ(face.getMultilineStringHeight("W", 0, 100, 0, 0, 0, 3e9f), kMost);
+    EXPECT_EQ(face.getMultilineStringHeight("W", 0, 100, -2000000000, 0, 0, 3e9f), kMost);
+    int32_t y1 = 0;
+    int32_t y2 = 0;
+    EXPECT_TRUE(face.getMultilineCharPosition("WWW", -2000000000, 0, 2000000000, 100, 0, kMost, kMost, 0, 2, x1, y1, x2,
+                                              y2, 3e9f));
+    EXPECT_EQ(x1, kMost);
+    EXPECT_EQ(y2, kMost);
+    EXPECT_EQ(face.getMultilineCharIndexAtPoint("WWW", 0, 0, 100, 100, 2, kMost, kLeast, 0, 5, 5, -1), -1);
+
+    // Right-aligned and centred lines start far to the left of the box.
+    face.drawMultilineString("WWW", 0, 100, 0, 1, 0, -1);
+    face.drawMultilineString("WWW", 0, 100, 0, 2, 0, -1);
+    face.drawStringCentered("WWW", 0, 100, 0, 0);
+    const std::vector<RecordedCall> quads = batch().calls.named("addBlendedScaled");
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_LT(quads[0].number(4), -2e9);
+    EXPECT_LT(quads[3].number(4), -1e9);
+    EXPECT_LT(quads[6].number(4), -1e9);
+    std::vector<CursorCall> cursor;
+    face.drawMultilineStringWithCursor("WWW", kLeast, kLeast, kMost, kMost, 1, kMost, kMost, 0, 0, recordCursor,
+                                       &cursor, 3e9f);
 }
 
 TEST_F(KTextTest, AFaceWithoutATableHasNoGlyphs) {

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineFiles.h"
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KEngineText.h"
 #include "engine/core/KTrueText.h"
 #include "engine/core/text/FreeTypeLibrary.h"
 #include "engine/core/text/GlyphBatch.h"
+#include "engine/render/KEngineRender.h"
 #include "fixtures/TrueTypeFontBuilder.h"
 #include "support/ArchiveFixtures.h"
 #include "support/CapturingLogSink.h"

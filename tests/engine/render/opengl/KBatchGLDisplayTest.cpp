@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"

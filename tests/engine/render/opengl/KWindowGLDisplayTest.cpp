@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,18 @@ TEST(KWindowGLDisplay, SavesTheBackBuffer) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("shot.gif")));
     EXPECT_FALSE(window.saveBackBuffer(folder.file("no/such/folder/shot.png").c_str(), KEngineImage::kTypePng, 0, 0));
     EXPECT_EQ(readFile(path), bytes);
+
+    // Sizes no picture can have are refused, and nothing is written.
+    const struct {
+        int32_t width;
+        int32_t height;
+    } impossible[] = {{-1, 10}, {10, -1}, {-5, 0}, {1 << 15, 1 << 14}, {INT32_MAX, INT32_MAX}};
+    for (const auto& size : impossible) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::string target = folder.file("impossible.png");
+        EXPECT_FALSE(window.saveBackBuffer(target.c_str(), KEngineImage::kTypePng, size.width, size.height));
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
 }
 
 // Full screen with scaling on the 1280 x 1024 screen of the tests: a 4:3 game is narrow there, so

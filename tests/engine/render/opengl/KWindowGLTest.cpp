@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KEngineRender.h"
 #include "engine/core/KEngineSystem.h"
+#include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"

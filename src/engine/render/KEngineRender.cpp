@@ -1,4 +1,4 @@
-#include "engine/core/KEngineRender.h"
+#include "engine/render/KEngineRender.h"
 
 #include <new>
 
