@@ -1,5 +1,8 @@
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +127,10 @@ TEST_P(SoftwareRasterBlit, HalfPixelShiftedBlitReproducesEveryTexel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFilters, SoftwareRasterBlit,
-                         ::testing::Values(TextureFilter::point, TextureFilter::linear));
+                         ::testing::Values(TextureFilter::point, TextureFilter::linear),
+                         [](const ::testing::TestParamInfo<TextureFilter>& info) {
+                             return std::string(info.param == TextureFilter::point ? "point" : "linear");
+                         });
 
 // Without the half-pixel shift the pixel centres fall on texel edges: point sampling still lands
 // on a texel, but linear sampling averages neighbours.
@@ -178,8 +184,13 @@ TEST(SoftwareRaster, TopLeftRuleCoversEachPixelOnce) {
 
 struct AddressCase {
     TextureAddress mode;
+    const char* name;
     const char* expected;  // one letter per pixel: the texel drawn there
 };
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SoftwareRasterAddress : public ::testing::TestWithParam<std::tuple<AddressCase, bool>> {};
 
@@ -203,11 +214,15 @@ TEST_P(SoftwareRasterAddress, CoordinatesOutsideTheTextureWrapMirrorOrClamp) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SoftwareRasterAddress,
-                         ::testing::Combine(::testing::Values(AddressCase{TextureAddress::wrap, "ABCDABCDABCD"},
-                                                              AddressCase{TextureAddress::mirror, "DCBAABCDDCBA"},
-                                                              AddressCase{TextureAddress::clamp, "AAAAABCDDDDD"}),
-                                            ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(
+        Modes, SoftwareRasterAddress,
+        ::testing::Combine(::testing::Values(AddressCase{TextureAddress::wrap, "wrap", "ABCDABCDABCD"},
+                                             AddressCase{TextureAddress::mirror, "mirror", "DCBAABCDDCBA"},
+                                             AddressCase{TextureAddress::clamp, "clamp", "AAAAABCDDDDD"}),
+                           ::testing::Bool()),
+        [](const ::testing::TestParamInfo<std::tuple<AddressCase, bool>>& info) {
+            return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Rectangle" : "Triangles");
+        });
 
 struct FilterCase {
     TextureAddress mode;
