@@ -30,9 +30,9 @@ std::string octal(uint64_t value) {
 
 }  // namespace
 
-ScratchFile::ScratchFile(const char* target)
+ScratchFile::ScratchFile(const char* target, const char* extension)
     : path((std::filesystem::temp_directory_path() /
-            ("vellmarsh-fuzz-" + std::string(target) + "-" + std::to_string(getpid())))
+            ("vellmarsh-fuzz-" + std::string(target) + "-" + std::to_string(getpid()) + extension))
                    .string()) {
 }
 

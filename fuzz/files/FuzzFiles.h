@@ -12,7 +12,8 @@ namespace fuzzfiles {
 // A file of this process that a target rewrites for every input; removed at exit.
 class ScratchFile {
 public:
-    explicit ScratchFile(const char* target);
+    // The file name ends in the extension (with its dot), for readers that go by it.
+    explicit ScratchFile(const char* target, const char* extension = "");
     ~ScratchFile();
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;

@@ -24,4 +24,16 @@ public:
     // Inline, so that a section costs no more than the mutex inside it.
     static void enter(Section& section) { section.mutex.lock(); }
     static void leave(Section& section) { section.mutex.unlock(); }
+
+    // Holds a section from its construction to the end of its scope.
+    class Scope {
+    public:
+        explicit Scope(Section& section) : section(section) { enter(section); }
+        ~Scope() { leave(section); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Section& section;
+    };
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineLog.h"
+#include "engine/core/sound/KSound.h"
 #include "engine/core/text/FreeTypeLibrary.h"
 #include "platform/system/Folders.h"
 #include "platform/system/OsDescription.h"
@@ -36,9 +37,9 @@ using Step = void (*)();
 constexpr std::array<Step, 4> kStartSteps = {describeSystem, KEngineSystem::initTimer, findDataPath,
                                              KEngineFiles::createFolderArchive};
 
-// The exit chain, run once in this order after the entry function returns: the crash lock, then
-// FreeType, then the archives.
-constexpr std::array<Step, 2> kExitSteps = {FreeTypeLibrary::release, KEngineFiles::closeAllArchives};
+// The exit chain, run once in this order after the entry function returns: the sound thread and
+// device (the thread must not outlive what it services), then FreeType, then the archives.
+constexpr std::array<Step, 3> kExitSteps = {KSound::shutdown, FreeTypeLibrary::release, KEngineFiles::closeAllArchives};
 
 void runExitChain() {
     for (const Step step : kExitSteps) {

@@ -1,7 +1,20 @@
 #include "engine/core/KObjectListable.h"
 
-KObjectListable::KObjectListable(KObjectList& list) : owner(&list) {
+KObjectListable::KObjectListable(KObjectList& list) : owner(nullptr) {
+    linkTo(list);
+}
+
+KObjectListable::KObjectListable(Unlinked) : owner(nullptr) {
+}
+
+KObjectListable::~KObjectListable() {
+    unlink();
+}
+
+void KObjectListable::linkTo(KObjectList& list) {
+    owner = &list;
     previous = list.last;
+    next = nullptr;
     if (list.last != nullptr) {
         list.last->next = this;
     } else {
@@ -11,7 +24,10 @@ KObjectListable::KObjectListable(KObjectList& list) : owner(&list) {
     ++list.count;
 }
 
-KObjectListable::~KObjectListable() {
+void KObjectListable::unlink() {
+    if (owner == nullptr) {
+        return;
+    }
     if (previous != nullptr) {
         previous->next = next;
     } else {
@@ -23,4 +39,7 @@ KObjectListable::~KObjectListable() {
         owner->last = previous;
     }
     --owner->count;
+    owner = nullptr;
+    next = nullptr;
+    previous = nullptr;
 }

@@ -39,7 +39,19 @@ public:
 
 protected:
     explicit KObjectListable(KObjectList& list);
+    // An object that is put on a list later, by linkTo: a class whose lists are shared with
+    // another thread links and unlinks its objects under its own lock.
+    struct Unlinked {};
+    explicit KObjectListable(Unlinked);
+    // Takes the object off the list that holds it, if any.
     ~KObjectListable() override;
+
+    // Appends the object to a list; it must be on none.
+    void linkTo(KObjectList& list);
+    // Takes the object off its list; nothing when it is on none.
+    void unlink();
+    // The list that holds the object, or none.
+    KObjectList* getList() const { return owner; }
 
 private:
     KObjectList* owner;

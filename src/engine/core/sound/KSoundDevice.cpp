@@ -1,0 +1,152 @@
+// The engine-wide side of KSound: the device, the volume and pan tables, the sound thread and the
+// exit step.
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/core/KEngineLog.h"
+#include "engine/core/KEngineSystem.h"
+#include "engine/core/KEngineThread.h"
+#include "engine/core/sound/KSound.h"
+#include "engine/render/KWindow.h"
+#include "platform/audio/SoundBuffer.h"
+#include "platform/audio/SoundDevice.h"
+
+using namespace platform::audio;
+
+bool KSound::sInitialised = false;
+std::atomic<bool> KSound::sSuspended{false};
+std::unique_ptr<SoundDevice> KSound::sDevice;
+std::unique_ptr<SoundBuffer> KSound::sPrimaryBuffer;
+KEngineLock::Section KSound::sSoundLock;
+std::array<int32_t, 101> KSound::sVolumeTable{};
+std::array<int32_t, 201> KSound::sPanTable{};
+int32_t KSound::sMusicVolume = 100;
+int32_t KSound::sSoundVolume = 100;
+KObjectList KSound::sAllSounds;
+KObjectList KSound::sActiveStreams;
+
+namespace {
+
+constexpr auto kRefillPeriod = std::chrono::milliseconds(20);
+
+// The sound thread and what stops it. The thread sleeps on the condition so that stopping it
+// does not wait out a period.
+struct SoundThread {
+    KEngineThread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;  // guarded by mutex
+};
+
+SoundThread& soundThreadState() {
+    static SoundThread* const state = new SoundThread();  // outlives every exit step
+    return *state;
+}
+
+}  // namespace
+
+void KSound::initDevice() {
+    KEngineSystem::initialize();
+    const SoundResult created = createSoundDevice(sDevice);
+    if (created != kSoundOk || !sDevice) {
+        sDevice.reset();
+        KEngineLog::log("Sound: DirectSoundCreate returned 0x%X, ERROR", created);
+    } else {
+        fillTables();
+        KEngineLog::log("Sound: DirectSound initialized");
+        setUpPrimaryBuffer();
+    }
+
+    SoundThread& state = soundThreadState();
+    {
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        state.stop = false;
+    }
+    state.thread.start(soundThread, nullptr, 0);
+    state.thread.setPriority(1);
+    sInitialised = true;
+}
+
+void KSound::setUpPrimaryBuffer() {
+    KWindow* const window = KEngineSystem::getCurrentWindow();
+    const SoundResult level =
+            sDevice->setCooperativeLevel(window != nullptr ? window->getWindowHandle() : nullptr, kCooperativePriority);
+    if (level != kSoundOk) {
+        KEngineLog::log("Sound: SetCooperativeLevel returned 0x%X, ERROR", level);
+        return;
+    }
+    SoundBufferDescription description;
+    description.flags = kCapsPrimaryBuffer;
+    const SoundResult created = sDevice->createSoundBuffer(description, sPrimaryBuffer);
+    if (created != kSoundOk) {
+        KEngineLog::log("Sound: CreateSoundBuffer (primary) returned 0x%X, ERROR", created);
+        return;
+    }
+    const SoundResult formatted = sPrimaryBuffer->setFormat(makePcmFormat(2, 44100, 16));
+    if (formatted != kSoundOk) {
+        KEngineLog::log("Sound: SetFormat (primary) returned 0x%X, ERROR", formatted);
+    }
+    const SoundResult started = sPrimaryBuffer->play(0, 0, kPlayLooping);
+    if (started != kSoundOk) {
+        KEngineLog::log("Sound: play (primary) returned 0x%X, ERROR", started);
+    } else {
+        KEngineLog::log("Sound: primary buffer started");
+    }
+}
+
+void KSound::fillTables() {
+    sVolumeTable[0] = kVolumeMin;
+    sPanTable[0] = kPanLeft;
+    sPanTable[200] = kPanRight;
+    const double volumeStep = std::log(0.92);
+    const double panStep = std::log(0.954999);
+    for (int32_t i = 1; i <= 100; ++i) {
+        const double x = -100.0 * std::log(i / 100.0);
+        sVolumeTable[i] = std::max(kVolumeMin, static_cast<int32_t>(x / volumeStep));
+        const int32_t panned = static_cast<int32_t>(x / panStep);
+        sPanTable[i] = panned;         // pan i - 100
+        sPanTable[200 - i] = -panned;  // pan 100 - i
+    }
+}
+
+void KSound::soundThread(void* /*user*/, int32_t /*argument*/) {
+    SoundThread& state = soundThreadState();
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(state.mutex);
+            if (state.wake.wait_for(lock, kRefillPeriod, [&state] { return state.stop; })) {
+                return;
+            }
+        }
+        serviceActiveStreams();
+    }
+}
+
+void KSound::serviceActiveStreams() {
+    const KEngineLock::Scope lock(sSoundLock);
+    KObjectListable::forEach<KSound>(sActiveStreams, [](KSound& sound) { sound.serviceStream(); });
+}
+
+bool KSound::hasDevice() {
+    return sDevice != nullptr;
+}
+
+void KSound::shutdown() {
+    SoundThread& state = soundThreadState();
+    {
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        state.stop = true;
+    }
+    state.wake.notify_all();
+    state.thread.wait();
+
+    const KEngineLock::Scope lock(sSoundLock);
+    sPrimaryBuffer.reset();
+    sDevice.reset();
+    sInitialised = false;
+    sSuspended = false;
+    sMusicVolume = 100;
+    sSoundVolume = 100;
+}
