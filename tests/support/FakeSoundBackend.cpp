@@ -102,3 +102,9 @@ FakeSound* FakeSoundBackend::find(const std::string& path) const {
             std::find_if(live.rbegin(), live.rend(), [&path](const FakeSound* sound) { return sound->path() == path; });
     return found != live.rend() ? *found : nullptr;
 }
+
+std::vector<RecordedCall> FakeSoundBackend::callsOn(std::string_view call, const std::string& path) const {
+    std::vector<RecordedCall> found = calls.named(call);
+    std::erase_if(found, [&path](const RecordedCall& recorded) { return recorded.string(0) != path; });
+    return found;
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/SoundBackend.h"
@@ -63,6 +64,8 @@ public:
 
     // The live sound loaded from the path (the latest made), or null.
     FakeSound* find(const std::string& path) const;
+    // The recorded calls of that name on sounds loaded from the path, oldest first.
+    std::vector<RecordedCall> callsOn(std::string_view call, const std::string& path) const;
     // Sounds alive now, loaded or not.
     size_t liveSounds() const { return live.size(); }
 

@@ -34,14 +34,8 @@ protected:
     }
 
     // How often the sample loaded from name has been played.
-    int32_t plays(const std::string& name) const { return callsOn("playSample", name); }
-
-    int32_t callsOn(std::string_view call, const std::string& name) const {
-        int32_t count = 0;
-        for (const RecordedCall& recorded : backend.calls.named(call)) {
-            count += recorded.string(0) == name ? 1 : 0;
-        }
-        return count;
+    int32_t plays(const std::string& name) const {
+        return static_cast<int32_t>(backend.callsOn("playSample", name).size());
     }
 
     // Runs updates and gives the update numbers (1 = the next one) after which the sample had
@@ -133,7 +127,7 @@ TEST_F(SoundManagerTest, AFailedLoadLeavesTheIdFree) {
     EXPECT_FALSE(manager.LoadSample(5, u"missing", 50)) << "a failed reload";
     EXPECT_TRUE(manager.IsSampleIdFree(5));
     EXPECT_EQ(backend.calls.names({"stopSample", "freeSound"}), (std::vector<std::string>{"stopSample", "freeSound"}));
-    EXPECT_EQ(callsOn("freeSound", "a"), 1) << "the old sample was released first";
+    EXPECT_EQ(backend.callsOn("freeSound", "a").size(), 1u) << "the old sample was released first";
     EXPECT_EQ(backend.find("a"), nullptr);
 }
 
