@@ -74,7 +74,8 @@ bool FakeSound::load(const char* path) {
     return true;
 }
 
-FakeSoundBackend::FakeSoundBackend() : previous(Lark::SetSoundBackend(this)) {}
+FakeSoundBackend::FakeSoundBackend() : previous(Lark::SetSoundBackend(this)) {
+}
 
 FakeSoundBackend::~FakeSoundBackend() {
     Lark::SetSoundBackend(previous);

@@ -19,7 +19,8 @@ uint8_t gSoundSuspended = 0;
 int32_t MusicSoundBase::musicVolume = 70;
 int32_t MusicSoundBase::soundVolume = 70;
 
-MusicSoundBase::MusicSoundBase() : deviceSound(GetSoundBackend().makeSound()) {}
+MusicSoundBase::MusicSoundBase() : deviceSound(GetSoundBackend().makeSound()) {
+}
 
 MusicSoundBase::~MusicSoundBase() = default;
 

@@ -231,7 +231,8 @@ void SoundManager::SetSampleLooping(int32_t id, bool /*looping*/) {
     }
 }
 
-void SoundManager::StopSampleFade(int32_t /*id*/) {}
+void SoundManager::StopSampleFade(int32_t /*id*/) {
+}
 
 bool SoundManager::IsSampleLooping(int32_t /*id*/) {
     return false;

@@ -198,11 +198,7 @@ TEST_F(MusicManagerTest, AnEndingFadeEndsTheUpdatesPass) {
     struct Step {
         std::vector<int32_t> a, b, c;
     } const steps[] = {
-            {{50}, {50}, {99}},
-            {{100}, {100}, {98}},
-            {{100}, {}, {}},
-            {{}, {100}, {}},
-            {{}, {}, {97}},
+            {{50}, {50}, {99}}, {{100}, {100}, {98}}, {{100}, {}, {}}, {{}, {100}, {}}, {{}, {}, {97}},
     };
     for (const Step& step : steps) {
         backend.calls.clear();
@@ -218,8 +214,7 @@ TEST_F(MusicManagerTest, ReleasingOrReloadingATrackDropsItsFade) {
     manager.PlayMusicFaded(5, 0, 1.0, false);
     backend.calls.clear();
     manager.ReleaseMusic(5);
-    EXPECT_EQ(backend.calls.texts(),
-              (std::vector<std::string>{R"(stopStream("a.ogg"))", R"(freeSound("a.ogg"))"}));
+    EXPECT_EQ(backend.calls.texts(), (std::vector<std::string>{R"(stopStream("a.ogg"))", R"(freeSound("a.ogg"))"}));
     EXPECT_EQ(update("a.ogg"), std::vector<int32_t>{});
     EXPECT_TRUE(backend.calls.calls().empty()) << "the released track is never touched again";
 
