@@ -53,16 +53,14 @@ void MusicManager::Update() {
 void MusicManager::SetMusicVolume(int32_t id, int32_t volume) {
     const ScopedLock guard(lock);
     if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSoundShort)) {
-        slot->volume = ClampVolume(volume);
-        slot->sound->setVolume(slot->volume);
+        SetSlotVolume(*slot, volume);
     }
 }
 
 void MusicManager::AdjustMusicVolume(int32_t id, int32_t delta) {
     const ScopedLock guard(lock);
     if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
-        slot->volume = ClampVolume(static_cast<int64_t>(slot->volume) + delta);
-        slot->sound->setVolume(slot->volume);
+        SetSlotVolume(*slot, static_cast<int64_t>(slot->volume) + delta);
     }
 }
 

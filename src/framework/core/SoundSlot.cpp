@@ -17,6 +17,11 @@ SoundSlot* FindLoadedSlot(SoundSlots& slots, int32_t id, std::string_view invali
     return &slot;
 }
 
+void SetSlotVolume(SoundSlot& slot, int64_t volume) {
+    slot.volume = ClampVolume(volume);
+    slot.sound->setVolume(slot.volume);
+}
+
 void ClearSlot(SoundSlot& slot) {
     if (slot.sound != nullptr) {
         slot.sound->freeSound();

@@ -41,6 +41,9 @@ constexpr int32_t ClampVolume(int64_t volume) {
 // outside 0..255 or freeText for a slot without a sound.
 SoundSlot* FindLoadedSlot(SoundSlots& slots, int32_t id, std::string_view invalidText, std::string_view freeText);
 
+// Stores the volume clamped to 0..100 in the slot, which holds a sound, and gives it to the sound.
+void SetSlotVolume(SoundSlot& slot, int64_t volume);
+
 // Frees and deletes the slot's sound (the caller has stopped it) and makes the slot free.
 void ClearSlot(SoundSlot& slot);
 
