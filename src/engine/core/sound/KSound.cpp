@@ -40,6 +40,12 @@ void KSound::freeSound() {
         deactivate();
     }
     releaseInstances();
+    // Also while suspended, when stopStream left them: an empty sound is neither paused nor
+    // waiting for resumeAll, so the next load plays.
+    paused = false;
+    pausedBySuspendAll = false;
+    streamLoop = false;
+    savedPositions.fill(kNoSavedPosition);
     loaded = false;
     isStream = false;
     halfBuffer.reset();

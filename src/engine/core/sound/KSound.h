@@ -48,7 +48,8 @@ public:
     // Keeps a .ogg file in memory to be decoded while it plays. True once the file opened as Ogg
     // Vorbis, even when no buffer could be made (the sound then never plays).
     bool loadStream(const char* path);
-    // Stops the sound and releases everything it holds; it is empty again.
+    // Stops the sound and releases everything it holds; it is empty again. Also while suspended:
+    // a stream leaves the sound thread's list and its callbacks are forgotten at once.
     void freeSound();
 
     // 0..100; scaled by the global volume of its kind.
