@@ -28,7 +28,8 @@ const std::vector<uint8_t>& frame() {
         std::vector<uint8_t> bytes(kWidth * kHeight * 3 / 2);
         for (int32_t y = 0; y < kHeight; ++y) {
             for (int32_t x = 0; x < kWidth; ++x) {
-                bytes[y * kWidth + x] = static_cast<uint8_t>(std::clamp(16 + (x + y) * 219 / 1120 + noise(random), 0, 255));
+                bytes[y * kWidth + x] =
+                        static_cast<uint8_t>(std::clamp(16 + (x + y) * 219 / 1120 + noise(random), 0, 255));
             }
         }
         uint8_t* const cb = bytes.data() + kWidth * kHeight;
@@ -87,8 +88,8 @@ void agreement(benchmark::State& state) {
     }
     state.counters["max_difference"] = largest;
     state.counters["agree"] = largest <= 3 ? 1 : 0;
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ConvertFrame(benchmark::State& state) {

@@ -81,7 +81,9 @@ struct Setting {
         std::fclose(out);
         KEngineSystem::setDataPath(folder.string());
         KEngineRender::Makers makers = recordingRendererMakers();
-        makers.graphic = [](int32_t) -> KGraphic* { return new LastUploadGraphic(); };
+        makers.graphic = [](int32_t) -> KGraphic* {
+            return new LastUploadGraphic();
+        };
         KEngineRender::swapMakers(makers);
         KEngineRender::restoreRendererType(1);
     }

@@ -28,12 +28,12 @@ Page copyPage(const ogg_page& page, bool header, double endTime) {
 
 th_pixel_fmt pixelFormat(ChromaSampling sampling) {
     switch (sampling) {
-    case ChromaSampling::yuv422:
-        return TH_PF_422;
-    case ChromaSampling::yuv444:
-        return TH_PF_444;
-    case ChromaSampling::yuv420:
-        break;
+        case ChromaSampling::yuv422:
+            return TH_PF_422;
+        case ChromaSampling::yuv444:
+            return TH_PF_444;
+        case ChromaSampling::yuv420:
+            break;
     }
     return TH_PF_420;
 }

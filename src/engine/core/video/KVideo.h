@@ -50,8 +50,7 @@ public:
     // file, damaged headers, a frame rate with a zero term or a picture larger than an image may
     // be; true otherwise, also for a file that holds neither stream (that video counts as ended
     // and shows nothing).
-    bool openVideo(const char* path, bool readWhole, KVideo* alphaCompanion, KSound* sound, bool loop,
-                   bool buildIndex);
+    bool openVideo(const char* path, bool readWhole, KVideo* alphaCompanion, KSound* sound, bool loop, bool buildIndex);
     // Stops the decoder thread, detaches the sound's stream and frees everything but a streamed
     // file, which stays open until the next openVideo or the destructor.
     void closeVideo();

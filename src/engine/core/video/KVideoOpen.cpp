@@ -40,8 +40,7 @@ bool hasVideoExtension(std::string_view path) {
 // The first header of a Theora stream: packet type 0x80 and the codec's name.
 bool isTheoraIdentification(const ogg_packet& packet) {
     static constexpr uint8_t kMagic[] = {0x80, 't', 'h', 'e', 'o', 'r', 'a'};
-    return packet.bytes >= static_cast<long>(sizeof(kMagic)) &&
-           std::memcmp(packet.packet, kMagic, sizeof(kMagic)) == 0;
+    return packet.bytes >= static_cast<long>(sizeof(kMagic)) && std::memcmp(packet.packet, kMagic, sizeof(kMagic)) == 0;
 }
 
 }  // namespace
@@ -50,7 +49,8 @@ void KVideo::FileCloser::operator()(KResourceFile* file) const {
     KEngineFiles::closeFile(file);
 }
 
-KVideo::KVideo() : decoder(std::make_unique<VideoDecoderRecord>()) {}
+KVideo::KVideo() : decoder(std::make_unique<VideoDecoderRecord>()) {
+}
 
 KVideo::~KVideo() {
     closeVideo();

@@ -112,8 +112,8 @@ TEST_F(KVideoSoundTest, AStreamThatIsNotThereIsNotPlayed) {
 }
 
 TEST_F(KVideoSoundTest, SoundAloneEndsOnceItHasBeenPlayed) {
-    const std::string path = write("voice.ogg", fixtures::vorbisFile(fixtures::sineSamples(22050, 2, 44100, 300.0),
-                                                                     2, 44100));
+    const std::string path =
+            write("voice.ogg", fixtures::vorbisFile(fixtures::sineSamples(22050, 2, 44100, 300.0), 2, 44100));
     KSound sound;
     KVideo video;
     ASSERT_TRUE(video.openVideo(path.c_str(), false, nullptr, &sound, false, false));
@@ -183,12 +183,12 @@ TEST_F(KVideoSoundTest, AFileFromTheReferenceEncoderPlays) {
         frames += std::string(2 * 16 * 16, static_cast<char>(128));
     }
     const std::string pictures = write("in.y4m", frames);
-    const std::string wave =
-            write("in.wav", fixtures::waveFile(2, 44100, 16,
-                                               fixtures::sampleBytes(fixtures::sineSamples(8820, 2, 44100, 440.0))));
+    const std::string wave = write(
+            "in.wav",
+            fixtures::waveFile(2, 44100, 16, fixtures::sampleBytes(fixtures::sineSamples(8820, 2, 44100, 440.0))));
     const std::string path = folder.file("reference.ogv");
-    const std::string command = "theora_encoder_example -v 10 -a 3 -o '" + path + "' '" + wave + "' '" + pictures +
-                                "' >/dev/null 2>&1";
+    const std::string command =
+            "theora_encoder_example -v 10 -a 3 -o '" + path + "' '" + wave + "' '" + pictures + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     KSound sound;

@@ -39,12 +39,12 @@ TEST_F(KVideoTest, OnlyOggFilesThatExistOpen) {
     EXPECT_EQ(video.getFrameWidth(), 0.0f);
     video.readFrame();
     EXPECT_FALSE(video.hasFrame());
-    EXPECT_FALSE(video.openVideo(write("clip.avi", fixtures::readBytes(clip)).c_str(), false, nullptr, nullptr,
-                                 false, false));
+    EXPECT_FALSE(video.openVideo(write("clip.avi", fixtures::readBytes(clip)).c_str(), false, nullptr, nullptr, false,
+                                 false));
     EXPECT_FALSE(video.openVideo(folder.file("missing.ogv").c_str(), false, nullptr, nullptr, false, false));
     EXPECT_EQ(video.getFrameWidth(), 0.0f);
-    ASSERT_TRUE(video.openVideo(write("CLIP.OGG", fixtures::readBytes(clip)).c_str(), false, nullptr, nullptr,
-                                false, false));
+    ASSERT_TRUE(video.openVideo(write("CLIP.OGG", fixtures::readBytes(clip)).c_str(), false, nullptr, nullptr, false,
+                                false));
     EXPECT_EQ(video.getFrameWidth(), 64.0f);
     EXPECT_EQ(video.getFrameHeight(), 48.0f);
     video.closeVideo();
@@ -245,7 +245,8 @@ TEST_F(KVideoTest, ChromaFollowsTheFilesSubsampling) {
         };
         EXPECT_TRUE(near(at(8, 8), 179, 113, 71)) << c.name << std::hex << " " << at(8, 8);
         for (const auto& [x, y] : {std::pair{48, 48}, std::pair{8, 48}, std::pair{48, 8}}) {
-            EXPECT_TRUE(near(at(x, y), 83, 138, 192)) << c.name << " at " << x << "," << y << std::hex << " " << at(x, y);
+            EXPECT_TRUE(near(at(x, y), 83, 138, 192))
+                    << c.name << " at " << x << "," << y << std::hex << " " << at(x, y);
         }
     }
 }
@@ -325,8 +326,16 @@ TEST_F(KVideoTest, DamagedFilesAreRefusedWithTheirMessage) {
             {"frame rate 25/0", changeIdentification({{26, 0}, {27, 0}, {28, 0}, {29, 0}}),
              "error parsing Theora stream headers; corrupt stream?"},
             {"a frame of 1048560 x 1048560",
-             changeIdentification({{10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0xFF}, {14, 0x0F}, {15, 0xFF}, {16, 0xF0},
-                                   {17, 0x0F}, {18, 0xFF}, {19, 0xF0}}),
+             changeIdentification({{10, 0xFF},
+                                   {11, 0xFF},
+                                   {12, 0xFF},
+                                   {13, 0xFF},
+                                   {14, 0x0F},
+                                   {15, 0xFF},
+                                   {16, 0xF0},
+                                   {17, 0x0F},
+                                   {18, 0xFF},
+                                   {19, 0xF0}}),
              "frame of 1048560x1048560 is larger than a picture may be, ERROR"},
     };
     for (const Case& c : cases) {

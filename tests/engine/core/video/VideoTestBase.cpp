@@ -12,7 +12,9 @@ constexpr auto kPatience = std::chrono::seconds(20);
 
 KEngineRender::Makers capturingMakers() {
     KEngineRender::Makers makers = recordingRendererMakers();
-    makers.graphic = [](int32_t) -> KGraphic* { return new CapturingGraphic(); };
+    makers.graphic = [](int32_t) -> KGraphic* {
+        return new CapturingGraphic();
+    };
     return makers;
 }
 
@@ -20,8 +22,8 @@ KEngineRender::Makers capturingMakers() {
 
 bool CapturingGraphic::createFromPixels(const uint32_t* pixels, int32_t width, int32_t height, bool hiQuality,
                                         bool useAlpha, bool useSlices, const KTextureSlice* slices) {
-    uploads.push_back(Upload{std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height), width,
-                             height, useAlpha});
+    uploads.push_back(Upload{std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(width) * height), width, height,
+                             useAlpha});
     return RecordingGraphic::createFromPixels(pixels, width, height, hiQuality, useAlpha, useSlices, slices);
 }
 
@@ -77,7 +79,6 @@ int32_t VideoTestBase::lastShownIndex(const KVideo& video) {
     return indices.empty() ? -1 : indices.back();
 }
 
-std::string VideoTestBase::writeClip(const std::string& name, const demogen::TheoraSettings& settings,
-                                     int32_t frames) {
+std::string VideoTestBase::writeClip(const std::string& name, const demogen::TheoraSettings& settings, int32_t frames) {
     return write(name, fixtures::theoraFile(fixtures::indexedFrames(settings, frames), settings));
 }
