@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "QuadScene.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlFunctions.h"
@@ -24,47 +25,19 @@ namespace {
 
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
-constexpr int32_t kSide = 64;
+constexpr int32_t kSide = quadscene::kSpriteSide;
 constexpr int32_t kQuads = 2000;
 
-struct Quad {
-    int32_t x;
-    int32_t y;
-};
+using Quad = quadscene::Place;
 
 // The same seeded places for every side.
 const std::vector<Quad>& quads() {
-    static const std::vector<Quad> places = [] {
-        std::vector<Quad> out;
-        uint32_t state = 12345;
-        for (int32_t i = 0; i < kQuads; ++i) {
-            state = state * 1664525u + 1013904223u;
-            const auto x = static_cast<int32_t>((state >> 8) % (kWidth - kSide));
-            state = state * 1664525u + 1013904223u;
-            const auto y = static_cast<int32_t>((state >> 8) % (kHeight - kSide));
-            out.push_back(Quad{x, y});
-        }
-        return out;
-    }();
+    static const std::vector<Quad> places = quadscene::seededPlaces(kQuads, kWidth, kHeight, kSide);
     return places;
 }
 
-// A 64 x 64 sprite with colour gradients and a soft round edge: bytes R, G, B, A.
 const std::vector<uint32_t>& sprite() {
-    static const std::vector<uint32_t> pixels = [] {
-        std::vector<uint32_t> out;
-        for (int32_t y = 0; y < kSide; ++y) {
-            for (int32_t x = 0; x < kSide; ++x) {
-                const int32_t dx = x - kSide / 2;
-                const int32_t dy = y - kSide / 2;
-                const int32_t distance = dx * dx + dy * dy;
-                const uint32_t alpha = distance < 28 * 28 ? 255u : (distance < 32 * 32 ? 128u : 0u);
-                out.push_back(static_cast<uint32_t>(x * 4) | static_cast<uint32_t>(y * 4) << 8 | 160u << 16 |
-                              alpha << 24);
-            }
-        }
-        return out;
-    }();
+    static const std::vector<uint32_t> pixels = quadscene::spriteRgba();
     return pixels;
 }
 

@@ -358,4 +358,8 @@ void* SdlWindowBackend::getGlProcAddress(const char* name) {
     return SDL_GL_GetProcAddress(name);
 }
 
+SDL_Window* SdlWindowBackend::nativeWindow(const WindowRecord& window) {
+    return nativeOf(window);
+}
+
 }  // namespace platform

@@ -45,6 +45,10 @@ public:
     bool setGlSwapInterval(int32_t interval) override;
     void* getGlProcAddress(const char* name) override;
 
+    // The SDL window behind a window this back end made (null once it is gone), for those that draw
+    // into it without OpenGL (the software Direct3D device's presenter).
+    static SDL_Window* nativeWindow(const WindowRecord& window);
+
 private:
     bool startVideo();
     static bool videoStarted();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/d3d/D3DValues.h"
+#include "platform/window/WindowTypes.h"
+
+namespace platform::d3d {
+
+// A finished frame: rows of pixels in the back buffer's format, top row first.
+struct FrameView {
+    Format format = Format::unknown;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t pitch = 0;
+    const uint8_t* bits = nullptr;
+
+    const uint8_t* row(uint32_t y) const { return bits + size_t{y} * pitch; }
+};
+
+// Where the device shows its frames: a real window (SdlPresenter) or memory (MemoryPresenter).
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    // Shows the frame in the window, scaled to the window's size; with vsync it waits for the
+    // display's refresh first. False when the window can no longer show frames.
+    virtual bool present(const FrameView& frame, bool vsync) = 0;
+    // Whether the window holds the display: it has the focus and is not minimised. A device in
+    // exclusive full screen is lost while its window does not.
+    virtual bool ownsDisplay() = 0;
+};
+
+// Makes the presenter of a device for its window; null when that window cannot show frames.
+using PresenterMaker = std::function<std::unique_ptr<Presenter>(WindowHandle window)>;
+
+}  // namespace platform::d3d

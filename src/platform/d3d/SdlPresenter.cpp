@@ -1,0 +1,134 @@
+#include "platform/d3d/SdlPresenter.h"
+
+#include "platform/window/SdlWindowBackend.h"
+#include "platform/window/WindowSystem.h"
+
+namespace platform::d3d {
+
+uint32_t sdlFormatOf(Format format) {
+    switch (format) {
+        case Format::a8r8g8b8:
+        case Format::x8r8g8b8:
+            return SDL_PIXELFORMAT_RGB888;
+        case Format::r8g8b8:
+            return SDL_PIXELFORMAT_BGR24;
+        case Format::r5g6b5:
+            return SDL_PIXELFORMAT_RGB565;
+        case Format::x1r5g5b5:
+        case Format::a1r5g5b5:
+            return SDL_PIXELFORMAT_RGB555;
+        case Format::a4r4g4b4:
+            return SDL_PIXELFORMAT_ARGB4444;
+        default:
+            return 0;
+    }
+}
+
+SdlPresenter::~SdlPresenter() {
+    // A renderer whose window went with it is no longer ours to destroy.
+    if (liveWindow() == rendererWindow) {
+        dropRenderer();
+    }
+}
+
+SDL_Window* SdlPresenter::liveWindow() const {
+    WindowSystem& system = WindowSystem::current();
+    if (!system.isWindow(window) || dynamic_cast<SdlWindowBackend*>(&system.getBackend()) == nullptr) {
+        return nullptr;
+    }
+    return SdlWindowBackend::nativeWindow(*window);
+}
+
+void SdlPresenter::dropRenderer() {
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+    }
+    texture = nullptr;
+    renderer = nullptr;
+    rendererWindow = nullptr;
+    textureFormat = 0;
+    vsyncState = -1;
+}
+
+bool SdlPresenter::prepareRenderer(SDL_Window* native, bool vsync) {
+    if (renderer != nullptr && rendererWindow != native) {
+        // The window was made again behind the same handle; the old renderer went with the old one.
+        texture = nullptr;
+        renderer = nullptr;
+        textureFormat = 0;
+        vsyncState = -1;
+    }
+    if (renderer == nullptr) {
+        const uint32_t flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_ACCELERATED | flags);
+        if (renderer == nullptr) {
+            renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer == nullptr) {
+            return false;
+        }
+        rendererWindow = native;
+        vsyncState = vsync ? 1 : 0;
+    }
+    const int32_t wanted = vsync ? 1 : 0;
+    if (vsyncState != wanted) {
+        SDL_RenderSetVSync(renderer, wanted);
+        vsyncState = wanted;
+    }
+    return true;
+}
+
+bool SdlPresenter::prepareTexture(const FrameView& frame) {
+    const uint32_t format = sdlFormatOf(frame.format);
+    if (format == 0) {
+        return false;
+    }
+    if (texture != nullptr && format == textureFormat && frame.width == textureWidth && frame.height == textureHeight) {
+        return true;
+    }
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+    }
+    texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, static_cast<int>(frame.width),
+                                static_cast<int>(frame.height));
+    if (texture == nullptr) {
+        textureFormat = 0;
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    textureFormat = format;
+    textureWidth = frame.width;
+    textureHeight = frame.height;
+    return true;
+}
+
+bool SdlPresenter::present(const FrameView& frame, bool vsync) {
+    SDL_Window* const native = liveWindow();
+    if (native == nullptr || !prepareRenderer(native, vsync) || !prepareTexture(frame)) {
+        return false;
+    }
+    if (SDL_UpdateTexture(texture, nullptr, frame.bits, static_cast<int>(frame.pitch)) != 0) {
+        return false;
+    }
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+bool SdlPresenter::ownsDisplay() {
+    WindowSystem& system = WindowSystem::current();
+    return system.isWindow(window) && system.getForegroundWindow() == window && !system.isIconic(window);
+}
+
+std::unique_ptr<Presenter> makeSdlPresenter(WindowHandle window) {
+    WindowSystem& system = WindowSystem::current();
+    if (!system.isWindow(window) || dynamic_cast<SdlWindowBackend*>(&system.getBackend()) == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<SdlPresenter>(window);
+}
+
+}  // namespace platform::d3d

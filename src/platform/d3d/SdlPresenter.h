@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <SDL.h>
+
+#include "platform/d3d/Presenter.h"
+
+namespace platform::d3d {
+
+// Shows the device's frames in an SDL2 window of the window system: each frame is copied into a
+// streaming texture of the back buffer's format and drawn over the whole window. With vsync the
+// renderer waits for the display's refresh (SDL_RenderSetVSync); where the renderer cannot, frames
+// are shown at once. The renderer is made at the first frame.
+class SdlPresenter final : public Presenter {
+public:
+    explicit SdlPresenter(WindowHandle window) : window(window) {}
+    ~SdlPresenter() override;
+    SdlPresenter(const SdlPresenter&) = delete;
+    SdlPresenter& operator=(const SdlPresenter&) = delete;
+
+    bool present(const FrameView& frame, bool vsync) override;
+    bool ownsDisplay() override;
+
+    // The renderer (null before the first frame or when none could be made), for tests.
+    SDL_Renderer* getRenderer() const { return renderer; }
+    // The streaming texture and its SDL pixel format (null and 0 before the first frame).
+    SDL_Texture* getTexture() const { return texture; }
+    uint32_t getTextureFormat() const { return textureFormat; }
+
+private:
+    SDL_Window* liveWindow() const;
+    bool prepareRenderer(SDL_Window* native, bool vsync);
+    bool prepareTexture(const FrameView& frame);
+    void dropRenderer();
+
+    WindowHandle window;
+    SDL_Window* rendererWindow = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    uint32_t textureFormat = 0;
+    uint32_t textureWidth = 0;
+    uint32_t textureHeight = 0;
+    int32_t vsyncState = -1;
+};
+
+// The SDL presenter of a window made by the SDL back end of the current window system; null for
+// any other window.
+std::unique_ptr<Presenter> makeSdlPresenter(WindowHandle window);
+
+// The SDL pixel format that holds a back-buffer format as it lies in memory; 0 for none.
+uint32_t sdlFormatOf(Format format);
+
+}  // namespace platform::d3d

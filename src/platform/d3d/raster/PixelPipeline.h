@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d/DeviceState.h"
+#include "platform/d3d/raster/ScreenVertex.h"
+#include "platform/d3d/raster/SpanWriter.h"
+#include "platform/d3d/raster/StageCombiner.h"
+#include "platform/d3d/raster/TextureSampler.h"
+
+namespace platform::d3d {
+
+class Surface;
+
+// The pixels of one row of a primitive: from x, count pixels, each varying at the first pixel and
+// its change from one pixel to the next. With perspective, the varyings given are divided by w and
+// rhw carries 1/w; without, rhw is not read.
+struct SpanSetup {
+    int32_t y = 0;
+    int32_t x = 0;
+    int32_t count = 0;
+    Varyings start{};
+    Varyings step{};
+    float z = 0;
+    float zStep = 0;
+    float rhw = 1;
+    float rhwStep = 0;
+    bool perspective = false;
+};
+
+// Turns primitives' pixels into colours on the render target: depth test, the vertex colour, the
+// two texture stages (sampling and combining), blending and the write in the target's format. Set
+// up from the device's states before a draw; the rasterisers feed it rows of pixels. Textures are
+// sampled with the magnification filter, enlarged or not (the back ends set both filters alike).
+class PixelPipeline {
+public:
+    // Takes the states of the next draws. The clip rectangle is the viewport, cut to the scissor
+    // rectangle when that test is on, to the target and to the depth surface while depth is tested.
+    void configure(const DeviceState& state);
+    // Reads the bound textures again, whose pixels may have changed since configure.
+    void refreshTextures();
+
+    int32_t clipLeft() const { return clip.left; }
+    int32_t clipTop() const { return clip.top; }
+    int32_t clipRight() const { return clip.right; }
+    int32_t clipBottom() const { return clip.bottom; }
+    bool hasTarget() const { return target != nullptr; }
+    // Whether the vertex colours must be interpolated (or one flat colour will do) and which
+    // texture coordinates are read.
+    bool readsTexCoords(int32_t stage) const { return stageReads[static_cast<size_t>(stage)]; }
+
+    // Shades the row; the span lies inside the clip rectangle.
+    void shadeSpan(const SpanSetup& span, bool flatColor);
+    // A rectangle whose sides follow the pixel axes, with one colour and texture coordinates that
+    // each follow one axis: drawn row by row without interpolating (the game's blits). corners are
+    // the four vertices in any order. False, with nothing drawn, when the states need the general
+    // path (depth test, the second stage, perspective, several colours).
+    bool drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corners);
+    // After a draw: the target's contents changed.
+    void finishDraw();
+
+private:
+    static constexpr int32_t kChunk = 256;
+
+    // A texture coordinate's values at the two snapped edges of a rectangle along one axis.
+    struct AxisMappingPair {
+        double valueFrom = 0;
+        double valueTo = 0;
+        int64_t from = 0;
+        int64_t to = 0;
+    };
+
+    void drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint32_t color, const AxisMappingPair& across,
+                          const AxisMappingPair& down);
+
+    void shadeChunk(int32_t y, int32_t x, int32_t count, const SpanSetup& span, int32_t offset, bool flatColor);
+    uint8_t* targetRow(int32_t y) const;
+
+    Surface* target = nullptr;
+    Surface* depth = nullptr;
+    Format targetFormat = Format::unknown;
+    int32_t targetBytes = 0;
+    Rect clip;
+    bool depthTest = false;
+    bool depthWrite = false;
+    Compare depthFunc = Compare::lessEqual;
+    std::array<Texture*, kTextureStages> textures{};
+    std::array<TextureSampler, kTextureStages> samplers;
+    StageCombiner combiner;
+    std::array<bool, kTextureStages> stageReads{};
+    SpanWriter writer;
+
+    std::array<float, kChunk> wBuffer{};
+    std::array<float, kChunk> uBuffer{};
+    std::array<float, kChunk> vBuffer{};
+    std::array<uint32_t, kChunk> diffuseBuffer{};
+    std::array<uint32_t, kChunk> colorBuffer{};
+    std::array<std::array<uint32_t, kChunk>, kTextureStages> texelBuffers{};
+    std::array<uint8_t, kChunk> maskBuffer{};
+    // Column tables of the axis-aligned path, one entry per pixel of the widest row.
+    std::vector<int32_t> columnFirst;
+    std::vector<int32_t> columnSecond;
+    std::vector<uint8_t> columnWeight;
+    std::vector<uint32_t> rowTexels;
+    std::vector<uint32_t> rowColors;
+};
+
+}  // namespace platform::d3d

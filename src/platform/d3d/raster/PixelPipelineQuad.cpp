@@ -1,0 +1,194 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/d3d/raster/FixedPoint.h"
+#include "platform/d3d/raster/PixelPipeline.h"
+
+namespace platform::d3d {
+
+namespace {
+
+struct Corner {
+    int64_t x = 0;  // snapped
+    int64_t y = 0;
+    double u = 0;
+    double v = 0;
+};
+
+bool sameColor(const std::array<ScreenVertex, 4>& corners) {
+    for (size_t i = 1; i < corners.size(); ++i) {
+        for (int32_t c = 0; c < 4; ++c) {
+            if (corners[i].v[static_cast<size_t>(kColorVarying + c)] !=
+                corners[0].v[static_cast<size_t>(kColorVarying + c)]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Texel coordinates along one axis of the rectangle: at the centre of its first pixel, and their
+// change from one pixel to the next.
+struct AxisMapping {
+    double first = 0;
+    double step = 0;
+
+    AxisMapping(int32_t firstPixel, int64_t from, int64_t to, double valueFrom, double valueTo, int32_t texels) {
+        const double start = static_cast<double>(from) / kSubpixels;
+        step = (valueTo - valueFrom) * texels / (static_cast<double>(to - from) / kSubpixels);
+        first = valueFrom * texels + (firstPixel - start) * step;
+    }
+    double at(int32_t offset) const { return first + offset * step; }
+};
+
+}  // namespace
+
+bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corners) {
+    if (target == nullptr || depthTest || combiner.getActiveStages() > 1 || !sameColor(corners)) {
+        return false;
+    }
+    std::array<Corner, 4> snapped{};
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const ScreenVertex& vertex = corners[i];
+        if (vertex.rhw != corners[0].rhw || !(std::abs(vertex.x) < kGuardBand) || !(std::abs(vertex.y) < kGuardBand)) {
+            return false;
+        }
+        snapped[i] = Corner{snapToSubpixel(vertex.x), snapToSubpixel(vertex.y), vertex.v[kTexVarying],
+                            vertex.v[kTexVarying + 1]};
+    }
+    // Two distinct columns and two distinct rows, each pairing present once.
+    const auto [minX, maxX] = std::minmax({snapped[0].x, snapped[1].x, snapped[2].x, snapped[3].x});
+    const auto [minY, maxY] = std::minmax({snapped[0].y, snapped[1].y, snapped[2].y, snapped[3].y});
+    const Corner* topLeft = nullptr;
+    const Corner* bottomRight = nullptr;
+    int32_t found = 0;
+    for (const Corner& corner : snapped) {
+        if ((corner.x != minX && corner.x != maxX) || (corner.y != minY && corner.y != maxY)) {
+            return false;
+        }
+        found |= 1 << ((corner.x == maxX ? 1 : 0) + (corner.y == maxY ? 2 : 0));
+        topLeft = corner.x == minX && corner.y == minY ? &corner : topLeft;
+        bottomRight = corner.x == maxX && corner.y == maxY ? &corner : bottomRight;
+    }
+    if (found != 15 || minX == maxX || minY == maxY) {
+        return false;
+    }
+    const bool textured = stageReads[0];
+    if (textured) {
+        for (const Corner& corner : snapped) {
+            const double u = corner.x == minX ? topLeft->u : bottomRight->u;
+            const double v = corner.y == minY ? topLeft->v : bottomRight->v;
+            if (corner.u != u || corner.v != v) {
+                return false;
+            }
+        }
+    }
+
+    const auto x0 = static_cast<int32_t>(std::max<int64_t>(firstPixelAtOrAfter(minX), clip.left));
+    const auto x1 = static_cast<int32_t>(std::min<int64_t>(firstPixelAtOrAfter(maxX), clip.right));
+    const auto y0 = static_cast<int32_t>(std::max<int64_t>(firstPixelAtOrAfter(minY), clip.top));
+    const auto y1 = static_cast<int32_t>(std::min<int64_t>(firstPixelAtOrAfter(maxY), clip.bottom));
+    if (x0 >= x1 || y0 >= y1) {
+        return true;
+    }
+    const int32_t count = x1 - x0;
+    const uint32_t color = packVaryingColor(corners[0].v.data() + kColorVarying);
+    rowColors.resize(static_cast<size_t>(count));
+    if (!textured) {
+        std::fill(rowColors.begin(), rowColors.end(), color);
+        combiner.combine(rowColors.data(), {}, count, rowColors.data());
+        for (int32_t y = y0; y < y1; ++y) {
+            writer.write(rowColors.data(), nullptr, count, targetRow(y) + x0 * targetBytes);
+        }
+        return true;
+    }
+    drawTexturedRows(x0, x1, y0, y1, color, AxisMappingPair{topLeft->u, bottomRight->u, minX, maxX},
+                     AxisMappingPair{topLeft->v, bottomRight->v, minY, maxY});
+    return true;
+}
+
+void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint32_t color,
+                                     const AxisMappingPair& across, const AxisMappingPair& down) {
+    const TextureSampler& sampler = samplers[0];
+    const TexelView& view = sampler.getView();
+    const bool linear = sampler.getFilter() == TextureFilter::linear;
+    const int32_t count = x1 - x0;
+    const AxisMapping columns(x0, across.from, across.to, across.valueFrom, across.valueTo, view.width);
+    const AxisMapping rows(y0, down.from, down.to, down.valueFrom, down.valueTo, view.height);
+
+    // Columns one texel apart that land on texel centres (or anywhere, for point sampling) read a
+    // run of texels straight from the row; others go through a table of texels and weights.
+    int32_t firstColumn = -1;
+    if (columns.step == 1.0) {
+        const int64_t fixed =
+                linear ? TextureSampler::linearFixed(columns.first) : TextureSampler::pointIndex(columns.first) << 8;
+        if ((fixed & 255) == 0 && fixed >= 0 && (fixed >> 8) + count <= view.width) {
+            firstColumn = static_cast<int32_t>(fixed >> 8);
+        }
+    }
+    if (firstColumn < 0) {
+        columnFirst.resize(static_cast<size_t>(count));
+        columnSecond.resize(static_cast<size_t>(count));
+        columnWeight.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            const auto slot = static_cast<size_t>(i);
+            const int64_t fixed = linear ? TextureSampler::linearFixed(columns.at(i))
+                                         : TextureSampler::pointIndex(columns.at(i)) << 8;
+            columnFirst[slot] = TextureSampler::address(fixed >> 8, view.width, sampler.getAddressU());
+            columnSecond[slot] = TextureSampler::address((fixed >> 8) + 1, view.width, sampler.getAddressU());
+            columnWeight[slot] = static_cast<uint8_t>(fixed & 255);
+        }
+    }
+
+    rowTexels.resize(static_cast<size_t>(count));
+    const bool modulate = combiner.isModulateOnly() && color != 0xFFFFFFFFu;
+    const bool combined = !combiner.isModulateOnly();
+    for (int32_t y = y0; y < y1; ++y) {
+        const double t = rows.at(y - y0);
+        const int64_t fixed = linear ? TextureSampler::linearFixed(t) : TextureSampler::pointIndex(t) << 8;
+        const int32_t row0 = TextureSampler::address(fixed >> 8, view.height, sampler.getAddressV());
+        const int32_t row1 = TextureSampler::address((fixed >> 8) + 1, view.height, sampler.getAddressV());
+        const auto rowWeight = static_cast<uint32_t>(fixed & 255);
+        const uint32_t* const first = view.texels + static_cast<size_t>(row0) * static_cast<size_t>(view.pitch);
+        const uint32_t* const second = view.texels + static_cast<size_t>(row1) * static_cast<size_t>(view.pitch);
+        const uint32_t* texels = rowTexels.data();
+        if (firstColumn >= 0 && rowWeight == 0) {
+            if (view.alphaOr == 0) {
+                texels = first + firstColumn;
+            } else {
+                for (int32_t i = 0; i < count; ++i) {
+                    rowTexels[static_cast<size_t>(i)] = first[firstColumn + i] | view.alphaOr;
+                }
+            }
+        } else if (firstColumn >= 0) {
+            for (int32_t i = 0; i < count; ++i) {
+                rowTexels[static_cast<size_t>(i)] =
+                        bilinear(first[firstColumn + i], first[firstColumn + i], second[firstColumn + i],
+                                 second[firstColumn + i], 0, rowWeight) |
+                        view.alphaOr;
+            }
+        } else if (!linear) {
+            for (int32_t i = 0; i < count; ++i) {
+                rowTexels[static_cast<size_t>(i)] = first[columnFirst[static_cast<size_t>(i)]] | view.alphaOr;
+            }
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                const auto slot = static_cast<size_t>(i);
+                rowTexels[slot] =
+                        bilinear(first[columnFirst[slot]], first[columnSecond[slot]], second[columnFirst[slot]],
+                                 second[columnSecond[slot]], columnWeight[slot], rowWeight) |
+                        view.alphaOr;
+            }
+        }
+        const uint32_t* colors = texels;
+        if (modulate || combined) {
+            uint32_t* const out = rowColors.data();
+            std::fill_n(out, count, color);
+            combiner.combine(out, {texels, nullptr}, count, out);
+            colors = out;
+        }
+        writer.write(colors, nullptr, count, targetRow(y) + x0 * targetBytes);
+    }
+}
+
+}  // namespace platform::d3d

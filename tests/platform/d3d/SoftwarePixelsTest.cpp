@@ -1,0 +1,69 @@
+#include <array>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/d3d/PixelFormat.h"
+#include "platform/d3d/raster/SpanWriter.h"
+
+using namespace platform::d3d;
+
+// Every 16-bit pixel widened and narrowed again is the pixel it was (the X format's unused bit
+// comes back 0), so reading and writing a 16-bit target never drifts.
+TEST(SoftwarePixels, SixteenBitPixelsSurviveWideningAndNarrowing) {
+    for (const Format format : {Format::r5g6b5, Format::x1r5g5b5, Format::a1r5g5b5, Format::a4r4g4b4}) {
+        for (uint32_t value = 0; value < 65536; ++value) {
+            const uint8_t in[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+            uint8_t out[2] = {};
+            packPixel(format, unpackPixel(format, in), out);
+            const uint32_t kept = format == Format::x1r5g5b5 ? value & 0x7FFF : value;
+            ASSERT_EQ(out[0] | (out[1] << 8), kept) << findPixelFormat(format)->name;
+        }
+    }
+}
+
+TEST(SoftwarePixels, WideningRepeatsTheTopBits) {
+    const uint8_t white565[2] = {0xFF, 0xFF};
+    EXPECT_EQ(unpackPixel(Format::r5g6b5, white565), 0xFFFFFFFFu);
+    const uint8_t red[2] = {0x00, 0xF8};
+    EXPECT_EQ(unpackPixel(Format::r5g6b5, red), 0xFFFF0000u);
+    const uint8_t half[2] = {0x10, 0x84};  // r 16, g 32, b 16
+    EXPECT_EQ(unpackPixel(Format::r5g6b5, half), 0xFF848284u);
+    const uint8_t transparent[2] = {0xFF, 0x7F};
+    EXPECT_EQ(unpackPixel(Format::a1r5g5b5, transparent), 0x00FFFFFFu);
+    EXPECT_EQ(unpackPixel(Format::x1r5g5b5, transparent), 0xFFFFFFFFu);
+    const uint8_t bgr[3] = {0x30, 0x20, 0x10};
+    EXPECT_EQ(unpackPixel(Format::r8g8b8, bgr), 0xFF102030u);
+    const uint8_t x8[4] = {0x30, 0x20, 0x10, 0x00};
+    EXPECT_EQ(unpackPixel(Format::x8r8g8b8, x8), 0xFF102030u);
+    EXPECT_EQ(rowPitch(Format::r8g8b8, 5), 16u);
+    EXPECT_EQ(rowPitch(Format::r5g6b5, 3), 8u);
+    EXPECT_EQ(surfaceBytes(Format::a8r8g8b8, 3, 2), 24u);
+}
+
+// The fast paths of 32-bit targets (plain alpha blending, additive blending) give what the
+// general blend gives, for every alpha and destination value and a spread of source values.
+TEST(SoftwarePixels, FastBlendPathsMatchTheGeneralBlend) {
+    const std::array<uint32_t, 18> sources{0,   1,   2,   17,  63,  64,  100, 126, 127,
+                                           128, 129, 180, 200, 230, 253, 254, 255, 77};
+    std::vector<uint32_t> colors(256);
+    std::vector<uint32_t> targets(256);
+    for (const Blend destination : {Blend::invSrcAlpha, Blend::one}) {
+        SpanWriter writer;
+        writer.configure(Format::a8r8g8b8, true, Blend::srcAlpha, destination);
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (const uint32_t source : sources) {
+                for (uint32_t d = 0; d < 256; ++d) {
+                    colors[d] = (alpha << 24) | (source << 16) | ((255 - source) << 8) | (source ^ 0x5A);
+                    targets[d] = ((255 - d) << 24) | (d << 16) | ((d * 7) & 0xFF) << 8 | (255 - d);
+                }
+                const std::vector<uint32_t> before = targets;
+                writer.write(colors.data(), nullptr, 256, reinterpret_cast<uint8_t*>(targets.data()));
+                for (uint32_t d = 0; d < 256; ++d) {
+                    ASSERT_EQ(targets[d], blendPixel(Blend::srcAlpha, destination, colors[d], before[d]))
+                            << "alpha " << alpha << " source " << source << " destination " << d;
+                }
+            }
+        }
+    }
+}
