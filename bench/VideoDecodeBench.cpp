@@ -168,9 +168,12 @@ void BM_KVideo(benchmark::State& state) {
     setting();
     peerFrames = decodePlain(true);
     ManualClock clock;
+    int32_t now = 0;
     int32_t shown = 0;
     bool matches = true;
     for (auto _ : state) {
+        // Each video's clock starts at its first reading: frame i is due 40 i ms after that.
+        const int32_t start = now;
         KVideo video;
         if (!video.openVideo(setting().path().c_str(), true, nullptr, nullptr, false, false)) {
             state.SkipWithError("the clip did not open");
@@ -182,7 +185,9 @@ void BM_KVideo(benchmark::State& state) {
             while (picture.uploads == before && !video.isEndReached()) {
                 video.readFrame();
             }
-            clock.advance(40);
+            const int32_t next = start + 40 * picture.uploads + 1;
+            clock.advance(next - now);
+            now = next;
         }
         shown = picture.uploads;
         matches = matches && shown == peerFrames && picture.last == peerLastFrame;

@@ -40,12 +40,6 @@ void KSound::freeSound() {
         deactivate();
     }
     releaseInstances();
-    // Also while suspended, when stopStream left them: an empty sound is neither paused nor
-    // waiting for resumeAll, so the next load plays.
-    paused = false;
-    pausedBySuspendAll = false;
-    streamLoop = false;
-    savedPositions.fill(kNoSavedPosition);
     loaded = false;
     isStream = false;
     halfBuffer.reset();
@@ -55,6 +49,12 @@ void KSound::freeSound() {
     restartCallback = nullptr;
     fillCallback = nullptr;
     userValue = nullptr;
+}
+
+void KSound::clearPauseState() {
+    paused = false;
+    pausedBySuspendAll = false;
+    savedPositions.fill(kNoSavedPosition);
 }
 
 void KSound::releaseInstances() {

@@ -159,6 +159,9 @@ private:
     SoundResult resumeInstances(bool& failed);
 
     void setFormat(uint32_t channels, uint32_t rate, uint32_t bits);
+    // A new stream starts neither paused nor waiting for resumeAll, also in a sound freed while
+    // sounds were suspended (stopStream leaves a paused stream so).
+    void clearPauseState();
     bool hasFileBytes() const { return fileBytes != nullptr; }
 
     int32_t halfBufferSize = kStreamHalfBytes;

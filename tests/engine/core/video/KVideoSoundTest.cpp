@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ TEST_F(KVideoSoundTest, TheClockFollowsTheSound) {
     EXPECT_FALSE(sound.isPlaying()) << "the sound starts once two slots are decoded";
 
     waitForQueue(video, 8);
+    // Time for the decoder to fill its sound slots too: the refills below must find them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // Until the sound starts the video's clock stands at 0.
     moveClockTo(300);
     readUntilPlaying(video, sound);
