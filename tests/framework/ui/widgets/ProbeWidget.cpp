@@ -91,6 +91,9 @@ void ProbeWidget::GotFocus() {
 void ProbeWidget::LostFocus() {
     Widget::LostFocus();
     note("LostFocus");
+    if (onLostFocus) {
+        onLostFocus();
+    }
 }
 
 void ProbeWidget::KeyChar(char16_t character) {

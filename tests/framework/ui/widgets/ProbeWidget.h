@@ -29,6 +29,7 @@ public:
     std::function<void()> onMouseEnter;
     std::function<void()> onMouseDown;
     std::function<void()> onRemoved;
+    std::function<void()> onLostFocus;
     std::function<void(Lark::Graphics*)> onDrawOverlay;
     // Run by the destructor.
     std::function<void()> onDeleted;

@@ -453,3 +453,30 @@ TEST(CRecordEvent, RecordsCarryTheirKindAndFields) {
     EXPECT_EQ(down.GetButtonCode(), -2);
     EXPECT_EQ(up.GetButtonCode(), 3);
 }
+
+TEST_F(WidgetManagerTest, AWidgetThatLeavesTheTreeWhileEnteredOrPressedHearsNoMore) {
+    ProbeWidget& shy = child("shy", Rect{0, 0, 50, 50});
+    shy.onMouseEnter = [&] {
+        manager.RemoveWidget(&shy);
+    };
+    log.clear();
+    manager.MouseMove(10, 10);
+    EXPECT_EQ(log, (Names{"shy.MouseEnter", "shy.MouseLeave", "shy.RemovedFromManager"}));
+    EXPECT_EQ(manager.GetOverWidget(), nullptr);
+
+    // Taking the focus from the other widget makes the field leave the tree: it gets no press.
+    ProbeWidget& field = child("field", Rect{100, 100, 50, 50});
+    field.SetWantsFocus(true);
+    ProbeWidget& other = child("other", Rect{300, 300, 10, 10});
+    manager.SetFocus(&other);
+    other.onLostFocus = [&] {
+        manager.RemoveWidget(&field);
+    };
+    manager.MouseMove(110, 110);
+    log.clear();
+    manager.MouseDown(110, 110, 1);
+    EXPECT_EQ(callsNamed(log, {"MouseDownButton"}), Names{});
+    EXPECT_FALSE(field.IsDown());
+    EXPECT_EQ(manager.GetLastDownWidget(), nullptr);
+    EXPECT_EQ(manager.GetFocusWidget(), nullptr);
+}
