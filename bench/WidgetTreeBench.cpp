@@ -25,8 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
-#include "engine/core/KEngineText.h"
-#include "engine/core/text/GlyphBatch.h"
+#include "BenchTextState.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/ButtonWidget.h"
@@ -89,23 +88,10 @@ std::vector<Lark::Point> mousePositions(int32_t count) {
     return positions;
 }
 
-// The printable characters, the glyph list the application gives TrueType faces.
-std::u16string printable() {
-    std::u16string text;
-    for (char16_t c = 0x20; c <= 0x7E; ++c) {
-        text += c;
-    }
-    return text;
-}
-
 // The tree: a manager of the recording application with N containers (dirty at every update) of
 // 100 buttons, or of 100 plain widgets.
 struct TreeScene {
     TreeScene(int32_t containers, bool buttons) : layout(containers) {
-        KEngineText::setBitmapFontEncoding(KEngineText::kEncodingUtf16);
-        const std::u16string glyphs = printable();
-        const void* const strings[] = {glyphs.c_str()};
-        KEngineText::setGlyphList(1, strings, KEngineText::kEncodingUtf16);
         manager.Resize(Lark::Rect{0, 0, kScreenWidth, kScreenHeight}, Lark::Rect{0, 0, kScreenWidth, kScreenHeight});
         for (int32_t c = 0; c < containers; ++c) {
             auto container = std::make_unique<Lark::Widget>();
@@ -132,8 +118,6 @@ struct TreeScene {
         manager.RemoveAllWidgets(false, true);
         widgets.clear();
         containersMade.clear();
-        GlyphBatch::release();
-        KEngineText::restoreTextDefaults();
     }
     TreeScene(const TreeScene&) = delete;
     TreeScene& operator=(const TreeScene&) = delete;
@@ -180,6 +164,7 @@ struct TreeScene {
 
     Layout layout;
     RecordingApp app;
+    BenchTextState text;
     Lark::WidgetManager manager{&app};
     Lark::Graphics g{nullptr};
     std::vector<std::unique_ptr<Lark::Widget>> containersMade;

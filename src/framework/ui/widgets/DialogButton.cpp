@@ -1,29 +1,16 @@
 #include "framework/ui/widgets/DialogButton.h"
 
-#include <array>
-
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/graphics/Graphics.h"
 
 namespace Lark {
 
-namespace {
-
-constexpr std::array<ColorRGB, 6> kDialogButtonColors = {{
-        {255, 255, 255},  // label
-        {255, 255, 255},  // label while over
-        {0, 0, 0},        // dark bevel edge
-        {255, 255, 255},  // light bevel edge
-        {132, 132, 132},  // bevel shadow
-        {212, 212, 212},  // face
-}};
-
-}  // namespace
-
 DialogButton::DialogButton(LarkImage* componentImage, int32_t id, ButtonListener* listener)
     : ButtonWidget(id, listener), componentImage(componentImage) {
     handCursor = true;
-    colors.assign(kDialogButtonColors.begin(), kDialogButtonColors.end());
+    // The button's colours with a white label.
+    colors[0] = Color::White;
+    colors[1] = Color::White;
 }
 
 void DialogButton::SetLabelOffset(int32_t offsetX, int32_t offsetY) {

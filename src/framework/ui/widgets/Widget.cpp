@@ -122,25 +122,34 @@ void Widget::KeyDown(int32_t key) {
     }
 }
 
-void Widget::MouseDown(int32_t localX, int32_t localY, int32_t code) {
+namespace {
+
+// The manager's button code as a button (0 left, 1 right, 2 middle) and a click count: 3 is the
+// middle button once, a negative code the right button -code times, any other code the left
+// button code times.
+struct Press {
+    int32_t button;
+    int32_t clickCount;
+};
+
+Press PressOfCode(int32_t code) {
     if (code == 3) {
-        MouseDownButton(localX, localY, 2, 1);
-    } else if (code < 0) {
-        MouseDownButton(localX, localY, 1, -code);
-    } else {
-        MouseDownButton(localX, localY, 0, code);
+        return Press{2, 1};
     }
+    return code < 0 ? Press{1, -code} : Press{0, code};
+}
+
+}  // namespace
+
+void Widget::MouseDown(int32_t localX, int32_t localY, int32_t code) {
+    const Press press = PressOfCode(code);
+    MouseDownButton(localX, localY, press.button, press.clickCount);
 }
 
 void Widget::MouseUp(int32_t localX, int32_t localY, int32_t code) {
     MouseUpAt(localX, localY);
-    if (code == 3) {
-        MouseUpButton(localX, localY, 2, 1);
-    } else if (code < 0) {
-        MouseUpButton(localX, localY, 1, -code);
-    } else {
-        MouseUpButton(localX, localY, 0, code);
-    }
+    const Press press = PressOfCode(code);
+    MouseUpButton(localX, localY, press.button, press.clickCount);
 }
 
 int32_t Widget::GetDigitCount(int32_t value) {

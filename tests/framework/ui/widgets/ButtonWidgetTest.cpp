@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineText.h"
-#include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
@@ -82,9 +81,7 @@ class ButtonWidgetTest : public ::testing::Test {
 protected:
     ButtonWidgetTest() {
         KEngineText::setBitmapFontEncoding(KEngineText::kEncodingUtf16);
-        EXPECT_TRUE(font.Open(Lark::WidenString(UniformFont::write(folder))));
-        font.GetTextFace();
-        static_cast<RecordingGraphic&>(*font.GetPage(0)->GetGraphic()).calls.setLabel("page");
+        EXPECT_TRUE(UniformFont::openRecorded(font, folder));
         static_cast<RecordingGraphic&>(*g.target->GetGraphic()).calls.setLabel("target");
         const Color colours[] = {kRed, kGreen, kBlue, kGrey};
         const char* const labels[] = {"normal", "over", "down", "disabled"};

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineText.h"
-#include "framework/core/LarkAppBase.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/ImageCache.h"
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "support/DescribedFontFiles.h"
@@ -16,6 +14,7 @@
 #include "support/GlTestWindow.h"
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
+#include "support/WindowApp.h"
 
 // A dialog with its two buttons drawn by the widget manager on the real OpenGL back end, its box,
 // shadow, header and buttons read back at sampled points.
@@ -27,21 +26,6 @@ namespace {
 constexpr int32_t kWidth = 256;
 constexpr int32_t kHeight = 160;
 
-// The application as the widgets and the drawing context see it: the screen size, the test's
-// window and an image cache for the font's glyph page.
-class DialogScreenApp : public Lark::LarkAppBase {
-public:
-    explicit DialogScreenApp(KWindow& window) : window(window) {
-        SetSize(kWidth, kHeight);
-        imageCache = std::make_unique<Lark::ImageCache>();
-    }
-    ~DialogScreenApp() override { imageCache.reset(); }
-    KWindow* GetWindow() override { return &window; }
-
-private:
-    KWindow& window;
-};
-
 class DialogDisplay : public ::testing::Test {
 protected:
     DialogDisplay() { KEngineText::setBitmapFontEncoding(KEngineText::kEncodingUtf16); }
@@ -51,7 +35,7 @@ protected:
     TempFolder folder;
     FileRegistryScope files{folder.path().string()};
     GlTestWindow test{kWidth, kHeight};
-    DialogScreenApp app{test.window()};
+    WindowApp app{test.window(), kWidth, kHeight};
 };
 
 }  // namespace

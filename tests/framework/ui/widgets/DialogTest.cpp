@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineText.h"
-#include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
@@ -56,9 +55,7 @@ class DialogTest : public ::testing::Test {
 protected:
     DialogTest() {
         KEngineText::setBitmapFontEncoding(KEngineText::kEncodingUtf16);
-        EXPECT_TRUE(font.Open(Lark::WidenString(UniformFont::write(folder))));
-        font.GetTextFace();
-        static_cast<RecordingGraphic&>(*font.GetPage(0)->GetGraphic()).calls.setLabel("page");
+        EXPECT_TRUE(UniformFont::openRecorded(font, folder));
         manager.Resize(Rect{0, 0, 1024, 768}, Rect{0, 0, 1024, 768});
     }
     ~DialogTest() override {
@@ -100,6 +97,15 @@ protected:
             }
         }
         return drawn;
+    }
+
+    // Moves to a point 5 pixels inside the widget, presses and releases the left button there.
+    void click(const Lark::Widget& widget) {
+        const int32_t x = widget.GetX() + 5;
+        const int32_t y = widget.GetY() + 5;
+        manager.MouseMove(x, y);
+        manager.MouseDown(x, y, 1);
+        manager.MouseUp(x, y, 1);
     }
 
     static std::u16string label(const DialogButton* button) { return button != nullptr ? button->GetLabel() : u"-"; }
@@ -222,10 +228,7 @@ TEST_F(DialogTest, WithoutAListenerAnyButtonClosesTheDialog) {
     Dialog* const made = dialog(1);
     made->Resize(100, 100, 400, 200);
     manager.AddDialog(9, made);
-    const Rect yes = made->GetYesButton()->GetRect();
-    manager.MouseMove(yes.x + 5, yes.y + 5);
-    manager.MouseDown(yes.x + 5, yes.y + 5, 1);
-    manager.MouseUp(yes.x + 5, yes.y + 5, 1);
+    click(*made->GetYesButton());
     EXPECT_EQ(manager.GetDialog(9), nullptr);
     EXPECT_EQ(manager.GetChildren().size(), 0u);
     EXPECT_EQ(manager.GetBaseModalWidget(), nullptr);
@@ -243,10 +246,7 @@ TEST_F(DialogTest, AListenerTakesTheClicksAndTheDialogStaysOpen) {
     made->SetDialogListener(&listener);
     made->Resize(100, 100, 400, 200);
     manager.AddDialog(9, made);
-    const Rect no = made->GetNoButton()->GetRect();
-    manager.MouseMove(no.x + 5, no.y + 5);
-    manager.MouseDown(no.x + 5, no.y + 5, 1);
-    manager.MouseUp(no.x + 5, no.y + 5, 1);
+    click(*made->GetNoButton());
     EXPECT_EQ(listener.calls, (Names{"Press 9 1001", "Clicked 9 1001"}));
     EXPECT_EQ(made->GetResult(), 1001);
     EXPECT_EQ(manager.GetDialog(9), made);
