@@ -8,40 +8,20 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <stb_truetype.h>
 
+#include "BenchLines.h"
 #include "demo/demogen/FontFiles.h"
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/ImageFont.h"
 
 namespace {
 
-constexpr int32_t kLines = 10000;
-constexpr size_t kLineLength = 80;
 constexpr int32_t kPixels = 16;
-
-const std::vector<std::u16string>& lines() {
-    static const std::vector<std::u16string> made = [] {
-        const std::u16string alphabet =
-                u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789        .,;:!?'-()";
-        std::mt19937 random(777);
-        std::vector<std::u16string> out;
-        for (int32_t i = 0; i < kLines; ++i) {
-            std::u16string line;
-            while (line.size() < kLineLength) {
-                line += alphabet[random() % alphabet.size()];
-            }
-            out.push_back(line);
-        }
-        return out;
-    }();
-    return made;
-}
 
 struct OurFont {
     Lark::ImageFont font{nullptr, std::string(VELLMARSH_GENERATED_FONTS) + "/simplefont.txt"};
@@ -49,7 +29,7 @@ struct OurFont {
     bool ready() const { return font.GetFontData().IsInitialized(); }
     std::vector<int32_t> widths() {
         std::vector<int32_t> out;
-        for (const std::u16string& line : lines()) {
+        for (const std::u16string& line : benchLines()) {
             out.push_back(font.StringWidth(line));
         }
         return out;
@@ -82,7 +62,7 @@ struct PeerFont {
     }
     std::vector<int32_t> widths() const {
         std::vector<int32_t> out;
-        for (const std::u16string& line : lines()) {
+        for (const std::u16string& line : benchLines()) {
             out.push_back(width(line));
         }
         return out;
@@ -104,7 +84,7 @@ void report(benchmark::State& state, const std::vector<int32_t>& own, const std:
     state.counters["width"] = static_cast<double>(total);
     state.counters["equal_lines"] = static_cast<double>(equal) / static_cast<double>(own.size());
     state.counters["matches"] = equal == static_cast<int32_t>(own.size()) ? 1 : 0;
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(benchLines().size()));
 }
 
 void BM_ImageFontStringWidth(benchmark::State& state) {
@@ -115,7 +95,7 @@ void BM_ImageFontStringWidth(benchmark::State& state) {
     }
     for (auto _ : state) {
         int64_t sum = 0;
-        for (const std::u16string& line : lines()) {
+        for (const std::u16string& line : benchLines()) {
             sum += ours.font.StringWidth(line);
         }
         benchmark::DoNotOptimize(sum);
@@ -131,7 +111,7 @@ void BM_StbTrueTypeAdvanceAndKerning(benchmark::State& state) {
     }
     for (auto _ : state) {
         int64_t sum = 0;
-        for (const std::u16string& line : lines()) {
+        for (const std::u16string& line : benchLines()) {
             sum += peer.width(line);
         }
         benchmark::DoNotOptimize(sum);

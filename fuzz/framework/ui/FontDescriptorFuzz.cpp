@@ -1,6 +1,7 @@
 // An image font over any descriptor file: the reader, the tokenizer and every command, then
 // measuring, preparing scaled layers and queueing the glyphs of a text. A glyph sheet,
-// "blocks.png", lies beside the descriptor so that layer images load.
+// "blocks.png", lies beside the descriptor so that layer images load, as pictures of the OpenGL
+// back end without a window: they decode, and uploads and draws do nothing.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,16 +11,32 @@
 #include <unistd.h>
 
 #include "demo/demogen/PngWriter.h"
+#include "engine/render/KEngineRender.h"
+#include "engine/render/opengl/KGraphicGL.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
 
 namespace {
+
+KGraphic* MakeGraphic(int32_t) {
+    return new KGraphicGL();
+}
+
+KWindow* MakeNoWindow(int32_t, bool) {
+    return nullptr;
+}
+
+KBatch* MakeNoBatch(int32_t) {
+    return nullptr;
+}
 
 // A folder of this process holding the sheet and the descriptor; removed at exit.
 class FontFolder {
 public:
     FontFolder()
         : folder(std::filesystem::temp_directory_path() / ("vellmarsh-fuzz-font-" + std::to_string(getpid()))) {
+        KEngineRender::swapMakers(KEngineRender::Makers{MakeNoWindow, MakeGraphic, MakeNoBatch});
+        KEngineRender::createWindow(1, false);  // remembers the OpenGL type
         std::filesystem::create_directories(folder);
         std::vector<uint8_t> rgba(64 * 16 * 4);
         for (size_t i = 0; i < rgba.size(); ++i) {

@@ -47,7 +47,7 @@ std::vector<FuzzSeed> makeFuzzSeeds() {
     return {
             Seed("two_layers", kTwoLayers),
             Seed("errors", "CreateLayer Main; LayerSetAscent Other 3; Nonsense;"),
-            Seed("quotes", "Define A ('it''s', \"a\\\"b\", '\\;', x\\,y);\nDefine B (A, (A, (A)));\n# end"),
+            Seed("quotes", "Define A ('it''s', \"a\\\"b\", '\\;', 'x\\,y');\nDefine B (A, (A, (A)));\n# end"),
             Seed("bad_rectangles",
                  "CreateLayer M; LayerSetImage M 'blocks.png'; LayerSetImageMap M ('A') ((60, 0, -8, 99));"),
             Seed("nesting", std::string(300, '(') + std::string(300, ')')),

@@ -13,6 +13,8 @@
 
 namespace Lark {
 
+class DescriptorFile;
+
 // The reader of font descriptor files: a small command language of items, parenthesised lists
 // and named values (Defines). It cuts a file into commands at ';', parses each into a list whose
 // first item names the command and hands it to HandleCommand, which a derived class implements.
@@ -97,7 +99,7 @@ private:
     // ExpandList for a list whose items lie at nesting depth + 1.
     bool ExpandInto(const ListDataElement& list, ListDataElement& out, int32_t depth);
     // Cuts the file into commands and runs each; false at the first that fails.
-    bool RunCommands(class DescriptorFile& file);
+    bool RunCommands(DescriptorFile& file);
     // The end of a command read from a file: parse and run it unless it is empty.
     bool FinishCommand();
 

@@ -20,13 +20,19 @@ std::u16string UnableToDereference(const std::u16string& name) {
     return u"Unable to Dereference \"" + name + u"\"";
 }
 
+// The texts of the list read as numbers; out is empty when any of them fails.
 template <typename Number, typename Parse>
-bool ParseEach(const std::vector<std::u16string>& texts, std::vector<Number>& out, Parse parse) {
+bool ParseEach(DescParserW& parser, const DataElement& element, std::vector<Number>& out, Parse parse) {
     out.clear();
+    std::vector<std::u16string> texts;
+    if (!parser.DataToStringList(element, texts)) {
+        return false;
+    }
     out.reserve(texts.size());
     for (const std::u16string& text : texts) {
         Number value{};
         if (!parse(text, value)) {
+            out.clear();
             return false;
         }
         out.push_back(value);
@@ -184,21 +190,12 @@ bool DescParserW::DataToStringList(const DataElement& element, std::vector<std::
 }
 
 bool DescParserW::DataToIntList(const DataElement& element, std::vector<int>& out) {
-    std::vector<std::u16string> texts;
-    if (!DataToStringList(element, texts)) {
-        out.clear();
-        return false;
-    }
-    return ParseEach(texts, out, [](const std::u16string& text, int& value) { return ParseInt(text, value); });
+    return ParseEach(*this, element, out, [](const std::u16string& text, int& value) { return ParseInt(text, value); });
 }
 
 bool DescParserW::DataToDoubleList(const DataElement& element, std::vector<double>& out) {
-    std::vector<std::u16string> texts;
-    if (!DataToStringList(element, texts)) {
-        out.clear();
-        return false;
-    }
-    return ParseEach(texts, out, [](const std::u16string& text, double& value) { return ParseDouble(text, value); });
+    return ParseEach(*this, element, out,
+                     [](const std::u16string& text, double& value) { return ParseDouble(text, value); });
 }
 
 }  // namespace Lark

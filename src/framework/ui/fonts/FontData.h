@@ -76,6 +76,16 @@ private:
     bool ReadInts(Arguments& arguments, size_t index, std::vector<int>& out);
     bool ReadDoubles(Arguments& arguments, size_t index, std::vector<double>& out);
     bool ReadLists(Arguments& arguments, size_t index, ListDataElement& out);
+    bool ReadValues(Arguments& arguments, size_t index, std::vector<int>& out) {
+        return ReadInts(arguments, index, out);
+    }
+    bool ReadValues(Arguments& arguments, size_t index, ListDataElement& out) {
+        return ReadLists(arguments, index, out);
+    }
+    // The parameters of "Command layer (characters) (values)": the layer, or null unless the
+    // layer and both lists read and the lists are of one length.
+    template <typename Values>
+    FontLayer* ReadCharacterValues(Arguments& arguments, std::vector<std::u16string>& characters, Values& values);
     // Counts glyph data about to be made; false, reported, past kMaxDataBytes.
     bool Spend(size_t bytes);
     // The character's data in the layer, its page made when missing; null (reported) when that

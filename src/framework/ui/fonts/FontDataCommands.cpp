@@ -73,7 +73,27 @@ std::u16string Decimal(int64_t value) {
     return WidenString(std::to_string(value));
 }
 
+size_t SizeOf(const std::vector<int>& values) {
+    return values.size();
+}
+
+size_t SizeOf(const ListDataElement& values) {
+    return values.GetSize();
+}
+
 }  // namespace
+
+template <typename Values>
+FontLayer* FontData::ReadCharacterValues(Arguments& arguments, std::vector<std::u16string>& characters,
+                                         Values& values) {
+    FontLayer* const layer = ReadLayer(arguments, 0);
+    const bool charactersRead = ReadTexts(arguments, 1, characters);
+    const bool valuesRead = ReadValues(arguments, 2, values);
+    if (!charactersRead || !valuesRead || layer == nullptr || !arguments.SameSize(characters.size(), SizeOf(values))) {
+        return nullptr;
+    }
+    return layer;
+}
 
 bool FontData::Define(Arguments& arguments) {
     const std::u16string* name = ReadName(arguments, 0);
@@ -322,12 +342,10 @@ bool FontData::LayerSetOffset(Arguments& arguments) {
 }
 
 bool FontData::SetCharInts(Arguments& arguments, int32_t CharData::*field) {
-    FontLayer* layer = ReadLayer(arguments, 0);
     std::vector<std::u16string> characters;
     std::vector<int> values;
-    const bool charactersRead = ReadTexts(arguments, 1, characters);
-    const bool valuesRead = ReadInts(arguments, 2, values);
-    if (!charactersRead || !valuesRead || layer == nullptr || !arguments.SameSize(characters.size(), values.size())) {
+    FontLayer* const layer = ReadCharacterValues(arguments, characters, values);
+    if (layer == nullptr) {
         return true;
     }
     for (size_t i = 0; i < characters.size(); ++i) {
@@ -354,12 +372,10 @@ bool FontData::LayerSetCharOrders(Arguments& arguments) {
 // A rectangle must lie within the image: no negative position or size, and its right and
 // bottom edges (computed in 64 bits) at most the image's.
 bool FontData::LayerSetImageMap(Arguments& arguments) {
-    FontLayer* layer = ReadLayer(arguments, 0);
     std::vector<std::u16string> characters;
     ListDataElement rects;
-    const bool charactersRead = ReadTexts(arguments, 1, characters);
-    const bool valuesRead = ReadLists(arguments, 2, rects);
-    if (!charactersRead || !valuesRead || layer == nullptr || !arguments.SameSize(characters.size(), rects.GetSize())) {
+    FontLayer* const layer = ReadCharacterValues(arguments, characters, rects);
+    if (layer == nullptr) {
         return true;
     }
     if (layer->image == nullptr) {
@@ -389,13 +405,10 @@ bool FontData::LayerSetImageMap(Arguments& arguments) {
 }
 
 bool FontData::LayerSetCharOffsets(Arguments& arguments) {
-    FontLayer* layer = ReadLayer(arguments, 0);
     std::vector<std::u16string> characters;
     ListDataElement offsets;
-    const bool charactersRead = ReadTexts(arguments, 1, characters);
-    const bool valuesRead = ReadLists(arguments, 2, offsets);
-    if (!charactersRead || !valuesRead || layer == nullptr ||
-        !arguments.SameSize(characters.size(), offsets.GetSize())) {
+    FontLayer* const layer = ReadCharacterValues(arguments, characters, offsets);
+    if (layer == nullptr) {
         return true;
     }
     for (size_t i = 0; i < characters.size(); ++i) {
@@ -418,12 +431,10 @@ bool FontData::LayerSetCharOffsets(Arguments& arguments) {
 // A pair whose first character has no glyph data in the layer is passed over and the others
 // still take effect. The offset is kept as a signed byte: its low 8 bits.
 bool FontData::LayerSetKerningPairs(Arguments& arguments) {
-    FontLayer* layer = ReadLayer(arguments, 0);
     std::vector<std::u16string> pairs;
     std::vector<int> offsets;
-    const bool charactersRead = ReadTexts(arguments, 1, pairs);
-    const bool valuesRead = ReadInts(arguments, 2, offsets);
-    if (!charactersRead || !valuesRead || layer == nullptr || !arguments.SameSize(pairs.size(), offsets.size())) {
+    FontLayer* const layer = ReadCharacterValues(arguments, pairs, offsets);
+    if (layer == nullptr) {
         return true;
     }
     for (size_t i = 0; i < pairs.size(); ++i) {

@@ -11,6 +11,7 @@
 namespace Lark {
 
 class FontData;
+class FontLayer;
 class LarkAppBase;
 
 // A bitmap font described by a font descriptor file: layers of glyphs cut from images, drawn over
@@ -83,7 +84,7 @@ private:
                   int32_t* widthOut);
     template <typename Pen>
     Pen QueueGlyphs(Pen x, Pen y, const std::u16string& text, const Color& color, std::vector<Rect>* rects);
-    bool TakesPart(const class FontLayer& layer) const;
+    bool TakesPart(const FontLayer& layer) const;
 
     FontData* fontData;
     int32_t pointSize = 0;
