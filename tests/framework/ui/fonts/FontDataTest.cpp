@@ -325,3 +325,43 @@ TEST_F(FontDataTest, GlyphDataIsHeldToItsLimit) {
     EXPECT_GT(data.GetLayers().size(), 1u);
     EXPECT_LT(data.GetLayers().size(), 100u);
 }
+
+TEST_F(FontDataTest, EveryCommandTakesExactlyItsNumberOfParameters) {
+    const std::pair<const char*, int32_t> commands[] = {
+            {"Define", 2},
+            {"CreateHorzSpanRectList", 3},
+            {"SetDefaultPointSize", 1},
+            {"SetCharMap", 2},
+            {"CreateLayer", 1},
+            {"CreateLayerFrom", 2},
+            {"LayerRequireTags", 2},
+            {"LayerExcludeTags", 2},
+            {"LayerPointRange", 3},
+            {"LayerSetPointSize", 2},
+            {"LayerSetImage", 2},
+            {"LayerSetDrawMode", 2},
+            {"LayerSetColorMult", 2},
+            {"LayerSetColorAdd", 2},
+            {"LayerSetAscent", 2},
+            {"LayerSetAscentPadding", 2},
+            {"LayerSetLineSpacingOffset", 2},
+            {"LayerSetOffset", 2},
+            {"LayerSetCharWidths", 3},
+            {"LayerSetSpacing", 2},
+            {"LayerSetImageMap", 3},
+            {"LayerSetCharOffsets", 3},
+            {"LayerSetKerningPairs", 3},
+            {"LayerSetBaseOrder", 2},
+            {"LayerSetCharOrders", 3},
+    };
+    for (const auto& [name, count] : commands) {
+        for (const int32_t given : {count - 1, count + 1}) {
+            std::string command = Lark::NarrowString(Lark::ToUpper(Lark::WidenString(name)));
+            for (int32_t i = 0; i < given; ++i) {
+                command += " p";
+            }
+            const std::unique_ptr<FontData> data = Load(command + ";");
+            EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid Number of Parameters"}) << command;
+        }
+    }
+}
