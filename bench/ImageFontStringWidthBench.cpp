@@ -18,13 +18,18 @@
 #include "demo/demogen/FontFiles.h"
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/ImageFont.h"
+#include "support/RecordingApp.h"
+#include "support/RecordingGraphic.h"
 
 namespace {
 
 constexpr int32_t kPixels = 16;
 
+// The font's sheet is a picture of the recording back end, of the size of its file.
 struct OurFont {
-    Lark::ImageFont font{nullptr, std::string(VELLMARSH_GENERATED_FONTS) + "/simplefont.txt"};
+    const RecordingGraphic::RealSizes realSizes;
+    RecordingApp app;
+    Lark::ImageFont font{&app, std::string(VELLMARSH_GENERATED_FONTS) + "/simplefont.txt"};
 
     bool ready() const { return font.GetFontData().IsInitialized(); }
     std::vector<int32_t> widths() {
