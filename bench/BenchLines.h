@@ -27,3 +27,24 @@ inline const std::vector<std::u16string>& benchLines() {
     }();
     return made;
 }
+
+// The width of each line as measure (a callable on one line) gives it.
+template <typename Measure>
+std::vector<int32_t> measureBenchLines(Measure&& measure) {
+    std::vector<int32_t> widths;
+    widths.reserve(benchLines().size());
+    for (const std::u16string& line : benchLines()) {
+        widths.push_back(measure(line));
+    }
+    return widths;
+}
+
+// The sum of all widths: the work of one timed pass.
+template <typename Measure>
+int64_t sumBenchLines(Measure&& measure) {
+    int64_t sum = 0;
+    for (const std::u16string& line : benchLines()) {
+        sum += measure(line);
+    }
+    return sum;
+}

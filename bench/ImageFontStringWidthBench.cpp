@@ -33,11 +33,7 @@ struct OurFont {
 
     bool ready() const { return font.GetFontData().IsInitialized(); }
     std::vector<int32_t> widths() {
-        std::vector<int32_t> out;
-        for (const std::u16string& line : benchLines()) {
-            out.push_back(font.StringWidth(line));
-        }
-        return out;
+        return measureBenchLines([this](const std::u16string& line) { return font.StringWidth(line); });
     }
 };
 
@@ -66,11 +62,7 @@ struct PeerFont {
         return total;
     }
     std::vector<int32_t> widths() const {
-        std::vector<int32_t> out;
-        for (const std::u16string& line : benchLines()) {
-            out.push_back(width(line));
-        }
-        return out;
+        return measureBenchLines([this](const std::u16string& line) { return width(line); });
     }
 
     std::string bytes;
@@ -99,11 +91,8 @@ void BM_ImageFontStringWidth(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        int64_t sum = 0;
-        for (const std::u16string& line : benchLines()) {
-            sum += ours.font.StringWidth(line);
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(
+                sumBenchLines([&](const std::u16string& line) { return ours.font.StringWidth(line); }));
     }
     report(state, ours.widths(), PeerFont().widths());
 }
@@ -115,11 +104,7 @@ void BM_StbTrueTypeAdvanceAndKerning(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        int64_t sum = 0;
-        for (const std::u16string& line : benchLines()) {
-            sum += peer.width(line);
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(sumBenchLines([&](const std::u16string& line) { return peer.width(line); }));
     }
     report(state, peer.widths(), OurFont().widths());
 }

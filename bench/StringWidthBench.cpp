@@ -35,11 +35,7 @@ struct OurFont {
     OurFont& operator=(const OurFont&) = delete;
 
     std::vector<int32_t> widths() {
-        std::vector<int32_t> out;
-        for (const std::u16string& line : benchLines()) {
-            out.push_back(font.StringWidth(line));
-        }
-        return out;
+        return measureBenchLines([this](const std::u16string& line) { return font.StringWidth(line); });
     }
 
     RecordingApp app;
@@ -67,11 +63,7 @@ struct PeerFont {
         return w;
     }
     std::vector<int32_t> widths() const {
-        std::vector<int32_t> out;
-        for (const std::u16string& line : benchLines()) {
-            out.push_back(width(line));
-        }
-        return out;
+        return measureBenchLines([this](const std::u16string& line) { return width(line); });
     }
 
     TTF_Font* font = nullptr;
@@ -99,11 +91,8 @@ void BM_LarkFontStringWidth(benchmark::State& state) {
     {
         OurFont ours;
         for (auto _ : state) {
-            int64_t sum = 0;
-            for (const std::u16string& line : benchLines()) {
-                sum += ours.font.StringWidth(line);
-            }
-            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(
+                    sumBenchLines([&](const std::u16string& line) { return ours.font.StringWidth(line); }));
         }
         widths = ours.widths();
     }
@@ -119,11 +108,7 @@ void BM_SdlTtfSizeUnicode(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            int64_t sum = 0;
-            for (const std::u16string& line : benchLines()) {
-                sum += peer.width(line);
-            }
-            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(sumBenchLines([&](const std::u16string& line) { return peer.width(line); }));
         }
         widths = peer.widths();
     }

@@ -68,7 +68,7 @@ private:
     };
     static const std::array<Command, 25> kCommands;
 
-    // Parameter readers: a failure sets the invalid-type flag and leaves out alone.
+    // Parameter readers: a failure sets the invalid-type flag.
     FontLayer* ReadLayer(Arguments& arguments, size_t index);
     bool ReadInt(Arguments& arguments, size_t index, int& out);
     const std::u16string* ReadName(Arguments& arguments, size_t index);

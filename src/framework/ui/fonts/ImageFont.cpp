@@ -99,10 +99,11 @@ std::u16string ImageFont::GetDefine(const std::string& name) {
 }
 
 int32_t ImageFont::StringWidth(const std::u16string& text) {
+    Prepare();
     int64_t width = 0;
     char16_t previous = 0;
     for (const char16_t c : text) {
-        width += CharWidthKern(c, previous);
+        width += ClampToInt(Advance(c, previous));
         previous = c;
     }
     return ClampToInt(width);
@@ -112,9 +113,14 @@ int32_t ImageFont::CharWidth(char16_t character) {
     return CharWidthKern(character, 0);
 }
 
-// Spacing and kerning count only between characters, and the widest layer decides the advance.
 int32_t ImageFont::CharWidthKern(char16_t character, char16_t previous) {
     Prepare();
+    return ClampToInt(Advance(character, previous));
+}
+
+// Spacing and kerning count only between characters, and the widest layer decides the advance.
+// At the layer's own size the factor is 1 and the values are taken as they are.
+int64_t ImageFont::Advance(char16_t character, char16_t previous) const {
     const char16_t c = fontData->MapChar(character);
     const char16_t p = previous != 0 ? fontData->MapChar(previous) : char16_t{0};
     int64_t advance = 0;
@@ -124,17 +130,17 @@ int32_t ImageFont::CharWidthKern(char16_t character, char16_t previous) {
         if (glyph == nullptr) {
             continue;
         }
+        const CharData* before = p != 0 ? layer.FindChar(p) : nullptr;
+        const int64_t space = before != nullptr ? int64_t{layer.spacing} + before->GetKerning(c) : 0;
         const double f = active->factor;
-        const int64_t width = TruncateToInt(glyph->width * f);
-        int64_t space = 0;
-        if (p != 0) {
-            if (const CharData* before = layer.FindChar(p)) {
-                space = TruncateToInt((int64_t{layer.spacing} + before->GetKerning(c)) * f);
-            }
+        if (f == 1.0) {
+            advance = std::max(advance, glyph->width + space);
+        } else {
+            const int64_t width = TruncateToInt(glyph->width * f);
+            advance = std::max(advance, width + (before != nullptr ? TruncateToInt(space * f) : 0));
         }
-        advance = std::max(advance, width + space);
     }
-    return ClampToInt(advance);
+    return advance;
 }
 
 }  // namespace Lark

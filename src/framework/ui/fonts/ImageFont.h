@@ -85,6 +85,9 @@ private:
     template <typename Pen>
     Pen QueueGlyphs(Pen x, Pen y, const std::u16string& text, const Color& color, std::vector<Rect>* rects);
     bool TakesPart(const FontLayer& layer) const;
+    // The character's advance after the previous one (0 for none) with the active layers as they
+    // are.
+    int64_t Advance(char16_t character, char16_t previous) const;
 
     FontData* fontData;
     int32_t pointSize = 0;
