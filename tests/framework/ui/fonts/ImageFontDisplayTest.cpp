@@ -10,8 +10,8 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "support/FileRegistryScope.h"
 #include "support/GlTestWindow.h"
-#include "support/WindowApp.h"
 #include "support/TempFolder.h"
+#include "support/WindowApp.h"
 
 // The generated test font drawn through the drawing context on the real OpenGL back end and read
 // back pixel by pixel.
