@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/core/KImageBuffer.h"
 #include "engine/render/KEngineEvent.h"
 #include "engine/render/KWindow.h"
 #include "platform/window/WindowTypes.h"
@@ -119,6 +121,14 @@ protected:
     static bool registerWindowClass(const std::u16string& className);
     // Each byte of the title widened to one UTF-16 unit, at most 255.
     static std::u16string widenTitle(const char* title);
+
+    // The size a saved back buffer gets: 0 stands for the game size. None for a size no picture can
+    // have (negative, or above the pixel cap).
+    std::optional<std::pair<int32_t, int32_t>> getSaveSize(int32_t width, int32_t height) const;
+    // Encodes a captured frame at quality 94 and writes it over the file (a backslash counts as a slash; an
+    // older file survives a failed write). False when encoding fails (logged as "<area>: failed to
+    // encode image in format <type> for saveBackBuffer") or the file cannot be written.
+    static bool writeImageFile(const KImageBuffer& image, const char* fileName, int32_t imageType, const char* area);
 
     // Attaches the engine's input to this window and makes it the current window (a probe window
     // does neither).
