@@ -18,9 +18,7 @@ D3D9TestWindow::D3D9TestWindow(int32_t width, int32_t height)
 }
 
 D3D9TestWindow::D3D9TestWindow(const Options& options)
-    : choice("d3d9", false),
-      makers(KEngineRender::getDefaultMakers()),
-      memoryScreen(std::make_shared<MemoryScreen>()) {
+    : choice("d3d9", false), makers(KEngineRender::getDefaultMakers()), memoryScreen(std::make_shared<MemoryScreen>()) {
     windowSource.desktop = options.desktop;
     windowSource.modes.push_back(options.desktop);
     DeviceSetup deviceSetup = DeviceSetup::headless(memoryScreen);

@@ -129,7 +129,9 @@ std::vector<PixelScene> blitFamilyScenes() {
     zoomed.y = 18;
     zoomed.areaWidth = 8;
     zoomed.areaHeight = 8;
-    zoomed.expected = [](int32_t x, int32_t y) { return pattern(x / 2, y / 2); };
+    zoomed.expected = [](int32_t x, int32_t y) {
+        return pattern(x / 2, y / 2);
+    };
     scenes.push_back(zoomed);
 
     PixelScene quad;
@@ -174,13 +176,17 @@ std::vector<PixelScene> slicedScenes() {
     opaque.draw = whole([](KGraphic& p) { p.drawOpaque(0, 0, 800, 600, 0, 0, false, false); });
     opaque.areaWidth = 800;
     opaque.areaHeight = 600;
-    opaque.expected = [](int32_t x, int32_t y) { return big.at(x, y); };
+    opaque.expected = [](int32_t x, int32_t y) {
+        return big.at(x, y);
+    };
     scenes.push_back(opaque);
 
     PixelScene mirrored = opaque;
     mirrored.name = "sliced picture mirrored";
     mirrored.draw = whole([](KGraphic& p) { p.drawBlendedF(0, 0, 800, 600, 0, 0, true, false); });
-    mirrored.expected = [](int32_t x, int32_t y) { return big.at(799 - x, y); };
+    mirrored.expected = [](int32_t x, int32_t y) {
+        return big.at(799 - x, y);
+    };
     scenes.push_back(mirrored);
 
     PixelScene part = opaque;
@@ -190,12 +196,15 @@ std::vector<PixelScene> slicedScenes() {
     part.y = 7;
     part.areaWidth = 40;
     part.areaHeight = 30;
-    part.expected = [](int32_t x, int32_t y) { return big.at(500 + x, 400 + y); };
+    part.expected = [](int32_t x, int32_t y) {
+        return big.at(500 + x, 400 + y);
+    };
     scenes.push_back(part);
 
     PixelScene quad = opaque;
     quad.name = "sliced picture mapped onto its own rectangle";
-    quad.draw = whole([](KGraphic& p) { p.drawToQuad(0, 0, 800, 0, 800, 600, 0, 600, 0, 0, 800, 0, 800, 600, 0, 600); });
+    quad.draw =
+            whole([](KGraphic& p) { p.drawToQuad(0, 0, 800, 0, 800, 600, 0, 600, 0, 0, 800, 0, 800, 600, 0, 600); });
     scenes.push_back(quad);
     return scenes;
 }
@@ -206,12 +215,30 @@ std::vector<PixelScene> blendScenes() {
         std::function<float(float source, float destination, float alpha)> blend;
     };
     const std::vector<Mode> modes = {
-            {0, [](float s, float d, float a) { return s * a + d; }},
-            {1, [](float s, float d, float a) { return s * a + d * (1 - a); }},
-            {2, [](float s, float d, float a) { return s + d * (1 - a); }},
-            {3, [](float, float d, float a) { return d * (1 - a); }},
-            {4, [](float s, float d, float a) { return s * a + d; }},
-            {5, [](float s, float d, float) { return d * s / 255.0f; }},
+            {0,
+             [](float s, float d, float a) {
+                 return s * a + d;
+             }},
+            {1,
+             [](float s, float d, float a) {
+                 return s * a + d * (1 - a);
+             }},
+            {2,
+             [](float s, float d, float a) {
+                 return s + d * (1 - a);
+             }},
+            {3,
+             [](float, float d, float a) {
+                 return d * (1 - a);
+             }},
+            {4,
+             [](float s, float d, float a) {
+                 return s * a + d;
+             }},
+            {5,
+             [](float s, float d, float) {
+                 return d * s / 255.0f;
+             }},
     };
     static const uint32_t source = rgba(200, 100, 50, 128);
     static const float background[3] = {20, 40, 80};
@@ -262,7 +289,9 @@ std::vector<PixelScene> blendScenes() {
     factors.y = 3;
     factors.areaWidth = 1;
     factors.areaHeight = 1;
-    factors.expected = [](int32_t, int32_t) { return source | 0xFF000000u; };
+    factors.expected = [](int32_t, int32_t) {
+        return source | 0xFF000000u;
+    };
     scenes.push_back(factors);
 
     static const ScenePixels white(1, 1, [](int32_t, int32_t) { return kWhite; });
@@ -273,7 +302,9 @@ std::vector<PixelScene> blendScenes() {
         picture->setTint(2, 0.5f, -1, 1);
         picture->drawBlended(0, 0, 1, 1, 3, 3, false, false);
     };
-    tint.expected = [](int32_t, int32_t) { return rgba(255, 128, 0); };
+    tint.expected = [](int32_t, int32_t) {
+        return rgba(255, 128, 0);
+    };
     tint.tolerance = 1;
     scenes.push_back(tint);
 
@@ -282,7 +313,9 @@ std::vector<PixelScene> blendScenes() {
     alpha.draw = [](SceneSurface&) {
         makePicture(white, true)->drawBlendedTransformed(0, 0, 1, 1, 3, 3, 0, 1, 0.25f, false, false, 0, 0);
     };
-    alpha.expected = [](int32_t, int32_t) { return rgba(64, 64, 64); };
+    alpha.expected = [](int32_t, int32_t) {
+        return rgba(64, 64, 64);
+    };
     scenes.push_back(alpha);
     return scenes;
 }
@@ -330,7 +363,9 @@ std::vector<PixelScene> wrapAndFilterScenes() {
     };
     repeat.areaWidth = 8;
     repeat.areaHeight = 8;
-    repeat.expected = [](int32_t x, int32_t y) { return pattern(x % 4, y % 4); };
+    repeat.expected = [](int32_t x, int32_t y) {
+        return pattern(x % 4, y % 4);
+    };
     scenes.push_back(repeat);
 
     PixelScene clamp = repeat;
@@ -345,7 +380,9 @@ std::vector<PixelScene> wrapAndFilterScenes() {
     clamp.y = 7;
     clamp.areaWidth = 1;
     clamp.areaHeight = 1;
-    clamp.expected = [](int32_t, int32_t) { return pattern(3, 3); };
+    clamp.expected = [](int32_t, int32_t) {
+        return pattern(3, 3);
+    };
     scenes.push_back(clamp);
 
     PixelScene linear;
@@ -360,7 +397,9 @@ std::vector<PixelScene> wrapAndFilterScenes() {
     };
     linear.areaWidth = 1;
     linear.areaHeight = 1;
-    linear.expected = [](int32_t, int32_t) { return rgba(100, 100, 100); };
+    linear.expected = [](int32_t, int32_t) {
+        return rgba(100, 100, 100);
+    };
     linear.tolerance = 1;
     scenes.push_back(linear);
 
