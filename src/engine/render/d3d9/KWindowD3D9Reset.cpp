@@ -121,8 +121,10 @@ void KWindowD3D9::setMaxFrameRate(int32_t framesPerSecond) {
     if (failed(result)) {
         KEngineLog::log("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", resultCode(result));
     }
-    finishReset(0x00000000u);
+    // Cleared before the restore: a render target made again may flush and reload pictures, whose
+    // loads wait while the flag is set.
     deviceLost = false;
+    finishReset(0x00000000u);
     inScene = true;
     device->BeginScene();
 }
