@@ -1,6 +1,7 @@
 #include "support/RenderScenes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "engine/render/KBatch.h"
@@ -582,6 +583,14 @@ std::vector<PixelScene> allPixelScenes() {
         scenes.insert(scenes.end(), group.begin(), group.end());
     }
     return scenes;
+}
+
+std::string sceneTestName(const PixelScene& scene) {
+    std::string name;
+    for (const char c : scene.name) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
 }
 
 int32_t countSceneMismatches(SceneSurface& surface, const PixelScene& scene) {

@@ -53,6 +53,9 @@ std::vector<PixelScene> batchScenes();
 // Every scene above.
 std::vector<PixelScene> allPixelScenes();
 
+// The scene's name as a test name (letters and digits kept, everything else '_').
+std::string sceneTestName(const PixelScene& scene);
+
 // Clears the surface to opaque black, draws the scene and returns the pixels of its area that
 // differ from the expected ones by more than the tolerance.
 int32_t countSceneMismatches(SceneSurface& surface, const PixelScene& scene);

@@ -64,6 +64,15 @@ bool KWindowBase::fitsOnDesktop(int32_t width, int32_t height) {
     return rect.width() <= getDesktopWidth() && rect.height() <= getDesktopHeight();
 }
 
+platform::Rect KWindowBase::windowedRect() const {
+    platform::Rect rect{0, 0, viewportWidth, viewportHeight};
+    WindowSystem::adjustWindowRect(rect, platform::WS_CAPTION | platform::WS_SYSMENU | platform::WS_MINIMIZEBOX);
+    WindowSystem& system = WindowSystem::current();
+    const int32_t x = (system.getSystemMetrics(platform::SM_CXSCREEN) - rect.width()) / 2;
+    const int32_t y = (system.getSystemMetrics(platform::SM_CYSCREEN) - rect.height()) / 2;
+    return platform::Rect{x, y, x + rect.width(), y + rect.height()};
+}
+
 std::u16string KWindowBase::widenTitle(const char* text) {
     std::u16string wide;
     if (text == nullptr) {

@@ -130,6 +130,9 @@ protected:
     // encode image in format <type> for saveBackBuffer") or the file cannot be written.
     static bool writeImageFile(const KImageBuffer& image, const char* fileName, int32_t imageType, const char* area);
 
+    // The framed window around a client area of the viewport's size, centred on the desktop.
+    platform::Rect windowedRect() const;
+
     // Attaches the engine's input to this window and makes it the current window (a probe window
     // does neither).
     void attachEngineState();

@@ -279,8 +279,8 @@ void KBatchD3D9::addQuad(const float (&xs)[4], const float (&ys)[4], const float
     }
 }
 
-void KBatchD3D9::addSourceQuad(float left, float top, float right, float bottom, float sx1, float sy1, float sx2,
-                               float sy2, bool flipX, bool flipY, uint32_t color) {
+void KBatchD3D9::addSourceQuad(const float (&xs)[4], const float (&ys)[4], float sx1, float sy1, float sx2, float sy2,
+                               bool flipX, bool flipY, uint32_t color) {
     float uLeft = sx1 / textureWidth;
     float uRight = sx2 / textureWidth;
     float vTop = sy1 / textureHeight;
@@ -291,8 +291,6 @@ void KBatchD3D9::addSourceQuad(float left, float top, float right, float bottom,
     if (flipY) {
         std::swap(vTop, vBottom);
     }
-    const float xs[4] = {left, right, right, left};
-    const float ys[4] = {top, top, bottom, bottom};
     const float us[4] = {uLeft, uRight, uRight, uLeft};
     const float vs[4] = {vTop, vTop, vBottom, vBottom};
     addQuad(xs, ys, us, vs, color);
@@ -326,7 +324,11 @@ void KBatchD3D9::addBlended(float sx1, float sy1, float sx2, float sy2, float dx
     }
     const float left = dx - 0.5f;
     const float right = dx + (sx2 - sx1) - 0.5f;
-    addSourceQuad(left, 0.5f - dy, right, 0.5f - (dy + (sy2 - sy1)), sx1, sy1, sx2, sy2, flipX, flipY, quadColor(1));
+    const float top = 0.5f - dy;
+    const float bottom = 0.5f - (dy + (sy2 - sy1));
+    const float xs[4] = {left, right, right, left};
+    const float ys[4] = {top, top, bottom, bottom};
+    addSourceQuad(xs, ys, sx1, sy1, sx2, sy2, flipX, flipY, quadColor(1));
 }
 
 void KBatchD3D9::addBlendedTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
@@ -343,34 +345,20 @@ void KBatchD3D9::addBlendedTransformed(float sx1, float sy1, float sx2, float sy
     const float right = left + zoom * width;
     const float top = (dy - 0.5f) + cy - zoom * cy;
     const float bottom = top + zoom * height;
-    if (angle == 0) {
-        addSourceQuad(left, -top, right, -bottom, sx1, sy1, sx2, sy2, flipX, flipY, quadColor(alpha));
-        return;
-    }
-    // With y up, a positive angle turns the quad counter-clockwise on the screen.
-    const float a = angle * kDegreesToRadians;
-    const float cosine = std::cos(a);
-    const float sine = std::sin(a);
-    const float centreX = (left + right) * 0.5f;
-    const float centreY = (-top - bottom) * 0.5f;
     float xs[4] = {left, right, right, left};
     float ys[4] = {-top, -top, -bottom, -bottom};
-    for (int32_t i = 0; i < 4; ++i) {
-        turn(xs[i], ys[i], centreX, centreY, cosine, sine);
+    if (angle != 0) {
+        // With y up, a positive angle turns the quad counter-clockwise on the screen.
+        const float a = angle * kDegreesToRadians;
+        const float cosine = std::cos(a);
+        const float sine = std::sin(a);
+        const float centreX = (left + right) * 0.5f;
+        const float centreY = (-top - bottom) * 0.5f;
+        for (int32_t i = 0; i < 4; ++i) {
+            turn(xs[i], ys[i], centreX, centreY, cosine, sine);
+        }
     }
-    float uLeft = sx1 / textureWidth;
-    float uRight = sx2 / textureWidth;
-    float vTop = sy1 / textureHeight;
-    float vBottom = sy2 / textureHeight;
-    if (flipX) {
-        std::swap(uLeft, uRight);
-    }
-    if (flipY) {
-        std::swap(vTop, vBottom);
-    }
-    const float us[4] = {uLeft, uRight, uRight, uLeft};
-    const float vs[4] = {vTop, vTop, vBottom, vBottom};
-    addQuad(xs, ys, us, vs, quadColor(alpha));
+    addSourceQuad(xs, ys, sx1, sy1, sx2, sy2, flipX, flipY, quadColor(alpha));
 }
 
 void KBatchD3D9::addBlendedScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom,

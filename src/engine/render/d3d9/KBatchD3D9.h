@@ -94,7 +94,8 @@ private:
     // the triangles (top left, top right, bottom left) and (top right, bottom right, bottom left).
     void addQuad(const float (&xs)[4], const float (&ys)[4], const float (&us)[4], const float (&vs)[4],
                  uint32_t color);
-    void addSourceQuad(float left, float top, float right, float bottom, float sx1, float sy1, float sx2, float sy2,
+    // The quad of a source rectangle on corners given in the same order, mirrored as asked.
+    void addSourceQuad(const float (&xs)[4], const float (&ys)[4], float sx1, float sy1, float sx2, float sy2,
                        bool flipX, bool flipY, uint32_t color);
     void addPerspective(const float (&source)[6], const float (&positions)[3][4], const uint32_t (&colors)[3]);
     uint32_t stride() const;

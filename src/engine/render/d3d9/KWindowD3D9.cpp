@@ -156,15 +156,6 @@ void KWindowD3D9::useWindowedValues() {
     scaled = false;
 }
 
-Rect KWindowD3D9::windowedRect() const {
-    Rect rect{0, 0, viewportWidth, viewportHeight};
-    WindowSystem::adjustWindowRect(rect, kWindowedStyle);
-    WindowSystem& system = WindowSystem::current();
-    const int32_t x = (system.getSystemMetrics(SM_CXSCREEN) - rect.width()) / 2;
-    const int32_t y = (system.getSystemMetrics(SM_CYSCREEN) - rect.height()) / 2;
-    return Rect{x, y, x + rect.width(), y + rect.height()};
-}
-
 PresentInterval KWindowD3D9::presentInterval() const {
     return maxFrameRate >= 0 ? PresentInterval::one : PresentInterval::immediate;
 }
@@ -359,6 +350,11 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     const std::u16string className = KEngineSystem::getWindowClassName();
     cleanUp();
     KEngineLog::log("D3D9: creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
+    if (width <= 0 || height <= 0) {
+        // No aspect, no back buffer: nothing to open.
+        KEngineLog::log("D3D9: no game window of %dx%d, ERROR", width, height);
+        return false;
+    }
     if (!loadDirect3D()) {
         return failOpen(className);
     }
@@ -441,12 +437,7 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     viewWidth = targetWidth = gameWidth;
     viewHeight = targetHeight = gameHeight;
     renderTargetView = false;
-    for (int32_t i = 0; i < 2; ++i) {
-        device->BeginScene();
-        device->Clear(0, nullptr, clear::target, 0x00000000u, 1.0f, 0);
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
+    presentClearedFrames(0x00000000u);
     const Viewport viewport{static_cast<uint32_t>(viewportX),
                             static_cast<uint32_t>(viewportY),
                             static_cast<uint32_t>(viewportWidth),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/KImageBuffer.h"
@@ -109,7 +110,6 @@ private:
     bool checkRequirements();
     void applyFit(const KFullScreenFit& fit);
     void useWindowedValues();
-    platform::Rect windowedRect() const;
     void chooseFullScreenFormat();
     int32_t chooseDepthFormat();
     void setDefaultRenderStates();
@@ -127,6 +127,9 @@ private:
     void releaseDeviceObjects();
     void finishReset(uint32_t clearColor);
     void restoreDeviceObjects();
+    // Tries until the attempt succeeds or the patience since startedAt has run out, pumping the
+    // messages and sleeping 3 ms between tries; the first failure is logged under the call's name.
+    bool retryPatiently(int32_t startedAt, const char* callName, const std::function<platform::d3d::Result()>& attempt);
     bool waitForResettableDevice(int32_t startedAt);
     bool resetWithPatience(int32_t startedAt);
     bool switchMode(bool full);
@@ -138,6 +141,9 @@ private:
     void waitForFrame();
     void setViewportTo(int32_t x, int32_t y, int32_t width, int32_t height);
     void setWindowViewport();
+    void restoreUnclippedViewport();
+    // Frames cleared to the colour and presented, outside any scene (after opening and resets).
+    void presentClearedFrames(uint32_t color);
     void setTransforms(const KMatrix& projection, const KMatrix& view);
     KMatrix offsetView() const;
     uint32_t packedClearColor() const;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KEngineSystem.h"
@@ -68,6 +70,15 @@ void KWindowD3D9::setWindowViewport() {
     setViewportTo(viewportX, viewportY, viewportWidth, viewportHeight);
 }
 
+void KWindowD3D9::presentClearedFrames(uint32_t color) {
+    for (int32_t i = 0; i < 2; ++i) {
+        device->BeginScene();
+        device->Clear(0, nullptr, clear::target, color, 1.0f, 0);
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
 void KWindowD3D9::releaseForReset() {
     deviceLost = true;
     if (inScene) {
@@ -88,12 +99,7 @@ void KWindowD3D9::releaseDeviceObjects() {
 void KWindowD3D9::finishReset(uint32_t color) {
     setDefaultRenderStates();
     setViewportTo(0, 0, screenWidth, screenHeight);
-    for (int32_t i = 0; i < 2; ++i) {
-        device->BeginScene();
-        device->Clear(0, nullptr, clear::target, color, 1.0f, 0);
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
+    presentClearedFrames(color);
     setWindowViewport();
     set2DView(0, 0, 0, 1, false);
     restoreDeviceObjects();
@@ -129,15 +135,15 @@ void KWindowD3D9::setMaxFrameRate(int32_t framesPerSecond) {
     device->BeginScene();
 }
 
-bool KWindowD3D9::waitForResettableDevice(int32_t startedAt) {
+bool KWindowD3D9::retryPatiently(int32_t startedAt, const char* callName, const std::function<Result()>& attempt) {
     bool logged = false;
     for (;;) {
-        const Result result = device->TestCooperativeLevel();
-        if (result == Result::ok || result == Result::deviceNotReset) {
+        const Result result = attempt();
+        if (succeeded(result)) {
             return true;
         }
         if (!logged) {
-            KEngineLog::log("D3D9: waiting for device in toggleFullScreen, TestCooperativeLevel returned 0x%X",
+            KEngineLog::log("D3D9: waiting for device in toggleFullScreen, %s returned 0x%X", callName,
                             resultCode(result));
             logged = true;
         }
@@ -149,27 +155,21 @@ bool KWindowD3D9::waitForResettableDevice(int32_t startedAt) {
     }
 }
 
+bool KWindowD3D9::waitForResettableDevice(int32_t startedAt) {
+    return retryPatiently(startedAt, "TestCooperativeLevel", [this] {
+        const Result result = device->TestCooperativeLevel();
+        return result == Result::deviceNotReset ? Result::ok : result;
+    });
+}
+
 bool KWindowD3D9::resetWithPatience(int32_t startedAt) {
     if (!applyDisplayMode()) {
         return false;
     }
-    bool logged = false;
-    for (;;) {
+    return retryPatiently(startedAt, "Reset", [this] {
         PresentParameters parameters = presentation;
-        const Result result = device->Reset(&parameters);
-        if (succeeded(result)) {
-            return true;
-        }
-        if (!logged) {
-            KEngineLog::log("D3D9: waiting for device in toggleFullScreen, Reset returned 0x%X", resultCode(result));
-            logged = true;
-        }
-        if (elapsedSince(startedAt) >= resetPatience) {
-            return false;
-        }
-        pumpMessages();
-        sleepMilliseconds(kRetryMilliseconds);
-    }
+        return device->Reset(&parameters);
+    });
 }
 
 bool KWindowD3D9::toggleFullScreen(bool full) {

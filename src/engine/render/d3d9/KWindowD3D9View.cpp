@@ -76,18 +76,23 @@ KMatrix KWindowD3D9::offsetView() const {
     return view;
 }
 
+void KWindowD3D9::restoreUnclippedViewport() {
+    // Inside a render target the whole target (its picture size), else the window's viewport.
+    endScene();
+    if (renderTargetView) {
+        setViewportTo(0, 0, viewWidth, viewHeight);
+    } else {
+        setWindowViewport();
+    }
+    beginScene();
+}
+
 void KWindowD3D9::set2DView(float x, float y, float angle, float zoom, bool clear) {
     if (!device) {
         return;
     }
     if (clipActive) {
-        endScene();
-        if (renderTargetView) {
-            setViewportTo(0, 0, viewWidth, viewHeight);
-        } else {
-            setWindowViewport();
-        }
-        beginScene();
+        restoreUnclippedViewport();
         clipActive = false;
         clipEmpty = false;
     }
@@ -128,13 +133,7 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
     }
     if (!enable) {
         if (clipActive) {
-            endScene();
-            if (renderTargetView) {
-                setViewportTo(0, 0, viewWidth, viewHeight);
-            } else {
-                setWindowViewport();
-            }
-            beginScene();
+            restoreUnclippedViewport();
             const Matrix projection = toDevice(ortho(static_cast<float>(viewWidth), static_cast<float>(viewHeight)));
             const Matrix view = toDevice(offsetView());
             device->SetTransform(TransformState::projection, &projection);

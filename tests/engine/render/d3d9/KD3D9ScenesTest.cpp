@@ -1,4 +1,3 @@
-#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,14 +11,6 @@ namespace {
 
 class KD3D9Scenes : public testing::TestWithParam<PixelScene> {};
 
-std::string sceneName(const testing::TestParamInfo<PixelScene>& info) {
-    std::string name;
-    for (const char c : info.param.name) {
-        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-    }
-    return name;
-}
-
 }  // namespace
 
 TEST_P(KD3D9Scenes, DrawsTheExpectedPixels) {
@@ -29,4 +20,5 @@ TEST_P(KD3D9Scenes, DrawsTheExpectedPixels) {
     EXPECT_EQ(countSceneMismatches(test, scene), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScenes, KD3D9Scenes, testing::ValuesIn(allPixelScenes()), sceneName);
+INSTANTIATE_TEST_SUITE_P(AllScenes, KD3D9Scenes, testing::ValuesIn(allPixelScenes()),
+                         [](const testing::TestParamInfo<PixelScene>& info) { return sceneTestName(info.param); });

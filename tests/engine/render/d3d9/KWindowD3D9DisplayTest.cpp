@@ -12,22 +12,10 @@
 #include "support/CapturingLogSink.h"
 #include "support/RendererChoiceScope.h"
 #include "support/RendererMakersScope.h"
+#include "support/SdlPresenterReadBack.h"
 
 // The Direct3D 9 window on a real display: an SDL2 window with the software device presenting
 // into it.
-
-namespace {
-
-uint32_t shownPixel(platform::d3d::SdlPresenter& presenter, int x, int y) {
-    SDL_Renderer* const renderer = presenter.getRenderer();
-    SDL_RenderCopy(renderer, presenter.getTexture(), nullptr, nullptr);
-    uint32_t pixel = 0;
-    const SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    return pixel & 0x00FFFFFFu;
-}
-
-}  // namespace
 
 TEST(KWindowD3D9Display, OpensAndPresentsIntoARealWindow) {
     RendererChoiceScope choice("d3d9", false);
@@ -47,8 +35,8 @@ TEST(KWindowD3D9Display, OpensAndPresentsIntoARealWindow) {
     painter->drawRect(160, 0, 320, 240, 0, 0, 1, 1);
     window->flipBackBuffer(true);
     ASSERT_NE(presenter->getRenderer(), nullptr);
-    EXPECT_EQ(shownPixel(*presenter, 10, 120), 0xFF0000u);
-    EXPECT_EQ(shownPixel(*presenter, 310, 120), 0x0000FFu);
+    EXPECT_EQ(readShownPixel(*presenter, 10, 120), 0xFF0000u);
+    EXPECT_EQ(readShownPixel(*presenter, 310, 120), 0x0000FFu);
     EXPECT_FALSE(d3d.isDeviceLost());
     painter.reset();
     window.reset();

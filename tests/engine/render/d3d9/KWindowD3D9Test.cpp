@@ -199,6 +199,15 @@ TEST(KWindowD3D9, FailedOpensCleanUp) {
                  }
              }},
     };
+    {
+        CapturingLogSink log;
+        D3D9TestWindow::Options options;
+        options.open = false;
+        D3D9TestWindow test(options);
+        test.window().setFullScreenScaling(true);
+        EXPECT_FALSE(test.window().openGameWindow(0, 0, 32, false, "Empty", 0));
+        EXPECT_TRUE(log.contains("D3D9: no game window of 0x0, ERROR"));
+    }
     for (const Case& c : cases) {
         CapturingLogSink log;
         D3D9TestWindow::Options options;

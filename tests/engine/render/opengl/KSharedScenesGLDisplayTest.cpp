@@ -1,4 +1,3 @@
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -34,14 +33,6 @@ private:
 
 class KSharedScenesGLDisplay : public testing::TestWithParam<PixelScene> {};
 
-std::string sceneName(const testing::TestParamInfo<PixelScene>& info) {
-    std::string name;
-    for (const char c : info.param.name) {
-        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-    }
-    return name;
-}
-
 }  // namespace
 
 TEST_P(KSharedScenesGLDisplay, DrawsTheExpectedPixels) {
@@ -51,4 +42,5 @@ TEST_P(KSharedScenesGLDisplay, DrawsTheExpectedPixels) {
     EXPECT_EQ(countSceneMismatches(surface, scene), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScenes, KSharedScenesGLDisplay, testing::ValuesIn(allPixelScenes()), sceneName);
+INSTANTIATE_TEST_SUITE_P(AllScenes, KSharedScenesGLDisplay, testing::ValuesIn(allPixelScenes()),
+                         [](const testing::TestParamInfo<PixelScene>& info) { return sceneTestName(info.param); });
