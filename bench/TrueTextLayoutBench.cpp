@@ -4,13 +4,13 @@
 // line count each side found; "matches" is 1 when both found the same.
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "BenchParagraph.h"
 #include "FreeTypePeerFace.h"
 #include FT_ADVANCES_H
 
@@ -23,24 +23,8 @@ constexpr const char* kFontPath = kBenchFontPath;
 constexpr int32_t kWidth = 400;
 constexpr float kLineHeight = 20;
 
-// Words of 1 to 10 lower-case letters with one blank between them, 2,000 characters in all.
-std::string makeParagraph() {
-    std::mt19937 random(20240611);
-    std::string text;
-    while (text.size() < 2000) {
-        const size_t length = 1 + random() % 10;
-        for (size_t i = 0; i < length && text.size() < 2000; ++i) {
-            text += static_cast<char>('a' + random() % 26);
-        }
-        if (text.size() < 2000) {
-            text += ' ';
-        }
-    }
-    return text;
-}
-
 const std::string& paragraph() {
-    static const std::string text = makeParagraph();
+    static const std::string text = makeBenchParagraph(2000);
     return text;
 }
 

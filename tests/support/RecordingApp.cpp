@@ -1,6 +1,7 @@
 #include "support/RecordingApp.h"
 
 #include "engine/render/KEngineRender.h"
+#include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/graphics/ImageCache.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingMakers.h"
@@ -9,11 +10,13 @@ RecordingApp::RecordingApp(int32_t screenWidth, int32_t screenHeight) : makers(r
     SetSize(screenWidth, screenHeight);
     window.reset(KEngineRender::createWindow(1, false));
     imageCache = std::make_unique<Lark::ImageCache>();
+    fontCache = std::make_unique<Lark::FontCache>();
 }
 
 RecordingApp::~RecordingApp() {
     // Everything made through the recording makers goes while they are still installed.
     window.reset();
+    fontCache.reset();
     imageCache.reset();
 }
 

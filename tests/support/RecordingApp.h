@@ -12,7 +12,7 @@ class FakeWindow;
 
 // An application object for the framework's tests, with the recording renderer installed while
 // it lives: its window is a FakeWindow made through the engine's factory (so pictures and
-// batches made afterwards are recording ones) and it has an image cache. Cursor changes,
+// batches made afterwards are recording ones) and it has an image cache and a font cache. Cursor changes,
 // deletions and message boxes are recorded instead of reaching the platform. A test that needs
 // another window (a real one under Xvfb) sets `windowOverride`.
 class RecordingApp : public Lark::LarkAppBase {

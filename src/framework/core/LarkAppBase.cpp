@@ -6,6 +6,7 @@
 #include "engine/render/KWindow.h"
 #include "framework/core/LarkClipboard.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/graphics/ImageCache.h"
 
 namespace Lark {
@@ -18,6 +19,7 @@ LarkAppBase::LarkAppBase() {
 
 LarkAppBase::~LarkAppBase() {
     window.reset();
+    fontCache.reset();
     imageCache.reset();
     if (gAppBase == this) {
         gAppBase = nullptr;
@@ -32,11 +34,6 @@ void LarkAppBase::SetSize(int32_t newWidth, int32_t newHeight) {
 bool LarkAppBase::IsWindowActive() {
     KWindow* const gameWindow = GetWindow();
     return gameWindow == nullptr || gameWindow->hasFocus();
-}
-
-FontCache* LarkAppBase::GetFontCache() {
-    // The font cache comes with the fonts; no application has one yet.
-    return nullptr;
 }
 
 void LarkAppBase::QueueWidgetDeletion(Widget* widget) {

@@ -31,7 +31,8 @@ public:
     LarkAppBase();
     LarkAppBase(const LarkAppBase&) = delete;
     LarkAppBase& operator=(const LarkAppBase&) = delete;
-    // Deletes the window first, then the caches; gAppBase is cleared when it is this object.
+    // Deletes the window first, then the font cache and the image cache that holds the fonts'
+    // glyph pages; gAppBase is cleared when it is this object.
     virtual ~LarkAppBase();
 
     // The logical screen size (800 x 600 until set).
@@ -44,7 +45,7 @@ public:
     virtual bool IsWindowActive();
     // Null before they are made.
     virtual ImageCache* GetImageCache() { return imageCache.get(); }
-    virtual FontCache* GetFontCache();
+    virtual FontCache* GetFontCache() { return fontCache.get(); }
     // Queues the widget for deletion after the current pass; a widget already queued is not
     // queued again.
     virtual void QueueWidgetDeletion(Widget* widget);
@@ -79,6 +80,7 @@ protected:
     std::unique_ptr<KWindow> window;
     std::vector<Widget*> deferredDeletions;
     std::unique_ptr<ImageCache> imageCache;
+    std::unique_ptr<FontCache> fontCache;
     int32_t width = 800;
     int32_t height = 600;
     int32_t cursorType = 0;

@@ -82,7 +82,7 @@ TEST(LarkAppBase, IsTheGlobalApplicationWhileItLives) {
         EXPECT_EQ(Lark::gAppBase, &app);
         EXPECT_EQ(app.GetWidth(), 1024);
         EXPECT_NE(app.GetImageCache(), nullptr);
-        EXPECT_EQ(app.GetFontCache(), nullptr);
+        EXPECT_NE(app.GetFontCache(), nullptr);
     }
     EXPECT_EQ(Lark::gAppBase, nullptr);
     const PlainApp plain;

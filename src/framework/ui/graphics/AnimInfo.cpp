@@ -7,15 +7,6 @@
 
 namespace Lark {
 
-namespace {
-
-int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(
-            std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
-
 int32_t AnimInfo::WholeFrameDelay() const {
     return std::max(1, TruncateToInt(frameDelay));
 }

@@ -28,14 +28,6 @@ Rect ScreenBounds() {
     return gAppBase != nullptr ? Rect{0, 0, gAppBase->GetWidth(), gAppBase->GetHeight()} : Rect{};
 }
 
-// A rectangle moved by the translation, each part truncated toward zero and summed without wrapping.
-Rect Translated(const Rect& rect, float translateX, float translateY) {
-    const auto moved = [](int32_t start, float translation) {
-        return TruncateToInt(static_cast<double>(start) + static_cast<double>(TruncateToInt(translation)));
-    };
-    return Rect{moved(rect.x, translateX), moved(rect.y, translateY), rect.width, rect.height};
-}
-
 }  // namespace
 
 Graphics::Graphics(LarkImage* targetImage) {
@@ -127,6 +119,14 @@ void Graphics::TranslateF(float dx, float dy) {
     translateY += dy;
 }
 
+// Each part is summed without wrapping.
+Rect Graphics::Translated(const Rect& rect) const {
+    const auto moved = [](int32_t start, float translation) {
+        return TruncateToInt(static_cast<double>(start) + static_cast<double>(TruncateToInt(translation)));
+    };
+    return Rect{moved(rect.x, translateX), moved(rect.y, translateY), rect.width, rect.height};
+}
+
 Rect Graphics::DestinationBounds() {
     KGraphic* const picture = destination != nullptr ? destination->GetGraphic() : nullptr;
     if (picture == nullptr) {
@@ -144,7 +144,7 @@ void Graphics::SetClipRectR(const Rect& rect) {
 }
 
 void Graphics::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-    clipRect = Translated(Rect{x, y, w, h}, translateX, translateY).Intersection(DestinationBounds());
+    clipRect = Translated(Rect{x, y, w, h}).Intersection(DestinationBounds());
 }
 
 void Graphics::ClipRectR(const Rect& rect) {
@@ -152,7 +152,7 @@ void Graphics::ClipRectR(const Rect& rect) {
 }
 
 void Graphics::ClipRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-    clipRect = clipRect.Intersection(Translated(Rect{x, y, w, h}, translateX, translateY));
+    clipRect = clipRect.Intersection(Translated(Rect{x, y, w, h}));
 }
 
 void Graphics::PrepareDraw() {
@@ -202,15 +202,18 @@ void Graphics::EndRenderTarget() {
 }
 
 void Graphics::PrepareImage(LarkImage* image, KGraphic* graphic) const {
+    PrepareTint(*graphic);
+    graphic->setFiltering(linearFiltering && !image->GetPointFilter());
+}
+
+void Graphics::PrepareTint(KGraphic& graphic) const {
     if (tintImages) {
-        graphic->setTint(static_cast<float>(color.red) / 255.0f, static_cast<float>(color.green) / 255.0f,
-                         static_cast<float>(color.blue) / 255.0f, static_cast<float>(color.alpha) / 255.0f);
+        graphic.setTint(Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha));
     } else {
-        graphic->setTint(1, 1, 1, 1);
+        graphic.setTint(1, 1, 1, 1);
     }
     // Engine presets: 1 alpha blending, 0 additive.
-    graphic->setBlendMode(drawMode != DrawModeAdditive ? 1 : 0);
-    graphic->setFiltering(linearFiltering && !image->GetPointFilter());
+    graphic.setBlendMode(drawMode != DrawModeAdditive ? 1 : 0);
 }
 
 }  // namespace Lark

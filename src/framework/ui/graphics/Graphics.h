@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/KMatrix.h"
@@ -10,11 +11,13 @@
 #include "framework/ui/graphics/Point.h"
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/graphics/RectD.h"
+#include "framework/ui/graphics/ScanLineFill.h"
 #include "framework/ui/graphics/Transform.h"
 #include "framework/ui/graphics/TriVertex.h"
 
 class KBatch;
 class KGraphic;
+class KTextFace;
 
 namespace Lark {
 
@@ -85,6 +88,58 @@ public:
     virtual void ClipRectR(const Rect& rect);
     virtual void ClipRect(int32_t x, int32_t y, int32_t w, int32_t h);
 
+    // Primitives draw on the target image's picture in the current colour; nothing is drawn
+    // without a target picture or when the colour's alpha is 0 or less.
+    //
+    // A line from end to end, moved by the translation and cut to the clip rectangle.
+    virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // The outline as four lines through the corners (x, y) and (x + w, y + h): it covers w + 1 by
+    // h + 1 pixels.
+    virtual void DrawRectR(const Rect& rect);
+    virtual void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The rectangle, moved by the translation truncated toward zero and cut to the clip.
+    virtual void FillRectR(const Rect& rect);
+    virtual void FillRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // FillRect in opaque black; the colour stays as it was.
+    virtual void ClearRectR(const Rect& rect);
+    virtual void ClearRect(int32_t x, int32_t y, int32_t w, int32_t h);
+    // The polygon through the points in order, closed from the last back to the first, filled
+    // row by row (even-odd) where pixel centres lie inside it.
+    virtual void FillPolygon(const Point* points, int32_t count);
+
+    // Text uses the font's face; nothing is drawn or measured without a font. Positions are the
+    // top-left corner of the text.
+    //
+    // One line, unless it lies wholly outside the clip rectangle or is empty.
+    virtual void DrawString(const std::u16string& text, int32_t x, int32_t y);
+    // DrawStringJustified with colour markup on for the call: the width drawn.
+    virtual int32_t DrawColorMarkupString(const std::u16string& text, int32_t x, int32_t y, uint32_t colour);
+    // One line cut to the visible part of its box, which is the ascent high.
+    virtual void DrawStringClipped(const std::u16string& text, int32_t x, int32_t y);
+    // Draws (or only measures) length characters from start (to the end when length is negative
+    // or reaches past it), left-aligned (-1), centred (0) or right-aligned (1) within width, and
+    // answers the width. With colour markup on, "^RRGGBB^" switches the colour (hexadecimal red,
+    // green and blue; the alpha stays), "^oldclr^" switches to the colour given (0xAARRGGBB; -1
+    // for the current one), "^^" stands for '^', and a '^' with fewer than seven characters after
+    // it ends the text. The last colour switched to stays set.
+    virtual int32_t DrawStringJustified(const std::u16string& text, int32_t x, int32_t y, int32_t width,
+                                        int32_t justification, bool draw, int32_t start, int32_t length,
+                                        uint32_t colour);
+    // Word-wrapped text between x and x + width, its lines lineSpacing apart (-1: the font's
+    // ascent), aligned left (-1, or any value but 0 and 1), centred (0) or right (1). Answers the
+    // height of the text plus the font's ascent. Drawn text starts at the top-left corner of the
+    // part of its box inside the clip.
+    virtual int32_t DrawWrappedText(const std::u16string& text, int32_t x, int32_t y, int32_t width,
+                                    int32_t lineSpacing, int32_t justification, bool draw);
+    // DrawWrappedText in the rectangle, dropping words from the end while the text is higher than
+    // a rectangle of positive height. 0 for a rectangle of width 0.
+    virtual int32_t DrawWrappedTextFit(const Rect& rect, const std::u16string& text, int32_t lineSpacing,
+                                       int32_t justification, bool draw);
+    virtual int32_t GetWrappedTextHeight(const std::u16string& text, int32_t width, int32_t lineSpacing,
+                                         int32_t justification);
+    virtual int32_t GetWrappedTextHeightR(const std::u16string& text, const Rect& rect, int32_t lineSpacing,
+                                          int32_t justification);
+
     // The whole image stretched into the rectangle.
     virtual void DrawImageStretched(LarkImage* image, int32_t x, int32_t y, int32_t w, int32_t h);
     // The source rectangle of the image scaled into the destination rectangle.
@@ -145,11 +200,31 @@ public:
 
     bool OwnsTarget() const { return ownedTarget != nullptr; }
 
+    // The colour argument of DrawStringJustified that stands for the current colour.
+    static constexpr uint32_t kCurrentColor = 0xFFFFFFFFu;
+
 private:
     // The destination's bounds: its picture's size, or the application's screen.
     Rect DestinationBounds();
     // Tint, blend mode and filtering of the image's picture for the next draw.
     void PrepareImage(LarkImage* image, KGraphic* graphic) const;
+    // The tint (the colour while tinting, else white) and blend mode of the next draw.
+    void PrepareTint(KGraphic& graphic) const;
+    // The rectangle moved by the translation, each part truncated toward zero.
+    Rect Translated(const Rect& rect) const;
+    // The picture primitives draw on, or null when nothing is to be drawn.
+    KGraphic* PrimitiveGraphic();
+    // The line in target pixels cut to the clip rectangle, drawn in the current colour; with
+    // pointFiltering the picture's filtering is switched off first.
+    void DrawClippedLine(KGraphic& graphic, float x1, float y1, float x2, float y2, bool pointFiltering) const;
+    // The font's face, given the text colour and blend mode; null without a font or a face.
+    KTextFace* PrepareTextFace();
+    bool TranslationIsFinite() const;
+    // The face, ready to draw a line of text whose box (the text's width, and the font's ascent
+    // or height) meets the clip; the box's visible part goes to box. Null when nothing is drawn.
+    KTextFace* PrepareLine(const std::u16string& text, int32_t x, int32_t y, bool ascentHigh, Rect& box);
+    // A colour component 0-255 as the engine's 0-1.
+    static float Unit(int32_t component) { return static_cast<float>(component) / 255.0f; }
     // The quad of DrawImageMatrix and DrawImageMatrixD; the source in image pixels.
     void DrawImageQuad(LarkImage* image, const Matrix3* matrix, double srcX, double srcY, double srcWidth,
                        double srcHeight, float x, float y);
@@ -158,6 +233,7 @@ private:
 
     std::vector<GraphicsState> stateStack;
     std::unique_ptr<KBatch> batch;
+    ScanLineFill polygonFill;
     std::unique_ptr<LarkImage> ownedTarget;
 };
 

@@ -1,24 +1,13 @@
 #pragma once
 
-#include <compare>
-#include <map>
-#include <memory>
+#include <cstddef>
 #include <string>
 
-#include "engine/core/KEngineLock.h"
+#include "framework/ui/graphics/CacheTable.h"
 #include "framework/ui/graphics/ImageCacheEntry.h"
 #include "framework/ui/graphics/ImageRef.h"
 
 namespace Lark {
-
-// What the cache files an image under: its path and a variant name, both upper-cased (letters
-// A-Z only), ordered by path, then variant.
-struct ImageCacheKey {
-    std::u16string path;
-    std::u16string variant;
-
-    auto operator<=>(const ImageCacheKey&) const = default;
-};
 
 // The application's shared images, one per path and variant, each loaded on its first request
 // and deleted by the first purge that finds it unreferenced. Look-ups and purges hold the cache's
@@ -43,8 +32,8 @@ public:
     size_t GetEntryCount();
 
 private:
-    std::map<ImageCacheKey, std::shared_ptr<ImageCacheEntry>> entries;
-    KEngineLock::Section section;
+    // Filed under the path and variant.
+    CacheTable<ImageCacheEntry> table;
 };
 
 }  // namespace Lark

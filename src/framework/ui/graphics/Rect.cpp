@@ -1,7 +1,8 @@
 #include "framework/ui/graphics/Rect.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 
@@ -10,11 +11,6 @@ namespace {
 // Edges are summed in 64 bits, so rectangles near the ends of the int range do not wrap.
 int64_t Far(int32_t start, int32_t size) {
     return int64_t{start} + size;
-}
-
-int32_t ToInt(int64_t value) {
-    return static_cast<int32_t>(
-            std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -31,7 +27,7 @@ Rect Rect::Intersection(const Rect& other) const {
     if (newWidth < 0 || newHeight < 0) {
         return Rect{};
     }
-    return Rect{left, top, ToInt(newWidth), ToInt(newHeight)};
+    return Rect{left, top, ClampToInt(newWidth), ClampToInt(newHeight)};
 }
 
 }  // namespace Lark

@@ -1,5 +1,6 @@
 #include "framework/ui/graphics/Truncate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,11 @@ int32_t TruncateToInt(double value) {
         return std::numeric_limits<int32_t>::max();
     }
     return static_cast<int32_t>(value);
+}
+
+int32_t ClampToInt(int64_t value) {
+    return static_cast<int32_t>(
+            std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace Lark

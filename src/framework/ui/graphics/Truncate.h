@@ -9,4 +9,7 @@ namespace Lark {
 // the conversion undefined.
 int32_t TruncateToInt(double value);
 
+// A sum or difference of ints, made in 64 bits, held to the int range.
+int32_t ClampToInt(int64_t value);
+
 }  // namespace Lark

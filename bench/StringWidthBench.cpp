@@ -1,0 +1,157 @@
+// The widths of 10,000 lines of 80 characters (letters, digits, blanks and punctuation) in DejaVu
+// Sans at 12 points, 96 dots per inch: LarkFont::StringWidth (KTrueText's cached advances, summed
+// whole) against SDL2_ttf's TTF_SizeUNICODE on the same face (shaped, kerned, hinted). "width" is
+// the sum of all widths each side measured; "within_2pct" is the share of lines on which the two
+// differ by at most 2 percent, and "matches" is 1 when that holds for every line.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include "FreeTypePeerFace.h"
+#include "engine/core/KEngineText.h"
+#include "engine/core/text/GlyphBatch.h"
+#include "framework/core/LarkStrings.h"
+#include "framework/ui/fonts/LarkFont.h"
+#include "support/RecordingApp.h"
+
+namespace {
+
+constexpr int32_t kLines = 10000;
+constexpr size_t kLineLength = 80;
+constexpr int32_t kPoints = 12;
+
+const std::vector<std::u16string>& lines() {
+    static const std::vector<std::u16string> made = [] {
+        const std::u16string alphabet =
+                u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789        .,;:!?'-()";
+        std::mt19937 random(777);
+        std::vector<std::u16string> out;
+        for (int32_t i = 0; i < kLines; ++i) {
+            std::u16string line;
+            while (line.size() < kLineLength) {
+                line += alphabet[random() % alphabet.size()];
+            }
+            out.push_back(line);
+        }
+        return out;
+    }();
+    return made;
+}
+
+struct OurFont {
+    OurFont() { font.SetSize(kPoints); }
+    ~OurFont() {
+        GlyphBatch::release();
+        KEngineText::restoreTextDefaults();
+    }
+    OurFont(const OurFont&) = delete;
+    OurFont& operator=(const OurFont&) = delete;
+
+    std::vector<int32_t> widths() {
+        std::vector<int32_t> out;
+        for (const std::u16string& line : lines()) {
+            out.push_back(font.StringWidth(line));
+        }
+        return out;
+    }
+
+    RecordingApp app;
+    Lark::LarkFont font{Lark::WidenString(kBenchFontPath)};
+};
+
+struct PeerFont {
+    PeerFont() {
+        TTF_Init();
+        font = TTF_OpenFontDPI(kBenchFontPath, kPoints, 96, 96);
+    }
+    ~PeerFont() {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+        TTF_Quit();
+    }
+    PeerFont(const PeerFont&) = delete;
+    PeerFont& operator=(const PeerFont&) = delete;
+
+    int32_t width(const std::u16string& line) const {
+        int w = 0;
+        int h = 0;
+        TTF_SizeUNICODE(font, reinterpret_cast<const Uint16*>(line.c_str()), &w, &h);
+        return w;
+    }
+    std::vector<int32_t> widths() const {
+        std::vector<int32_t> out;
+        for (const std::u16string& line : lines()) {
+            out.push_back(width(line));
+        }
+        return out;
+    }
+
+    TTF_Font* font = nullptr;
+};
+
+void report(benchmark::State& state, const std::vector<int32_t>& own, const std::vector<int32_t>& other) {
+    int64_t total = 0;
+    int32_t close = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        total += own[i];
+        close += std::abs(own[i] - other[i]) <= std::max(own[i], other[i]) / 50 ? 1 : 0;
+    }
+    state.counters["width"] = static_cast<double>(total);
+    state.counters["within_2pct"] = static_cast<double>(close) / static_cast<double>(own.size());
+    state.counters["matches"] = close == static_cast<int32_t>(own.size()) ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_LarkFontStringWidth(benchmark::State& state) {
+    if (!std::filesystem::exists(kBenchFontPath)) {
+        state.SkipWithError("fonts-dejavu-core is not installed");
+        return;
+    }
+    std::vector<int32_t> widths;
+    {
+        OurFont ours;
+        for (auto _ : state) {
+            int64_t sum = 0;
+            for (const std::u16string& line : lines()) {
+                sum += ours.font.StringWidth(line);
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+        widths = ours.widths();
+    }
+    report(state, widths, PeerFont().widths());
+}
+
+void BM_SdlTtfSizeUnicode(benchmark::State& state) {
+    std::vector<int32_t> widths;
+    {
+        PeerFont peer;
+        if (peer.font == nullptr) {
+            state.SkipWithError("fonts-dejavu-core is not installed");
+            return;
+        }
+        for (auto _ : state) {
+            int64_t sum = 0;
+            for (const std::u16string& line : lines()) {
+                sum += peer.width(line);
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+        widths = peer.widths();
+    }
+    report(state, widths, OurFont().widths());
+}
+
+}  // namespace
+
+BENCHMARK(BM_LarkFontStringWidth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlTtfSizeUnicode)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
