@@ -263,6 +263,16 @@ TEST(KGraphicD3D9, MakesRenderTargets) {
     EXPECT_FALSE(plain.isRenderTargetLost());
     plain.beginRenderToTarget();
     EXPECT_EQ(KD3D9State::get().getCurrentTarget(), nullptr);
+    // A target that goes while drawing goes into it gives drawing back to the window.
+    {
+        KGraphicD3D9 doomed;
+        ASSERT_TRUE(doomed.createRenderTarget(8, 8, true, true, false));
+        doomed.beginRenderToTarget();
+    }
+    EXPECT_EQ(KD3D9State::get().getCurrentTarget(), nullptr);
+    test.clear(0, 0, 0);
+    plain.drawRect(0, 0, 2, 2, 1, 0, 0, 1);
+    EXPECT_EQ(test.pixel(1, 1), kRed);
 }
 
 // Every load forgets the sources it did not come from: a picture made again after a reset or a
