@@ -355,6 +355,20 @@ TEST(KWindowD3D9, ClipRectangles) {
     window.setClipRect(false, 0, 0, 0, 0);
     fillRed(window);
     EXPECT_EQ(test.pixel(63, 63), kRed);
+
+    // Inside a render target the clip ends on the target's own area, not the window's.
+    KGraphicD3D9 target;
+    ASSERT_TRUE(target.createRenderTarget(16, 16, true, true, false));
+    target.beginRenderToTarget();
+    window.setClipRect(true, 2, 2, 4, 4);
+    window.setClipRect(false, 0, 0, 0, 0);
+    KGraphicD3D9 painter;
+    painter.drawRect(0, 0, 8, 8, 0, 0, 1, 1);
+    target.endRenderToTarget();
+    test.clear(0, 0, 0);
+    target.drawBlended(0, 0, 16, 16, 0, 0, false, false);
+    EXPECT_EQ(test.pixel(7, 7), rgba(0, 0, 255));
+    EXPECT_EQ(test.pixel(8, 8), kBlack);
 }
 
 // The capture reads the viewport, resampled to the size asked; saveBackBuffer writes the game
