@@ -18,20 +18,34 @@ ManualClock::~ManualClock() {
 }
 
 void ManualClock::advance(int32_t milliseconds) {
+    const std::lock_guard<std::mutex> lock(mutex);
     now += milliseconds * kNanosecondsPerMillisecond;
 }
 
 void ManualClock::setStep(int32_t milliseconds) {
+    const std::lock_guard<std::mutex> lock(mutex);
     step = milliseconds * kNanosecondsPerMillisecond;
 }
 
 void ManualClock::script(std::initializer_list<int32_t> values) {
+    const std::lock_guard<std::mutex> lock(mutex);
     for (const int32_t value : values) {
         scripted.push_back(value * kNanosecondsPerMillisecond);
     }
 }
 
+int32_t ManualClock::readings() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return readCount;
+}
+
+int64_t ManualClock::sleptMilliseconds() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return slept / kNanosecondsPerMillisecond;
+}
+
 int64_t ManualClock::nanoseconds() {
+    const std::lock_guard<std::mutex> lock(mutex);
     ++readCount;
     if (!scripted.empty()) {
         now = scripted.front();
@@ -44,6 +58,7 @@ int64_t ManualClock::nanoseconds() {
 }
 
 void ManualClock::sleep(int64_t nanoseconds) {
+    const std::lock_guard<std::mutex> lock(mutex);
     if (nanoseconds > 0) {
         now += nanoseconds;
         slept += nanoseconds;

@@ -2,13 +2,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <mutex>
 
 #include "platform/system/Clock.h"
 
 // A clock that tests move by hand. While installed it replaces the engine's clock source, which
 // restarts at 0; each reading then advances the time by the step (so busy waits end), and
 // scripted readings, when queued, are returned first, in order. Sleeping through it advances the
-// time by the sleep and returns at once.
+// time by the sleep and returns at once. Other threads (the sound thread) may read it while the
+// test moves it.
 class ManualClock final : public platform::ClockSource {
 public:
     explicit ManualClock(int32_t stepMilliseconds = 0);
@@ -20,14 +22,15 @@ public:
     void setStep(int32_t milliseconds);
     // The next readings, in engine milliseconds, before the clock goes on from the last one.
     void script(std::initializer_list<int32_t> readings);
-    int32_t readings() const { return readCount; }
+    int32_t readings() const;
 
     int64_t nanoseconds() override;
     void sleep(int64_t nanoseconds) override;
     // Milliseconds slept through this clock so far.
-    int64_t sleptMilliseconds() const { return slept / 1'000'000; }
+    int64_t sleptMilliseconds() const;
 
 private:
+    mutable std::mutex mutex;  // guards the fields below
     int64_t now = 0;
     int64_t step = 0;
     std::deque<int64_t> scripted;

@@ -51,6 +51,12 @@ void KSound::freeSound() {
     userValue = nullptr;
 }
 
+void KSound::clearPauseState() {
+    paused = false;
+    pausedBySuspendAll = false;
+    savedPositions.fill(kNoSavedPosition);
+}
+
 void KSound::releaseInstances() {
     for (std::unique_ptr<SoundBuffer>& buffer : buffers) {
         if (buffer) {

@@ -48,7 +48,8 @@ public:
     // Keeps a .ogg file in memory to be decoded while it plays. True once the file opened as Ogg
     // Vorbis, even when no buffer could be made (the sound then never plays).
     bool loadStream(const char* path);
-    // Stops the sound and releases everything it holds; it is empty again.
+    // Stops the sound and releases everything it holds; it is empty again. Also while suspended:
+    // a stream leaves the sound thread's list and its callbacks are forgotten at once.
     void freeSound();
 
     // 0..100; scaled by the global volume of its kind.
@@ -158,6 +159,9 @@ private:
     SoundResult resumeInstances(bool& failed);
 
     void setFormat(uint32_t channels, uint32_t rate, uint32_t bits);
+    // A new stream starts neither paused nor waiting for resumeAll, also in a sound freed while
+    // sounds were suspended (stopStream leaves a paused stream so).
+    void clearPauseState();
     bool hasFileBytes() const { return fileBytes != nullptr; }
 
     int32_t halfBufferSize = kStreamHalfBytes;

@@ -18,6 +18,7 @@ bool KSound::loadStream(const char* path) {
 
 bool KSound::openOggStream(std::unique_ptr<uint8_t[]> bytes, uint32_t size) {
     freeSound();
+    clearPauseState();
     halfBufferSize = kStreamHalfBytes;
     type = kTypeOgg;
     fileBytes = std::move(bytes);
@@ -34,6 +35,7 @@ bool KSound::openOggStream(std::unique_ptr<uint8_t[]> bytes, uint32_t size) {
 void KSound::setCustomStream(uint32_t channels, uint32_t bitsPerSample, int32_t sampleRate, RestartCallback restart,
                              FillCallback fill, void* user, int32_t halfBufferBytes) {
     freeSound();
+    clearPauseState();
     if (fill == nullptr || halfBufferBytes <= 0) {
         return;
     }

@@ -293,6 +293,11 @@ TEST_F(KSoundStreamTest, FreeingAStreamWhileSuspendedTakesItOffTheActiveList) {
     KSound::resumeAll();
     EXPECT_FALSE(first->isPlaying());
     playHalf();
+
+    // Freed, it was neither paused nor waiting for resumeAll: made a stream again, it plays.
+    first->setCustomStream(2, 16, 44100, CountedSource::restart, CountedSource::fill, &secondSource, kHalf);
+    first->playStream(false);
+    EXPECT_TRUE(first->isPlaying());
 }
 
 TEST_F(KSoundStreamTest, TheSoundThreadRefillsOnItsOwn) {
