@@ -132,6 +132,14 @@ protected:
 
     // The framed window around a client area of the viewport's size, centred on the desktop.
     platform::Rect windowedRect() const;
+    // The game window to create: framed around the viewport and centred, or a pop-up in full
+    // screen, with the text widened as its title (which it also becomes).
+    platform::WindowCreation gameWindowCreation(const std::u16string& className, const char* text,
+                                                platform::SurfaceKind surface);
+    // The window steps of a mode switch: a pop-up over the whole screen size, or the framed window
+    // again, centred, in front and focused.
+    void showFullScreenWindow();
+    void showFramedWindow();
 
     // Attaches the engine's input to this window and makes it the current window (a probe window
     // does neither).

@@ -22,7 +22,6 @@ using namespace platform::d3d;
 namespace {
 
 constexpr int32_t kDirect3D9 = 3;
-constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr size_t kDescriptionLength = 255;
 constexpr int32_t kRenderTargetTestSide = 256;
 // Adapters whose hardware vertex processing is not to be trusted.
@@ -376,18 +375,7 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, displayNow);
     refreshRate = displayNow.frequency;
 
-    title = widenTitle(text);
-    const Rect rect = windowedRect();
-    WindowCreation creation;
-    creation.className = className;
-    creation.title = title;
-    creation.style = fullScreen ? WS_POPUP : kWindowedStyle;
-    creation.x = rect.left;
-    creation.y = rect.top;
-    creation.width = rect.width();
-    creation.height = rect.height();
-    creation.surface = SurfaceKind::presenter;
-    windowHandle = system.createWindow(creation);
+    windowHandle = system.createWindow(gameWindowCreation(className, text, SurfaceKind::presenter));
     if (windowHandle == nullptr) {
         KEngineLog::log("D3D9: CreateWindowEx ERROR");
         return failOpen(className);

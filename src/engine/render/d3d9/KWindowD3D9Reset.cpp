@@ -20,7 +20,6 @@ using namespace platform::d3d;
 
 namespace {
 
-constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int32_t kRetryMilliseconds = 3;
 
 int32_t elapsedSince(int32_t startedAt) {
@@ -232,16 +231,9 @@ bool KWindowD3D9::switchMode(bool full) {
 
     if (full) {
         KEngineLog::log("D3D9: toggled to fullscreen mode, %dx%d", screenWidth, screenHeight);
-        system.setStyle(windowHandle, WS_POPUP);
-        system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+        showFullScreenWindow();
     } else {
-        system.setStyle(windowHandle, WS_VISIBLE | kWindowedStyle);
-        const Rect rect = windowedRect();
-        system.setWindowPos(windowHandle, rect.left, rect.top, rect.width(), rect.height(),
-                            SWP_SHOWWINDOW | SWP_FRAMECHANGED);
-        system.setForegroundWindow(windowHandle);
-        system.showWindow(windowHandle, SW_SHOWNORMAL);
-        system.setFocus(windowHandle);
+        showFramedWindow();
     }
     viewWidth = targetWidth = gameWidth;
     viewHeight = targetHeight = gameHeight;

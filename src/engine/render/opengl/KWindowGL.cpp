@@ -18,7 +18,6 @@ namespace {
 
 constexpr char16_t kProbeClassName[] = u"__zelka_opengl_acceltest_class_";
 constexpr char kProbeTitle[] = "_corvane_opengl_acceleration";
-constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr uint16_t kUnhandledCommand = 1024;
 constexpr size_t kRendererNameLength = 255;
 constexpr int32_t kDepthBits = 16;
@@ -119,17 +118,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
     const AcceleratorEntry entries[] = {{FVIRTKEY | FNOINVERT | FALT, VK_RETURN, kUnhandledCommand},
                                         {FVIRTKEY, VK_F10, kUnhandledCommand}};
     accelerators = system.createAcceleratorTable(entries);
-    title = widenTitle(text);
-    const Rect rect = windowedRect();
-    WindowCreation creation;
-    creation.className = className;
-    creation.title = title;
-    creation.style = fullScreen ? WS_POPUP : kWindowedStyle;
-    creation.x = rect.left;
-    creation.y = rect.top;
-    creation.width = rect.width();
-    creation.height = rect.height();
-    creation.surface = SurfaceKind::openGL;
+    WindowCreation creation = gameWindowCreation(className, text, SurfaceKind::openGL);
     creation.glFormat = GlSurfaceFormat{depth, depthBuffer ? kDepthBits : 0};
     windowHandle = system.createWindow(creation);
     if (windowHandle == nullptr) {
@@ -355,15 +344,6 @@ void KWindowGL::applyFit() {
     scaled = fit.scaled;
     screenWidth = fit.modeWidth;
     screenHeight = fit.modeHeight;
-}
-
-Rect KWindowGL::windowedRect() const {
-    Rect rect{0, 0, viewportWidth, viewportHeight};
-    WindowSystem::adjustWindowRect(rect, kWindowedStyle);
-    WindowSystem& system = WindowSystem::current();
-    const int32_t x = (system.getSystemMetrics(SM_CXSCREEN) - rect.width()) / 2;
-    const int32_t y = (system.getSystemMetrics(SM_CYSCREEN) - rect.height()) / 2;
-    return Rect{x, y, x + rect.width(), y + rect.height()};
 }
 
 void KWindowGL::bindPictures() {

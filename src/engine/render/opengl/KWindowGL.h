@@ -79,7 +79,6 @@ private:
     void setDefaultState();
     void applyFit();
     void useWindowedValues();
-    platform::Rect windowedRect() const;
     void setWindowProjection();
     void bindPictures();
     void releasePictures();

@@ -20,7 +20,6 @@ using namespace platform;
 
 namespace {
 
-constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int32_t kScreenshotQuality = 94;
 
 void clearToBlack() {
@@ -128,8 +127,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
             result = false;
         } else {
             KEngineLog::log("OpenGL: toggled to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
-            system.setStyle(windowHandle, WS_POPUP);
-            system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+            showFullScreenWindow();
             gl.viewport(viewportX, viewportY, viewportWidth, viewportHeight);
         }
     } else {
@@ -138,13 +136,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
         useWindowedValues();
         system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
         depth = current.bitsPerPixel;
-        system.setStyle(windowHandle, WS_VISIBLE | kWindowedStyle);
-        const Rect rect = windowedRect();
-        system.setWindowPos(windowHandle, rect.left, rect.top, rect.width(), rect.height(),
-                            SWP_SHOWWINDOW | SWP_FRAMECHANGED);
-        system.setForegroundWindow(windowHandle);
-        system.showWindow(windowHandle, SW_SHOWNORMAL);
-        system.setFocus(windowHandle);
+        showFramedWindow();
         gl.viewport(0, 0, gameWidth, gameHeight);
     }
 
