@@ -130,6 +130,12 @@ protected:
     // encode image in format <type> for saveBackBuffer") or the file cannot be written.
     static bool writeImageFile(const KImageBuffer& image, const char* fileName, int32_t imageType, const char* area);
 
+    // The fit of the game into the desktop, scaled only in full screen with scaling on; with logs,
+    // the shape is logged under the area's name ("<area>: desktop dimensions are ...").
+    KFullScreenFit fitIntoDesktop(const char* area, int32_t desktopWidth, int32_t desktopHeight, bool logs) const;
+    // The viewport, bars and screen size of a fit; or those of the game size, in a window.
+    void useFit(const KFullScreenFit& fit);
+    void useGameSize();
     // The framed window around a client area of the viewport's size, centred on the desktop.
     platform::Rect windowedRect() const;
     // The game window to create: framed around the viewport and centred, or a pop-up in full

@@ -108,51 +108,17 @@ bool KWindowD3D9::loadDirect3D() {
 }
 
 KFullScreenFit KWindowD3D9::computeFullScreenScaling(int32_t desktopWidth, int32_t desktopHeight) {
-    const KFullScreenFit fit =
-            fitFullScreen(gameWidth, gameHeight, desktopWidth, desktopHeight, fullScreen && fullScreenScaling);
-    if (!fullScreen) {
-        return fit;
-    }
-    switch (fit.shape) {
-        case KFullScreenFit::Shape::unscaled:
-            KEngineLog::log("D3D9: actual game window: %d x %d", gameWidth, gameHeight);
-            break;
-        case KFullScreenFit::Shape::widescreen:
-        case KFullScreenFit::Shape::narrow:
-            KEngineLog::log("D3D9: desktop dimensions are %dx%d: %s", desktopWidth, desktopHeight,
-                            fit.shape == KFullScreenFit::Shape::widescreen ? "widescreen" : "narrow");
-            KEngineLog::log("D3D9: enabling 4:3 aspect correction, actual game window resized to %dx%d",
-                            fit.viewportWidth, fit.viewportHeight);
-            break;
-        case KFullScreenFit::Shape::standard:
-            KEngineLog::log("D3D9: desktop dimensions are %dx%d: 4:3 screen", desktopWidth, desktopHeight);
-            break;
-    }
-    return fit;
+    return fitIntoDesktop("D3D9", desktopWidth, desktopHeight, fullScreen);
 }
 
 void KWindowD3D9::applyFit(const KFullScreenFit& fit) {
     scale = fit.scale;
-    viewportX = fit.viewportX;
-    viewportY = fit.viewportY;
-    viewportWidth = fit.viewportWidth;
-    viewportHeight = fit.viewportHeight;
-    sideBars = fit.sideBars;
-    scaled = fit.scaled;
-    screenWidth = fit.modeWidth;
-    screenHeight = fit.modeHeight;
+    useFit(fit);
 }
 
 void KWindowD3D9::useWindowedValues() {
     scale = 1.0f;
-    viewportX = 0;
-    viewportY = 0;
-    viewportWidth = gameWidth;
-    viewportHeight = gameHeight;
-    screenWidth = gameWidth;
-    screenHeight = gameHeight;
-    sideBars = false;
-    scaled = false;
+    useGameSize();
 }
 
 PresentInterval KWindowD3D9::presentInterval() const {

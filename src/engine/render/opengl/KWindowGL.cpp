@@ -96,7 +96,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
     gameWidth = width;
     gameHeight = height;
     fullScreen = !windowed;
-    useWindowedValues();
+    useGameSize();
     DisplayMode current;
     system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
     depth = requestedDepth == -1 ? current.bitsPerPixel : requestedDepth;
@@ -109,7 +109,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
                 KEngineLog::log("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             }
             fullScreen = false;
-            useWindowedValues();
+            useGameSize();
         } else if (!probe) {
             KEngineLog::log("OpenGL: switched to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
         }
@@ -297,53 +297,10 @@ void KWindowGL::setMaxFrameRate(int32_t framesPerSecond) {
     applySwapInterval();
 }
 
-void KWindowGL::useWindowedValues() {
-    viewportX = 0;
-    viewportY = 0;
-    viewportWidth = gameWidth;
-    viewportHeight = gameHeight;
-    screenWidth = gameWidth;
-    screenHeight = gameHeight;
-    sideBars = false;
-    scaled = false;
-}
-
 void KWindowGL::applyFit() {
     WindowSystem& system = WindowSystem::current();
-    const int32_t desktopWidth = system.getSystemMetrics(SM_CXSCREEN);
-    const int32_t desktopHeight = system.getSystemMetrics(SM_CYSCREEN);
-    const KFullScreenFit fit =
-            fitFullScreen(gameWidth, gameHeight, desktopWidth, desktopHeight, fullScreen && fullScreenScaling);
-    const bool logs = !probe;
-    switch (fit.shape) {
-        case KFullScreenFit::Shape::unscaled:
-            if (logs) {
-                KEngineLog::log("OpenGL: actual game window: %d x %d", gameWidth, gameHeight);
-            }
-            break;
-        case KFullScreenFit::Shape::widescreen:
-        case KFullScreenFit::Shape::narrow:
-            if (logs) {
-                KEngineLog::log("OpenGL: desktop dimensions are %dx%d: %s", desktopWidth, desktopHeight,
-                                fit.shape == KFullScreenFit::Shape::widescreen ? "widescreen" : "narrow");
-                KEngineLog::log("OpenGL: enabling 4:3 aspect correction, actual game window resized to %dx%d",
-                                fit.viewportWidth, fit.viewportHeight);
-            }
-            break;
-        case KFullScreenFit::Shape::standard:
-            if (logs) {
-                KEngineLog::log("OpenGL: desktop dimensions are %dx%d: 4:3 screen", desktopWidth, desktopHeight);
-            }
-            break;
-    }
-    viewportX = fit.viewportX;
-    viewportY = fit.viewportY;
-    viewportWidth = fit.viewportWidth;
-    viewportHeight = fit.viewportHeight;
-    sideBars = fit.sideBars;
-    scaled = fit.scaled;
-    screenWidth = fit.modeWidth;
-    screenHeight = fit.modeHeight;
+    useFit(fitIntoDesktop("OpenGL", system.getSystemMetrics(SM_CXSCREEN), system.getSystemMetrics(SM_CYSCREEN),
+                          !probe));
 }
 
 void KWindowGL::bindPictures() {

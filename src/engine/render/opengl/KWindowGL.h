@@ -78,7 +78,6 @@ private:
     bool checkRequirements();
     void setDefaultState();
     void applyFit();
-    void useWindowedValues();
     void setWindowProjection();
     void bindPictures();
     void releasePictures();

@@ -123,7 +123,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
         if (system.changeDisplaySettings(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
             KEngineLog::log("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             fullScreen = false;
-            useWindowedValues();
+            useGameSize();
             result = false;
         } else {
             KEngineLog::log("OpenGL: toggled to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
@@ -133,7 +133,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
     } else {
         KEngineLog::log("OpenGL: toggling to windowed mode");
         system.changeDisplaySettings(nullptr, 0);
-        useWindowedValues();
+        useGameSize();
         system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
         depth = current.bitsPerPixel;
         showFramedWindow();
