@@ -6,6 +6,7 @@
 #include "engine/render/d3d9/KBatchD3D9.h"
 #include "engine/render/d3d9/KD3D9State.h"
 #include "engine/render/d3d9/KGraphicD3D9.h"
+#include "engine/render/d3d9/KPixelShaderD3D9.h"
 #include "engine/render/d3d9/KWindowD3D9.h"
 #include "support/CapturingLogSink.h"
 #include "support/D3D9TestWindow.h"
@@ -87,6 +88,38 @@ TEST(KWindowD3D9Loss, RecoversAtTheFlip) {
     target.endRenderToTarget();
     target.drawOpaque(0, 0, 32, 32, 20, 20, false, false);
     EXPECT_EQ(test.pixel(30, 30), kGreen);
+}
+
+// Pixel shaders join the recovery: each one with tokens asks the device for its shader again
+// after the reset (the software device has none to give, which is logged), and the window binds
+// and feeds shaders on the current device.
+TEST(KWindowD3D9Loss, PixelShadersAreMadeAgainAfterAReset) {
+    CapturingLogSink log;
+    D3D9TestWindow test;
+    ASSERT_TRUE(test.isOpen());
+    KWindowD3D9& window = test.d3dWindow();
+    KPixelShaderD3D9 shader({0xFFFF0200u, 0x0000FFFFu});
+    KPixelShaderD3D9 empty;
+    const DeviceTrace& trace = test.device().trace();
+    const uint64_t made = trace.count(DeviceCall::createPixelShader);
+    test.faults().takeDeviceAway();
+    window.flipBackBuffer(false);
+    test.faults().giveDeviceBack();
+    window.flipBackBuffer(false);
+    EXPECT_EQ(trace.count(DeviceCall::createPixelShader), made + 1) << "only the shader with tokens";
+    EXPECT_TRUE(log.contains("D3D9: CreatePixelShader returned 0x8876086A, ERROR"));
+    EXPECT_EQ(shader.getShader(), nullptr);
+
+    const uint64_t bound = trace.count(DeviceCall::setPixelShader);
+    window.setPixelShader(&shader);
+    EXPECT_EQ(trace.count(DeviceCall::setPixelShader), bound) << "a shader not made leaves the device as it is";
+    window.setPixelShader(nullptr);
+    EXPECT_EQ(trace.count(DeviceCall::setPixelShader), bound + 1);
+    const float constant[4] = {1, 0, 0, 1};
+    const uint64_t fed = trace.count(DeviceCall::setPixelShaderConstant);
+    window.setPixelShaderConstant(2, constant);
+    window.setPixelShaderConstant(-1, constant);
+    EXPECT_EQ(trace.count(DeviceCall::setPixelShaderConstant), fed + 1);
 }
 
 // A Reset that fails in the flip is logged; the next flip tests the device again.
