@@ -1,7 +1,5 @@
 #include "support/GlTestWindow.h"
 
-#include <cstdlib>
-
 #include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"
@@ -75,15 +73,4 @@ uint32_t GlTestWindow::takeError() {
         }
     }
     return first;
-}
-
-bool nearPixel(uint32_t actual, uint32_t expected, int32_t tolerance) {
-    for (int32_t shift = 0; shift < 32; shift += 8) {
-        const int32_t a = static_cast<int32_t>((actual >> shift) & 0xFFu);
-        const int32_t e = static_cast<int32_t>((expected >> shift) & 0xFFu);
-        if (std::abs(a - e) > tolerance) {
-            return false;
-        }
-    }
-    return true;
 }

@@ -6,13 +6,9 @@
 
 #include "engine/render/opengl/KWindowGL.h"
 #include "support/RendererMakersScope.h"
+#include "support/SceneSurface.h"
 
 class KGraphicGL;
-
-// Pixel words as the tests compare them: red in the low byte, alpha in the high one.
-constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
-    return r | g << 8 | b << 16 | a << 24;
-}
 
 // The OpenGL window with the steps of its flip before the swap open to the tests, so that they
 // can read the finished frame from the back buffer.
@@ -54,6 +50,3 @@ private:
     std::unique_ptr<KWindowGLUnderTest> windowObject;
     bool open = false;
 };
-
-// Whether two pixel words differ by at most the tolerance in each channel.
-bool nearPixel(uint32_t actual, uint32_t expected, int32_t tolerance = 1);

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "engine/render/d3d9/KBatchD3D9.h"
+#include "engine/render/d3d9/KGraphicD3D9.h"
+#include "engine/render/d3d9/KWindowD3D9.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "engine/render/opengl/KWindowGL.h"
@@ -10,11 +13,14 @@ namespace {
 
 // The back ends join these switches as they are built.
 constexpr int32_t kOpenGL = 1;
+constexpr int32_t kDirect3D9 = 3;
 
 KWindow* makeWindow(int32_t rendererType, bool depthBuffer) {
     switch (rendererType) {
         case kOpenGL:
             return new KWindowGL(depthBuffer);
+        case kDirect3D9:
+            return new KWindowD3D9(depthBuffer);
         default:
             return nullptr;
     }
@@ -24,6 +30,8 @@ KGraphic* makeGraphic(int32_t rendererType) {
     switch (rendererType) {
         case kOpenGL:
             return new KGraphicGL();
+        case kDirect3D9:
+            return new KGraphicD3D9();
         default:
             return nullptr;
     }
@@ -33,6 +41,8 @@ KBatch* makeBatch(int32_t rendererType) {
     switch (rendererType) {
         case kOpenGL:
             return new KBatchGL();
+        case kDirect3D9:
+            return new KBatchD3D9();
         default:
             return nullptr;
     }

@@ -14,6 +14,7 @@ using platform::WindowSystem;
 namespace {
 
 constexpr size_t kTitleLength = 255;
+constexpr uint32_t kWindowedStyle = platform::WS_CAPTION | platform::WS_SYSMENU | platform::WS_MINIMIZEBOX;
 
 }  // namespace
 
@@ -60,8 +61,51 @@ int32_t KWindowBase::getDisplayFrequency() {
 
 bool KWindowBase::fitsOnDesktop(int32_t width, int32_t height) {
     platform::Rect rect{0, 0, width, height};
-    WindowSystem::adjustWindowRect(rect, platform::WS_CAPTION | platform::WS_SYSMENU | platform::WS_MINIMIZEBOX);
+    WindowSystem::adjustWindowRect(rect, kWindowedStyle);
     return rect.width() <= getDesktopWidth() && rect.height() <= getDesktopHeight();
+}
+
+platform::Rect KWindowBase::windowedRect() const {
+    platform::Rect rect{0, 0, viewportWidth, viewportHeight};
+    WindowSystem::adjustWindowRect(rect, kWindowedStyle);
+    WindowSystem& system = WindowSystem::current();
+    const int32_t x = (system.getSystemMetrics(platform::SM_CXSCREEN) - rect.width()) / 2;
+    const int32_t y = (system.getSystemMetrics(platform::SM_CYSCREEN) - rect.height()) / 2;
+    return platform::Rect{x, y, x + rect.width(), y + rect.height()};
+}
+
+platform::WindowCreation KWindowBase::gameWindowCreation(const std::u16string& className, const char* text,
+                                                         platform::SurfaceKind surface) {
+    title = widenTitle(text);
+    const platform::Rect rect = windowedRect();
+    platform::WindowCreation creation;
+    creation.className = className;
+    creation.title = title;
+    creation.style = fullScreen ? platform::WS_POPUP : kWindowedStyle;
+    creation.x = rect.left;
+    creation.y = rect.top;
+    creation.width = rect.width();
+    creation.height = rect.height();
+    creation.surface = surface;
+    return creation;
+}
+
+void KWindowBase::showFullScreenWindow() {
+    WindowSystem& system = WindowSystem::current();
+    system.setStyle(windowHandle, platform::WS_POPUP);
+    system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight,
+                        platform::SWP_SHOWWINDOW | platform::SWP_FRAMECHANGED);
+}
+
+void KWindowBase::showFramedWindow() {
+    WindowSystem& system = WindowSystem::current();
+    system.setStyle(windowHandle, platform::WS_VISIBLE | kWindowedStyle);
+    const platform::Rect rect = windowedRect();
+    system.setWindowPos(windowHandle, rect.left, rect.top, rect.width(), rect.height(),
+                        platform::SWP_SHOWWINDOW | platform::SWP_FRAMECHANGED);
+    system.setForegroundWindow(windowHandle);
+    system.showWindow(windowHandle, platform::SW_SHOWNORMAL);
+    system.setFocus(windowHandle);
 }
 
 std::u16string KWindowBase::widenTitle(const char* text) {

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/core/KImageBuffer.h"
 #include "engine/render/KEngineEvent.h"
 #include "engine/render/KWindow.h"
 #include "platform/window/WindowTypes.h"
@@ -119,6 +121,31 @@ protected:
     static bool registerWindowClass(const std::u16string& className);
     // Each byte of the title widened to one UTF-16 unit, at most 255.
     static std::u16string widenTitle(const char* title);
+
+    // The size a saved back buffer gets: 0 stands for the game size. None for a size no picture can
+    // have (negative, or above the pixel cap).
+    std::optional<std::pair<int32_t, int32_t>> getSaveSize(int32_t width, int32_t height) const;
+    // Encodes a captured frame at quality 94 and writes it over the file (a backslash counts as a slash; an
+    // older file survives a failed write). False when encoding fails (logged as "<area>: failed to
+    // encode image in format <type> for saveBackBuffer") or the file cannot be written.
+    static bool writeImageFile(const KImageBuffer& image, const char* fileName, int32_t imageType, const char* area);
+
+    // The fit of the game into the desktop, scaled only in full screen with scaling on; with logs,
+    // the shape is logged under the area's name ("<area>: desktop dimensions are ...").
+    KFullScreenFit fitIntoDesktop(const char* area, int32_t desktopWidth, int32_t desktopHeight, bool logs) const;
+    // The viewport, bars and screen size of a fit; or those of the game size, in a window.
+    void useFit(const KFullScreenFit& fit);
+    void useGameSize();
+    // The framed window around a client area of the viewport's size, centred on the desktop.
+    platform::Rect windowedRect() const;
+    // The game window to create: framed around the viewport and centred, or a pop-up in full
+    // screen, with the text widened as its title (which it also becomes).
+    platform::WindowCreation gameWindowCreation(const std::u16string& className, const char* text,
+                                                platform::SurfaceKind surface);
+    // The window steps of a mode switch: a pop-up over the whole screen size, or the framed window
+    // again, centred, in front and focused.
+    void showFullScreenWindow();
+    void showFramedWindow();
 
     // Attaches the engine's input to this window and makes it the current window (a probe window
     // does neither).

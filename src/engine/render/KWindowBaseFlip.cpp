@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/KEngineInput.h"
+#include "engine/core/KEngineLog.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/render/KWindowBase.h"
 #include "platform/system/Clock.h"
@@ -68,6 +69,49 @@ KFullScreenFit KWindowBase::fitFullScreen(int32_t gw, int32_t gh, int32_t dw, in
     fit.modeWidth = dw;
     fit.modeHeight = dh;
     return fit;
+}
+
+KFullScreenFit KWindowBase::fitIntoDesktop(const char* area, int32_t desktopWidth, int32_t desktopHeight,
+                                           bool logs) const {
+    const KFullScreenFit fit =
+            fitFullScreen(gameWidth, gameHeight, desktopWidth, desktopHeight, fullScreen && fullScreenScaling);
+    if (!logs) {
+        return fit;
+    }
+    switch (fit.shape) {
+        case KFullScreenFit::Shape::unscaled:
+            KEngineLog::log("%s: actual game window: %d x %d", area, gameWidth, gameHeight);
+            break;
+        case KFullScreenFit::Shape::widescreen:
+        case KFullScreenFit::Shape::narrow:
+            KEngineLog::log("%s: desktop dimensions are %dx%d: %s", area, desktopWidth, desktopHeight,
+                            fit.shape == KFullScreenFit::Shape::widescreen ? "widescreen" : "narrow");
+            KEngineLog::log("%s: enabling 4:3 aspect correction, actual game window resized to %dx%d", area,
+                            fit.viewportWidth, fit.viewportHeight);
+            break;
+        case KFullScreenFit::Shape::standard:
+            KEngineLog::log("%s: desktop dimensions are %dx%d: 4:3 screen", area, desktopWidth, desktopHeight);
+            break;
+    }
+    return fit;
+}
+
+void KWindowBase::useFit(const KFullScreenFit& fit) {
+    viewportX = fit.viewportX;
+    viewportY = fit.viewportY;
+    viewportWidth = fit.viewportWidth;
+    viewportHeight = fit.viewportHeight;
+    sideBars = fit.sideBars;
+    scaled = fit.scaled;
+    screenWidth = fit.modeWidth;
+    screenHeight = fit.modeHeight;
+}
+
+void KWindowBase::useGameSize() {
+    KFullScreenFit fit;
+    fit.viewportWidth = fit.modeWidth = gameWidth;
+    fit.viewportHeight = fit.modeHeight = gameHeight;
+    useFit(fit);
 }
 
 void KWindowBase::updateCursorClip() {

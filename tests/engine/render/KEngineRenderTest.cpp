@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/KEngineRender.h"
+#include "engine/render/d3d9/KBatchD3D9.h"
+#include "engine/render/d3d9/KGraphicD3D9.h"
+#include "engine/render/d3d9/KWindowD3D9.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "engine/render/opengl/KWindowGL.h"
@@ -73,12 +76,21 @@ TEST(KEngineRender, InvalidTypesGiveNoneAndKeepTheRememberedType) {
 
 TEST(KEngineRender, DefaultMakersGiveNoneWhileNoBackEndIsBuilt) {
     RendererMakersScope scope(KEngineRender::getDefaultMakers());
-    for (const int32_t type : {0, 3}) {
-        EXPECT_EQ(KEngineRender::createWindow(type, true), nullptr);
-        EXPECT_EQ(KEngineRender::getRendererType(), type);
-        EXPECT_EQ(KEngineRender::createGraphic(), nullptr);
-        EXPECT_EQ(KEngineRender::createBatch(), nullptr);
-    }
+    EXPECT_EQ(KEngineRender::createWindow(0, true), nullptr);
+    EXPECT_EQ(KEngineRender::getRendererType(), 0);
+    EXPECT_EQ(KEngineRender::createGraphic(), nullptr);
+    EXPECT_EQ(KEngineRender::createBatch(), nullptr);
+}
+
+TEST(KEngineRender, TypeThreeMakesTheDirect3D9Objects) {
+    RendererMakersScope scope(KEngineRender::getDefaultMakers());
+    const std::unique_ptr<KWindow> window(KEngineRender::createWindow(3, true));
+    EXPECT_NE(dynamic_cast<KWindowD3D9*>(window.get()), nullptr);
+    EXPECT_EQ(KEngineRender::getRendererType(), 3);
+    const std::unique_ptr<KGraphic> graphic(KEngineRender::createGraphic());
+    EXPECT_NE(dynamic_cast<KGraphicD3D9*>(graphic.get()), nullptr);
+    const std::unique_ptr<KBatch> batch(KEngineRender::createBatch());
+    EXPECT_NE(dynamic_cast<KBatchD3D9*>(batch.get()), nullptr);
 }
 
 TEST(KEngineRender, TypeOneMakesTheOpenGLObjects) {
@@ -101,6 +113,6 @@ TEST(KEngineRender, ScopeRestoresMakersAndType) {
     }
     EXPECT_EQ(KEngineRender::getRendererType(), -1);
     lastWindowType = -1;
-    EXPECT_EQ(KEngineRender::createWindow(3, false), nullptr);
+    EXPECT_EQ(KEngineRender::createWindow(0, false), nullptr);
     EXPECT_EQ(lastWindowType, -1);
 }

@@ -8,6 +8,7 @@
 #include "platform/d3d/SdlPresenter.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
+#include "support/SdlPresenterReadBack.h"
 
 using namespace platform;
 using namespace platform::d3d;
@@ -21,16 +22,6 @@ LResult ignoreMessages(WindowHandle window, uint32_t message, WParam wParam, LPa
 bool rendererSyncs(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-}
-
-// The presenter's streaming texture drawn once more and read back: the frame it was given.
-uint32_t shownPixel(SdlPresenter& presenter, int x, int y) {
-    SDL_Renderer* const renderer = presenter.getRenderer();
-    SDL_RenderCopy(renderer, presenter.getTexture(), nullptr, nullptr);
-    uint32_t pixel = 0;
-    const SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    return pixel & 0x00FFFFFFu;
 }
 
 }  // namespace
@@ -72,7 +63,7 @@ TEST(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
         ASSERT_NE(presenter->getRenderer(), nullptr);
         EXPECT_EQ(presenter->getTextureFormat(), static_cast<uint32_t>(SDL_PIXELFORMAT_RGB888));
-        EXPECT_EQ(shownPixel(*presenter, 80, 60), 0x2040A0u);
+        EXPECT_EQ(readShownPixel(*presenter, 80, 60), 0x2040A0u);
         EXPECT_TRUE(rendererSyncs(presenter->getRenderer()));
 
         parameters.presentationInterval = PresentInterval::immediate;
@@ -81,7 +72,7 @@ TEST(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
         ASSERT_EQ(device->Clear(0, nullptr, clear::target, 0xFFFF0000u, 1, 0), Result::ok);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
         EXPECT_EQ(presenter->getTextureFormat(), static_cast<uint32_t>(SDL_PIXELFORMAT_RGB565));
-        EXPECT_EQ(shownPixel(*presenter, 10, 10), 0xFF0000u);
+        EXPECT_EQ(readShownPixel(*presenter, 10, 10), 0xFF0000u);
         EXPECT_FALSE(rendererSyncs(presenter->getRenderer()));
 
         system.showWindow(window, SW_MINIMIZE);

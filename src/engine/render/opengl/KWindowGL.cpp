@@ -18,7 +18,6 @@ namespace {
 
 constexpr char16_t kProbeClassName[] = u"__zelka_opengl_acceltest_class_";
 constexpr char kProbeTitle[] = "_corvane_opengl_acceleration";
-constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr uint16_t kUnhandledCommand = 1024;
 constexpr size_t kRendererNameLength = 255;
 constexpr int32_t kDepthBits = 16;
@@ -99,7 +98,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
     gameWidth = width;
     gameHeight = height;
     fullScreen = !windowed;
-    useWindowedValues();
+    useGameSize();
     DisplayMode current;
     system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
     depth = requestedDepth == -1 ? current.bitsPerPixel : requestedDepth;
@@ -112,7 +111,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
                 KEngineLog::log("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             }
             fullScreen = false;
-            useWindowedValues();
+            useGameSize();
         } else if (!probe) {
             KEngineLog::log("OpenGL: switched to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
         }
@@ -121,17 +120,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
     const AcceleratorEntry entries[] = {{FVIRTKEY | FNOINVERT | FALT, VK_RETURN, kUnhandledCommand},
                                         {FVIRTKEY, VK_F10, kUnhandledCommand}};
     accelerators = system.createAcceleratorTable(entries);
-    title = widenTitle(text);
-    const Rect rect = windowedRect();
-    WindowCreation creation;
-    creation.className = className;
-    creation.title = title;
-    creation.style = fullScreen ? WS_POPUP : kWindowedStyle;
-    creation.x = rect.left;
-    creation.y = rect.top;
-    creation.width = rect.width();
-    creation.height = rect.height();
-    creation.surface = SurfaceKind::openGL;
+    WindowCreation creation = gameWindowCreation(className, text, SurfaceKind::openGL);
     creation.glFormat = GlSurfaceFormat{depth, depthBuffer ? kDepthBits : 0};
     windowHandle = system.createWindow(creation);
     if (windowHandle == nullptr) {
@@ -311,62 +300,10 @@ void KWindowGL::setMaxFrameRate(int32_t framesPerSecond) {
     applySwapInterval();
 }
 
-void KWindowGL::useWindowedValues() {
-    viewportX = 0;
-    viewportY = 0;
-    viewportWidth = gameWidth;
-    viewportHeight = gameHeight;
-    screenWidth = gameWidth;
-    screenHeight = gameHeight;
-    sideBars = false;
-    scaled = false;
-}
-
 void KWindowGL::applyFit() {
     WindowSystem& system = WindowSystem::current();
-    const int32_t desktopWidth = system.getSystemMetrics(SM_CXSCREEN);
-    const int32_t desktopHeight = system.getSystemMetrics(SM_CYSCREEN);
-    const KFullScreenFit fit =
-            fitFullScreen(gameWidth, gameHeight, desktopWidth, desktopHeight, fullScreen && fullScreenScaling);
-    const bool logs = !probe;
-    switch (fit.shape) {
-        case KFullScreenFit::Shape::unscaled:
-            if (logs) {
-                KEngineLog::log("OpenGL: actual game window: %d x %d", gameWidth, gameHeight);
-            }
-            break;
-        case KFullScreenFit::Shape::widescreen:
-        case KFullScreenFit::Shape::narrow:
-            if (logs) {
-                KEngineLog::log("OpenGL: desktop dimensions are %dx%d: %s", desktopWidth, desktopHeight,
-                                fit.shape == KFullScreenFit::Shape::widescreen ? "widescreen" : "narrow");
-                KEngineLog::log("OpenGL: enabling 4:3 aspect correction, actual game window resized to %dx%d",
-                                fit.viewportWidth, fit.viewportHeight);
-            }
-            break;
-        case KFullScreenFit::Shape::standard:
-            if (logs) {
-                KEngineLog::log("OpenGL: desktop dimensions are %dx%d: 4:3 screen", desktopWidth, desktopHeight);
-            }
-            break;
-    }
-    viewportX = fit.viewportX;
-    viewportY = fit.viewportY;
-    viewportWidth = fit.viewportWidth;
-    viewportHeight = fit.viewportHeight;
-    sideBars = fit.sideBars;
-    scaled = fit.scaled;
-    screenWidth = fit.modeWidth;
-    screenHeight = fit.modeHeight;
-}
-
-Rect KWindowGL::windowedRect() const {
-    Rect rect{0, 0, viewportWidth, viewportHeight};
-    WindowSystem::adjustWindowRect(rect, kWindowedStyle);
-    WindowSystem& system = WindowSystem::current();
-    const int32_t x = (system.getSystemMetrics(SM_CXSCREEN) - rect.width()) / 2;
-    const int32_t y = (system.getSystemMetrics(SM_CYSCREEN) - rect.height()) / 2;
-    return Rect{x, y, x + rect.width(), y + rect.height()};
+    useFit(fitIntoDesktop("OpenGL", system.getSystemMetrics(SM_CXSCREEN), system.getSystemMetrics(SM_CYSCREEN),
+                          !probe));
 }
 
 void KWindowGL::bindPictures() {

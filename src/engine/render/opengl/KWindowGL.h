@@ -78,8 +78,6 @@ private:
     bool checkRequirements();
     void setDefaultState();
     void applyFit();
-    void useWindowedValues();
-    platform::Rect windowedRect() const;
     void setWindowProjection();
     void bindPictures();
     void releasePictures();

@@ -20,7 +20,6 @@ using namespace platform;
 
 namespace {
 
-constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int32_t kScreenshotQuality = 94;
 
 void clearToBlack() {
@@ -125,27 +124,20 @@ bool KWindowGL::toggleFullScreen(bool full) {
         if (system.changeDisplaySettings(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
             KEngineLog::log("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             fullScreen = false;
-            useWindowedValues();
+            useGameSize();
             result = false;
         } else {
             KEngineLog::log("OpenGL: toggled to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
-            system.setStyle(windowHandle, WS_POPUP);
-            system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+            showFullScreenWindow();
             gl.viewport(viewportX, viewportY, viewportWidth, viewportHeight);
         }
     } else {
         KEngineLog::log("OpenGL: toggling to windowed mode");
         system.changeDisplaySettings(nullptr, 0);
-        useWindowedValues();
+        useGameSize();
         system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
         depth = current.bitsPerPixel;
-        system.setStyle(windowHandle, WS_VISIBLE | kWindowedStyle);
-        const Rect rect = windowedRect();
-        system.setWindowPos(windowHandle, rect.left, rect.top, rect.width(), rect.height(),
-                            SWP_SHOWWINDOW | SWP_FRAMECHANGED);
-        system.setForegroundWindow(windowHandle);
-        system.showWindow(windowHandle, SW_SHOWNORMAL);
-        system.setFocus(windowHandle);
+        showFramedWindow();
         gl.viewport(0, 0, gameWidth, gameHeight);
     }
 

@@ -1,0 +1,119 @@
+#include <memory>
+
+#include "engine/core/KEngineLog.h"
+#include "engine/core/KImageBufferHolder.h"
+#include "engine/render/d3d9/KD3D9Pixels.h"
+#include "engine/render/d3d9/KWindowD3D9.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/PixelFormat.h"
+#include "platform/d3d/Surface.h"
+#include "platform/d3d/Texture.h"
+
+using namespace platform::d3d;
+
+namespace {
+
+// The locked system-memory copy of the back buffer, unlocked when it goes.
+class LockedCopy {
+public:
+    explicit LockedCopy(Texture& copy) : texture(copy) {}
+    ~LockedCopy() {
+        if (locked) {
+            texture.UnlockRect(0);
+        }
+    }
+    LockedCopy(const LockedCopy&) = delete;
+    LockedCopy& operator=(const LockedCopy&) = delete;
+
+    Result lock() {
+        const Result result = texture.LockRect(0, &rect, nullptr, 0);
+        locked = succeeded(result);
+        return result;
+    }
+    const uint8_t* row(int32_t y) const {
+        return static_cast<const uint8_t*>(rect.bits) + static_cast<ptrdiff_t>(y) * rect.pitch;
+    }
+
+private:
+    Texture& texture;
+    LockedRect rect;
+    bool locked = false;
+};
+
+}  // namespace
+
+bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image) {
+    if (!device) {
+        return false;
+    }
+    Ref<Surface> backBuffer;
+    const Result fetched = device->GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put());
+    if (failed(fetched) || !backBuffer) {
+        KEngineLog::log("D3D9: GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", resultCode(fetched));
+        return false;
+    }
+    SurfaceDesc desc;
+    const Result described = backBuffer->GetDesc(&desc);
+    if (failed(described)) {
+        KEngineLog::log("D3D9: GetDesc returned 0x%X for getBackBufferAsImage, ERROR", resultCode(described));
+        return false;
+    }
+    Ref<Texture> copy;
+    const Result created =
+            device->CreateTexture(desc.width, desc.height, 1, 0, desc.format, Pool::systemMemory, copy.put(), nullptr);
+    if (failed(created) || !copy) {
+        KEngineLog::log("D3D9: CreateTexture returned 0x%X for getBackBufferAsImage, ERROR", resultCode(created));
+        return false;
+    }
+    {
+        Ref<Surface> level;
+        if (failed(copy->GetSurfaceLevel(0, level.put())) ||
+            failed(device->GetRenderTargetData(backBuffer.get(), level.get()))) {
+            return false;
+        }
+    }
+    // The back buffer is let go before anything else can reset the device.
+    backBuffer.reset();
+
+    LockedCopy locked(*copy);
+    const Result lockResult = locked.lock();
+    if (failed(lockResult)) {
+        KEngineLog::log("D3D9: LockRect returned 0x%X for getBackBufferAsImage, ERROR", resultCode(lockResult));
+        return false;
+    }
+    if (!KD3D9Pixels::isCaptureFormat(desc.format)) {
+        KEngineLog::log("D3D9: unsupported backbuffer format 0x%X in getBackBufferAsImage, ERROR",
+                        static_cast<uint32_t>(desc.format));
+        return false;
+    }
+    // The viewport lies inside the back buffer: the device refuses any other.
+    const int32_t bytes = findPixelFormat(desc.format)->bytesPerPixel;
+    KImageBufferHolder holder;
+    holder.image.set(viewportWidth, viewportHeight, false,
+                     new uint32_t[static_cast<size_t>(viewportWidth) * static_cast<size_t>(viewportHeight)]);
+    for (int32_t y = 0; y < viewportHeight; ++y) {
+        const uint8_t* in = locked.row(viewportY + y) + static_cast<ptrdiff_t>(viewportX) * bytes;
+        uint32_t* out = holder.image.pixels + static_cast<size_t>(y) * static_cast<size_t>(viewportWidth);
+        for (int32_t x = 0; x < viewportWidth; ++x, in += bytes) {
+            out[x] = KD3D9Pixels::readCapturePixel(desc.format, in);
+        }
+    }
+    holder.image.resample(width, height);
+    image = holder.image;
+    holder.image.clear();
+    return true;
+}
+
+bool KWindowD3D9::saveBackBuffer(const char* fileName, int32_t imageType, int32_t width, int32_t height) {
+    const std::optional<std::pair<int32_t, int32_t>> size = getSaveSize(width, height);
+    if (!size) {
+        KEngineLog::log("D3D9: cannot save the back buffer at %d x %d", width, height);
+        return false;
+    }
+    KImageBufferHolder holder;
+    if (!getBackBufferAsImage(size->first, size->second, holder.image) || holder.image.width != size->first ||
+        holder.image.height != size->second) {
+        return false;
+    }
+    return writeImageFile(holder.image, fileName, imageType, "D3D9");
+}

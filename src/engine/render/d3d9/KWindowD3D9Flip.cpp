@@ -1,0 +1,124 @@
+#include "engine/core/KEngineLog.h"
+#include "engine/render/KEngineRender.h"
+#include "engine/render/d3d9/KBatchD3D9.h"
+#include "engine/render/d3d9/KGraphicD3D9.h"
+#include "engine/render/d3d9/KWindowD3D9.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/Query.h"
+
+using namespace platform::d3d;
+
+namespace {
+
+constexpr uint32_t kRecoveryClearColor = 0xFF000000u;
+
+}  // namespace
+
+void KWindowD3D9::drawBars() {
+    const std::optional<BarGeometry> bars = getBarGeometry();
+    if (!bars) {
+        return;
+    }
+    for (const KFlipRect& strip : bars->gameStrips) {
+        KGraphicD3D9::fillRect(strip.x1, strip.y1, strip.x2, strip.y2, 0, 0, 0, 1);
+    }
+    if (!bars->screenBars) {
+        return;
+    }
+    // The whole back buffer, addressed in its own pixels.
+    endScene();
+    setViewportTo(0, 0, screenWidth, screenHeight);
+    beginScene();
+    KMatrix projection;
+    KEngineRender::matrixOrtho(projection, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0, 1);
+    KMatrix view;
+    KEngineRender::matrixTranslation(view, -static_cast<float>(static_cast<uint32_t>(screenWidth) >> 1),
+                                     static_cast<float>(static_cast<uint32_t>(screenHeight) >> 1), 0);
+    setTransforms(projection, view);
+    for (const KFlipRect& strip : bars->screenStrips) {
+        KGraphicD3D9::fillRect(strip.x1, strip.y1, strip.x2, strip.y2, 0, 0, 0, 1);
+    }
+    endScene();
+    setWindowViewport();
+    beginScene();
+    set2DView(0, 0, 0, 1, false);
+}
+
+void KWindowD3D9::recoverDevice() {
+    const Result result = device->TestCooperativeLevel();
+    if (failed(result)) {
+        deviceLost = true;
+        if (result != Result::deviceNotReset) {
+            return;
+        }
+        KEngineLog::log("D3D9: device lost, resetting");
+        releaseDeviceObjects();
+        PresentParameters parameters = presentation;
+        const Result reset = device->Reset(&parameters);
+        if (failed(reset)) {
+            KEngineLog::log("D3D9: Reset returned 0x%X for flipBackBuffer, ERROR", resultCode(reset));
+        }
+        deviceLost = false;
+        finishReset(kRecoveryClearColor);
+        return;
+    }
+    if (deviceLost) {
+        // The device came back usable without a reset of ours (the flag may also have been left
+        // by a reset that gave up): make what may have been released again, or the window would
+        // never present again.
+        KEngineLog::log("D3D9: device usable again, restoring");
+        deviceLost = false;
+        finishReset(kRecoveryClearColor);
+    }
+}
+
+void KWindowD3D9::waitForFrame() {
+    Ref<Query> query;
+    if (failed(device->CreateQuery(QueryType::event, query.put())) || !query) {
+        return;
+    }
+    query->Issue(issue::end);
+    uint32_t done = 0;
+    while (query->GetData(&done, sizeof(done), getData::flush) == Result::pending) {
+    }
+}
+
+void KWindowD3D9::flipBackBuffer(bool waitWhileInactiveAsked) {
+    if (device) {
+        endClipRect();
+        drawBuiltInCursor();
+        set2DView(0, 0, 0, 1, false);
+        drawBars();
+        if (const std::optional<Dimming> dimming = getDimming()) {
+            KGraphicD3D9::fillRect(dimming->rect.x1, dimming->rect.y1, dimming->rect.x2, dimming->rect.y2, 0, 0, 0,
+                                   dimming->alpha);
+        }
+        if (inScene) {
+            device->EndScene();
+            inScene = false;
+        }
+        KGraphicD3D9::endAllRenderTargets();
+        KBatchD3D9::rewindAll();
+        recoverDevice();
+        if (!deviceLost) {
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        if (maxFrameRate >= 0 && fullScreen) {
+            waitForFrame();
+        }
+    }
+    pumpMessages();
+    waitWhileInactive(waitWhileInactiveAsked);
+    if (!device || deviceLost || device->TestCooperativeLevel() != Result::ok) {
+        return;
+    }
+    updateCursorClip();
+    const int32_t now = capFrameRate(tickTouch());
+    recordFrameTime(now);
+    setWindowViewport();
+    if (failed(device->BeginScene())) {
+        return;
+    }
+    inScene = true;
+    returnToFullScreenIfPending();
+}
