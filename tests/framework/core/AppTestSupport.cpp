@@ -35,6 +35,7 @@ void TestApp::Shutdown() {
 
 void TestApp::Update() {
     ++updates;
+    trace += 'U';
     LarkAppBase::Update();
     if (onUpdate) {
         onUpdate();
@@ -48,6 +49,7 @@ void TestApp::UpdateF(float updatesPerFrame) {
 
 void TestApp::Draw(Lark::Graphics* g) {
     ++draws;
+    trace += 'D';
     LarkAppBase::Draw(g);
 }
 

@@ -34,6 +34,8 @@ public:
     int32_t updates = 0;
     std::vector<float> frameUpdates;
     int32_t draws = 0;
+    // 'U' for each Update, 'D' for each Draw, in order.
+    std::string trace;
     // Run after each Update.
     std::function<void()> onUpdate;
     // The loading thread's work.
@@ -55,7 +57,9 @@ public:
     using LarkAppBase::autoMuteCount;
     using LarkAppBase::autoStartLoadingThread;
     using LarkAppBase::forcedFullScreen;
+    using LarkAppBase::installCrashHandler;
     using LarkAppBase::isWindowed;
+    using LarkAppBase::loadingCompleted;
     using LarkAppBase::loadingDone;
     using LarkAppBase::loadingTotal;
     using LarkAppBase::muteCount;
