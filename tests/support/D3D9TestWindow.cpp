@@ -2,6 +2,7 @@
 
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/render/KEngineRender.h"
+#include "engine/render/d3d8/KWindowD3D.h"
 
 using namespace platform::d3d;
 
@@ -18,7 +19,9 @@ D3D9TestWindow::D3D9TestWindow(int32_t width, int32_t height)
 }
 
 D3D9TestWindow::D3D9TestWindow(const Options& options)
-    : choice("d3d9", false), makers(KEngineRender::getDefaultMakers()), memoryScreen(std::make_shared<MemoryScreen>()) {
+    : choice(options.direct3D8 ? "d3d8" : "d3d9", false),
+      makers(KEngineRender::getDefaultMakers()),
+      memoryScreen(std::make_shared<MemoryScreen>()) {
     windowSource.desktop = options.desktop;
     windowSource.modes.push_back(options.desktop);
     DeviceSetup deviceSetup = DeviceSetup::headless(memoryScreen);
@@ -34,13 +37,18 @@ D3D9TestWindow::D3D9TestWindow(const Options& options)
     }
     faultInjection = deviceSetup.faults;
     setupScope.emplace(std::move(deviceSetup));
-    KEngineRender::restoreRendererType(3);
-    windowObject = std::make_unique<KWindowD3D9>(options.depthBuffer);
+    if (options.direct3D8) {
+        KEngineRender::restoreRendererType(0);
+        windowObject = std::make_unique<KWindowD3D>(options.depthBuffer);
+    } else {
+        KEngineRender::restoreRendererType(3);
+        windowObject = std::make_unique<KWindowD3D9>(options.depthBuffer);
+    }
     windowObject->setMaxFrameRate(options.maxFrameRate);
     windowObject->setFullScreenScaling(options.fullScreenScaling);
     if (options.open) {
         opened = windowObject->openGameWindow(options.width, options.height, options.depth, options.windowed,
-                                              "Vellmarsh Direct3D 9 test", 0);
+                                              "Vellmarsh Direct3D test", 0);
     }
 }
 

@@ -17,7 +17,8 @@
 
 // A Direct3D 9 window for the tests, with no display: the scripted window source stands in for the
 // window system, the software device presents into a memory screen, the renderer choice says d3d9
-// and the renderer type is 3 (so pictures and batches made afterwards are Direct3D 9 ones). The
+// and the renderer type is 3 (so pictures and batches made afterwards are Direct3D 9 ones). With
+// the Direct3D 8 option the same holds for the Direct3D 8 window (d3d8, renderer type 0). The
 // frame is read back through the window's own capture. Everything is restored when it goes.
 class D3D9TestWindow final : public SceneSurface {
 public:
@@ -35,6 +36,8 @@ public:
         std::function<void(platform::d3d::DeviceSetup&)> configure;
         // False leaves the window made but not opened.
         bool open = true;
+        // The Direct3D 8 window (KWindowD3D) in place of the Direct3D 9 one.
+        bool direct3D8 = false;
     };
 
     D3D9TestWindow();

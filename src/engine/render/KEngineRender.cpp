@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "engine/render/d3d8/KBatchD3D.h"
+#include "engine/render/d3d8/KGraphicD3D.h"
+#include "engine/render/d3d8/KWindowD3D.h"
 #include "engine/render/d3d9/KBatchD3D9.h"
 #include "engine/render/d3d9/KGraphicD3D9.h"
 #include "engine/render/d3d9/KWindowD3D9.h"
@@ -11,12 +14,14 @@
 
 namespace {
 
-// The back ends join these switches as they are built.
+constexpr int32_t kDirect3D8 = 0;
 constexpr int32_t kOpenGL = 1;
 constexpr int32_t kDirect3D9 = 3;
 
 KWindow* makeWindow(int32_t rendererType, bool depthBuffer) {
     switch (rendererType) {
+        case kDirect3D8:
+            return new KWindowD3D(depthBuffer);
         case kOpenGL:
             return new KWindowGL(depthBuffer);
         case kDirect3D9:
@@ -28,6 +33,8 @@ KWindow* makeWindow(int32_t rendererType, bool depthBuffer) {
 
 KGraphic* makeGraphic(int32_t rendererType) {
     switch (rendererType) {
+        case kDirect3D8:
+            return new KGraphicD3D();
         case kOpenGL:
             return new KGraphicGL();
         case kDirect3D9:
@@ -39,6 +46,8 @@ KGraphic* makeGraphic(int32_t rendererType) {
 
 KBatch* makeBatch(int32_t rendererType) {
     switch (rendererType) {
+        case kDirect3D8:
+            return new KBatchD3D();
         case kOpenGL:
             return new KBatchGL();
         case kDirect3D9:
@@ -49,7 +58,7 @@ KBatch* makeBatch(int32_t rendererType) {
 }
 
 bool isRendererType(int32_t rendererType) {
-    return rendererType == 0 || rendererType == 1 || rendererType == 3;
+    return rendererType == kDirect3D8 || rendererType == kOpenGL || rendererType == kDirect3D9;
 }
 
 int32_t rememberedType = -1;

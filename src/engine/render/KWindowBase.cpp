@@ -321,3 +321,20 @@ void KWindowBase::releaseEngineResources() {
         KEngineSystem::setCurrentWindow(nullptr);
     }
 }
+
+void KWindowBase::createUnhandledAccelerators() {
+    // The command number the accelerators give; no window procedure handles it.
+    constexpr uint16_t unhandledCommand = 1024;
+    const platform::AcceleratorEntry entries[] = {
+            {platform::FVIRTKEY | platform::FNOINVERT | platform::FALT, platform::VK_RETURN, unhandledCommand},
+            {platform::FVIRTKEY, platform::VK_F10, unhandledCommand}};
+    destroyAccelerators();
+    accelerators = platform::WindowSystem::current().createAcceleratorTable(entries);
+}
+
+void KWindowBase::destroyAccelerators() {
+    if (accelerators != nullptr) {
+        platform::WindowSystem::current().destroyAcceleratorTable(accelerators);
+        accelerators = nullptr;
+    }
+}

@@ -190,7 +190,13 @@ protected:
     int32_t tickTouch();
     // With a rate above 0 and a previous flip: sleeps 1 ms at a time until the period (with the
     // carried fraction) has passed since the previous flip. Returns the last clock reading.
-    int32_t capFrameRate(int32_t now);
+    int32_t capFrameRate(int32_t now) { return capFrameRate(now, maxFrameRate); }
+    // The same with another rate than the maximum frame rate.
+    int32_t capFrameRate(int32_t now, int32_t rate);
+    // The accelerator table of the OpenGL and Direct3D 8 windows: Alt+Enter and F10 become a
+    // WM_COMMAND that nothing handles, so neither reaches the window as a key.
+    void createUnhandledAccelerators();
+    void destroyAccelerators();
     // The frame time (0-2000 ms, 0 without a previous flip) joins the history; now becomes the
     // previous flip.
     void recordFrameTime(int32_t now);

@@ -215,11 +215,11 @@ int32_t KWindowBase::tickTouch() {
     return now;
 }
 
-int32_t KWindowBase::capFrameRate(int32_t now) {
-    if (maxFrameRate <= 0 || previousFlip == -1) {
+int32_t KWindowBase::capFrameRate(int32_t now, int32_t rate) {
+    if (rate <= 0 || previousFlip == -1) {
         return now;
     }
-    const float period = 1000.0f / static_cast<float>(maxFrameRate);
+    const float period = 1000.0f / static_cast<float>(rate);
     const int32_t target = truncateTarget(carriedFraction + period);
     int32_t elapsed = 0;
     for (;;) {

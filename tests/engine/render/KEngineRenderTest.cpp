@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/KEngineRender.h"
+#include "engine/render/d3d8/KBatchD3D.h"
+#include "engine/render/d3d8/KGraphicD3D.h"
+#include "engine/render/d3d8/KWindowD3D.h"
 #include "engine/render/d3d9/KBatchD3D9.h"
 #include "engine/render/d3d9/KGraphicD3D9.h"
 #include "engine/render/d3d9/KWindowD3D9.h"
@@ -74,12 +77,15 @@ TEST(KEngineRender, InvalidTypesGiveNoneAndKeepTheRememberedType) {
     }
 }
 
-TEST(KEngineRender, DefaultMakersGiveNoneWhileNoBackEndIsBuilt) {
+TEST(KEngineRender, TypeZeroMakesTheDirect3D8Objects) {
     RendererMakersScope scope(KEngineRender::getDefaultMakers());
-    EXPECT_EQ(KEngineRender::createWindow(0, true), nullptr);
+    const std::unique_ptr<KWindow> window(KEngineRender::createWindow(0, true));
+    EXPECT_NE(dynamic_cast<KWindowD3D*>(window.get()), nullptr);
     EXPECT_EQ(KEngineRender::getRendererType(), 0);
-    EXPECT_EQ(KEngineRender::createGraphic(), nullptr);
-    EXPECT_EQ(KEngineRender::createBatch(), nullptr);
+    const std::unique_ptr<KGraphic> graphic(KEngineRender::createGraphic());
+    EXPECT_NE(dynamic_cast<KGraphicD3D*>(graphic.get()), nullptr);
+    const std::unique_ptr<KBatch> batch(KEngineRender::createBatch());
+    EXPECT_NE(dynamic_cast<KBatchD3D*>(batch.get()), nullptr);
 }
 
 TEST(KEngineRender, TypeThreeMakesTheDirect3D9Objects) {
@@ -113,6 +119,7 @@ TEST(KEngineRender, ScopeRestoresMakersAndType) {
     }
     EXPECT_EQ(KEngineRender::getRendererType(), -1);
     lastWindowType = -1;
-    EXPECT_EQ(KEngineRender::createWindow(0, false), nullptr);
+    const std::unique_ptr<KWindow> window(KEngineRender::createWindow(0, false));
+    EXPECT_NE(dynamic_cast<KWindowD3D*>(window.get()), nullptr) << "the default makers are back";
     EXPECT_EQ(lastWindowType, -1);
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/KEngineLog.h"
 #include "engine/render/d3d9/KD3D9Pixels.h"
 #include "engine/render/d3d9/KD3D9State.h"
 #include "engine/render/d3d9/KGraphicD3D9.h"
@@ -20,9 +19,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr int32_t kTriangleVertices = 3;
-
-KWindowD3D9* batchWindow = nullptr;
-Device* batchDevice = nullptr;
 
 const char* kindName(int32_t kind) {
     switch (kind) {
@@ -73,7 +69,10 @@ void turn(float& x, float& y, float centreX, float centreY, float cosine, float 
 
 }  // namespace
 
-KBatchD3D9::KBatchD3D9() : KBatch(list) {
+KBatchD3D9::KBatchD3D9() : KBatchD3D9(KD3D9State::get(), list) {
+}
+
+KBatchD3D9::KBatchD3D9(KD3D9State& state, KObjectList& batches) : KBatch(batches), d3d(state) {
 }
 
 KBatchD3D9::~KBatchD3D9() {
@@ -136,19 +135,20 @@ bool KBatchD3D9::createDeviceBuffer(KBatchD3D9& batch) {
     if (batch.kind < kindPreTransformed || batch.kind > kindStaticMesh) {
         return false;
     }
-    if (batchDevice == nullptr) {
+    const KD3D9State& d3d = batch.d3d;
+    if (d3d.getBatchDevice() == nullptr) {
         return false;
     }
     const uint64_t length = uint64_t{static_cast<uint32_t>(batch.capacity)} * batch.stride();
     const uint32_t usageFlags = batch.kind == kindStaticMesh ? usage::writeOnly : usage::dynamic | usage::writeOnly;
     Result result = Result::invalidCall;
     if (length <= UINT32_MAX) {
-        result = batchDevice->CreateVertexBuffer(static_cast<uint32_t>(length), usageFlags, fvfOf(batch.kind),
-                                                 Pool::defaultPool, batch.buffer.put(), nullptr);
+        result =
+                d3d.createBatchBuffer(static_cast<uint32_t>(length), usageFlags, fvfOf(batch.kind), batch.buffer.put());
     }
     if (failed(result)) {
-        KEngineLog::log("D3D9: CreateVertexBuffer returned 0x%X for %d %s vertices, error", resultCode(result),
-                        batch.capacity, kindName(batch.kind));
+        d3d.log("CreateVertexBuffer returned 0x%X for %d %s vertices, error", resultCode(result), batch.capacity,
+                kindName(batch.kind));
         batch.buffer.reset();
         return false;
     }
@@ -156,30 +156,44 @@ bool KBatchD3D9::createDeviceBuffer(KBatchD3D9& batch) {
 }
 
 void KBatchD3D9::releaseAllDeviceBuffers() {
-    KObjectListable::forEach<KBatchD3D9>(list, [](KBatchD3D9& batch) {
+    releaseAllDeviceBuffers(KD3D9State::get());
+}
+
+void KBatchD3D9::releaseAllDeviceBuffers(const KD3D9State& d3d) {
+    KObjectListable::forEach<KBatchD3D9>(d3d.getBatches(), [](KBatchD3D9& batch) {
         batch.reset = true;
         batch.dropDeviceBuffer();
     });
 }
 
 void KBatchD3D9::restoreAllDeviceBuffers() {
-    KObjectListable::forEach<KBatchD3D9>(list, [](KBatchD3D9& batch) { createDeviceBuffer(batch); });
+    restoreAllDeviceBuffers(KD3D9State::get());
+}
+
+void KBatchD3D9::restoreAllDeviceBuffers(const KD3D9State& d3d) {
+    KObjectListable::forEach<KBatchD3D9>(d3d.getBatches(), [](KBatchD3D9& batch) { createDeviceBuffer(batch); });
 }
 
 void KBatchD3D9::attachDevice(KWindowD3D9* window) {
-    batchWindow = window;
-    batchDevice = window != nullptr ? window->getDevice() : nullptr;
+    KD3D9State::get().attachBatches(window, window != nullptr ? window->getDevice() : nullptr, nullptr);
 }
 
 void KBatchD3D9::detachDevice(const KWindowD3D9* window) {
-    if (batchWindow == window) {
-        batchWindow = nullptr;
-        batchDevice = nullptr;
+    detachDevice(KD3D9State::get(), window);
+}
+
+void KBatchD3D9::detachDevice(KD3D9State& d3d, const KWindowD3D9* window) {
+    if (d3d.getBatchWindow() == window) {
+        d3d.attachBatches(nullptr, nullptr, nullptr);
     }
 }
 
 void KBatchD3D9::rewindAll() {
-    KObjectListable::forEach<KBatchD3D9>(list, [](KBatchD3D9& batch) {
+    rewindAll(KD3D9State::get());
+}
+
+void KBatchD3D9::rewindAll(const KD3D9State& d3d) {
+    KObjectListable::forEach<KBatchD3D9>(d3d.getBatches(), [](KBatchD3D9& batch) {
         batch.ringStart = 0;
         batch.collecting = false;
     });
@@ -209,8 +223,9 @@ void KBatchD3D9::flush() {
         collecting = false;
         return;
     }
-    KD3D9State::get().resetWorld();
+    d3d.resetWorld();
     picture->bindBlended(0);
+    KWindowD3D9* const batchWindow = d3d.getBatchWindow();
     if (buffer && batchWindow != nullptr && !batchWindow->isDeviceLost()) {
         const uint32_t size = stride();
         void* data = nullptr;
@@ -223,10 +238,10 @@ void KBatchD3D9::flush() {
                         static_cast<size_t>(pending) * size);
             buffer->Unlock();
             if (!batchWindow->isDeviceLost() && !batchWindow->isClippedAway()) {
-                batchDevice->SetFVF(fvfOf(kind));
-                batchDevice->SetStreamSource(0, buffer.get(), 0, size);
-                batchDevice->DrawPrimitive(PrimitiveType::triangleList, static_cast<uint32_t>(ringStart),
-                                           static_cast<uint32_t>(pending / kTriangleVertices));
+                d3d.setBatchVertexFormat(fvfOf(kind));
+                d3d.setBatchStream(buffer.get(), size);
+                d3d.getBatchDevice()->DrawPrimitive(PrimitiveType::triangleList, static_cast<uint32_t>(ringStart),
+                                                    static_cast<uint32_t>(pending / kTriangleVertices));
             }
             ringStart = (ringStart + pending) % capacity;
             pending = 0;
@@ -259,7 +274,7 @@ void KBatchD3D9::addVertex(float x, float y, uint32_t color, float u, float v) {
         viewVertices[at] = KD3D9Vertex{x, y, 0, color, u, v};
     } else {
         // Back to y downwards, in back-buffer pixels.
-        const KD3D9State::BatchScaling& scaling = KD3D9State::get().getBatchScaling();
+        const KD3D9State::BatchScaling& scaling = d3d.getBatchScaling();
         float screenX = x;
         float screenY = -y;
         if (scaling.scaled) {
@@ -391,7 +406,7 @@ void KBatchD3D9::addPerspective(const float (&source)[6], const float (&position
     if (!isFinite({source[0], source[1], source[2], source[3], source[4], source[5]}) || !makeRoom(kTriangleVertices)) {
         return;
     }
-    const KD3D9State::BatchScaling& scaling = KD3D9State::get().getBatchScaling();
+    const KD3D9State::BatchScaling& scaling = d3d.getBatchScaling();
     for (size_t i = 0; i < 3; ++i) {
         float x = positions[i][0] - 0.5f;
         float y = positions[i][1] - 0.5f;
@@ -490,13 +505,14 @@ void KBatchD3D9::drawStaticTriangles(int32_t first, int32_t count, KGraphic* gra
         count = capacity - first;
     }
     auto* const mesh = dynamic_cast<KGraphicD3D9*>(graphic);
+    const KWindowD3D9* const batchWindow = d3d.getBatchWindow();
     if (mesh == nullptr || !buffer || kind != kindStaticMesh || lockedMesh != nullptr || count < 1 ||
         batchWindow == nullptr || batchWindow->isDeviceLost()) {
         return;
     }
     mesh->bindBlended(0);
-    batchDevice->SetFVF(KD3D9MeshVertex::fvf);
-    batchDevice->SetStreamSource(0, buffer.get(), 0, sizeof(KD3D9MeshVertex));
-    batchDevice->DrawPrimitive(PrimitiveType::triangleList, static_cast<uint32_t>(first),
-                               static_cast<uint32_t>(count / kTriangleVertices));
+    d3d.setBatchVertexFormat(KD3D9MeshVertex::fvf);
+    d3d.setBatchStream(buffer.get(), sizeof(KD3D9MeshVertex));
+    d3d.getBatchDevice()->DrawPrimitive(PrimitiveType::triangleList, static_cast<uint32_t>(first),
+                                        static_cast<uint32_t>(count / kTriangleVertices));
 }

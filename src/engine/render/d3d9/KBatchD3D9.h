@@ -10,6 +10,7 @@
 
 class KGraphicD3D9;
 class KWindowD3D9;
+class KD3D9State;
 
 // The Direct3D 9 batch: vertices built in system memory (kind 0 pre-transformed, in back-buffer
 // pixels with the full-screen scaling applied; kind 1 through the window's view) and copied into a
@@ -25,6 +26,8 @@ public:
 
     KBatchD3D9();
     ~KBatchD3D9() override;
+    KBatchD3D9(const KBatchD3D9&) = delete;
+    KBatchD3D9& operator=(const KBatchD3D9&) = delete;
 
     // True even when the device buffer cannot be made: the batch then draws nothing.
     bool createBuffer(int32_t vertices, int32_t kind) override;
@@ -69,18 +72,27 @@ public:
     bool isCollecting() const { return collecting; }
     platform::d3d::VertexBuffer* getDeviceBuffer() const { return buffer.get(); }
 
-    // Class-wide operations of the window around its device.
+    // Class-wide operations of the window around its device, on the Direct3D 9 batches (the
+    // overloads that take the shared state work on that back end's batches).
     // Makes the batch's device buffer of its kind; true with capacity 0.
     static bool createDeviceBuffer(KBatchD3D9& batch);
     // Releases every batch's device buffer (each then reports wasReset once).
     static void releaseAllDeviceBuffers();
+    static void releaseAllDeviceBuffers(const KD3D9State& d3d);
     static void restoreAllDeviceBuffers();
+    static void restoreAllDeviceBuffers(const KD3D9State& d3d);
     // The window and device the batches draw with.
     static void attachDevice(KWindowD3D9* window);
     // Forgets the window when it goes.
     static void detachDevice(const KWindowD3D9* window);
+    static void detachDevice(KD3D9State& d3d, const KWindowD3D9* window);
     // At every flip: each ring starts at 0 again and no batch collects.
     static void rewindAll();
+    static void rewindAll(const KD3D9State& d3d);
+
+protected:
+    // For the Direct3D 8 batch: the same batch on the other back end's state and list.
+    KBatchD3D9(KD3D9State& state, KObjectList& batches);
 
 private:
     // Flushes and begins again when n more vertices do not fit; false when they cannot fit at all
@@ -101,6 +113,7 @@ private:
     uint32_t stride() const;
     void dropDeviceBuffer();
 
+    KD3D9State& d3d;
     int32_t capacity = 0;
     int32_t kind = -1;
     platform::d3d::Ref<platform::d3d::VertexBuffer> buffer;

@@ -1,11 +1,21 @@
 #include "engine/render/d3d9/KD3D9State.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/core/KEngineLog.h"
 #include "engine/render/KMatrix.h"
+#include "engine/render/d3d8/KBatchD3D.h"
+#include "engine/render/d3d8/KGraphicD3D.h"
+#include "engine/render/d3d9/KBatchD3D9.h"
+#include "engine/render/d3d9/KGraphicD3D9.h"
+#include "engine/render/d3d9/KWindowD3D9.h"
 #include "platform/d3d/Device.h"
+#include "platform/d3d/Device8.h"
 #include "platform/d3d/Texture.h"
+#include "platform/d3d/VertexBuffer.h"
 
 using namespace platform::d3d;
 
@@ -20,13 +30,32 @@ Matrix toDevice(const KMatrix& matrix) {
 }  // namespace
 
 KD3D9State& KD3D9State::get() {
-    static KD3D9State state;
+    static KD3D9State state("D3D9", false, KGraphicD3D9::list, KBatchD3D9::list);
     return state;
 }
 
-void KD3D9State::attach(KWindowD3D9* newWindow, Device* newDevice) {
+KD3D9State& KD3D9State::direct3D8() {
+    static KD3D9State state("D3D8", true, KGraphicD3D::list, KBatchD3D::list);
+    return state;
+}
+
+KD3D9State::KD3D9State(const char* logName, bool isDirect3D8, KObjectList& pictureList, KObjectList& batchList)
+    : name(logName), direct3D8Face(isDirect3D8), pictures(pictureList), batches(batchList) {
+}
+
+void KD3D9State::log(const char* format, ...) const {
+    std::array<char, 1024> text{};
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    va_end(arguments);
+    KEngineLog::log("%s: %s", name, text.data());
+}
+
+void KD3D9State::attach(KWindowD3D9* newWindow, Device* newDevice, Device8* newDevice8) {
     window = newWindow;
     device = newDevice;
+    device8 = newDevice8;
 }
 
 void KD3D9State::fetchSavedSurfaces(bool withDepth) {
@@ -34,14 +63,16 @@ void KD3D9State::fetchSavedSurfaces(bool withDepth) {
     if (device == nullptr) {
         return;
     }
-    const Result backBuffer = device->GetBackBuffer(0, 0, BackBufferType::mono, savedBackBuffer.put());
+    const Result backBuffer = device8 != nullptr
+                                      ? device8->GetBackBuffer(0, BackBufferType::mono, savedBackBuffer.put())
+                                      : device->GetBackBuffer(0, 0, BackBufferType::mono, savedBackBuffer.put());
     if (failed(backBuffer)) {
-        KEngineLog::log("D3D9: GetBackBuffer returned 0x%X, ERROR", resultCode(backBuffer));
+        log("GetBackBuffer returned 0x%X, ERROR", resultCode(backBuffer));
     }
     if (withDepth) {
         const Result depth = device->GetDepthStencilSurface(savedDepth.put());
         if (failed(depth)) {
-            KEngineLog::log("D3D9: GetStencilDepthBuffer returned 0x%X, ERROR", resultCode(depth));
+            log("GetStencilDepthBuffer returned 0x%X, ERROR", resultCode(depth));
         }
     }
 }
@@ -112,6 +143,12 @@ void KD3D9State::setFilter(uint32_t value) {
         return;
     }
     filter = value;
+    if (device8 != nullptr) {
+        device8->SetTextureStageState(0, TextureStageState8::magFilter, value);
+        device8->SetTextureStageState(0, TextureStageState8::minFilter, value);
+        device8->SetTextureStageState(0, TextureStageState8::mipFilter, value);
+        return;
+    }
     device->SetSamplerState(0, SamplerState::magFilter, value);
     device->SetSamplerState(0, SamplerState::minFilter, value);
     device->SetSamplerState(0, SamplerState::mipFilter, value);
@@ -122,6 +159,11 @@ void KD3D9State::setAddressMode(uint32_t value) {
         return;
     }
     addressMode = value;
+    if (device8 != nullptr) {
+        device8->SetTextureStageState(0, TextureStageState8::addressU, value);
+        device8->SetTextureStageState(0, TextureStageState8::addressV, value);
+        return;
+    }
     device->SetSamplerState(0, SamplerState::addressU, value);
     device->SetSamplerState(0, SamplerState::addressV, value);
 }
@@ -171,4 +213,81 @@ void KD3D9State::forgetTexture(const Texture* texture) {
             device->SetTexture(0, nullptr);
         }
     }
+}
+
+Result KD3D9State::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
+                                 Pool pool, Texture** texture) const {
+    if (device8 != nullptr) {
+        return device8->CreateTexture(width, height, levels, usage, format, pool, texture);
+    }
+    return device->CreateTexture(width, height, levels, usage, format, pool, texture, nullptr);
+}
+
+Result KD3D9State::createDepthSurface(uint32_t width, uint32_t height, Format format, Surface** surface) const {
+    if (device8 != nullptr) {
+        return device8->CreateDepthStencilSurface(width, height, format, MultiSample::none, surface);
+    }
+    return device->CreateDepthStencilSurface(width, height, format, MultiSample::none, 0, true, surface, nullptr);
+}
+
+void KD3D9State::setRenderTarget(Surface* colour, Surface* depth) const {
+    if (device8 != nullptr) {
+        device8->SetRenderTarget(colour, depth);
+        return;
+    }
+    if (colour != nullptr) {
+        device->SetRenderTarget(0, colour);
+    }
+    if (depth != nullptr) {
+        device->SetDepthStencilSurface(depth);
+    }
+}
+
+void KD3D9State::setStageSampling(uint32_t stage, uint32_t stageFilter, uint32_t stageAddressMode) const {
+    if (device8 != nullptr) {
+        device8->SetTextureStageState(stage, TextureStageState8::magFilter, stageFilter);
+        device8->SetTextureStageState(stage, TextureStageState8::minFilter, stageFilter);
+        device8->SetTextureStageState(stage, TextureStageState8::addressU, stageAddressMode);
+        device8->SetTextureStageState(stage, TextureStageState8::addressV, stageAddressMode);
+        return;
+    }
+    device->SetSamplerState(stage, SamplerState::magFilter, stageFilter);
+    device->SetSamplerState(stage, SamplerState::minFilter, stageFilter);
+    device->SetSamplerState(stage, SamplerState::addressU, stageAddressMode);
+    device->SetSamplerState(stage, SamplerState::addressV, stageAddressMode);
+}
+
+void KD3D9State::setVertexFormat(uint32_t fvf) const {
+    if (device8 != nullptr) {
+        device8->SetVertexShader(fvf);
+        return;
+    }
+    device->SetFVF(fvf);
+}
+
+void KD3D9State::setBatchStream(VertexBuffer* buffer, uint32_t stride) const {
+    if (batchDevice8 != nullptr) {
+        batchDevice8->SetStreamSource(0, buffer, stride);
+        return;
+    }
+    batchDevice->SetStreamSource(0, buffer, 0, stride);
+}
+
+void KD3D9State::setBatchVertexFormat(uint32_t fvf) const {
+    if (batchDevice8 != nullptr) {
+        batchDevice8->SetVertexShader(fvf);
+        return;
+    }
+    batchDevice->SetFVF(fvf);
+}
+
+Result KD3D9State::createBatchBuffer(uint32_t length, uint32_t usage, uint32_t fvf, VertexBuffer** buffer) const {
+    if (batchDevice8 != nullptr) {
+        return batchDevice8->CreateVertexBuffer(length, usage, fvf, Pool::defaultPool, buffer);
+    }
+    return batchDevice->CreateVertexBuffer(length, usage, fvf, Pool::defaultPool, buffer, nullptr);
+}
+
+uint32_t KD3D9State::textureFillLockFlags() const {
+    return direct3D8Face ? lock::discard : 0;
 }

@@ -84,15 +84,18 @@ struct FileBytes {
 
 }  // namespace
 
-KGraphicD3D9::KGraphicD3D9() : KGraphic(list) {
+KGraphicD3D9::KGraphicD3D9() : KGraphicD3D9(KD3D9State::get(), list) {
+}
+
+KGraphicD3D9::KGraphicD3D9(KD3D9State& state, KObjectList& pictures) : KGraphic(pictures), d3d(state) {
     textureFormats.fill(Format::unknown);
 }
 
 KGraphicD3D9::~KGraphicD3D9() {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     if (state.getCurrentTarget() == this) {
         // Drawing gives way to the window (or the next outer target) before the target goes.
-        endCurrentTarget();
+        endCurrentTarget(d3d);
     }
     state.removeTarget(this);
     releaseTextures();
@@ -174,7 +177,7 @@ bool KGraphicD3D9::decodeInto(const char* name, const uint8_t* bytes, size_t siz
 }
 
 bool KGraphicD3D9::waitForDevice() const {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     KWindowD3D9* const window = state.getWindow();
     if (window == nullptr || state.getDevice() == nullptr) {
         return false;
@@ -185,7 +188,7 @@ bool KGraphicD3D9::waitForDevice() const {
         if (window->isQuitRequested() || !platform::WindowSystem::current().isWindow(window->getWindowHandle())) {
             return false;
         }
-        KEngineLog::log("D3D9: device lost, waiting for reset");
+        d3d.log("device lost, waiting for reset");
         window->flipBackBuffer(true);
         if (state.getWindow() != window || state.getDevice() == nullptr) {
             return false;
@@ -357,7 +360,7 @@ void KGraphicD3D9::updateFromPixels() {
 }
 
 bool KGraphicD3D9::copyBackBuffer(KPixelFunction /*function*/, bool useSlices, const KTextureSlice* table) {
-    KWindowD3D9* const window = KD3D9State::get().getWindow();
+    KWindowD3D9* const window = d3d.getWindow();
     if (window == nullptr) {
         return false;
     }
@@ -385,7 +388,7 @@ bool KGraphicD3D9::copyBackBuffer(KPixelFunction /*function*/, bool useSlices, c
 
 void KGraphicD3D9::releaseTexture(int32_t index) {
     const auto slot = static_cast<size_t>(index);
-    KD3D9State::get().forgetTexture(textures[slot].get());
+    d3d.forgetTexture(textures[slot].get());
     textures[slot].reset();
     textureFormats[slot] = Format::unknown;
     textureWidths[slot] = 0;

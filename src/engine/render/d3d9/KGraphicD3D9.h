@@ -13,6 +13,7 @@
 #include "platform/d3d/Texture.h"
 
 class KWindowD3D9;
+class KD3D9State;
 
 // The Direct3D 9 picture: textures in the managed pool in one of seven formats chosen from its
 // quality and alpha options, power-of-two sizes, split into slices when asked; render targets as
@@ -32,6 +33,8 @@ public:
 
     KGraphicD3D9();
     ~KGraphicD3D9() override;
+    KGraphicD3D9(const KGraphicD3D9&) = delete;
+    KGraphicD3D9& operator=(const KGraphicD3D9&) = delete;
 
     void setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) override;
     void setBinaryAlpha(bool binaryAlpha) override;
@@ -129,21 +132,26 @@ public:
     platform::d3d::Surface* getTargetSurface() const { return targetSurface.get(); }
     platform::d3d::Surface* getDepthSurface() const { return depthSurface.get(); }
 
-    // Class-wide operations of the window around its device.
+    // Class-wide operations of the window around its device, on the Direct3D 9 pictures (the
+    // overloads that take the shared state work on that back end's pictures).
     // Remembers the window and its device, takes the window's full-screen scaling for the batches,
     // empties the target stack, resets the state cache and fetches the window's own surfaces.
     static void attachDevice(KWindowD3D9* window);
     // Releases the window's surfaces and the textures of every render target (all: of every
     // picture, when the device goes).
     static void releaseDeviceResources(bool all);
+    static void releaseDeviceResources(KD3D9State& d3d, bool all);
     // Makes every render target again after a reset (cleared at its next begin).
     static void restoreRenderTargets();
+    static void restoreRenderTargets(KD3D9State& d3d);
     // At the flip: every target still open is ended ("D3D9: missing endRenderToTarget") and the
     // cache is reset.
     static void endAllRenderTargets();
+    static void endAllRenderTargets(KD3D9State& d3d);
     // A rectangle in one colour with normal blending, world identity, no half-pixel shift (the
     // flip's bars and dimming); nothing when a is 0 or less.
     static void fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+    static void fillRect(KD3D9State& d3d, float x1, float y1, float x2, float y2, float r, float g, float b, float a);
     // One texture of the picture at a size and levels, in the format its options choose (for a
     // render target, among the window's render-target formats). A texture of the same format and
     // size at the index is kept. When a render target finds the video memory full, the pictures
@@ -151,6 +159,10 @@ public:
     bool createTexture(int32_t index, int32_t textureWidth, int32_t textureHeight, bool forTarget, int32_t levels);
     // Makes the textures again from what the picture remembers (target options, pixel copy or files).
     static void reloadTextures(KGraphicD3D9& picture);
+
+protected:
+    // For the Direct3D 8 picture: the same picture on the other back end's state and list.
+    KGraphicD3D9(KD3D9State& state, KObjectList& pictures);
 
 private:
     bool decodeInto(const char* fileName, const uint8_t* bytes, size_t size, KImageBuffer& image) const;
@@ -180,12 +192,12 @@ private:
     void freeImages();
     // Redirects drawing into this target (the push is the caller's).
     void activateTarget();
-    static void endCurrentTarget();
+    static void endCurrentTarget(KD3D9State& d3d);
 
     // Drawing. Every draw ends here: nothing while the device is lost (the window learns it) or an
     // empty clip rectangle is on; else one DrawPrimitiveUP.
-    static bool submit(platform::d3d::PrimitiveType type, uint32_t primitives, const void* vertices, uint32_t stride,
-                       uint32_t fvf);
+    static bool submit(KD3D9State& d3d, platform::d3d::PrimitiveType type, uint32_t primitives, const void* vertices,
+                       uint32_t stride, uint32_t fvf);
     // The blit's quad: the source rectangle at its own size with its top left corner at (x, y) in
     // device space (y up).
     void emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY, float alpha);
@@ -202,6 +214,7 @@ private:
                         float r, float g, float b, float a);
     void bindState(int32_t index);
 
+    KD3D9State& d3d;
     bool colorKeyOn = false;
     uint32_t colorKey = 0;
     bool binaryAlpha = false;

@@ -35,9 +35,9 @@ KMatrix blitWorld(float zoom, float angle, float x, float y) {
 
 }  // namespace
 
-bool KGraphicD3D9::submit(PrimitiveType type, uint32_t primitives, const void* vertices, uint32_t stride,
-                          uint32_t fvf) {
-    KD3D9State& state = KD3D9State::get();
+bool KGraphicD3D9::submit(KD3D9State& d3d, PrimitiveType type, uint32_t primitives, const void* vertices,
+                          uint32_t stride, uint32_t fvf) {
+    KD3D9State& state = d3d;
     KWindowD3D9* const window = state.getWindow();
     Device* const device = state.getDevice();
     if (window == nullptr || device == nullptr) {
@@ -51,13 +51,13 @@ bool KGraphicD3D9::submit(PrimitiveType type, uint32_t primitives, const void* v
     if (window->isClippedAway()) {
         return false;
     }
-    device->SetFVF(fvf);
+    d3d.setVertexFormat(fvf);
     device->DrawPrimitiveUP(type, primitives, vertices, stride);
     return true;
 }
 
 void KGraphicD3D9::bindState(int32_t index) {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     const auto slot = static_cast<size_t>(index);
     if (index >= 0 && index < textureCount && textures[slot]) {
         state.bindTexture(textures[slot].get(), textureWidths[slot], textureHeights[slot]);
@@ -70,18 +70,18 @@ void KGraphicD3D9::bindState(int32_t index) {
 
 void KGraphicD3D9::bindOpaque(int32_t index) {
     bindState(index);
-    KD3D9State::get().setBlending(false);
+    d3d.setBlending(false);
 }
 
 void KGraphicD3D9::bindBlended(int32_t index) {
     bindState(index);
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     state.setBlending(true);
     state.setBlendFactors(sourceBlend, destinationBlend);
 }
 
 void KGraphicD3D9::bindUntextured() {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     state.unbindTexture();
     state.setBlending(true);
     state.setBlendFactors(sourceBlend, destinationBlend);
@@ -89,7 +89,7 @@ void KGraphicD3D9::bindUntextured() {
 
 void KGraphicD3D9::emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, float left, float top, float right,
                                      float bottom, bool flipX, bool flipY, float alpha) {
-    const KD3D9State& state = KD3D9State::get();
+    const KD3D9State& state = d3d;
     if (state.getBoundTexture() == nullptr) {
         return;
     }
@@ -107,7 +107,7 @@ void KGraphicD3D9::emitStretchedQuad(float sx1, float sy1, float sx2, float sy2,
     const std::array<KD3D9Vertex, 4> quad{
             KD3D9Vertex{left, top, 0, color, u1, v1}, KD3D9Vertex{right, top, 0, color, u2, v1},
             KD3D9Vertex{left, bottom, 0, color, u1, v2}, KD3D9Vertex{right, bottom, 0, color, u2, v2}};
-    submit(PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY,
@@ -117,17 +117,17 @@ void KGraphicD3D9::emitQuad(float sx1, float sy1, float sx2, float sy2, float x,
 
 void KGraphicD3D9::drawUntextured(PrimitiveType type, uint32_t primitives, const float* points, int32_t count, float r,
                                   float g, float b, float a) {
-    if (KD3D9State::get().getDevice() == nullptr) {
+    if (d3d.getDevice() == nullptr) {
         return;
     }
     bindUntextured();
-    KD3D9State::get().resetWorld();
+    d3d.resetWorld();
     const uint32_t color = KD3D9Pixels::packColor(r, g, b, a);
     std::array<KD3D9Vertex, 4> vertices{};
     for (int32_t i = 0; i < count; ++i) {
         vertices[static_cast<size_t>(i)] = KD3D9Vertex{points[2 * i], -points[2 * i + 1], 0, color, 0, 0};
     }
-    submit(type, primitives, vertices.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, type, primitives, vertices.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::drawPoint(float x, float y, float r, float g, float b, float a) {
@@ -152,7 +152,12 @@ void KGraphicD3D9::drawQuad(float x1, float y1, float x2, float y2, float x3, fl
 }
 
 void KGraphicD3D9::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    KD3D9State& state = KD3D9State::get();
+    fillRect(KD3D9State::get(), x1, y1, x2, y2, r, g, b, a);
+}
+
+void KGraphicD3D9::fillRect(KD3D9State& d3d, float x1, float y1, float x2, float y2, float r, float g, float b,
+                            float a) {
+    KD3D9State& state = d3d;
     if (!(a > 0) || state.getDevice() == nullptr) {
         return;
     }
@@ -163,7 +168,7 @@ void KGraphicD3D9::fillRect(float x1, float y1, float x2, float y2, float r, flo
     const uint32_t color = KD3D9Pixels::packColor(r, g, b, a);
     const std::array<KD3D9Vertex, 4> quad{KD3D9Vertex{x1, -y1, 0, color, 0, 0}, KD3D9Vertex{x2, -y1, 0, color, 0, 0},
                                           KD3D9Vertex{x1, -y2, 0, color, 0, 0}, KD3D9Vertex{x2, -y2, 0, color, 0, 0}};
-    submit(PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::drawPlain(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
@@ -172,7 +177,7 @@ void KGraphicD3D9::drawPlain(bool blended, float sx1, float sy1, float sx2, floa
         drawSliced(blended, sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
         return;
     }
-    if (KD3D9State::get().getDevice() == nullptr) {
+    if (d3d.getDevice() == nullptr) {
         return;
     }
     if (blended) {
@@ -180,7 +185,7 @@ void KGraphicD3D9::drawPlain(bool blended, float sx1, float sy1, float sx2, floa
     } else {
         bindOpaque(0);
     }
-    KD3D9State::get().resetWorld();
+    d3d.resetWorld();
     emitQuad(sx1, sy1, sx2, sy2, dx - 0.5f, 0.5f - dy, flipX, flipY, 1);
 }
 
@@ -213,7 +218,7 @@ void KGraphicD3D9::drawTransformed(bool blended, float sx1, float sy1, float sx2
         drawSliced(blended, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
         return;
     }
-    if (KD3D9State::get().getDevice() == nullptr) {
+    if (d3d.getDevice() == nullptr) {
         return;
     }
     const float hx = (sx2 - sx1) * 0.5f + centreDx;
@@ -223,7 +228,7 @@ void KGraphicD3D9::drawTransformed(bool blended, float sx1, float sy1, float sx2
     } else {
         bindOpaque(0);
     }
-    KD3D9State::get().setWorld(blitWorld(zoom, angle, dx + hx - 0.5f, 0.5f - (dy + hy)));
+    d3d.setWorld(blitWorld(zoom, angle, dx + hx - 0.5f, 0.5f - (dy + hy)));
     emitQuad(sx1, sy1, sx2, sy2, -hx, hy, flipX, flipY, alpha);
 }
 
@@ -254,7 +259,7 @@ void KGraphicD3D9::drawBlendedTransformedF(float sx1, float sy1, float sx2, floa
 
 void KGraphicD3D9::drawStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
                                  float alpha, float angle, bool flipX, bool flipY, float centreDx, float centreDy) {
-    if (KD3D9State::get().getDevice() == nullptr) {
+    if (d3d.getDevice() == nullptr) {
         return;
     }
     const float w = dx2 - dx1;
@@ -262,6 +267,6 @@ void KGraphicD3D9::drawStretched(float sx1, float sy1, float sx2, float sy2, flo
     const float hx = w * 0.5f + centreDx;
     const float hy = h * 0.5f + centreDy;
     bindBlended(0);
-    KD3D9State::get().setWorld(blitWorld(1, angle, dx1 + hx - 0.5f, 0.5f - (dy1 + hy)));
+    d3d.setWorld(blitWorld(1, angle, dx1 + hx - 0.5f, 0.5f - (dy1 + hy)));
     emitStretchedQuad(sx1, sy1, sx2, sy2, -hx, hy, w - hx, hy - h, flipX, flipY, alpha);
 }

@@ -27,7 +27,7 @@ bool holds(const KTextureSlice& slice, float x, float y) {
 
 void KGraphicD3D9::drawSliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
                               float zoom, float alpha, bool flipX, bool flipY, float centreDx, float centreDy) {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     if (sliceCount == 0 || !(zoom > 0) || state.getDevice() == nullptr) {
         return;
     }
@@ -133,7 +133,7 @@ void KGraphicD3D9::drawBlendedTransformedFSliced(float sx1, float sy1, float sx2
 
 void KGraphicD3D9::drawToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                               float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     if (state.getDevice() == nullptr) {
         return;
     }
@@ -155,11 +155,11 @@ void KGraphicD3D9::drawToQuad(float sx1, float sy1, float sx2, float sy2, float 
             KD3D9Vertex{dx4 - 0.5f, 0.5f - dy4, 0, color, sx4 / du, sy4 / dv},
             KD3D9Vertex{dx3 - 0.5f, 0.5f - dy3, 0, color, sx3 / du, sy3 / dv},
     };
-    submit(PrimitiveType::triangleStrip, 2, strip.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, PrimitiveType::triangleStrip, 2, strip.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const std::array<float, 8>& destination) {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     const KWindowD3D9* const window = state.getWindow();
     if (window == nullptr || window->isDeviceLost()) {
         return;
@@ -191,7 +191,7 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
                                          triangle.textureX[c] / state.getCoordWidth(),
                                          triangle.textureY[c] / state.getCoordHeight()};
             }
-            submit(PrimitiveType::triangleList, 1, corners.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+            submit(d3d, PrimitiveType::triangleList, 1, corners.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
         }
     }
 }
@@ -199,7 +199,7 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
 void KGraphicD3D9::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, KGraphic* mask, float mx1, float my1,
                                     float mx2, float my2, float dx1, float dy1, float dx2, float dy2, bool flipX,
                                     bool flipY) {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     auto* const maskPicture = dynamic_cast<KGraphicD3D9*>(mask);
     Device* const device = state.getDevice();
     if (maskPicture == nullptr || device == nullptr || maskPicture->getTexture(0) == nullptr) {
@@ -233,16 +233,13 @@ void KGraphicD3D9::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, 
 
     // Stage 1 keeps the colour so far and multiplies its alpha by the mask's.
     device->SetTexture(1, maskPicture->getTexture(0));
-    device->SetSamplerState(1, SamplerState::magFilter, maskPicture->filter);
-    device->SetSamplerState(1, SamplerState::minFilter, maskPicture->filter);
-    device->SetSamplerState(1, SamplerState::addressU, maskPicture->addressMode);
-    device->SetSamplerState(1, SamplerState::addressV, maskPicture->addressMode);
+    state.setStageSampling(1, maskPicture->filter, maskPicture->addressMode);
     device->SetTextureStageState(1, TextureStageState::colorArg1, static_cast<uint32_t>(TextureArg::current));
     device->SetTextureStageState(1, TextureStageState::colorOp, static_cast<uint32_t>(TextureOp::selectArg1));
     device->SetTextureStageState(1, TextureStageState::alphaArg1, static_cast<uint32_t>(TextureArg::texture));
     device->SetTextureStageState(1, TextureStageState::alphaArg2, static_cast<uint32_t>(TextureArg::current));
     device->SetTextureStageState(1, TextureStageState::alphaOp, static_cast<uint32_t>(TextureOp::modulate));
-    submit(PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9MaskedVertex), KD3D9MaskedVertex::fvf);
+    submit(d3d, PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9MaskedVertex), KD3D9MaskedVertex::fvf);
     device->SetTexture(1, nullptr);
     device->SetTextureStageState(1, TextureStageState::colorOp, static_cast<uint32_t>(TextureOp::disable));
     device->SetTextureStageState(1, TextureStageState::alphaOp, static_cast<uint32_t>(TextureOp::disable));

@@ -40,7 +40,7 @@ bool KGraphicD3D9::makeRenderTarget(int32_t targetWidth, int32_t targetHeight, b
     hiQuality = targetHiQuality;
     useAlpha = targetAlpha;
     wantsDepth = targetDepth;
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     const KWindowD3D9* const window = state.getWindow();
     if (window == nullptr || state.getDevice() == nullptr || targetWidth <= 0 || targetHeight <= 0) {
         return false;
@@ -59,16 +59,14 @@ bool KGraphicD3D9::makeRenderTarget(int32_t targetWidth, int32_t targetHeight, b
     if (wantsDepth && window->hasDepthBuffer()) {
         Result result = Result::notAvailable;
         for (const Format format : kTargetDepthFormats) {
-            result = state.getDevice()->CreateDepthStencilSurface(
-                    static_cast<uint32_t>(shape.width), static_cast<uint32_t>(shape.height), format, MultiSample::none,
-                    0, true, depthSurface.put(), nullptr);
+            result = state.createDepthSurface(static_cast<uint32_t>(shape.width), static_cast<uint32_t>(shape.height),
+                                              format, depthSurface.put());
             if (succeeded(result)) {
                 break;
             }
         }
         if (failed(result)) {
-            KEngineLog::log(
-                    "D3D9: CreateDepthStencilSurface returned 0x%X while creating render target depth "
+            d3d.log("CreateDepthStencilSurface returned 0x%X while creating render target depth "
                     "buffer, ERROR",
                     resultCode(result));
             releaseTextures();
@@ -92,14 +90,11 @@ bool KGraphicD3D9::isRenderTargetLost() {
 }
 
 void KGraphicD3D9::activateTarget() {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     KWindowD3D9* const window = state.getWindow();
     Device* const device = state.getDevice();
     window->endScene();
-    device->SetRenderTarget(0, targetSurface.get());
-    if (depthSurface) {
-        device->SetDepthStencilSurface(depthSurface.get());
-    }
+    state.setRenderTarget(targetSurface.get(), depthSurface.get());
     const Viewport viewport{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 1};
     device->SetViewport(&viewport);
     window->beginScene();
@@ -112,7 +107,7 @@ void KGraphicD3D9::activateTarget() {
 }
 
 void KGraphicD3D9::beginRenderToTarget() {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     if (!renderTarget || !targetSurface || state.getWindow() == nullptr || state.getDevice() == nullptr) {
         return;
     }
@@ -120,8 +115,8 @@ void KGraphicD3D9::beginRenderToTarget() {
     activateTarget();
 }
 
-void KGraphicD3D9::endCurrentTarget() {
-    KD3D9State& state = KD3D9State::get();
+void KGraphicD3D9::endCurrentTarget(KD3D9State& d3d) {
+    KD3D9State& state = d3d;
     KWindowD3D9* const window = state.getWindow();
     Device* const device = state.getDevice();
     if (window == nullptr || device == nullptr) {
@@ -129,12 +124,7 @@ void KGraphicD3D9::endCurrentTarget() {
         return;
     }
     window->endScene();
-    if (state.getSavedBackBuffer() != nullptr) {
-        device->SetRenderTarget(0, state.getSavedBackBuffer());
-    }
-    if (state.getSavedDepth() != nullptr) {
-        device->SetDepthStencilSurface(state.getSavedDepth());
-    }
+    state.setRenderTarget(state.getSavedBackBuffer(), state.getSavedDepth());
     const Viewport viewport{static_cast<uint32_t>(window->getViewportX()),
                             static_cast<uint32_t>(window->getViewportY()),
                             static_cast<uint32_t>(window->getViewportWidth()),
@@ -153,25 +143,29 @@ void KGraphicD3D9::endCurrentTarget() {
 }
 
 void KGraphicD3D9::endRenderToTarget() {
-    if (!renderTarget || KD3D9State::get().getCurrentTarget() == nullptr) {
+    if (!renderTarget || d3d.getCurrentTarget() == nullptr) {
         return;
     }
-    endCurrentTarget();
+    endCurrentTarget(d3d);
 }
 
 void KGraphicD3D9::endAllRenderTargets() {
-    KD3D9State& state = KD3D9State::get();
+    endAllRenderTargets(KD3D9State::get());
+}
+
+void KGraphicD3D9::endAllRenderTargets(KD3D9State& d3d) {
+    KD3D9State& state = d3d;
     while (state.getCurrentTarget() != nullptr) {
-        KEngineLog::log("D3D9: missing endRenderToTarget");
-        endCurrentTarget();
+        d3d.log("missing endRenderToTarget");
+        endCurrentTarget(d3d);
     }
     state.clearTargets();
     state.resetCache();
 }
 
 void KGraphicD3D9::attachDevice(KWindowD3D9* window) {
-    KD3D9State& state = KD3D9State::get();
-    state.attach(window, window->getDevice());
+    KD3D9State& state = window->getShared();
+    state.attach(window, window->getDevice(), window->getDevice8());
     state.setBatchScaling(windowScaling(*window));
     state.clearTargets();
     state.resetCache();
@@ -179,9 +173,12 @@ void KGraphicD3D9::attachDevice(KWindowD3D9* window) {
 }
 
 void KGraphicD3D9::releaseDeviceResources(bool all) {
-    KD3D9State& state = KD3D9State::get();
+    releaseDeviceResources(KD3D9State::get(), all);
+}
+
+void KGraphicD3D9::releaseDeviceResources(KD3D9State& state, bool all) {
     state.releaseSavedSurfaces();
-    KObjectListable::forEach<KGraphicD3D9>(list, [all](KGraphicD3D9& picture) {
+    KObjectListable::forEach<KGraphicD3D9>(state.getPictures(), [all](KGraphicD3D9& picture) {
         if (all || picture.renderTarget) {
             picture.releaseTextures();
         }
@@ -192,7 +189,11 @@ void KGraphicD3D9::releaseDeviceResources(bool all) {
 }
 
 void KGraphicD3D9::restoreRenderTargets() {
-    KObjectListable::forEach<KGraphicD3D9>(list, [](KGraphicD3D9& picture) {
+    restoreRenderTargets(KD3D9State::get());
+}
+
+void KGraphicD3D9::restoreRenderTargets(KD3D9State& d3d) {
+    KObjectListable::forEach<KGraphicD3D9>(d3d.getPictures(), [](KGraphicD3D9& picture) {
         if (picture.renderTarget) {
             reloadTextures(picture);
         }
@@ -222,5 +223,5 @@ void KGraphicD3D9::reloadTextures(KGraphicD3D9& picture) {
             picture.loadFromFile(file.c_str(), picture.hiQuality, picture.useAlpha, sliced, 0, layout.data());
         }
     }
-    KD3D9State::get().clearTexture();
+    picture.d3d.clearTexture();
 }

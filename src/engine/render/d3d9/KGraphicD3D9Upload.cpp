@@ -42,7 +42,7 @@ struct LevelArea {
 // A locked level of a texture, unlocked when it goes.
 class LockedLevel {
 public:
-    LockedLevel(Texture& texture, uint32_t level) : texture(texture), level(level) {}
+    LockedLevel(Texture& texture, uint32_t level, uint32_t flags) : texture(texture), level(level), flags(flags) {}
     ~LockedLevel() {
         if (locked) {
             texture.UnlockRect(level);
@@ -52,7 +52,7 @@ public:
     LockedLevel& operator=(const LockedLevel&) = delete;
 
     Result lock() {
-        const Result result = texture.LockRect(level, &rect, nullptr, 0);
+        const Result result = texture.LockRect(level, &rect, nullptr, flags);
         locked = succeeded(result);
         return result;
     }
@@ -62,6 +62,7 @@ public:
 private:
     Texture& texture;
     uint32_t level;
+    uint32_t flags;
     LockedRect rect;
     bool locked = false;
 };
@@ -70,15 +71,14 @@ private:
 
 Result KGraphicD3D9::createTextureOnce(int32_t textureWidth, int32_t textureHeight, bool forTarget, int32_t levels,
                                        Format format, Ref<Texture>& made) const {
-    Device* const device = KD3D9State::get().getDevice();
-    return device->CreateTexture(static_cast<uint32_t>(textureWidth), static_cast<uint32_t>(textureHeight),
-                                 static_cast<uint32_t>(levels), forTarget ? usage::renderTarget : 0, format,
-                                 forTarget ? Pool::defaultPool : Pool::managed, made.put(), nullptr);
+    return d3d.createTexture(static_cast<uint32_t>(textureWidth), static_cast<uint32_t>(textureHeight),
+                             static_cast<uint32_t>(levels), forTarget ? usage::renderTarget : 0, format,
+                             forTarget ? Pool::defaultPool : Pool::managed, made.put());
 }
 
 Result KGraphicD3D9::flushForTarget(int32_t textureWidth, int32_t textureHeight, Format format, Ref<Texture>& made) {
-    KEngineLog::log("D3D9: out of VRAM for render target, size %dx%d, pixel format %d, flushing", textureWidth,
-                    textureHeight, static_cast<int32_t>(format));
+    d3d.log("out of VRAM for render target, size %dx%d, pixel format %d, flushing", textureWidth, textureHeight,
+            static_cast<int32_t>(format));
     // Pictures loaded from files let go of their textures, one at a time, until the target fits;
     // exactly those are loaded again afterwards.
     std::vector<KGraphicD3D9*> flushed;
@@ -104,13 +104,13 @@ Result KGraphicD3D9::flushForTarget(int32_t textureWidth, int32_t textureHeight,
         return result;
     }
     const auto count = static_cast<int32_t>(flushed.size());
-    KEngineLog::log("D3D9: render target created after flushing %d texture%s", count, count >= 2 ? "s" : "");
+    d3d.log("render target created after flushing %d texture%s", count, count >= 2 ? "s" : "");
     return result;
 }
 
 bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t textureHeight, bool forTarget,
                                  int32_t levels) {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     const KWindowD3D9* const window = state.getWindow();
     if (window == nullptr || state.getDevice() == nullptr || index < 0 || index >= KTextureSlice::maxTextures) {
         return false;
@@ -130,8 +130,7 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t te
     Result result = createTextureOnce(textureWidth, textureHeight, forTarget, levels, format, made);
     if (failed(result) && forTarget) {
         if (result != Result::outOfVideoMemory) {
-            KEngineLog::log(
-                    "D3D9: CreateSurface returned 0x%08X for a render target, size %dx%d, pixel format %d, "
+            d3d.log("CreateSurface returned 0x%08X for a render target, size %dx%d, pixel format %d, "
                     "ERROR",
                     resultCode(result), textureWidth, textureHeight, static_cast<int32_t>(format));
             return false;
@@ -142,7 +141,7 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t te
         return false;
     }
     if (!forTarget) {
-        LockedLevel level(*made, 0);
+        LockedLevel level(*made, 0, d3d.textureFillLockFlags());
         if (succeeded(level.lock())) {
             std::memset(level.row(0), 0, static_cast<size_t>(level.getPitch()) * static_cast<size_t>(textureHeight));
         }
@@ -162,18 +161,18 @@ void KGraphicD3D9::copyPixels(const uint32_t* pixels, const KImageBuffer* mask, 
     SurfaceDesc desc;
     const Result described = texture->GetLevelDesc(level, &desc);
     if (failed(described)) {
-        KEngineLog::log("D3D9: GetLevelDesc returned 0x%X for %s, ERROR", resultCode(described), caller);
+        d3d.log("GetLevelDesc returned 0x%X for %s, ERROR", resultCode(described), caller);
         return;
     }
-    LockedLevel locked(*texture, level);
+    LockedLevel locked(*texture, level, d3d.textureFillLockFlags());
     const Result lockResult = locked.lock();
     if (failed(lockResult)) {
-        KEngineLog::log("D3D9: LockRect returned 0x%X for %s, ERROR", resultCode(lockResult), caller);
+        d3d.log("LockRect returned 0x%X for %s, ERROR", resultCode(lockResult), caller);
         return;
     }
     const int32_t bytes = KD3D9Pixels::texelBytes(desc.format);
     if (bytes == 0 || (mask != nullptr && desc.format == Format::r5g6b5)) {
-        KEngineLog::log("D3D9: unsupported texture format %d for %s, ERROR", static_cast<int32_t>(desc.format), caller);
+        d3d.log("unsupported texture format %d for %s, ERROR", static_cast<int32_t>(desc.format), caller);
         return;
     }
     // What lands inside the level; the layout keeps every rectangle inside, this only guards.
@@ -234,7 +233,7 @@ bool KGraphicD3D9::uploadMipmaps(const uint32_t* pixels, const KImageBuffer* mas
 
 bool KGraphicD3D9::uploadPixels(const KTextureSlice* table, const uint32_t* pixels, const KImageBuffer* mask,
                                 int32_t pictureWidth, int32_t pictureHeight, bool useSlices) {
-    KD3D9State& state = KD3D9State::get();
+    KD3D9State& state = d3d;
     const KWindowD3D9* const window = state.getWindow();
     if (window == nullptr || state.getDevice() == nullptr || pixels == nullptr) {
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KEngineSystem.h"
@@ -12,7 +13,9 @@
 #include "engine/render/d3d9/KD3D9State.h"
 #include "engine/render/d3d9/KGraphicD3D9.h"
 #include "platform/d3d/Device.h"
+#include "platform/d3d/Device8.h"
 #include "platform/d3d/Direct3D.h"
+#include "platform/d3d/Direct3D8.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
@@ -43,9 +46,12 @@ const char* supported(bool yes) {
 
 KWindowD3D9* KWindowD3D9::current = nullptr;
 
-KWindowD3D9::KWindowD3D9(bool withDepthBuffer) : depthBuffer(withDepthBuffer) {
+KWindowD3D9::KWindowD3D9(bool withDepthBuffer) : KWindowD3D9(withDepthBuffer, KD3D9State::get()) {
     systemKeysAsKeys = true;
     pumpWholeThread = true;
+}
+
+KWindowD3D9::KWindowD3D9(bool withDepthBuffer, KD3D9State& state) : d3d(state), depthBuffer(withDepthBuffer) {
     baseView.setIdentity();
 }
 
@@ -96,19 +102,19 @@ bool KWindowD3D9::loadDirect3D() {
     // The software device stands in for d3d9.dll: whether it counts as installed is the renderer
     // choice's to say.
     if (!KRendererChoice::isDirect3DPresent(kDirect3D9)) {
-        KEngineLog::log("D3D9: couldn't open d3d9.dll, ERROR");
+        d3d.log("couldn't open d3d9.dll, ERROR");
         return false;
     }
     direct3D = Ref<Direct3D>(createDirect3D());
     if (!direct3D) {
-        KEngineLog::log("D3D9: failed to initialize Direct3D9 interface, ERROR");
+        d3d.log("failed to initialize Direct3D9 interface, ERROR");
         return false;
     }
     return true;
 }
 
 KFullScreenFit KWindowD3D9::computeFullScreenScaling(int32_t desktopWidth, int32_t desktopHeight) {
-    return fitIntoDesktop("D3D9", desktopWidth, desktopHeight, fullScreen);
+    return fitIntoDesktop(d3d.getName(), desktopWidth, desktopHeight, fullScreen);
 }
 
 void KWindowD3D9::applyFit(const KFullScreenFit& fit) {
@@ -122,7 +128,19 @@ void KWindowD3D9::useWindowedValues() {
 }
 
 PresentInterval KWindowD3D9::presentInterval() const {
+    // Direct3D 8 takes the interval in full screen only.
+    if (d3d.isDirect3D8() && !fullScreen) {
+        return PresentInterval::defaultInterval;
+    }
     return maxFrameRate >= 0 ? PresentInterval::one : PresentInterval::immediate;
+}
+
+SwapEffect KWindowD3D9::swapEffect() const {
+    // Direct3D 8 waits for the display's refresh in full screen by the swap effect.
+    if (d3d.isDirect3D8() && fullScreen && maxFrameRate >= 0) {
+        return SwapEffect::copyVsync;
+    }
+    return SwapEffect::discard;
 }
 
 void KWindowD3D9::fillPresentation() {
@@ -131,17 +149,21 @@ void KWindowD3D9::fillPresentation() {
     presentation.backBufferHeight = static_cast<uint32_t>(screenHeight);
     presentation.backBufferFormat = desktopFormat;
     presentation.backBufferCount = 1;
-    presentation.swapEffect = SwapEffect::discard;
     presentation.windowed = !fullScreen;
     presentation.enableAutoDepthStencil = false;
+    // The Direct3D 8 window reads its back buffer by locking it.
+    presentation.flags = d3d.isDirect3D8() ? presentFlag::lockableBackBuffer : 0;
     presentation.fullScreenRefreshRateInHz = 0;
+    presentation.swapEffect = swapEffect();
     presentation.presentationInterval = presentInterval();
 }
 
 void KWindowD3D9::chooseFullScreenFormat() {
+    // Direct3D 8 asks for a format that can be rendered to.
+    const uint32_t usageFlags = d3d.isDirect3D8() ? usage::renderTarget : 0;
     const auto accepts = [&](Format format) {
-        return succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, format, 0, ResourceType::surface,
-                                                     format));
+        return succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, format, usageFlags,
+                                                     ResourceType::surface, format));
     };
     if (depth == 24 || depth == 32) {
         for (const Format format : {Format::x8r8g8b8, Format::r8g8b8}) {
@@ -155,6 +177,10 @@ void KWindowD3D9::chooseFullScreenFormat() {
 }
 
 int32_t KWindowD3D9::chooseDepthFormat() {
+    // Direct3D 8 chooses anew at every call.
+    if (d3d.isDirect3D8()) {
+        presentation.enableAutoDepthStencil = false;
+    }
     if (presentation.enableAutoDepthStencil) {
         return 0;
     }
@@ -188,18 +214,23 @@ bool KWindowD3D9::applyDisplayMode() {
     // leaves that to the window.
     const DisplayMode mode{screenWidth, screenHeight, KD3D9Formats::colorDepthOf(presentation.backBufferFormat), 0};
     if (system.changeDisplaySettings(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
-        KEngineLog::log("D3D9: display mode %dx%d refused, ERROR", screenWidth, screenHeight);
+        d3d.log("display mode %dx%d refused, ERROR", screenWidth, screenHeight);
         return false;
     }
     displayModeChanged = true;
     return true;
 }
 
+Result KWindowD3D9::makeDevice(uint32_t behaviorFlags, PresentParameters& parameters) {
+    return direct3D->CreateDevice(kDefaultAdapter, DeviceType::hal, windowHandle, behaviorFlags, &parameters,
+                                  device.put());
+}
+
 bool KWindowD3D9::createDevice() {
     Caps caps;
     const Result capsResult = direct3D->GetDeviceCaps(kDefaultAdapter, DeviceType::hal, &caps);
     if (failed(capsResult)) {
-        KEngineLog::log("D3D9: GetDeviceCaps returned 0x%X, ERROR", resultCode(capsResult));
+        d3d.log("GetDeviceCaps returned 0x%X, ERROR", resultCode(capsResult));
         return false;
     }
     const bool hardware =
@@ -207,31 +238,33 @@ bool KWindowD3D9::createDevice() {
     Result result = Result::notAvailable;
     if (applyDisplayMode()) {
         PresentParameters parameters = presentation;
-        result = direct3D->CreateDevice(kDefaultAdapter, DeviceType::hal, windowHandle,
-                                        hardware ? create::hardwareVertexProcessing : create::softwareVertexProcessing,
-                                        &parameters, device.put());
+        result = makeDevice(hardware ? create::hardwareVertexProcessing : create::softwareVertexProcessing, parameters);
         if (failed(result) && hardware) {
             parameters = presentation;
-            result = direct3D->CreateDevice(kDefaultAdapter, DeviceType::hal, windowHandle,
-                                            create::softwareVertexProcessing, &parameters, device.put());
+            result = makeDevice(create::softwareVertexProcessing, parameters);
         }
     }
     if (failed(result)) {
-        KEngineLog::log("D3D9: CreateDevice returned 0x%08X, ERROR", resultCode(result));
+        if (d3d.isDirect3D8()) {
+            d3d.log("CreateDevice returned 0x%08X for pixel format %d, ERROR", resultCode(result),
+                    static_cast<int32_t>(presentation.backBufferFormat));
+        } else {
+            d3d.log("CreateDevice returned 0x%08X, ERROR", resultCode(result));
+        }
         return false;
     }
-    KEngineLog::log("D3D9: device created successfully");
+    d3d.log("device created successfully");
     depth = KD3D9Formats::colorDepthOf(presentation.backBufferFormat);
     if (fullScreen) {
-        KEngineLog::log("D3D9: switched to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
+        d3d.log("switched to fullscreen mode, %dx%dx%d", screenWidth, screenHeight, depth);
     }
     if (depthBuffer) {
-        KEngineLog::log("D3D9: created %d bits depth buffer", depthBits);
+        d3d.log("created %d bits depth buffer", depthBits);
     }
     CreationParameters creation;
     device->GetCreationParameters(&creation);
-    KEngineLog::log("D3D9: display adapter uses %s vertex processing",
-                    (creation.behaviorFlags & create::hardwareVertexProcessing) != 0 ? "hardware" : "software");
+    d3d.log("display adapter uses %s vertex processing",
+            (creation.behaviorFlags & create::hardwareVertexProcessing) != 0 ? "hardware" : "software");
     return true;
 }
 
@@ -243,8 +276,8 @@ void KWindowD3D9::readCapabilities() {
             static_cast<int32_t>(std::min<uint32_t>(caps.maxTextureWidth, std::numeric_limits<int32_t>::max()));
     maxTextureHeight =
             static_cast<int32_t>(std::min<uint32_t>(caps.maxTextureHeight, std::numeric_limits<int32_t>::max()));
-    KEngineLog::log("D3D9: non-square textures are %s", supported(nonSquareTextures));
-    KEngineLog::log("D3D9: display adapter supports %dx%d textures", maxTextureWidth, maxTextureHeight);
+    d3d.log("non-square textures are %s", supported(nonSquareTextures));
+    d3d.log("display adapter supports %dx%d textures", maxTextureWidth, maxTextureHeight);
 }
 
 void KWindowD3D9::readFormats() {
@@ -253,13 +286,13 @@ void KWindowD3D9::readFormats() {
         const bool yes = succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, target, 0,
                                                                ResourceType::texture, format));
         textureFormats.set(format, yes);
-        KEngineLog::log("D3D9: %s textures are %s", KD3D9Formats::getName(format), supported(yes));
+        d3d.log("%s textures are %s", KD3D9Formats::getName(format), supported(yes));
     }
     for (const Format format : KD3D9Formats::table) {
         const bool yes = succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, target,
                                                                usage::renderTarget, ResourceType::texture, format));
         renderTargetFormats.set(format, yes);
-        KEngineLog::log("D3D9: %s render targets are %s", KD3D9Formats::getName(format), supported(yes));
+        d3d.log("%s render targets are %s", KD3D9Formats::getName(format), supported(yes));
     }
 }
 
@@ -280,31 +313,36 @@ void KWindowD3D9::setDefaultRenderStates() {
     d.SetTextureStageState(1, TextureStageState::colorOp, static_cast<uint32_t>(TextureOp::disable));
     d.SetTextureStageState(1, TextureStageState::alphaOp, static_cast<uint32_t>(TextureOp::disable));
     d.SetTextureStageState(1, TextureStageState::texCoordIndex, 1);
-    d.SetPixelShader(nullptr);
+    if (device8) {
+        device8->SetPixelShader(0);
+    } else {
+        d.SetPixelShader(nullptr);
+    }
 }
 
 bool KWindowD3D9::checkRequirements() {
     if (maxTextureWidth > 0 && maxTextureHeight > 0 &&
         (maxTextureWidth < minTextureSide || maxTextureHeight < minTextureSide)) {
-        KEngineLog::log("D3D9: minimum requirement of %dx%d textures not met, ERROR", minTextureSide, minTextureSide);
+        d3d.log("minimum requirement of %dx%d textures not met, ERROR", minTextureSide, minTextureSide);
         return false;
     }
     const uint64_t videoMemory = KEngineRender::getVideoMemory() != 0 ? KEngineRender::getVideoMemory() : textureMemory;
     const uint64_t minimum = static_cast<uint32_t>(minVideoMemory);
     if (videoMemory != 0 && videoMemory < minimum) {
-        KEngineLog::log("D3D9: minimum requirement of %d MB of VRAM not met, ERROR",
-                        static_cast<int32_t>((minimum + 1048575) / 1048576));
+        d3d.log("minimum requirement of %d MB of VRAM not met, ERROR",
+                static_cast<int32_t>((minimum + 1048575) / 1048576));
         return false;
     }
     if ((requirementFlags & 1) != 0) {
         bool works = false;
         {
-            KGraphicD3D9 test;
-            works = test.createRenderTarget(kRenderTargetTestSide, kRenderTargetTestSide, true, true, false);
+            const std::unique_ptr<KGraphicD3D9> test = makePicture();
+            works = test != nullptr &&
+                    test->createRenderTarget(kRenderTargetTestSide, kRenderTargetTestSide, true, true, false);
         }
-        KEngineLog::log("D3D9: render targets are %s", supported(works));
+        d3d.log("render targets are %s", supported(works));
         if (!works) {
-            KEngineLog::log("D3D9: minimum requirement of render targets support not met, ERROR");
+            d3d.log("minimum requirement of render targets support not met, ERROR");
             return false;
         }
     }
@@ -314,10 +352,10 @@ bool KWindowD3D9::checkRequirements() {
 bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bool windowed, const char* text) {
     const std::u16string className = KEngineSystem::getWindowClassName();
     cleanUp();
-    KEngineLog::log("D3D9: creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
+    d3d.log("creating %dx%d game window (%s mode)", width, height, windowed ? "windowed" : "fullscreen");
     if (width <= 0 || height <= 0) {
         // No aspect, no back buffer: nothing to open.
-        KEngineLog::log("D3D9: no game window of %dx%d, ERROR", width, height);
+        d3d.log("no game window of %dx%d, ERROR", width, height);
         return false;
     }
     if (!loadDirect3D()) {
@@ -325,7 +363,7 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     }
     WindowSystem& system = WindowSystem::current();
     if (!registerWindowClass(className)) {
-        KEngineLog::log("D3D9: RegisterClassEx ERROR");
+        d3d.log("RegisterClassEx ERROR");
         return failOpen(className);
     }
     classRegistered = true;
@@ -343,10 +381,14 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
 
     windowHandle = system.createWindow(gameWindowCreation(className, text, SurfaceKind::presenter));
     if (windowHandle == nullptr) {
-        KEngineLog::log("D3D9: CreateWindowEx ERROR");
+        d3d.log("CreateWindowEx ERROR");
         return failOpen(className);
     }
     system.setUserData(windowHandle, static_cast<KWindowBase*>(this));
+    if (d3d.isDirect3D8()) {
+        // Alt+Enter and F10 reach the window as a command nothing handles.
+        createUnhandledAccelerators();
+    }
 
     AdapterDisplayMode desktopMode;
     direct3D->GetAdapterDisplayMode(kDefaultAdapter, &desktopMode);
@@ -355,10 +397,10 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     AdapterIdentifier identifier;
     if (succeeded(direct3D->GetAdapterIdentifier(kDefaultAdapter, 0, &identifier))) {
         const char* const description = identifier.description.data();
-        KEngineLog::log("D3D9: display adapter is '%s': vendor 0x%04X, device 0x%04X, subsystem 0x%08X", description,
-                        identifier.vendorId, identifier.deviceId, identifier.subSysId);
+        d3d.log("display adapter is '%s': vendor 0x%04X, device 0x%04X, subsystem 0x%08X", description,
+                identifier.vendorId, identifier.deviceId, identifier.subSysId);
         rendererName.assign(description, strnlen(description, kDescriptionLength));
-        KEngineLog::log("D3D9: display driver is '%s'", identifier.driver.data());
+        d3d.log("display driver is '%s'", identifier.driver.data());
     }
     if (fullScreen) {
         chooseFullScreenFormat();
@@ -366,8 +408,8 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     if (depthBuffer) {
         depthBits = chooseDepthFormat();
         if (depthBits == 0) {
-            KEngineLog::log("D3D9: couldn't find suitable depth buffer format for backbuffer format 0x%X, ERROR",
-                            static_cast<uint32_t>(presentation.backBufferFormat));
+            d3d.log("couldn't find suitable depth buffer format for backbuffer format 0x%X, ERROR",
+                    static_cast<uint32_t>(presentation.backBufferFormat));
             return failOpen(className);
         }
     }
@@ -377,8 +419,8 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     readCapabilities();
     textureMemory = device->GetAvailableTextureMem();
     const uint64_t videoMemory = KEngineRender::getVideoMemory() != 0 ? KEngineRender::getVideoMemory() : textureMemory;
-    KEngineLog::log("D3D9: %u bytes (%u MB) of VRAM available", static_cast<uint32_t>(videoMemory),
-                    static_cast<uint32_t>((videoMemory + 1048575) / 1048576));
+    d3d.log("%u bytes (%u MB) of VRAM available", static_cast<uint32_t>(videoMemory),
+            static_cast<uint32_t>((videoMemory + 1048575) / 1048576));
     readFormats();
 
     if (fullScreen) {
@@ -400,21 +442,21 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
                             1};
     const Result viewportResult = device->SetViewport(&viewport);
     if (failed(viewportResult)) {
-        KEngineLog::log("D3D9: SetViewport returned 0x%X, ERROR", resultCode(viewportResult));
+        d3d.log("SetViewport returned 0x%X, ERROR", resultCode(viewportResult));
         return failOpen(className);
     }
     set2DView(0, 0, 0, 1, false);
     system.clipCursor(nullptr);
 
     KGraphicD3D9::attachDevice(this);
-    KBatchD3D9::attachDevice(this);
-    current = this;
+    attachBatches();
+    makeCurrent();
     attachEngineState();
     updateCursorClip();
     if (!checkRequirements()) {
         return failOpen(className);
     }
-    KEngineLog::log("D3D9: game window successfully created, actual size is %dx%d", viewportWidth, viewportHeight);
+    d3d.log("game window successfully created, actual size is %dx%d", viewportWidth, viewportHeight);
     resetFrameTiming();
     pumpMessages();
     inScene = true;
@@ -431,27 +473,42 @@ void KWindowD3D9::cleanUp() {
             device->EndScene();
             inScene = false;
         }
-        releasePixelShaders();
-        KBatchD3D9::releaseAllDeviceBuffers();
-        KGraphicD3D9::releaseDeviceResources(true);
+        releaseShaders();
+        KBatchD3D9::releaseAllDeviceBuffers(d3d);
+        KGraphicD3D9::releaseDeviceResources(d3d, true);
     }
-    if (KD3D9State::get().getWindow() == this) {
-        KD3D9State::get().attach(nullptr, nullptr);
+    if (d3d.getWindow() == this) {
+        d3d.attach(nullptr, nullptr, nullptr);
     }
-    KBatchD3D9::detachDevice(this);
+    KBatchD3D9::detachDevice(d3d, this);
     if (current == this) {
         current = nullptr;
     }
     device.reset();
+    device8.reset();
     direct3D.reset();
+    direct3D8.reset();
     deviceLost = false;
+    destroyAccelerators();
     if (displayModeChanged) {
         system.changeDisplaySettings(nullptr, 0);
         displayModeChanged = false;
     }
     if (system.isWindow(windowHandle)) {
         system.destroyWindow(windowHandle);
-        KEngineLog::log("D3D9: cleaned up");
+        d3d.log("cleaned up");
     }
     windowHandle = nullptr;
+}
+
+void KWindowD3D9::attachBatches() {
+    KBatchD3D9::attachDevice(this);
+}
+
+std::unique_ptr<KGraphicD3D9> KWindowD3D9::makePicture() const {
+    return std::make_unique<KGraphicD3D9>();
+}
+
+void KWindowD3D9::makeCurrent() {
+    current = this;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/KImageBuffer.h"
@@ -13,8 +14,13 @@
 
 namespace platform::d3d {
 class Device;
+class Device8;
 class Direct3D;
+class Direct3D8;
 }  // namespace platform::d3d
+
+class KD3D9State;
+class KGraphicD3D9;
 
 // The Direct3D 9 window: a window of the window system with one device of the software Direct3D
 // stand-in (which stands in for d3d9.dll: KRendererChoice says whether it is present), full screen
@@ -60,10 +66,14 @@ public:
 
     // The back buffer's viewport as opaque picture words, resampled to width x height (the caller
     // frees the pixels). False, with the image untouched, when it cannot be read.
-    bool getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image);
+    virtual bool getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image);
 
     // For the pictures and batches.
     platform::d3d::Device* getDevice() const { return device.get(); }
+    // The Direct3D 8 face of the device; null on a Direct3D 9 window.
+    platform::d3d::Device8* getDevice8() const { return device8.get(); }
+    // The class-wide state of this window's back end.
+    KD3D9State& getShared() const { return d3d; }
     // Set while the device is lost or being reset: nothing is presented or drawn.
     bool isDeviceLost() const { return deviceLost; }
     void noteDeviceLost() { deviceLost = true; }
@@ -100,10 +110,49 @@ public:
     // Makes them again on the current window's device (after a reset).
     static void restorePixelShaders();
 
+protected:
+    // For the Direct3D 8 window: the same window on the other back end's state.
+    KWindowD3D9(bool depthBuffer, KD3D9State& state);
+
+    // What the Direct3D 8 window does otherwise.
+    // Finds the device library and makes the entry object.
+    virtual bool loadDirect3D();
+    // CreateDevice with these behaviour flags.
+    virtual platform::d3d::Result makeDevice(uint32_t behaviorFlags, platform::d3d::PresentParameters& parameters);
+    virtual void setDefaultRenderStates();
+    // A picture of this back end (for the render-target test).
+    virtual std::unique_ptr<KGraphicD3D9> makePicture() const;
+    // The batches learn the window and device they draw with.
+    virtual void attachBatches();
+    // The window becomes the one whose device the pixel shaders use.
+    virtual void makeCurrent();
+    virtual void releaseShaders();
+    virtual void restoreShaders();
+    // After Present: the wait for the frame to be shown.
+    virtual void afterPresent(platform::d3d::Result presented);
+    // After the messages of a flip were pumped.
+    virtual void afterPump() {}
+    // The frames per second the flip is held to (0 or less: none).
+    virtual int32_t frameCapRate() const { return maxFrameRate; }
+    void releaseDeviceObjects();
+    void cleanUp();
+    // Converts the viewport of a locked back buffer into the image, resampled to width x height;
+    // false (logged) for a format that cannot be read.
+    bool readViewport(platform::d3d::Format format, const platform::d3d::LockedRect& locked, int32_t width,
+                      int32_t height, KImageBuffer& image);
+
+    KD3D9State& d3d;
+    platform::d3d::Ref<platform::d3d::Direct3D> direct3D;
+    platform::d3d::Ref<platform::d3d::Device> device;
+    // Direct3D 8 only.
+    platform::d3d::Ref<platform::d3d::Direct3D8> direct3D8;
+    platform::d3d::Ref<platform::d3d::Device8> device8;
+    bool deviceLost = false;
+    platform::d3d::PresentParameters presentation;
+
 private:
     bool open(int32_t width, int32_t height, int32_t requestedDepth, bool windowed, const char* text);
     bool failOpen(const std::u16string& className);
-    bool loadDirect3D();
     bool createDevice();
     void readCapabilities();
     void readFormats();
@@ -112,19 +161,17 @@ private:
     void useWindowedValues();
     void chooseFullScreenFormat();
     int32_t chooseDepthFormat();
-    void setDefaultRenderStates();
     void fillPresentation();
     platform::d3d::PresentInterval presentInterval() const;
+    platform::d3d::SwapEffect swapEffect() const;
     // The display mode a full-screen back buffer needs; the desktop's otherwise. False when the
     // display refuses it.
     bool applyDisplayMode();
-    void cleanUp();
 
     // The reset sequence: release (render targets, batch buffers, pixel shaders), then after a
     // Reset the default states, two frames cleared to the colour, the viewport, the view, and the
     // restore.
     void releaseForReset();
-    void releaseDeviceObjects();
     void finishReset(uint32_t clearColor);
     void restoreDeviceObjects();
     // Tries until the attempt succeeds or the patience since startedAt has run out, pumping the
@@ -152,9 +199,6 @@ private:
 
     bool depthBuffer = false;
     int32_t depthBits = 0;
-    platform::d3d::Ref<platform::d3d::Direct3D> direct3D;
-    platform::d3d::Ref<platform::d3d::Device> device;
-    bool deviceLost = false;
     bool inScene = false;
     bool classRegistered = false;
     bool displayModeChanged = false;
@@ -172,7 +216,6 @@ private:
     KD3D9Formats::Support textureFormats;
     KD3D9Formats::Support renderTargetFormats;
     KPixelShader* pixelShader = nullptr;
-    platform::d3d::PresentParameters presentation;
     platform::d3d::Format desktopFormat = platform::d3d::Format::unknown;
     KMatrix baseView;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/render/d3d9/KD3D9Pixels.h"
+#include "engine/render/d3d9/KD3D9State.h"
 #include "engine/render/d3d9/KWindowD3D9.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/PixelFormat.h"
@@ -30,9 +31,7 @@ public:
         locked = succeeded(result);
         return result;
     }
-    const uint8_t* row(int32_t y) const {
-        return static_cast<const uint8_t*>(rect.bits) + static_cast<ptrdiff_t>(y) * rect.pitch;
-    }
+    const LockedRect& getRect() const { return rect; }
 
 private:
     Texture& texture;
@@ -49,20 +48,20 @@ bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuff
     Ref<Surface> backBuffer;
     const Result fetched = device->GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put());
     if (failed(fetched) || !backBuffer) {
-        KEngineLog::log("D3D9: GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", resultCode(fetched));
+        d3d.log("GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", resultCode(fetched));
         return false;
     }
     SurfaceDesc desc;
     const Result described = backBuffer->GetDesc(&desc);
     if (failed(described)) {
-        KEngineLog::log("D3D9: GetDesc returned 0x%X for getBackBufferAsImage, ERROR", resultCode(described));
+        d3d.log("GetDesc returned 0x%X for getBackBufferAsImage, ERROR", resultCode(described));
         return false;
     }
     Ref<Texture> copy;
     const Result created =
             device->CreateTexture(desc.width, desc.height, 1, 0, desc.format, Pool::systemMemory, copy.put(), nullptr);
     if (failed(created) || !copy) {
-        KEngineLog::log("D3D9: CreateTexture returned 0x%X for getBackBufferAsImage, ERROR", resultCode(created));
+        d3d.log("CreateTexture returned 0x%X for getBackBufferAsImage, ERROR", resultCode(created));
         return false;
     }
     {
@@ -78,24 +77,30 @@ bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuff
     LockedCopy locked(*copy);
     const Result lockResult = locked.lock();
     if (failed(lockResult)) {
-        KEngineLog::log("D3D9: LockRect returned 0x%X for getBackBufferAsImage, ERROR", resultCode(lockResult));
+        d3d.log("LockRect returned 0x%X for getBackBufferAsImage, ERROR", resultCode(lockResult));
         return false;
     }
-    if (!KD3D9Pixels::isCaptureFormat(desc.format)) {
-        KEngineLog::log("D3D9: unsupported backbuffer format 0x%X in getBackBufferAsImage, ERROR",
-                        static_cast<uint32_t>(desc.format));
+    return readViewport(desc.format, locked.getRect(), width, height, image);
+}
+
+bool KWindowD3D9::readViewport(Format format, const LockedRect& locked, int32_t width, int32_t height,
+                               KImageBuffer& image) {
+    if (!KD3D9Pixels::isCaptureFormat(format)) {
+        d3d.log("unsupported backbuffer format 0x%X in getBackBufferAsImage, ERROR", static_cast<uint32_t>(format));
         return false;
     }
     // The viewport lies inside the back buffer: the device refuses any other.
-    const int32_t bytes = findPixelFormat(desc.format)->bytesPerPixel;
+    const int32_t bytes = findPixelFormat(format)->bytesPerPixel;
     KImageBufferHolder holder;
     holder.image.set(viewportWidth, viewportHeight, false,
                      new uint32_t[static_cast<size_t>(viewportWidth) * static_cast<size_t>(viewportHeight)]);
     for (int32_t y = 0; y < viewportHeight; ++y) {
-        const uint8_t* in = locked.row(viewportY + y) + static_cast<ptrdiff_t>(viewportX) * bytes;
+        const uint8_t* in = static_cast<const uint8_t*>(locked.bits) +
+                            static_cast<ptrdiff_t>(viewportY + y) * locked.pitch +
+                            static_cast<ptrdiff_t>(viewportX) * bytes;
         uint32_t* out = holder.image.pixels + static_cast<size_t>(y) * static_cast<size_t>(viewportWidth);
         for (int32_t x = 0; x < viewportWidth; ++x, in += bytes) {
-            out[x] = KD3D9Pixels::readCapturePixel(desc.format, in);
+            out[x] = KD3D9Pixels::readCapturePixel(format, in);
         }
     }
     holder.image.resample(width, height);
@@ -107,7 +112,7 @@ bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuff
 bool KWindowD3D9::saveBackBuffer(const char* fileName, int32_t imageType, int32_t width, int32_t height) {
     const std::optional<std::pair<int32_t, int32_t>> size = getSaveSize(width, height);
     if (!size) {
-        KEngineLog::log("D3D9: cannot save the back buffer at %d x %d", width, height);
+        d3d.log("cannot save the back buffer at %d x %d", width, height);
         return false;
     }
     KImageBufferHolder holder;
@@ -115,5 +120,5 @@ bool KWindowD3D9::saveBackBuffer(const char* fileName, int32_t imageType, int32_
         holder.image.height != size->second) {
         return false;
     }
-    return writeImageFile(holder.image, fileName, imageType, "D3D9");
+    return writeImageFile(holder.image, fileName, imageType, d3d.getName());
 }

@@ -1,6 +1,7 @@
 #include "engine/core/KEngineLog.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/d3d9/KBatchD3D9.h"
+#include "engine/render/d3d9/KD3D9State.h"
 #include "engine/render/d3d9/KGraphicD3D9.h"
 #include "engine/render/d3d9/KWindowD3D9.h"
 #include "platform/d3d/Device.h"
@@ -20,7 +21,7 @@ void KWindowD3D9::drawBars() {
         return;
     }
     for (const KFlipRect& strip : bars->gameStrips) {
-        KGraphicD3D9::fillRect(strip.x1, strip.y1, strip.x2, strip.y2, 0, 0, 0, 1);
+        KGraphicD3D9::fillRect(d3d, strip.x1, strip.y1, strip.x2, strip.y2, 0, 0, 0, 1);
     }
     if (!bars->screenBars) {
         return;
@@ -36,7 +37,7 @@ void KWindowD3D9::drawBars() {
                                      static_cast<float>(static_cast<uint32_t>(screenHeight) >> 1), 0);
     setTransforms(projection, view);
     for (const KFlipRect& strip : bars->screenStrips) {
-        KGraphicD3D9::fillRect(strip.x1, strip.y1, strip.x2, strip.y2, 0, 0, 0, 1);
+        KGraphicD3D9::fillRect(d3d, strip.x1, strip.y1, strip.x2, strip.y2, 0, 0, 0, 1);
     }
     endScene();
     setWindowViewport();
@@ -51,12 +52,12 @@ void KWindowD3D9::recoverDevice() {
         if (result != Result::deviceNotReset) {
             return;
         }
-        KEngineLog::log("D3D9: device lost, resetting");
+        d3d.log("device lost, resetting");
         releaseDeviceObjects();
         PresentParameters parameters = presentation;
         const Result reset = device->Reset(&parameters);
         if (failed(reset)) {
-            KEngineLog::log("D3D9: Reset returned 0x%X for flipBackBuffer, ERROR", resultCode(reset));
+            d3d.log("Reset returned 0x%X for flipBackBuffer, ERROR", resultCode(reset));
         }
         deviceLost = false;
         finishReset(kRecoveryClearColor);
@@ -66,7 +67,7 @@ void KWindowD3D9::recoverDevice() {
         // The device came back usable without a reset of ours (the flag may also have been left
         // by a reset that gave up): make what may have been released again, or the window would
         // never present again.
-        KEngineLog::log("D3D9: device usable again, restoring");
+        d3d.log("device usable again, restoring");
         deviceLost = false;
         finishReset(kRecoveryClearColor);
     }
@@ -83,6 +84,12 @@ void KWindowD3D9::waitForFrame() {
     }
 }
 
+void KWindowD3D9::afterPresent(Result /*presented*/) {
+    if (maxFrameRate >= 0 && fullScreen) {
+        waitForFrame();
+    }
+}
+
 void KWindowD3D9::flipBackBuffer(bool waitWhileInactiveAsked) {
     if (device) {
         endClipRect();
@@ -90,30 +97,30 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInactiveAsked) {
         set2DView(0, 0, 0, 1, false);
         drawBars();
         if (const std::optional<Dimming> dimming = getDimming()) {
-            KGraphicD3D9::fillRect(dimming->rect.x1, dimming->rect.y1, dimming->rect.x2, dimming->rect.y2, 0, 0, 0,
+            KGraphicD3D9::fillRect(d3d, dimming->rect.x1, dimming->rect.y1, dimming->rect.x2, dimming->rect.y2, 0, 0, 0,
                                    dimming->alpha);
         }
         if (inScene) {
             device->EndScene();
             inScene = false;
         }
-        KGraphicD3D9::endAllRenderTargets();
-        KBatchD3D9::rewindAll();
+        KGraphicD3D9::endAllRenderTargets(d3d);
+        KBatchD3D9::rewindAll(d3d);
         recoverDevice();
+        Result presented = Result::deviceLost;
         if (!deviceLost) {
-            device->Present(nullptr, nullptr, nullptr, nullptr);
+            presented = device->Present(nullptr, nullptr, nullptr, nullptr);
         }
-        if (maxFrameRate >= 0 && fullScreen) {
-            waitForFrame();
-        }
+        afterPresent(presented);
     }
     pumpMessages();
+    afterPump();
     waitWhileInactive(waitWhileInactiveAsked);
     if (!device || deviceLost || device->TestCooperativeLevel() != Result::ok) {
         return;
     }
     updateCursorClip();
-    const int32_t now = capFrameRate(tickTouch());
+    const int32_t now = capFrameRate(tickTouch(), frameCapRate());
     recordFrameTime(now);
     setWindowViewport();
     if (failed(device->BeginScene())) {

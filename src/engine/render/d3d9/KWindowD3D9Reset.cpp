@@ -4,6 +4,7 @@
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/render/d3d9/KBatchD3D9.h"
+#include "engine/render/d3d9/KD3D9State.h"
 #include "engine/render/d3d9/KGraphicD3D9.h"
 #include "engine/render/d3d9/KPixelShaderD3D9.h"
 #include "engine/render/d3d9/KWindowD3D9.h"
@@ -32,6 +33,15 @@ int32_t elapsedSince(int32_t startedAt) {
 void KWindowD3D9::releasePixelShaders() {
     KObjectListable::forEach<KPixelShaderD3D9>(KPixelShaderD3D9::list,
                                                [](KPixelShaderD3D9& shader) { shader.release(); });
+}
+
+void KWindowD3D9::releaseShaders() {
+    releasePixelShaders();
+}
+
+void KWindowD3D9::restoreShaders() {
+    makeCurrent();
+    restorePixelShaders();
 }
 
 void KWindowD3D9::restorePixelShaders() {
@@ -84,15 +94,15 @@ void KWindowD3D9::releaseForReset() {
         device->EndScene();
         inScene = false;
     }
-    releasePixelShaders();
-    KBatchD3D9::releaseAllDeviceBuffers();
-    KGraphicD3D9::releaseDeviceResources(false);
+    releaseShaders();
+    KBatchD3D9::releaseAllDeviceBuffers(d3d);
+    KGraphicD3D9::releaseDeviceResources(d3d, false);
 }
 
 void KWindowD3D9::releaseDeviceObjects() {
-    KGraphicD3D9::releaseDeviceResources(false);
-    KBatchD3D9::releaseAllDeviceBuffers();
-    releasePixelShaders();
+    KGraphicD3D9::releaseDeviceResources(d3d, false);
+    KBatchD3D9::releaseAllDeviceBuffers(d3d);
+    releaseShaders();
 }
 
 void KWindowD3D9::finishReset(uint32_t color) {
@@ -105,12 +115,11 @@ void KWindowD3D9::finishReset(uint32_t color) {
 }
 
 void KWindowD3D9::restoreDeviceObjects() {
-    KGraphicD3D9::restoreRenderTargets();
-    KBatchD3D9::restoreAllDeviceBuffers();
-    current = this;
-    restorePixelShaders();
+    KGraphicD3D9::restoreRenderTargets(d3d);
+    KBatchD3D9::restoreAllDeviceBuffers(d3d);
+    restoreShaders();
     KGraphicD3D9::attachDevice(this);
-    KBatchD3D9::attachDevice(this);
+    attachBatches();
 }
 
 void KWindowD3D9::setMaxFrameRate(int32_t framesPerSecond) {
@@ -119,12 +128,13 @@ void KWindowD3D9::setMaxFrameRate(int32_t framesPerSecond) {
     if (wasSynchronised == (framesPerSecond >= 0) || !device) {
         return;
     }
+    presentation.swapEffect = swapEffect();
     presentation.presentationInterval = presentInterval();
     releaseForReset();
     PresentParameters parameters = presentation;
     const Result result = device->Reset(&parameters);
     if (failed(result)) {
-        KEngineLog::log("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", resultCode(result));
+        d3d.log("Reset returned 0x%X for setMaxFrameRate, ERROR", resultCode(result));
     }
     // Cleared before the restore: a render target made again may flush and reload pictures, whose
     // loads wait while the flag is set.
@@ -142,8 +152,7 @@ bool KWindowD3D9::retryPatiently(int32_t startedAt, const char* callName, const 
             return true;
         }
         if (!logged) {
-            KEngineLog::log("D3D9: waiting for device in toggleFullScreen, %s returned 0x%X", callName,
-                            resultCode(result));
+            d3d.log("waiting for device in toggleFullScreen, %s returned 0x%X", callName, resultCode(result));
             logged = true;
         }
         if (elapsedSince(startedAt) >= resetPatience) {
@@ -182,7 +191,7 @@ bool KWindowD3D9::toggleFullScreen(bool full) {
         return true;
     }
     // The device did not take the new mode within the patience: back to the one it had.
-    KEngineLog::log("D3D9: couldn't toggle display mode, going back to %s mode", full ? "windowed" : "fullscreen");
+    d3d.log("couldn't toggle display mode, going back to %s mode", full ? "windowed" : "fullscreen");
     switchMode(!full);
     return false;
 }
@@ -209,6 +218,7 @@ bool KWindowD3D9::switchMode(bool full) {
     presentation.backBufferWidth = static_cast<uint32_t>(screenWidth);
     presentation.backBufferHeight = static_cast<uint32_t>(screenHeight);
     presentation.windowed = !full;
+    presentation.swapEffect = swapEffect();
     presentation.presentationInterval = presentInterval();
     if (full) {
         chooseFullScreenFormat();
@@ -224,13 +234,13 @@ bool KWindowD3D9::switchMode(bool full) {
         return false;
     }
     depth = KD3D9Formats::colorDepthOf(presentation.backBufferFormat);
-    KEngineLog::log("D3D9: toggling display mode to %s, depth %d", full ? "fullscreen" : "windowed", depth);
+    d3d.log("toggling display mode to %s, depth %d", full ? "fullscreen" : "windowed", depth);
     if (!resetWithPatience(startedAt)) {
         return false;
     }
 
     if (full) {
-        KEngineLog::log("D3D9: toggled to fullscreen mode, %dx%d", screenWidth, screenHeight);
+        d3d.log("toggled to fullscreen mode, %dx%d", screenWidth, screenHeight);
         showFullScreenWindow();
     } else {
         showFramedWindow();

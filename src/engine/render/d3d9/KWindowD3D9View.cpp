@@ -66,7 +66,7 @@ void KWindowD3D9::setTransforms(const KMatrix& projection, const KMatrix& view) 
     device->SetTransform(TransformState::projection, &deviceProjection);
     device->SetTransform(TransformState::view, &deviceView);
     device->SetTransform(TransformState::world, &identity);
-    KD3D9State::get().noteWorldIdentity();
+    d3d.noteWorldIdentity();
 }
 
 KMatrix KWindowD3D9::offsetView() const {
@@ -231,7 +231,7 @@ void KWindowD3D9::setMatrix(int32_t type, const KMatrix& matrix) {
         const Matrix deviceView = toDevice(matrix);
         device->SetTransform(TransformState::view, &deviceView);
     } else if (type == 2) {
-        KD3D9State::get().setWorld(matrix);
+        d3d.setWorld(matrix);
     }
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr char16_t kProbeClassName[] = u"__zelka_opengl_acceltest_class_";
 constexpr char kProbeTitle[] = "_corvane_opengl_acceleration";
-constexpr uint16_t kUnhandledCommand = 1024;
 constexpr size_t kRendererNameLength = 255;
 constexpr int32_t kDepthBits = 16;
 constexpr int32_t kRenderTargetTestSide = 256;
@@ -117,9 +116,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
         }
     }
 
-    const AcceleratorEntry entries[] = {{FVIRTKEY | FNOINVERT | FALT, VK_RETURN, kUnhandledCommand},
-                                        {FVIRTKEY, VK_F10, kUnhandledCommand}};
-    accelerators = system.createAcceleratorTable(entries);
+    createUnhandledAccelerators();
     WindowCreation creation = gameWindowCreation(className, text, SurfaceKind::openGL);
     creation.glFormat = GlSurfaceFormat{depth, depthBuffer ? kDepthBits : 0};
     windowHandle = system.createWindow(creation);
@@ -350,10 +347,7 @@ void KWindowGL::cleanUp() {
         }
     }
     fullScreen = false;
-    if (accelerators != nullptr) {
-        system.destroyAcceleratorTable(accelerators);
-        accelerators = nullptr;
-    }
+    destroyAccelerators();
     if (system.isWindow(windowHandle)) {
         system.destroyWindow(windowHandle);
         if (!probe) {

@@ -1,0 +1,99 @@
+#include "engine/core/KEngineLog.h"
+#include "engine/render/d3d8/KBatchD3D.h"
+#include "engine/render/d3d8/KGraphicD3D.h"
+#include "engine/render/d3d8/KWindowD3D.h"
+#include "engine/render/d3d9/KD3D9State.h"
+#include "platform/d3d/Device.h"
+#include "platform/d3d/Device8.h"
+#include "platform/d3d/Surface.h"
+#include "platform/window/WindowConstants.h"
+#include "platform/window/WindowSystem.h"
+
+// What the Direct3D 8 window does in a flip, and its capture.
+
+using namespace platform;
+using namespace platform::d3d;
+
+namespace {
+
+constexpr uint32_t kReadLock = lock::readOnly | lock::noDirtyUpdate;
+// The corner of the back buffer locked after Present to wait for the frame.
+constexpr int32_t kSyncSide = 32;
+
+}  // namespace
+
+void KWindowD3D::afterPresent(Result presented) {
+    if (presented != Result::ok || !fullScreen || !device8) {
+        return;
+    }
+    // Locking the back buffer waits until the device has finished the frame.
+    Ref<Surface> backBuffer;
+    if (failed(device8->GetBackBuffer(0, BackBufferType::mono, backBuffer.put())) || !backBuffer) {
+        return;
+    }
+    LockedRect locked;
+    const Rect corner{0, 0, kSyncSide, kSyncSide};
+    if (succeeded(backBuffer->LockRect(&locked, &corner, kReadLock)) ||
+        succeeded(backBuffer->LockRect(&locked, nullptr, kReadLock))) {
+        backBuffer->UnlockRect();
+    }
+}
+
+void KWindowD3D::afterPump() {
+    WindowSystem& system = WindowSystem::current();
+    if (!fullScreen || !system.isWindow(windowHandle) || system.getForegroundWindow() == windowHandle) {
+        return;
+    }
+    deviceLost = true;
+    if (!isQuitRequested()) {
+        stepAside();
+    }
+}
+
+void KWindowD3D::stepAside() {
+    releasePixelShaders();
+    KBatchD3D::releaseAllDeviceBuffers();
+    KGraphicD3D::releaseDeviceResources(false);
+    if (device8) {
+        // Whatever it answers, the flag set makes the next flips wait and then recover.
+        PresentParameters parameters = presentation;
+        device8->Reset(&parameters);
+    }
+    WindowSystem::current().showWindow(windowHandle, SW_MINIMIZE);
+}
+
+int32_t KWindowD3D::frameCapRate() const {
+    // A windowed window has no vertical sync: it is held to the desktop's refresh rate.
+    if (maxFrameRate == 0 && !fullScreen) {
+        return desktopRefreshRate;
+    }
+    return maxFrameRate;
+}
+
+bool KWindowD3D::getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image) {
+    if (!device8) {
+        return false;
+    }
+    // The back buffer is lockable: it is read where it is.
+    Ref<Surface> backBuffer;
+    const Result fetched = device8->GetBackBuffer(0, BackBufferType::mono, backBuffer.put());
+    if (failed(fetched) || !backBuffer) {
+        d3d.log("GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", resultCode(fetched));
+        return false;
+    }
+    SurfaceDesc desc;
+    const Result described = backBuffer->GetDesc(&desc);
+    if (failed(described)) {
+        d3d.log("GetDesc returned 0x%X for getBackBufferAsImage, ERROR", resultCode(described));
+        return false;
+    }
+    LockedRect locked;
+    const Result lockResult = backBuffer->LockRect(&locked, nullptr, kReadLock);
+    if (failed(lockResult)) {
+        d3d.log("LockRect returned 0x%X for getBackBufferAsImage, ERROR", resultCode(lockResult));
+        return false;
+    }
+    const bool read = readViewport(desc.format, locked, width, height, image);
+    backBuffer->UnlockRect();
+    return read;
+}
