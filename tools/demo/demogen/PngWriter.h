@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// PNG files of the demo content and of test and benchmark inputs, written by libpng.
+// PNG files of the demo content and of test and benchmark inputs, written by the engine's own
+// encoder (8-bit RGBA, or RGB when every pixel is opaque).
 namespace demogen {
 
 // A PNG of width x height pixels given as R, G, B, A bytes, row by row from the top. Empty when
