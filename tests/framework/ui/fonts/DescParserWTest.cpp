@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,14 @@ class DescParserWFileTest : public ::testing::Test {
 protected:
     // Runs a file of those bytes.
     bool Load(const std::string& bytes) { return parser.LoadDescriptor(folder.write("font.txt", bytes)); }
+
+    // The UTF-8 text as iconv writes it in that encoding, as "font.txt"; empty when iconv fails.
+    std::string IconvDescriptor(const std::string& utf8, const std::string& encoding) {
+        const std::string source = folder.write("utf8.txt", utf8);
+        const std::string target = folder.file("font.txt");
+        const std::string command = "iconv -f UTF-8 -t " + encoding + " '" + source + "' > '" + target + "'";
+        return std::system(command.c_str()) == 0 ? target : std::string();
+    }
 
     TempFolder folder;
     FileRegistryScope files{folder.path().string()};
@@ -353,6 +362,36 @@ TEST_F(DescParserWFileTest, ByteOrderMarksChooseTheEncoding) {
     parser.commands.clear();
     ASSERT_TRUE(Load("x '\xE9\xFF'"));
     EXPECT_EQ(parser.commands.back().second, u"(x, '\u00e9\u00ff')");
+}
+
+// The same descriptor as iconv encodes it: UTF-16 with the byte-order mark it chooses, big-endian
+// after a mark written as the text's first character, and Latin-1 without a mark.
+TEST_F(DescParserWFileTest, FilesEncodedByIconvReadAlike) {
+    const struct {
+        std::string encoding;
+        std::string text;
+        std::u16string item;
+    } cases[] = {
+            {"UTF-16", "cmd '\xC3\xA9\xD0\x96';\r\nnext 1", u"'\u00e9\u0416'"},
+            {"UTF-16LE",
+             "\xEF\xBB\xBF"
+             "cmd '\xC3\xA9\xD0\x96';\r\nnext 1",
+             u"'\u00e9\u0416'"},
+            {"UTF-16BE",
+             "\xEF\xBB\xBF"
+             "cmd '\xC3\xA9\xD0\x96';\r\nnext 1",
+             u"'\u00e9\u0416'"},
+            {"LATIN1", "cmd '\xC3\xA9\xC3\xBF';\r\nnext 1", u"'\u00e9\u00ff'"},
+    };
+    for (const auto& [encoding, text, item] : cases) {
+        const std::string path = IconvDescriptor(text, encoding);
+        ASSERT_FALSE(path.empty()) << encoding;
+        parser.commands.clear();
+        ASSERT_TRUE(parser.LoadDescriptor(path)) << encoding;
+        const std::vector<std::pair<int32_t, std::u16string>> expected = {{1, u"(cmd, " + item + u")"},
+                                                                          {2, u"(next, 1)"}};
+        EXPECT_EQ(parser.commands, expected) << encoding;
+    }
 }
 
 TEST_F(DescParserWFileTest, AnOverlongCommandFails) {
