@@ -38,10 +38,9 @@ std::shared_ptr<Shape> anyAttributes() {
 
 std::shared_ptr<Shape> rulesShape() {
     auto rules = attributes({"show_more_games", "show_splashes", "can_enable_f5", "can_enable_cheats",
-                             "plane_fly_period", "train_ride_period", "plane_start_fly_level",
-                             "train_start_ride_level", "silver_time_mult", "bronze_time_mult", "town_trees",
-                             "wolf_radius_for_worker", "robber_radius_for_end_walk", "robber_cool_down_time",
-                             "load_all_images"});
+                             "plane_fly_period", "train_ride_period", "plane_start_fly_level", "train_start_ride_level",
+                             "silver_time_mult", "bronze_time_mult", "town_trees", "wolf_radius_for_worker",
+                             "robber_radius_for_end_walk", "robber_cool_down_time", "load_all_images"});
     rules->children["load_screen_tips"] = list({"text", "available_level_id", "force_level_id", "image"});
     rules->children["town_persons"] = list({"available_level_id"});
     rules->children["anim_frame_sounds"] = list({"anim", "sound", "frame"});
@@ -61,8 +60,8 @@ std::shared_ptr<Shape> rulesShape() {
                   "interaction_wth_hero_time", "draw_shift_y", "attention_icon_add_shift", "progress_panel_shift"});
     rules->children["resource_producers_settings"] =
             list({"interaction_time", "spawn_resource_shift", "can_be_robber_target", "charge_time", "resource_name",
-                  "resource_count", "spawn_resource_batch_count", "cursor_type", "charge_after_n_usings",
-                  "draw_name", "interaction_anim_name"});
+                  "resource_count", "spawn_resource_batch_count", "cursor_type", "charge_after_n_usings", "draw_name",
+                  "interaction_anim_name"});
     auto buildings = list({"build_interaction_name",
                            "draw_produce_info",
                            "produce_progress_draw_shift",
@@ -122,8 +121,8 @@ std::shared_ptr<Shape> rulesShape() {
     return rules;
 }
 
-const std::set<std::string> kWeatherKeys = {"name",          "enabled_time", "disabled_time", "work_on_start_level_prob",
-                                            "need_dark_color", "after_weather_effect"};
+const std::set<std::string> kWeatherKeys = {
+        "name", "enabled_time", "disabled_time", "work_on_start_level_prob", "need_dark_color", "after_weather_effect"};
 
 std::shared_ptr<Shape> boardShape(const std::string& kind) {
     auto board = attributes({"level_type", "music", "sounds"});
@@ -150,8 +149,7 @@ std::shared_ptr<Shape> boardShape(const std::string& kind) {
 
 std::shared_ptr<Shape> atlasShape() {
     auto atlas = std::make_shared<Shape>();
-    atlas->children["inf"] =
-            attributes({"n", "r", "m_x_shift", "m_y_shift", "numb_cols", "numb_rows", "frame_delay"});
+    atlas->children["inf"] = attributes({"n", "r", "m_x_shift", "m_y_shift", "numb_cols", "numb_rows", "frame_delay"});
     return atlas;
 }
 

@@ -67,8 +67,8 @@ TEST(DemoData, EveryBoardHasAKnownKind) {
 }
 
 TEST(DemoData, EveryDataFileTheDataNamesExists) {
-    static const std::set<std::string> kFileKeys = {"background", "sounds",    "dialog", "person_xml",
-                                                    "after_weather_effect", "xml", "anim_file"};
+    static const std::set<std::string> kFileKeys = {"background",           "sounds", "dialog",   "person_xml",
+                                                    "after_weather_effect", "xml",    "anim_file"};
     std::vector<std::string> offenders;
     for (const auto& [file, document] : demo::dataXml()) {
         if (!document.root) {

@@ -67,8 +67,8 @@ TEST(DemoMedia, ThePicturesTheStartUpAsksForExist) {
             names.push_back(std::string("images/hud/info_panels/resources_dialog_") + size + "_" + part);
         }
     }
-    for (const char* piece : {"load_screen", "load_screen_for_tip", "progress_left", "progress_center",
-                              "progress_right"}) {
+    for (const char* piece :
+         {"load_screen", "load_screen_for_tip", "progress_left", "progress_center", "progress_right"}) {
         names.push_back(std::string("images/load_screen/") + piece);
     }
     for (const char* dialog : {"statistic/statistics", "options_dialog/options_menu_2", "options_dialog/options_menu_3",
@@ -116,8 +116,8 @@ TEST(DemoMedia, EverySoundAndTuneTheDataNamesExists) {
             offenders.push_back(where + ": " + sound);
         }
     };
-    for (const char* fixed : {"sounds/button_click", "sounds/button_enter", "sounds/dialog_click",
-                              "sounds/building_empty"}) {
+    for (const char* fixed :
+         {"sounds/button_click", "sounds/button_enter", "sounds/dialog_click", "sounds/building_empty"}) {
         need("asked for by the code", fixed);
     }
     for (const auto& [file, document] : demo::dataXml()) {

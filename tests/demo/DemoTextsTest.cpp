@@ -109,8 +109,8 @@ TEST(DemoTexts, EveryDescriptorLoadsAndEveryTextHasItsGlyphs) {
     const std::map<int32_t, std::u16string> texts = demo::gameTexts();
     ASSERT_FALSE(texts.empty());
     // The fonts that draw the table's texts; digits_font draws only numbers.
-    const std::set<std::string> textFonts = {"simplefont.txt",    "hint_font.txt",   "hudfont.txt",
-                                             "mainmenufont.txt",  "hud_headerFont.txt", "dialog_font.txt",
+    const std::set<std::string> textFonts = {"simplefont.txt",   "hint_font.txt",      "hudfont.txt",
+                                             "mainmenufont.txt", "hud_headerFont.txt", "dialog_font.txt",
                                              "letterFont.txt"};
     for (const char* name : {"simplefont.txt", "hint_font.txt", "digits_font.txt", "hudfont.txt", "mainmenufont.txt",
                              "hud_headerFont.txt", "dialog_font.txt", "letterFont.txt"}) {

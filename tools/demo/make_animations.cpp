@@ -18,9 +18,9 @@
 
 namespace {
 
+using demogen::Animation;
 using demogen::AnmKeyFrame;
 using demogen::AnmPoint;
-using demogen::Animation;
 
 // How far along the key frame lies, 0 at the first and 1 at the last.
 double along(size_t index, size_t count) {

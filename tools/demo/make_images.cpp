@@ -69,7 +69,7 @@ std::optional<Picture> parsePicture(const std::vector<std::string>& columns) {
         return std::nullopt;
     }
     Picture picture{columns[0], size->first, size->second, columns[2], *colour, columns[4] == "-" ? "" : columns[4],
-                    {}, *cels};
+                    {},         *cels};
     if (columns[5] != "-") {
         picture.variants = demogen::splitText(columns[5], ',');
     }

@@ -91,7 +91,8 @@ bool makeMusic(const std::vector<demogen::TableRow>& rows, const std::filesystem
             std::fprintf(stderr, "make_sounds: music line %d is not a tune\n", row.lineNumber);
             return false;
         }
-        const demogen::MusicRecipe recipe{*seconds, *tempo, *hertz, c[4] == "-" ? std::vector<std::string>{} : words(c[4])};
+        const demogen::MusicRecipe recipe{*seconds, *tempo, *hertz,
+                                          c[4] == "-" ? std::vector<std::string>{} : words(c[4])};
         if (!writeOgg(root, c[0], demogen::compose(recipe, kRate), kMusicQuality)) {
             return false;
         }

@@ -34,8 +34,8 @@ std::string writeAnm(const Animation& animation) {
                     [&](const std::vector<AnmPoint>& frame) { return frame.size() != triangles * 3; })) {
         return "";
     }
-    std::string text = std::to_string(animation.frames.size() - 1) + "\n" +
-                       std::to_string(animation.framesPerSecond) + "\n";
+    std::string text =
+            std::to_string(animation.frames.size() - 1) + "\n" + std::to_string(animation.framesPerSecond) + "\n";
     for (const AnmKeyFrame& frame : animation.frames) {
         const double values[6] = {frame.x, frame.y, frame.angle, frame.scaleX, frame.scaleY, frame.alpha};
         const int32_t words = std::clamp(frame.words, 2, 6);

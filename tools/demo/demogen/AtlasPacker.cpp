@@ -12,8 +12,7 @@ bool AtlasPacker::pack(const std::vector<std::pair<int32_t, int32_t>>& sizes) {
     sheetHeight = 0;
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
     int32_t x = 0;
     int32_t shelfTop = 0;
     int32_t shelfHeight = 0;

@@ -17,7 +17,9 @@ uint32_t makeColour(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha)
 }
 
 Canvas::Canvas(int32_t width, int32_t height, uint32_t background)
-    : w(std::max(width, 1)), h(std::max(height, 1)), words(static_cast<size_t>(w) * static_cast<size_t>(h), background) {
+    : w(std::max(width, 1)),
+      h(std::max(height, 1)),
+      words(static_cast<size_t>(w) * static_cast<size_t>(h), background) {
 }
 
 std::vector<uint8_t> Canvas::png() const {
@@ -169,8 +171,7 @@ void Canvas::draw(const Canvas& other, int32_t x, int32_t y) {
     }
 }
 
-void Canvas::label(const GlyphFace& face, const std::string& text, int32_t centreX, int32_t centreY,
-                   uint32_t colour) {
+void Canvas::label(const GlyphFace& face, const std::string& text, int32_t centreX, int32_t centreY, uint32_t colour) {
     std::vector<RenderedGlyph> glyphs;
     int32_t advance = 0;
     for (const char c : text) {

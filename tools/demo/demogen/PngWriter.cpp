@@ -11,8 +11,8 @@
 namespace demogen {
 
 std::vector<uint8_t> encodeRgbaPng(uint32_t width, uint32_t height, std::span<const uint8_t> rgba) {
-    if (static_cast<uint64_t>(width) * height * 4 != rgba.size() || width == 0 || height == 0 ||
-        width > INT32_MAX || height > INT32_MAX) {
+    if (static_cast<uint64_t>(width) * height * 4 != rgba.size() || width == 0 || height == 0 || width > INT32_MAX ||
+        height > INT32_MAX) {
         return {};
     }
     // The engine's own encoder: what it writes, its decoder reads.

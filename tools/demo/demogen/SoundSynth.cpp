@@ -56,9 +56,8 @@ std::vector<double> waveform(const SoundRecipe& recipe, int32_t rate, size_t cou
         const double along = seconds > 0 ? t / seconds : 0;
         const std::string& kind = recipe.kind;
         if (kind == "sine" || kind == "square") {
-            const double f = parameter(recipe, 0, 440) + (parameter(recipe, 1, parameter(recipe, 0, 440)) -
-                                                          parameter(recipe, 0, 440)) *
-                                                                 along;
+            const double f = parameter(recipe, 0, 440) +
+                             (parameter(recipe, 1, parameter(recipe, 0, 440)) - parameter(recipe, 0, 440)) * along;
             phase += kTwoPi * f / rate;
             out[i] = kind == "sine" ? std::sin(phase) : (std::sin(phase) >= 0 ? 0.5 : -0.5);
         } else if (kind == "saw") {
@@ -84,8 +83,9 @@ std::vector<double> waveform(const SoundRecipe& recipe, int32_t rate, size_t cou
             out[i] = smooth + 0.1 * noise.next();
         } else if (kind == "formant") {
             const double f0 = parameter(recipe, 0, 140) * (1.0 + 0.05 * std::sin(kTwoPi * 3 * t));
-            const double formant = parameter(recipe, 1, 700) + (parameter(recipe, 2, 1200) - parameter(recipe, 1, 700)) *
-                                                                       (0.5 - 0.5 * std::cos(kTwoPi * 2 * along));
+            const double formant =
+                    parameter(recipe, 1, 700) + (parameter(recipe, 2, 1200) - parameter(recipe, 1, 700)) *
+                                                        (0.5 - 0.5 * std::cos(kTwoPi * 2 * along));
             phase += kTwoPi * f0 / rate;
             double voiced = 0;
             for (int32_t harmonic = 1; harmonic <= 12; ++harmonic) {
