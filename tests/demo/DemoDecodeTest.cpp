@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,14 +153,29 @@ TEST(DemoDecode, EveryAnimationHasItsKeyFramesAndMesh) {
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 
-TEST(DemoDecode, TheTextTableHoldsEveryLineOfItsSource) {
-    // The source keeps one entry a line; the table the game reads holds each of them.
-    const std::string source = demo::readGameFile("data/gametexts.txt");
-    ASSERT_EQ(source.compare(0, 2, "\xFF\xFE"), 0) << "the table starts with its byte-order mark";
-    size_t lines = 0;
-    for (size_t i = 2; i + 3 < source.size(); i += 2) {
-        lines += source.compare(i, 4, std::string("\r\0\n\0", 4)) == 0 ? 1 : 0;
+TEST(DemoDecode, TheTextTableHoldsEveryEntryOfItsSource) {
+    // The source is UTF-8 (ASCII here), one entry a line; the table the game reads is UTF-16 with
+    // CR LF and must give the same ids and texts.
+    std::ifstream source(std::string(VELLMARSH_DATA_SOURCE) + "/gametexts.txt");
+    ASSERT_TRUE(source.good());
+    std::map<int32_t, std::u16string> expected;
+    std::string line;
+    while (std::getline(source, line)) {
+        const size_t blank = line.find(' ');
+        const int32_t id = std::atoi(line.substr(0, blank).c_str());
+        if (id != 0 && blank != std::string::npos) {
+            std::u16string text;
+            for (size_t i = blank + 1; i < line.size(); ++i) {
+                const bool lineBreak = line.compare(i, 2, "\\n") == 0;
+                text += lineBreak ? u'\n' : static_cast<char16_t>(line[i]);
+                i += lineBreak ? 1 : 0;
+            }
+            expected[id] = text;
+        }
     }
-    EXPECT_GT(demo::gameTexts().size(), 150u);
-    EXPECT_GE(lines, demo::gameTexts().size());
+    const std::string table = demo::readGameFile("data/gametexts.txt");
+    ASSERT_EQ(table.compare(0, 2, "\xFF\xFE"), 0) << "the table starts with its byte-order mark";
+    EXPECT_NE(table.find(std::string("\r\0\n\0", 4)), std::string::npos) << "lines end in CR LF";
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(demo::gameTexts(), expected);
 }

@@ -12,6 +12,7 @@
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "support/RecordingApp.h"
+#include "support/RecordingGraphic.h"
 
 // The text table: every id the data or the screens use, the shape of the texts that are
 // formatted, and a glyph for every character in the fonts that draw texts.
@@ -105,6 +106,8 @@ TEST(DemoTexts, FormattedTextsCarryExactlyTheirNumbers) {
 
 TEST(DemoTexts, EveryDescriptorLoadsAndEveryTextHasItsGlyphs) {
     RecordingApp app;
+    // Glyph rectangles are checked against the sizes of the real sheets.
+    const RecordingGraphic::RealSizes realSizes;
     std::vector<std::string> offenders;
     const std::map<int32_t, std::u16string> texts = demo::gameTexts();
     ASSERT_FALSE(texts.empty());

@@ -5,6 +5,7 @@
 //     make_images <images table> <atlases table> <program folder>
 //
 // Labels are set in DejaVu Sans Bold. The output is the same bytes on every run.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -122,7 +123,7 @@ void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t 
         canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
     } else if (p.kind == "panel") {
         canvas.rect(x, y, w, h, p.colour);
-        canvas.frame(x, y, w, h, std::min({2, w / 4, h / 4}) > 0 ? std::min({2, w / 4, h / 4}) : 1, edge);
+        canvas.frame(x, y, w, h, std::max(std::min({2, w / 4, h / 4}), 1), edge);
         canvas.label(faces.at(std::clamp(std::min(h / 12, 20), 7, 20)), p.label, x + w / 2, y + 18, edge);
     } else if (p.kind == "ring") {
         canvas.ring(x, y, w, h, std::max(w / 8, 2), p.colour);
