@@ -100,11 +100,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_animations: line %d is not an animation\n", row.lineNumber);
             return 1;
         }
-        const std::filesystem::path path = std::filesystem::path(argv[2]) / (c[0] + ".anm");
-        std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (!demogen::writeFile(path.string(), text)) {
-            std::fprintf(stderr, "make_animations: cannot write %s\n", path.c_str());
+        if (!demogen::writeContent("make_animations", (std::filesystem::path(argv[2]) / (c[0] + ".anm")).string(),
+                                   text)) {
             return 1;
         }
     }

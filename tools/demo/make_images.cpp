@@ -184,14 +184,7 @@ public:
     explicit Writer(std::filesystem::path root) : root(std::move(root)) {}
 
     bool write(const std::string& name, const std::string& extension, const std::vector<uint8_t>& bytes) const {
-        const std::filesystem::path path = root / (name + extension);
-        std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (bytes.empty() || !demogen::writeFile(path.string(), bytes)) {
-            std::fprintf(stderr, "make_images: cannot write %s\n", path.c_str());
-            return false;
-        }
-        return true;
+        return demogen::writeContent("make_images", (root / (name + extension)).string(), bytes);
     }
     bool write(const std::string& name, const std::string& extension, const std::string& text) const {
         return write(name, extension, std::vector<uint8_t>(text.begin(), text.end()));

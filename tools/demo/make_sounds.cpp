@@ -39,15 +39,8 @@ bool writeOgg(const std::filesystem::path& root, const std::string& name, const 
     settings.rate = kRate;
     settings.quality = quality;
     settings.serial = static_cast<int>(demogen::seedOf(name) & 0x7FFFFFFF);
-    const std::vector<uint8_t> bytes = demogen::encodeVorbis(samples, settings);
-    const std::filesystem::path path = root / (name + ".ogg");
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (bytes.empty() || !demogen::writeFile(path.string(), bytes)) {
-        std::fprintf(stderr, "make_sounds: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return demogen::writeContent("make_sounds", (root / (name + ".ogg")).string(),
+                                 demogen::encodeVorbis(samples, settings));
 }
 
 // name, recipe, milliseconds, parameters ("-" for none), loop (0 or 1).

@@ -71,12 +71,8 @@ int main(int argc, char** argv) {
     for (uint32_t i = 0; i < kFrames; ++i) {
         frames.push_back(drawFrame(settings, i));
     }
-    const std::vector<uint8_t> bytes = demogen::encodeTheora(frames, settings);
     const std::filesystem::path path = std::filesystem::path(argv[1]) / "images/cut_scenes/start/river.ogv";
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (bytes.empty() || !demogen::writeFile(path.string(), bytes)) {
-        std::fprintf(stderr, "make_video: cannot write %s\n", path.c_str());
+    if (!demogen::writeContent("make_video", path.string(), demogen::encodeTheora(frames, settings))) {
         return 1;
     }
     return 0;

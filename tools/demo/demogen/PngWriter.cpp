@@ -60,4 +60,19 @@ bool writeFile(const std::string& path, const std::string& text) {
     return writeFile(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
+bool writeContent(const char* tool, const std::string& path, std::span<const uint8_t> bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (bytes.empty() || !writeFile(path, bytes)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", tool, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeContent(const char* tool, const std::string& path, const std::string& text) {
+    return writeContent(tool, path,
+                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
 }  // namespace demogen

@@ -18,4 +18,10 @@ std::vector<uint8_t> encodeRgbaPng(uint32_t width, uint32_t height, std::span<co
 bool writeFile(const std::string& path, std::span<const uint8_t> bytes);
 bool writeFile(const std::string& path, const std::string& text);
 
+// The same into a folder of the demo content, making the file's folders first. An empty file
+// counts as a failure (a generator that made nothing failed). Reports a failure on standard
+// error, naming the tool.
+bool writeContent(const char* tool, const std::string& path, std::span<const uint8_t> bytes);
+bool writeContent(const char* tool, const std::string& path, const std::string& text);
+
 }  // namespace demogen
