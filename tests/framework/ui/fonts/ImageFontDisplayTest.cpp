@@ -10,8 +10,8 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "support/FileRegistryScope.h"
 #include "support/GlTestWindow.h"
-#include "support/ScreenApp.h"
 #include "support/TempFolder.h"
+#include "support/WindowApp.h"
 
 // The generated test font drawn through the drawing context on the real OpenGL back end and read
 // back pixel by pixel.
@@ -53,7 +53,7 @@ protected:
     TempFolder folder;
     FileRegistryScope files{folder.path().string()};
     GlTestWindow test{kWidth, kHeight};
-    ScreenApp app{test.window(), kWidth, kHeight};
+    WindowApp app{test.window(), kWidth, kHeight};
 };
 
 int32_t Red(uint32_t pixel) {

@@ -9,9 +9,9 @@
 #include "support/DescribedFontFiles.h"
 #include "support/FileRegistryScope.h"
 #include "support/GlTestWindow.h"
-#include "support/ScreenApp.h"
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
+#include "support/WindowApp.h"
 
 // Rectangles and a described font's text drawn through the drawing context on the real OpenGL
 // back end and read back pixel by pixel.
@@ -41,7 +41,7 @@ protected:
     TempFolder folder;
     FileRegistryScope files{folder.path().string()};
     GlTestWindow test{kSide, kSide};
-    ScreenApp app{test.window(), kSide, kSide};
+    WindowApp app{test.window(), kSide, kSide};
 };
 
 }  // namespace
