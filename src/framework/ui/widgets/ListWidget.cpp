@@ -206,9 +206,8 @@ void ListWidget::Sort(bool ascending) {
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t{0});
     // Equal keys keep their order.
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return ascending ? keys[a] < keys[b] : keys[b] < keys[a];
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return ascending ? keys[a] < keys[b] : keys[b] < keys[a]; });
     for (ListWidget* member = FirstInChain(); member != nullptr; member = member->nextList) {
         member->Reorder(order);
     }

@@ -27,8 +27,8 @@ void ListWidget::Draw(Graphics* g) {
         backgroundGraphics.ClipRect(0, kMargin, width, height - 2 * kMargin);
 
         const int32_t first = std::max(TruncateToInt(position), 0);
-        const int32_t last = std::min(GetLineCount() - 1, ClampToInt(int64_t{TruncateToInt(position)} +
-                                                                     TruncateToInt(pageSize) + 1));
+        const int32_t last = std::min(GetLineCount() - 1,
+                                      ClampToInt(int64_t{TruncateToInt(position)} + TruncateToInt(pageSize) + 1));
         const int32_t textOffset = itemHeight == -1 ? 0 : (itemHeight - font->GetHeight()) / 2;
         for (int32_t index = first; index <= last; ++index) {
             const int32_t top = TruncateToInt((index - position) * lineHeight) + kMargin;
@@ -36,9 +36,8 @@ void ListWidget::Draw(Graphics* g) {
                 backgroundGraphics.SetColor(ScaledAlpha(GetColor(4), opacity));
                 backgroundGraphics.FillRect(0, top, width, lineHeight);
             }
-            Color textColor = index < static_cast<int32_t>(lineColors.size())
-                                      ? lineColors[static_cast<size_t>(index)]
-                                      : GetColor(2);
+            Color textColor = index < static_cast<int32_t>(lineColors.size()) ? lineColors[static_cast<size_t>(index)]
+                                                                              : GetColor(2);
             if (index == hiliteIdx) {
                 textColor = GetColor(3);
             } else if (index == selectIdx && colors.size() >= 6) {

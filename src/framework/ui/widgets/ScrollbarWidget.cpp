@@ -164,8 +164,7 @@ int32_t ScrollbarWidget::ThumbCompare(int32_t pointX, int32_t pointY) {
     return along >= position + GetThumbSize() ? 1 : 0;
 }
 
-void ScrollbarWidget::DrawThumb(Graphics* g, int32_t thumbX, int32_t thumbY, int32_t thumbWidth,
-                                int32_t thumbHeight) {
+void ScrollbarWidget::DrawThumb(Graphics* g, int32_t thumbX, int32_t thumbY, int32_t thumbWidth, int32_t thumbHeight) {
     g->SetColor(kThumbFace);
     g->FillRect(thumbX, thumbY, thumbWidth, thumbHeight);
     g->SetColor(Color::White);

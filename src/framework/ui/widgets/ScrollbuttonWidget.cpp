@@ -12,7 +12,8 @@ const Color kShadow(132, 132, 132);
 }  // namespace
 
 ScrollbuttonWidget::ScrollbuttonWidget(int32_t id, ButtonListener* listener, int32_t arrowKind)
-    : ButtonWidget(id, listener), arrowKind(arrowKind) {}
+    : ButtonWidget(id, listener), arrowKind(arrowKind) {
+}
 
 void ScrollbuttonWidget::Draw(Graphics* g) {
     const int32_t w = width;

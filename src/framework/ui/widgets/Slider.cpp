@@ -21,7 +21,8 @@ double UnitRange(double value) {
 }  // namespace
 
 Slider::Slider(LarkImage* trackImage, LarkImage* thumbImage, int32_t id, SliderListener* listener)
-    : listener(listener), id(id), trackImage(trackImage), thumbImage(thumbImage) {}
+    : listener(listener), id(id), trackImage(trackImage), thumbImage(thumbImage) {
+}
 
 void Slider::SetImages(LarkImage* track, LarkImage* thumb) {
     trackImage = track;

@@ -84,8 +84,8 @@ protected:
             } else if (step[0] == '^') {
                 manager.KeyChar(static_cast<char16_t>(step[1] - 'a' + 1));
             } else {
-                const std::pair<const char*, int32_t> keys[] = {{"left", 0},  {"right", 3}, {"home", 94}, {"end", 93},
-                                                                {"bs", 22},   {"del", 95},  {"ret", 7}};
+                const std::pair<const char*, int32_t> keys[] = {{"left", 0}, {"right", 3}, {"home", 94}, {"end", 93},
+                                                                {"bs", 22},  {"del", 95},  {"ret", 7}};
                 bool found = false;
                 for (const auto& [name, code] : keys) {
                     if (step == name) {
@@ -178,7 +178,9 @@ TEST_F(EditWidgetTest, ClipboardCopyCutAndPaste) {
 
     // A paste stops at the first line break; characters the font cannot show or the listener
     // refuses are left out.
-    clipboard.contents = "ab\x01" "9c\ndef";
+    clipboard.contents =
+            "ab\x01"
+            "9c\ndef";
     font.widths[u'\x01'] = 0;
     listener.refusedChar = u'9';
     box->SetText(u"", true);
@@ -196,7 +198,9 @@ TEST_F(EditWidgetTest, ClipboardCopyCutAndPaste) {
 
 TEST_F(EditWidgetTest, PasteWithoutAFontTakesEveryCharacterAboveTheControlRange) {
     box->SetFont(nullptr);
-    clipboard.contents = "a\tb\x1f" "c\xe9";
+    clipboard.contents =
+            "a\tb\x1f"
+            "c\xe9";
     listener.refusedChar = u'c';
     run("^v");
     EXPECT_EQ(box->GetText(), u"ab\u00e9");

@@ -56,14 +56,10 @@ struct GeometryCase {
 
 TEST_F(ScrollbarWidgetTest, GeometryTable) {
     const GeometryCase cases[] = {
-            {10, 4, 3, 3, false, true, 40, 20 + 30},
-            {10, 4, 5, 5, true, true, 40, 20 + 50},
-            {10, 4, 9, 6, true, true, 40, 20 + 60},
-            {10, 4, -2, 0, false, true, 40, 20},
-            {10, 10, 3, 0, true, false, 100, 20},
-            {100, 1, 0, 0, false, true, 8, 20},
-            {100, 1, 99, 99, true, true, 8, 20 + 92},
-            {0, 0, 0, 0, true, false, 8, 20},
+            {10, 4, 3, 3, false, true, 40, 20 + 30},  {10, 4, 5, 5, true, true, 40, 20 + 50},
+            {10, 4, 9, 6, true, true, 40, 20 + 60},   {10, 4, -2, 0, false, true, 40, 20},
+            {10, 10, 3, 0, true, false, 100, 20},     {100, 1, 0, 0, false, true, 8, 20},
+            {100, 1, 99, 99, true, true, 8, 20 + 92}, {0, 0, 0, 0, true, false, 8, 20},
             {4, 10, 2, 0, true, false, 0, 20},
     };
     for (const GeometryCase& test : cases) {
