@@ -10,6 +10,9 @@ namespace Lark {
 // what they draw by an opacity. A factor that is not a number leaves the alpha 0.
 Color ScaledAlpha(const Color& color, double factor);
 
+// Into 0..1; anything that is not a number above 0 is 0. For fades and slider values.
+double UnitRange(double value);
+
 // 255 times the factor, cut toward zero: the alpha of a white tint that fades images.
 int32_t AlphaOfFactor(double factor);
 

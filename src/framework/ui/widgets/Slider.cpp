@@ -8,18 +8,6 @@
 
 namespace Lark {
 
-namespace {
-
-// Into 0..1; anything that is not a number above 0 is 0.
-double UnitRange(double value) {
-    if (!(value > 0)) {
-        return 0;
-    }
-    return value < 1 ? value : 1;
-}
-
-}  // namespace
-
 Slider::Slider(LarkImage* trackImage, LarkImage* thumbImage, int32_t id, SliderListener* listener)
     : listener(listener), id(id), trackImage(trackImage), thumbImage(thumbImage) {
 }
