@@ -6,6 +6,8 @@
 #include "engine/render/KWindow.h"
 #include "framework/core/LarkClipboard.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/core/MusicManager.h"
+#include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/graphics/ImageCache.h"
 
@@ -21,6 +23,8 @@ LarkAppBase::~LarkAppBase() {
     window.reset();
     fontCache.reset();
     imageCache.reset();
+    soundManager.reset();
+    musicManager.reset();
     if (gAppBase == this) {
         gAppBase = nullptr;
     }

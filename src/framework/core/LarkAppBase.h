@@ -13,6 +13,8 @@ namespace Lark {
 class FontCache;
 class ImageCache;
 class LarkImage;
+class MusicManager;
+class SoundManager;
 class Widget;
 
 // The application object: exactly one per process, reached through gAppBase. It owns the engine
@@ -32,7 +34,8 @@ public:
     LarkAppBase(const LarkAppBase&) = delete;
     LarkAppBase& operator=(const LarkAppBase&) = delete;
     // Deletes the window first, then the font cache and the image cache that holds the fonts'
-    // glyph pages; gAppBase is cleared when it is this object.
+    // glyph pages, then the sound and the music manager; gAppBase is cleared when it is this
+    // object.
     virtual ~LarkAppBase();
 
     // The logical screen size (800 x 600 until set).
@@ -46,6 +49,8 @@ public:
     // Null before they are made.
     virtual ImageCache* GetImageCache() { return imageCache.get(); }
     virtual FontCache* GetFontCache() { return fontCache.get(); }
+    virtual SoundManager* GetSoundManager() { return soundManager.get(); }
+    virtual MusicManager* GetMusicManager() { return musicManager.get(); }
     // Queues the widget for deletion after the current pass; a widget already queued is not
     // queued again.
     virtual void QueueWidgetDeletion(Widget* widget);
@@ -81,6 +86,8 @@ protected:
     std::vector<Widget*> deferredDeletions;
     std::unique_ptr<ImageCache> imageCache;
     std::unique_ptr<FontCache> fontCache;
+    std::unique_ptr<SoundManager> soundManager;
+    std::unique_ptr<MusicManager> musicManager;
     int32_t width = 800;
     int32_t height = 600;
     int32_t cursorType = 0;
