@@ -95,13 +95,14 @@ bool ResourceManager::ApplyAlphaImage(const ImageRes& record, LarkImage& picture
     if (alpha == nullptr) {
         return Fail(u"Failed to load alpha image: " + record.alphaImagePath);
     }
-    if (alpha->GetWidth() != picture.GetWidth() || alpha->GetHeight() != picture.GetHeight()) {
-        return Fail(u"ERROR : AlphaImage size mismatch between " + record.path + u" and " + record.alphaImagePath);
-    }
+    // The sizes are compared once both are decoded: the pixels decide the size.
     const uint32_t* const from = alpha->GetBits();
     uint32_t* const to = picture.GetBits();
     if (from == nullptr || to == nullptr) {
         return Fail(u"Failed to load alpha image: " + record.alphaImagePath);
+    }
+    if (alpha->GetWidth() != picture.GetWidth() || alpha->GetHeight() != picture.GetHeight()) {
+        return Fail(u"ERROR : AlphaImage size mismatch between " + record.path + u" and " + record.alphaImagePath);
     }
     const size_t count = static_cast<size_t>(picture.GetWidth()) * static_cast<size_t>(picture.GetHeight());
     for (size_t i = 0; i < count; ++i) {
@@ -116,6 +117,11 @@ bool ResourceManager::ApplyAlphaGrid(const ImageRes& record, LarkImage& picture)
     if (grid == nullptr) {
         return Fail(u"Failed to load AlphaGridImage: " + record.alphaGridPath);
     }
+    const uint32_t* const from = grid->GetBits();
+    uint32_t* const to = picture.GetBits();
+    if (from == nullptr || to == nullptr) {
+        return Fail(u"Failed to load AlphaGridImage: " + record.alphaGridPath);
+    }
     const std::u16string mismatch =
             u"ERROR : AlphaGridImage size mismatch between " + record.path + u" and " + record.alphaGridPath;
     if (record.rows < 1 || record.cols < 1) {
@@ -125,11 +131,6 @@ bool ResourceManager::ApplyAlphaGrid(const ImageRes& record, LarkImage& picture)
     const int32_t celHeight = picture.GetHeight() / record.rows;
     if (grid->GetWidth() != celWidth || grid->GetHeight() != celHeight) {
         return Fail(mismatch);
-    }
-    const uint32_t* const from = grid->GetBits();
-    uint32_t* const to = picture.GetBits();
-    if (from == nullptr || to == nullptr) {
-        return Fail(u"Failed to load AlphaGridImage: " + record.alphaGridPath);
     }
     const auto width = static_cast<size_t>(picture.GetWidth());
     for (int32_t row = 0; row < record.rows; ++row) {
@@ -167,6 +168,11 @@ void ResourceManager::ApplyModifiers(const ImageRes& record, LarkImage* picture)
 }
 
 bool ResourceManager::ApplyScale(const ImageRes& record, LarkImage& picture) {
+    if (record.scaleX.empty() && record.scaleY.empty()) {
+        return true;
+    }
+    // The "px" forms divide by the size of the pixels that will be resampled.
+    picture.GetBits();
     float sx = 1;
     float sy = 1;
     if (!record.scaleX.empty()) {

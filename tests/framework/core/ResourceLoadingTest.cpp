@@ -254,9 +254,11 @@ TEST_F(ResourceLoadingTest, EachModifierChangesThePixels) {
                                         ".png\" id=\"x\" " + c.attributes + "/></Resources></ResourceManifest>");
         ASSERT_TRUE(modifying.ParseResourcesFile(Lark::WidenString(path)));
         ASSERT_TRUE(modifying.LoadResources(u"g")) << shownText(modifying.GetErrorText());
-        const Lark::ImageRef image = modifying.FindImageOrThrow(u"x");
-        EXPECT_EQ(image.GetImage()->GetWidth(), c.width);
-        EXPECT_EQ(pixelsOf(image), c.pixels);
+        {
+            const Lark::ImageRef image = modifying.FindImageOrThrow(u"x");
+            EXPECT_EQ(pixelsOf(image), c.pixels);
+            EXPECT_EQ(image.GetImage()->GetWidth(), c.width);
+        }
         // Every case loads the same file anew.
         modifying.DeleteResources(u"g");
         app.GetImageCache()->Purge(false);
@@ -309,17 +311,20 @@ TEST_F(ResourceLoadingTest, ScaleTexts) {
         const bool loaded = scaling.LoadResources(u"g");
         const ResourceManager::ImageRes& record = *scaling.GetImageRes(u"wide");
         ASSERT_NE(record.image.GetImage(), nullptr) << "the image is kept, also when its scale is refused";
+        // The size of the pixels (a picture of the recording back end is 64 x 64 until decoded).
+        EXPECT_EQ(pixelsOf(record.image).front(), 0xFF336699u);
+        const int32_t width = record.image.GetImage()->GetWidth();
+        const int32_t height = record.image.GetImage()->GetHeight();
         if (c.width == 0) {
             EXPECT_FALSE(loaded);
             const std::string side = c.attributes.starts_with("scalex") ? "X" : "Y";
             EXPECT_EQ(shownText(scaling.GetErrorText()), "ERROR : Scale " + side + " out of range: wide");
-            EXPECT_EQ(record.image.GetImage()->GetWidth(), 256);
-            EXPECT_EQ(record.image.GetImage()->GetHeight(), 2);
+            EXPECT_EQ(width, 256);
+            EXPECT_EQ(height, 2);
         } else {
             EXPECT_TRUE(loaded) << shownText(scaling.GetErrorText());
-            EXPECT_EQ(record.image.GetImage()->GetWidth(), c.width);
-            EXPECT_EQ(record.image.GetImage()->GetHeight(), c.height);
-            EXPECT_EQ(pixelsOf(record.image).front(), 0xFF336699u);
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
         }
         scaling.DeleteResources(u"");
         app.GetImageCache()->Purge(false);
