@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include "PngEncoding.h"
+#include "demo/demogen/PngWriter.h"
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBuffer.h"
 
@@ -33,7 +33,7 @@ std::vector<uint8_t> makeRgba() {
 }
 
 const std::vector<uint8_t>& pngFile() {
-    static const std::vector<uint8_t> file = encodeRgbaPng(kSide, kSide, makeRgba());
+    static const std::vector<uint8_t> file = demogen::encodeRgbaPng(kSide, kSide, makeRgba());
     return file;
 }
 

@@ -14,7 +14,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
-#include "PngEncoding.h"
+#include "demo/demogen/PngWriter.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "framework/ui/graphics/LarkImage.h"
@@ -43,7 +43,7 @@ std::vector<uint8_t> makeRgba() {
 
 // The PNG file, written once into a folder of its own.
 struct PngOnDisk {
-    std::vector<uint8_t> bytes = encodeRgbaPng(kWidth, kHeight, makeRgba());
+    std::vector<uint8_t> bytes = demogen::encodeRgbaPng(kWidth, kHeight, makeRgba());
     std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("lark-image-bench-" + std::to_string(::getpid()));
     std::string path = (folder / "picture.png").string();

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchLines.h"
 #include "FreeTypePeerFace.h"
 #include "engine/core/KEngineText.h"
 #include "engine/core/text/GlyphBatch.h"
@@ -23,27 +23,7 @@
 
 namespace {
 
-constexpr int32_t kLines = 10000;
-constexpr size_t kLineLength = 80;
 constexpr int32_t kPoints = 12;
-
-const std::vector<std::u16string>& lines() {
-    static const std::vector<std::u16string> made = [] {
-        const std::u16string alphabet =
-                u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789        .,;:!?'-()";
-        std::mt19937 random(777);
-        std::vector<std::u16string> out;
-        for (int32_t i = 0; i < kLines; ++i) {
-            std::u16string line;
-            while (line.size() < kLineLength) {
-                line += alphabet[random() % alphabet.size()];
-            }
-            out.push_back(line);
-        }
-        return out;
-    }();
-    return made;
-}
 
 struct OurFont {
     OurFont() { font.SetSize(kPoints); }
@@ -55,11 +35,7 @@ struct OurFont {
     OurFont& operator=(const OurFont&) = delete;
 
     std::vector<int32_t> widths() {
-        std::vector<int32_t> out;
-        for (const std::u16string& line : lines()) {
-            out.push_back(font.StringWidth(line));
-        }
-        return out;
+        return measureBenchLines([this](const std::u16string& line) { return font.StringWidth(line); });
     }
 
     RecordingApp app;
@@ -87,11 +63,7 @@ struct PeerFont {
         return w;
     }
     std::vector<int32_t> widths() const {
-        std::vector<int32_t> out;
-        for (const std::u16string& line : lines()) {
-            out.push_back(width(line));
-        }
-        return out;
+        return measureBenchLines([this](const std::u16string& line) { return width(line); });
     }
 
     TTF_Font* font = nullptr;
@@ -107,7 +79,7 @@ void report(benchmark::State& state, const std::vector<int32_t>& own, const std:
     state.counters["width"] = static_cast<double>(total);
     state.counters["within_2pct"] = static_cast<double>(close) / static_cast<double>(own.size());
     state.counters["matches"] = close == static_cast<int32_t>(own.size()) ? 1 : 0;
-    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(benchLines().size()));
 }
 
 void BM_LarkFontStringWidth(benchmark::State& state) {
@@ -119,11 +91,8 @@ void BM_LarkFontStringWidth(benchmark::State& state) {
     {
         OurFont ours;
         for (auto _ : state) {
-            int64_t sum = 0;
-            for (const std::u16string& line : lines()) {
-                sum += ours.font.StringWidth(line);
-            }
-            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(
+                    sumBenchLines([&](const std::u16string& line) { return ours.font.StringWidth(line); }));
         }
         widths = ours.widths();
     }
@@ -139,11 +108,7 @@ void BM_SdlTtfSizeUnicode(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            int64_t sum = 0;
-            for (const std::u16string& line : lines()) {
-                sum += peer.width(line);
-            }
-            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(sumBenchLines([&](const std::u16string& line) { return peer.width(line); }));
         }
         widths = peer.widths();
     }

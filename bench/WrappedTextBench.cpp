@@ -15,8 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchParagraph.h"
+#include "BenchTextState.h"
 #include "FreeTypePeerFace.h"
-#include "engine/core/KEngineText.h"
 #include "engine/core/KTextFace.h"
 #include "engine/core/text/GlyphBatch.h"
 #include "engine/render/KBatch.h"
@@ -37,31 +37,12 @@ const std::u16string& paragraph() {
     return text;
 }
 
-// The printable characters U+0020-U+007E, the glyph list the application gives TrueType faces.
-std::u16string printable() {
-    std::u16string text;
-    for (char16_t c = 0x20; c <= 0x7E; ++c) {
-        text += c;
-    }
-    return text;
-}
-
 struct Scene {
     Scene() {
-        KEngineText::setBitmapFontEncoding(KEngineText::kEncodingUtf16);
-        const std::u16string glyphs = printable();
-        const void* const strings[] = {glyphs.c_str()};
-        KEngineText::setGlyphList(1, strings, KEngineText::kEncodingUtf16);
         font.SetSize(12);
         g.SetFont(&font);
         g.SetColor(Lark::Color(20, 20, 20, 255));
     }
-    ~Scene() {
-        GlyphBatch::release();
-        KEngineText::restoreTextDefaults();
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
 
     int32_t lines() {
         const int32_t lineHeight = font.GetTextFace()->getHeight();
@@ -97,6 +78,7 @@ struct Scene {
     }
 
     RecordingApp app;
+    BenchTextState text;
     Lark::LarkFont font{Lark::WidenString(kBenchFontPath)};
     Lark::Graphics g{nullptr};
 };

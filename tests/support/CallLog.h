@@ -11,6 +11,18 @@
 // vector of floats stands for a record such as a matrix.
 using RecordedValue = std::variant<bool, int64_t, float, double, std::string, const void*, std::vector<float>>;
 
+// While one lives, no call log records anything: the recording fakes become a back end that
+// does nothing, for benchmarks that time the code above them (not nested).
+class CallLogMute {
+public:
+    CallLogMute() { active = true; }
+    ~CallLogMute() { active = false; }
+    CallLogMute(const CallLogMute&) = delete;
+    CallLogMute& operator=(const CallLogMute&) = delete;
+
+    static inline bool active = false;
+};
+
 // One call on a recording fake: the operation's name and its arguments in order.
 struct RecordedCall {
     std::string name;
@@ -37,6 +49,9 @@ public:
 
     template <class... Arguments>
     void record(std::string_view name, const Arguments&... arguments) {
+        if (CallLogMute::active) {
+            return;
+        }
         RecordedCall call{std::string(name), {}};
         call.arguments.reserve(sizeof...(arguments));
         (call.arguments.push_back(toValue(arguments)), ...);

@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/core/LarkStrings.h"
+#include "framework/ui/fonts/LarkFont.h"
+#include "framework/ui/graphics/LarkImage.h"
 #include "support/PngFixture.h"
+#include "support/RecordingGraphic.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -66,6 +70,18 @@ std::string UniformFont::write(const TempFolder& folder, const std::string& name
     const std::string base = name.substr(0, name.find_last_of('/') + 1);
     const std::string pageName = name.substr(base.size()) + "_0.png";
     return folder.write(name + ".xml", xml(pageName));
+}
+
+bool UniformFont::openRecorded(Lark::LarkFont& font, const TempFolder& folder) {
+    if (!font.Open(Lark::WidenString(write(folder)))) {
+        return false;
+    }
+    font.GetTextFace();
+    Lark::LarkImage* const page = font.GetPage(0);
+    if (auto* const picture = dynamic_cast<RecordingGraphic*>(page != nullptr ? page->GetGraphic() : nullptr)) {
+        picture->calls.setLabel("page");
+    }
+    return true;
 }
 
 char32_t UniformFont::characterAt(float left, float top) {

@@ -5,6 +5,10 @@
 
 class TempFolder;
 
+namespace Lark {
+class LarkFont;
+}
+
 // Described fonts for the tests, written into a folder beside their glyph page (a PNG made by
 // libpng).
 //
@@ -22,6 +26,9 @@ struct UniformFont {
     // Writes "<name>.xml" and its page "<name>_0.png" into the folder (the page named without a
     // folder, so it is found beside the XML); returns the XML's path.
     static std::string write(const TempFolder& folder, const std::string& name = "uniform");
+    // Writes the font into the folder and opens it into the font with its face made; on the
+    // recording back end the log of its glyph page is labelled "page". False when it does not open.
+    static bool openRecorded(Lark::LarkFont& font, const TempFolder& folder);
     // The page's PNG file.
     static std::string page();
     // The character whose cell has its left top corner there; 0 for none.

@@ -1,9 +1,22 @@
 #include "support/RecordingGraphic.h"
 
+#include <cstdint>
+
+#include "engine/core/KEngineImage.h"
 #include "engine/core/KEngineSystem.h"
+#include "engine/core/KImageBufferHolder.h"
 #include "engine/render/KWindow.h"
 
 KObjectList RecordingGraphic::list;
+bool RecordingGraphic::realSizes = false;
+
+RecordingGraphic::RealSizes::RealSizes() : previous(realSizes) {
+    realSizes = true;
+}
+
+RecordingGraphic::RealSizes::~RealSizes() {
+    realSizes = previous;
+}
 
 std::vector<RecordingGraphic*> RecordingGraphic::live() {
     std::vector<RecordingGraphic*> all;
@@ -14,15 +27,23 @@ std::vector<RecordingGraphic*> RecordingGraphic::live() {
 RecordingGraphic::RecordingGraphic() : KGraphic(list) {
 }
 
-bool RecordingGraphic::load(int32_t mode, bool useSlices) {
+bool RecordingGraphic::load(int32_t mode, bool useSlices, const char* fileName, const uint8_t* bytes, size_t size) {
     if (failLoads || mode < 0 || mode > 2) {
         return false;
     }
+    float newWidth = loadWidth;
+    float newHeight = loadHeight;
+    KImageBufferHolder decoded;
+    if (realSizes && bytes != nullptr && size <= UINT32_MAX &&
+        decoded.image.decode(KEngineImage::getFormatFromExtension(fileName), bytes, static_cast<uint32_t>(size))) {
+        newWidth = static_cast<float>(decoded.image.width);
+        newHeight = static_cast<float>(decoded.image.height);
+    }
     if (mode == 1) {
-        width = loadWidth;
-        height = loadHeight;
+        width = newWidth;
+        height = newHeight;
     } else {
-        uploaded(mode == 0 ? loadWidth : width, mode == 0 ? loadHeight : height, useSlices);
+        uploaded(mode == 0 ? newWidth : width, mode == 0 ? newHeight : height, useSlices);
     }
     return true;
 }
@@ -57,7 +78,7 @@ bool RecordingGraphic::loadFromFile(const char* fileName, bool hiQuality, bool u
 bool RecordingGraphic::loadFromMemory(const char* fileName, const uint8_t* bytes, size_t size, bool hiQuality,
                                       bool useAlpha, bool useSlices, int32_t mode, const KTextureSlice* slices) {
     calls.record("loadFromMemory", fileName, bytes, size, hiQuality, useAlpha, useSlices, mode, slices);
-    return load(mode, useSlices);
+    return load(mode, useSlices, fileName, bytes, size);
 }
 
 bool RecordingGraphic::loadFromFileWithMask(const char* fileName, const char* maskFileName, bool hiQuality,
@@ -72,7 +93,7 @@ bool RecordingGraphic::loadFromMemoryWithMask(const char* fileName, const uint8_
                                               const KTextureSlice* slices) {
     calls.record("loadFromMemoryWithMask", fileName, bytes, size, maskFileName, maskBytes, maskSize, hiQuality,
                  useSlices, mode, slices);
-    return load(mode, useSlices);
+    return load(mode, useSlices, fileName, bytes, size);
 }
 
 bool RecordingGraphic::createFromPixels(const uint32_t* newPixels, int32_t newWidth, int32_t newHeight, bool hiQuality,

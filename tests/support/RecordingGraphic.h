@@ -16,12 +16,27 @@ public:
 
     RecordingGraphic();
 
+    // While one lives, a load from memory whose bytes decode as the type the file name says gives
+    // the picture their own size, as a real picture would: for code that checks against the size
+    // of real files.
+    class RealSizes {
+    public:
+        RealSizes();
+        ~RealSizes();
+        RealSizes(const RealSizes&) = delete;
+        RealSizes& operator=(const RealSizes&) = delete;
+
+    private:
+        bool previous;
+    };
+
     mutable CallLog calls{"graphic"};
 
     // Loads (all loaders, createFromPixels and copyBackBuffer) fail and change nothing.
     bool failLoads = false;
     bool failRenderTargets = false;
-    // The size a successful load of a file or of memory in mode 0 or 1 gives the picture.
+    // The size a successful load of a file or of memory in mode 0 or 1 gives the picture (but see
+    // RealSizes).
     float loadWidth = 64;
     float loadHeight = 64;
 
@@ -110,9 +125,12 @@ public:
                                        float centreDy) override;
 
 private:
-    // The outcome of a load in that mode; on success modes 0 and 1 take the load size, modes 0 and 2
-    // count as an upload.
-    bool load(int32_t mode, bool useSlices);
+    static bool realSizes;
+
+    // The outcome of a load in that mode; on success modes 0 and 1 take the load size (or the size
+    // the bytes decode to), modes 0 and 2 count as an upload.
+    bool load(int32_t mode, bool useSlices, const char* fileName = nullptr, const uint8_t* bytes = nullptr,
+              size_t size = 0);
     void uploaded(float newWidth, float newHeight, bool useSlices);
     void empty();
 };

@@ -10,6 +10,7 @@
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/graphics/ImageCache.h"
+#include "framework/ui/widgets/Widget.h"
 
 namespace Lark {
 
@@ -43,6 +44,18 @@ bool LarkAppBase::IsWindowActive() {
 void LarkAppBase::QueueWidgetDeletion(Widget* widget) {
     if (std::find(deferredDeletions.begin(), deferredDeletions.end(), widget) == deferredDeletions.end()) {
         deferredDeletions.push_back(widget);
+    }
+}
+
+void LarkAppBase::DeleteQueuedWidgets() {
+    if (updateDepth > 0) {
+        return;
+    }
+    // One at a time from the front: a destructor may queue more.
+    while (!deferredDeletions.empty()) {
+        Widget* const widget = deferredDeletions.front();
+        deferredDeletions.erase(deferredDeletions.begin());
+        delete widget;
     }
 }
 

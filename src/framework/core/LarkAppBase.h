@@ -54,6 +54,9 @@ public:
     // Queues the widget for deletion after the current pass; a widget already queued is not
     // queued again.
     virtual void QueueWidgetDeletion(Widget* widget);
+    // Deletes the queued widgets in queue order, widgets queued meanwhile included; nothing while
+    // an update pass runs (updateDepth above 0), so a widget is never deleted while it runs.
+    virtual void DeleteQueuedWidgets();
 
     // The clipboard holds 8-bit text: characters above 255 do not survive a copy and paste. Both
     // need the window; without one nothing is copied and the text read is empty.
@@ -84,6 +87,8 @@ public:
 protected:
     std::unique_ptr<KWindow> window;
     std::vector<Widget*> deferredDeletions;
+    // Above 0 while the main loop's pass runs.
+    int32_t updateDepth = 0;
     std::unique_ptr<ImageCache> imageCache;
     std::unique_ptr<FontCache> fontCache;
     std::unique_ptr<SoundManager> soundManager;

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/KGraphic.h"
-#include "framework/core/LarkAppBase.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "support/GlTestWindow.h"
+#include "support/WindowApp.h"
 
 // Scenes drawn through the drawing context on the real OpenGL back end and read back pixel by
 // pixel.
@@ -22,16 +22,6 @@ namespace {
 
 constexpr int32_t kSide = 64;
 constexpr uint32_t kBlack = rgba(0, 0, 0);
-
-// The application as the drawing context sees it: the screen size and the test's window.
-class ScreenApp : public Lark::LarkAppBase {
-public:
-    explicit ScreenApp(KWindow& window) : window(window) { SetSize(kSide, kSide); }
-    KWindow* GetWindow() override { return &window; }
-
-private:
-    KWindow& window;
-};
 
 uint32_t pattern(int32_t x, int32_t y) {
     return rgba(static_cast<uint32_t>(x * 29 + 7) & 0xFF, static_cast<uint32_t>(y * 53 + 11) & 0xFF,
@@ -53,7 +43,7 @@ std::unique_ptr<LarkImage> pictureOf(int32_t width, int32_t height,
 
 class GraphicsDisplay : public ::testing::Test {
 protected:
-    GraphicsDisplay() : test(kSide, kSide), app(test.window()) {}
+    GraphicsDisplay() : test(kSide, kSide), app(test.window(), kSide, kSide) {}
     ~GraphicsDisplay() override { Graphics::EndRenderTarget(); }
 
     // Pixels of the rectangle that differ from the expected colours by more than one step.
@@ -72,7 +62,7 @@ protected:
     }
 
     GlTestWindow test;
-    ScreenApp app;
+    WindowApp app;
 };
 
 }  // namespace

@@ -1,19 +1,17 @@
 #include <cstdint>
-#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineText.h"
-#include "framework/core/LarkAppBase.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/ImageCache.h"
 #include "support/DescribedFontFiles.h"
 #include "support/FileRegistryScope.h"
 #include "support/GlTestWindow.h"
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
+#include "support/WindowApp.h"
 
 // Rectangles and a described font's text drawn through the drawing context on the real OpenGL
 // back end and read back pixel by pixel.
@@ -24,21 +22,6 @@ using Lark::Graphics;
 namespace {
 
 constexpr int32_t kSide = 64;
-
-// The application as the drawing context and the font see it: the screen size, the test's
-// window and an image cache for the glyph page.
-class FontScreenApp : public Lark::LarkAppBase {
-public:
-    explicit FontScreenApp(KWindow& window) : window(window) {
-        SetSize(kSide, kSide);
-        imageCache = std::make_unique<Lark::ImageCache>();
-    }
-    ~FontScreenApp() override { imageCache.reset(); }
-    KWindow* GetWindow() override { return &window; }
-
-private:
-    KWindow& window;
-};
 
 class TextDisplay : public ::testing::Test {
 protected:
@@ -58,7 +41,7 @@ protected:
     TempFolder folder;
     FileRegistryScope files{folder.path().string()};
     GlTestWindow test{kSide, kSide};
-    FontScreenApp app{test.window()};
+    WindowApp app{test.window(), kSide, kSide};
 };
 
 }  // namespace

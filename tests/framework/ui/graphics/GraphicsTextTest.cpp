@@ -52,9 +52,7 @@ class GraphicsTextTest : public ::testing::Test {
 protected:
     GraphicsTextTest() {
         KEngineText::setBitmapFontEncoding(KEngineText::kEncodingUtf16);
-        EXPECT_TRUE(font.Open(Lark::WidenString(UniformFont::write(folder))));
-        font.GetTextFace();
-        page().calls.setLabel("page");
+        EXPECT_TRUE(UniformFont::openRecorded(font, folder));
         g.SetFont(&font);
         g.SetColor(Color(10, 20, 30, 255));
     }
