@@ -34,7 +34,7 @@ int32_t FakeWindow::getDesktopHeight() {
 
 int32_t FakeWindow::getDisplayFrequency() {
     calls.record("getDisplayFrequency");
-    return 60;
+    return displayFrequency;
 }
 
 bool FakeWindow::fitsOnDesktop(int32_t w, int32_t h) {

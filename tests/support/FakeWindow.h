@@ -39,6 +39,7 @@ public:
     int32_t height = 768;
     int32_t desktopWidth = 1280;
     int32_t desktopHeight = 1024;
+    int32_t displayFrequency = 60;
     std::string title;
     KWindowMessageHook messageHook = nullptr;
     KEngineEventCallback eventCallback = nullptr;

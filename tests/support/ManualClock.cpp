@@ -27,6 +27,11 @@ void ManualClock::setStep(int32_t milliseconds) {
     step = milliseconds * kNanosecondsPerMillisecond;
 }
 
+void ManualClock::setStepMicroseconds(int64_t microseconds) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    step = microseconds * 1000;
+}
+
 void ManualClock::script(std::initializer_list<int32_t> values) {
     const std::lock_guard<std::mutex> lock(mutex);
     for (const int32_t value : values) {

@@ -20,6 +20,8 @@ public:
 
     void advance(int32_t milliseconds);
     void setStep(int32_t milliseconds);
+    // A step below a millisecond, for code that reads the clock many times per millisecond.
+    void setStepMicroseconds(int64_t microseconds);
     // The next readings, in engine milliseconds, before the clock goes on from the last one.
     void script(std::initializer_list<int32_t> readings);
     int32_t readings() const;

@@ -1,0 +1,252 @@
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "engine/core/KEngineSystem.h"
+#include "support/FakeWindow.h"
+#include "support/ManualClock.h"
+
+// The main loop on a manual clock: every clock reading moves it on by 20 microseconds, so busy
+// waits end, and the fake window's flip stands for the display's vertical sync where a test says so.
+
+namespace {
+
+class LarkAppBaseLoop : public AppTestBase {
+protected:
+    LarkAppBaseLoop() { clock.setStepMicroseconds(20); }
+
+    ManualClock clock;
+
+    TestApp& startApp() {
+        TestApp& started = makeApp();
+        EXPECT_TRUE(started.Init());
+        return started;
+    }
+    // Each flip returns at the next refresh of a display of that frequency.
+    void flipOnRefresh(TestApp& started, int32_t frequency) {
+        started.fakeWindow().displayFrequency = frequency;
+        started.fakeWindow().onFlip = [this, frequency] {
+            const double period = 1000.0 / frequency;
+            const int32_t now = KEngineSystem::getMilliseconds();
+            const auto next = static_cast<int32_t>(std::ceil((std::floor(now / period) + 1) * period));
+            clock.advance(next - now);
+        };
+    }
+    // Runs until the application has made that many updates.
+    static void runUpdates(TestApp& started, int32_t count) {
+        started.onUpdate = [&started, count, previous = started.onUpdate] {
+            if (previous) {
+                previous();
+            }
+            if (started.updates >= count) {
+                started.RequestShutdown();
+            }
+        };
+        started.RunMainLoop();
+    }
+    static size_t longestRunOfUpdates(const std::string& trace) {
+        size_t longest = 0;
+        size_t run = 0;
+        for (const char step : trace) {
+            run = step == 'U' ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
+};
+
+}  // namespace
+
+TEST_F(LarkAppBaseLoop, TheApplicationClockMovesAtMost250MsPerReading) {
+    TestApp& started = makeApp();
+    clock.setStep(0);
+    clock.script({1000, 1010, 1010, 2000, 1990, 2000});
+    std::vector<int32_t> readings;
+    for (int32_t i = 0; i < 6; ++i) {
+        readings.push_back(started.GetAppTime());
+    }
+    // First reading: only the engine time is kept; backwards: the average step (10) is added.
+    EXPECT_EQ(readings, (std::vector<int32_t>{0, 10, 10, 260, 270, 280}));
+}
+
+TEST_F(LarkAppBaseLoop, WithoutVSyncOneUpdatePerTenMilliseconds) {
+    TestApp& started = startApp();
+    started.SetVSync(false);
+    const int32_t start = started.GetAppTime();
+    runUpdates(started, 300);
+    const int32_t elapsed = started.GetAppTime() - start;
+
+    EXPECT_NEAR(elapsed / 10.0, 300.0, 3.0);
+    EXPECT_FALSE(started.frameUpdates.empty());
+    EXPECT_TRUE(std::all_of(started.frameUpdates.begin(), started.frameUpdates.end(),
+                            [](float value) { return value == 1.0f; }));
+    // Frames are drawn only after an update.
+    EXPECT_EQ(started.trace.find("DD"), std::string::npos);
+    EXPECT_GT(started.draws, 250);
+}
+
+TEST_F(LarkAppBaseLoop, VSyncAtSixtyHertzGivesFiveUpdatesPerThreeFrames) {
+    TestApp& started = startApp();
+    flipOnRefresh(started, 60);
+    runUpdates(started, 1000);
+
+    EXPECT_FALSE(started.vsyncBroken);
+    EXPECT_TRUE(started.IsVSyncEnabled());
+    EXPECT_TRUE(std::all_of(started.frameUpdates.begin(), started.frameUpdates.end(),
+                            [](float value) { return value == 1000.0f / 600.0f; }));
+    // Steady state: one or two updates before each frame, five for every three.
+    const std::string steady = started.trace.substr(started.trace.find('D', started.trace.size() / 2));
+    const auto frames = static_cast<double>(std::count(steady.begin(), steady.end(), 'D'));
+    EXPECT_NEAR(static_cast<double>(std::count(steady.begin(), steady.end(), 'U')) / frames, 5.0 / 3.0, 0.01);
+    EXPECT_EQ(steady.find("UUU"), std::string::npos);
+    EXPECT_EQ(steady.find("DD"), std::string::npos);
+}
+
+TEST_F(LarkAppBaseLoop, VSyncThatDoesNotPaceIsFoundBroken) {
+    TestApp& started = startApp();
+    // The flip returns at once: 100 updates take far less than 800 ms.
+    int32_t brokenAt = 0;
+    int32_t brokenTime = 0;
+    started.onUpdate = [&] {
+        if (started.vsyncBroken && brokenAt == 0) {
+            brokenAt = started.updates;
+            brokenTime = KEngineSystem::getMilliseconds();
+        }
+    };
+    runUpdates(started, 800);
+    ASSERT_NE(brokenAt, 0);
+    // Three checks, each after 100 updates decided in a pass (the extra updates of a frame are
+    // not counted): 300 of them at 5 updates per 3 frames.
+    EXPECT_LE(brokenAt, 500);
+    const int32_t elapsed = KEngineSystem::getMilliseconds() - brokenTime;
+
+    EXPECT_TRUE(started.waitForVSync);
+    EXPECT_FALSE(started.IsVSyncEnabled());
+    // From then on the game is paced by measured time: 100 updates a second.
+    EXPECT_NEAR((started.updates - brokenAt) * 10.0 / elapsed, 1.0, 0.05);
+}
+
+TEST_F(LarkAppBaseLoop, AFastDisplayRunsTheGameAtItsOwnSpeed) {
+    TestApp& started = startApp();
+    flipOnRefresh(started, 144);
+    const int32_t start = started.GetAppTime();
+    runUpdates(started, 500);
+    const int32_t elapsed = started.GetAppTime() - start;
+
+    // 100 updates a second, not 144; vertical sync is still taken as working.
+    EXPECT_NEAR(elapsed / 10.0, 500.0, 10.0);
+    EXPECT_FALSE(started.vsyncBroken);
+    EXPECT_TRUE(std::all_of(started.frameUpdates.begin(), started.frameUpdates.end(),
+                            [](float value) { return value == 1.0f; }));
+}
+
+TEST_F(LarkAppBaseLoop, AStallIsCaughtUpInAtMostTwentyStepsWithForcedFrames) {
+    TestApp& started = startApp();
+    started.SetVSync(false);
+    bool stalled = false;
+    started.onUpdate = [&] {
+        if (started.loadingCompleted && !stalled && started.updates >= 50) {
+            stalled = true;
+            started.trace += '|';
+            clock.advance(5000);
+        }
+    };
+    runUpdates(started, 150);
+    ASSERT_TRUE(stalled);
+    const std::string after = started.trace.substr(started.trace.find('|') + 1);
+
+    // 250 ms reach the application clock, of which 200 are owed: 20 updates, with a frame forced
+    // at the tenth decision in a row (the run the stall fell into had started before it).
+    EXPECT_EQ(longestRunOfUpdates(after), 9u);
+    size_t caughtUp = 0;
+    size_t runs = 0;
+    for (size_t at = 0; runs < 3 && at < after.size(); ++at) {
+        after[at] == 'U' ? ++caughtUp : ++runs;
+    }
+    EXPECT_NEAR(static_cast<double>(caughtUp), 20.0, 1.0);
+}
+
+TEST_F(LarkAppBaseLoop, BeforeLoadingCompletesNoFrameIsForced) {
+    TestApp& started = makeApp();
+    started.autoStartLoadingThread = false;
+    ASSERT_TRUE(started.Init());
+    started.SetVSync(false);
+    bool stalled = false;
+    started.onUpdate = [&] {
+        if (!stalled && started.updates >= 50) {
+            stalled = true;
+            started.trace += '|';
+            clock.advance(5000);
+        }
+    };
+    runUpdates(started, 150);
+    EXPECT_GE(longestRunOfUpdates(started.trace.substr(started.trace.find('|') + 1)), 20u);
+}
+
+TEST_F(LarkAppBaseLoop, TheLoadingThreadCompletesInTheNextUpdate) {
+    TestApp& started = startApp();
+    std::atomic<bool> release{false};
+    started.loaderWork = [&release] {
+        while (!release.load()) {
+            std::this_thread::yield();
+        }
+    };
+    std::vector<float> progress;
+    started.onUpdate = [&] {
+        if (started.updates == 5) {
+            progress.push_back(started.GetLoadingProgress());
+            started.loadingTotal = 4;
+            started.loadingDone = 1;
+            progress.push_back(started.GetLoadingProgress());
+            started.loadingDone = 9;
+            progress.push_back(started.GetLoadingProgress());
+            release = true;
+            started.WaitForLoadingThread();
+        }
+        if (started.updates == 6) {
+            progress.push_back(started.GetLoadingProgress());
+        }
+    };
+    runUpdates(started, 20);
+
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.25f, 1.0f, 1.0f}));
+    EXPECT_EQ(std::count(started.log.begin(), started.log.end(), "LoadingThreadCompleted"), 1);
+}
+
+TEST_F(LarkAppBaseLoop, ShutsDownInOrderAndWritesTheSettings) {
+    TestApp& started = startApp();
+    started.SetMusicVolume(35);
+    runUpdates(started, 3);
+
+    EXPECT_EQ(started.log.back(), "Shutdown");
+    EXPECT_EQ(started.GetSoundManager(), nullptr);
+    EXPECT_EQ(started.GetMusicManager(), nullptr);
+    EXPECT_EQ(started.GetImageCache(), nullptr);
+    EXPECT_EQ(started.GetFontCache(), nullptr);
+    EXPECT_EQ(started.GetSettingsProperties(), nullptr);
+    EXPECT_EQ(sound.liveSounds(), 0u);
+    EXPECT_EQ(started.fakeWindow().calls.names().back(), "terminate");
+    EXPECT_EQ(storedSetting("MusicVolume", "Integer"), "35");
+    const std::vector<std::string> lines = engineLog.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("Seconds       = ", 0) == 0; }));
+}
+
+TEST_F(LarkAppBaseLoop, AClosedWindowEndsTheLoop) {
+    TestApp& started = startApp();
+    started.fakeWindow().onPump = [&started] {
+        if (started.updates >= 10) {
+            started.fakeWindow().quit = true;
+        }
+    };
+    started.RunMainLoop();
+    EXPECT_GE(started.updates, 10);
+    EXPECT_TRUE(std::filesystem::exists(user.file("settings.xml")));
+}
