@@ -47,6 +47,16 @@ float ReadScale(const std::u16string& text, int32_t side) {
     return scale;
 }
 
+// The picture whose low bytes become the image's alpha, loaded privately; both it and the image
+// are decoded, so that their sizes are those of their pixels. Null when either cannot be had.
+std::unique_ptr<LarkImage> LoadAlphaSource(const std::u16string& path, LarkImage& picture) {
+    std::unique_ptr<LarkImage> source = LoadImage(path, true);
+    if (source == nullptr || source->GetBits() == nullptr || picture.GetBits() == nullptr) {
+        return nullptr;
+    }
+    return source;
+}
+
 }  // namespace
 
 bool ResourceManager::LoadImageResource(ImageRes& record) {
@@ -91,19 +101,15 @@ bool ResourceManager::LoadImageResource(ImageRes& record) {
 }
 
 bool ResourceManager::ApplyAlphaImage(const ImageRes& record, LarkImage& picture) {
-    const std::unique_ptr<LarkImage> alpha = LoadImage(record.alphaImagePath, true);
+    const std::unique_ptr<LarkImage> alpha = LoadAlphaSource(record.alphaImagePath, picture);
     if (alpha == nullptr) {
-        return Fail(u"Failed to load alpha image: " + record.alphaImagePath);
-    }
-    // The sizes are compared once both are decoded: the pixels decide the size.
-    const uint32_t* const from = alpha->GetBits();
-    uint32_t* const to = picture.GetBits();
-    if (from == nullptr || to == nullptr) {
         return Fail(u"Failed to load alpha image: " + record.alphaImagePath);
     }
     if (alpha->GetWidth() != picture.GetWidth() || alpha->GetHeight() != picture.GetHeight()) {
         return Fail(u"ERROR : AlphaImage size mismatch between " + record.path + u" and " + record.alphaImagePath);
     }
+    const uint32_t* const from = alpha->GetBits();
+    uint32_t* const to = picture.GetBits();
     const size_t count = static_cast<size_t>(picture.GetWidth()) * static_cast<size_t>(picture.GetHeight());
     for (size_t i = 0; i < count; ++i) {
         to[i] = (to[i] & ~kAlphaMask) | (from[i] & 0xFFu) << 24;
@@ -113,13 +119,8 @@ bool ResourceManager::ApplyAlphaImage(const ImageRes& record, LarkImage& picture
 }
 
 bool ResourceManager::ApplyAlphaGrid(const ImageRes& record, LarkImage& picture) {
-    const std::unique_ptr<LarkImage> grid = LoadImage(record.alphaGridPath, true);
+    const std::unique_ptr<LarkImage> grid = LoadAlphaSource(record.alphaGridPath, picture);
     if (grid == nullptr) {
-        return Fail(u"Failed to load AlphaGridImage: " + record.alphaGridPath);
-    }
-    const uint32_t* const from = grid->GetBits();
-    uint32_t* const to = picture.GetBits();
-    if (from == nullptr || to == nullptr) {
         return Fail(u"Failed to load AlphaGridImage: " + record.alphaGridPath);
     }
     const std::u16string mismatch =
@@ -132,6 +133,8 @@ bool ResourceManager::ApplyAlphaGrid(const ImageRes& record, LarkImage& picture)
     if (grid->GetWidth() != celWidth || grid->GetHeight() != celHeight) {
         return Fail(mismatch);
     }
+    const uint32_t* const from = grid->GetBits();
+    uint32_t* const to = picture.GetBits();
     const auto width = static_cast<size_t>(picture.GetWidth());
     for (int32_t row = 0; row < record.rows; ++row) {
         for (int32_t col = 0; col < record.cols; ++col) {

@@ -72,6 +72,14 @@ std::u16string WithoutTrailingSeparator(std::u16string value) {
     return value;
 }
 
+// A new record of the kind filed by ParseCommonAttributes; null when that refused it.
+template <class Record>
+Record* Define(ResourceManager& manager, const XMLElement& element, ResourceManager::ResourceMap& map) {
+    auto owned = std::make_unique<Record>();
+    Record* const record = owned.get();
+    return manager.ParseCommonAttributes(element, std::move(owned), map) ? record : nullptr;
+}
+
 bool ReadVolume(const Attributes& attributes, int32_t& volume) {
     volume = IntOr(attributes, u"volume", 100);
     return volume >= 0 && volume <= 100;
@@ -187,11 +195,11 @@ bool ResourceManager::ParseSetDefaults(const XMLElement& element) {
 }
 
 bool ResourceManager::ParseImageResource(const XMLElement& element) {
-    auto owned = std::make_unique<ImageRes>();
-    ImageRes& record = *owned;
-    if (!ParseCommonAttributes(element, std::move(owned), imageMap)) {
+    ImageRes* const defined = Define<ImageRes>(*this, element, imageMap);
+    if (defined == nullptr) {
         return false;
     }
+    ImageRes& record = *defined;
     const Attributes& attributes = element.attributes;
     record.purge = !Has(attributes, u"nopurge");
     record.findAlpha = !Has(attributes, u"noalpha");
@@ -284,11 +292,11 @@ bool ResourceManager::ParseImageResource(const XMLElement& element) {
 }
 
 bool ResourceManager::ParseSoundResource(const XMLElement& element) {
-    auto owned = std::make_unique<SoundRes>();
-    SoundRes& record = *owned;
-    if (!ParseCommonAttributes(element, std::move(owned), soundMap)) {
+    SoundRes* const defined = Define<SoundRes>(*this, element, soundMap);
+    if (defined == nullptr) {
         return false;
     }
+    SoundRes& record = *defined;
     if (!ReadVolume(element.attributes, record.volume)) {
         return Fail(u"ERROR : Failed to load sound: " + record.path +
                     u", modifier volume must be in range [MIN_VOLUME..MAX_VOLUME].");
@@ -297,11 +305,11 @@ bool ResourceManager::ParseSoundResource(const XMLElement& element) {
 }
 
 bool ResourceManager::ParseMusicResource(const XMLElement& element) {
-    auto owned = std::make_unique<MusicRes>();
-    MusicRes& record = *owned;
-    if (!ParseCommonAttributes(element, std::move(owned), musicMap)) {
+    MusicRes* const defined = Define<MusicRes>(*this, element, musicMap);
+    if (defined == nullptr) {
         return false;
     }
+    MusicRes& record = *defined;
     if (!ReadVolume(element.attributes, record.volume)) {
         return Fail(u"ERROR : Failed to load stream: " + record.path +
                     u", modifier volume must be in range [MIN_VOLUME..MAX_VOLUME]");
@@ -311,11 +319,11 @@ bool ResourceManager::ParseMusicResource(const XMLElement& element) {
 }
 
 bool ResourceManager::ParseFontResource(const XMLElement& element) {
-    auto owned = std::make_unique<FontRes>();
-    FontRes& record = *owned;
-    if (!ParseCommonAttributes(element, std::move(owned), fontMap)) {
+    FontRes* const defined = Define<FontRes>(*this, element, fontMap);
+    if (defined == nullptr) {
         return false;
     }
+    FontRes& record = *defined;
     record.variant = ValueOf(element.attributes, u"variant");
     const size_t dot = record.path.rfind(u'.');
     record.trueType = dot != std::u16string::npos && ToLowerCopy(record.path.substr(dot)) == u".ttf";
@@ -332,11 +340,11 @@ bool ResourceManager::ParseFontResource(const XMLElement& element) {
 }
 
 bool ResourceManager::ParseMovieResource(const XMLElement& element) {
-    auto owned = std::make_unique<MovieRes>();
-    MovieRes& record = *owned;
-    if (!ParseCommonAttributes(element, std::move(owned), movieMap)) {
+    MovieRes* const defined = Define<MovieRes>(*this, element, movieMap);
+    if (defined == nullptr) {
         return false;
     }
+    MovieRes& record = *defined;
     record.preload = Has(element.attributes, u"preload");
     return true;
 }
