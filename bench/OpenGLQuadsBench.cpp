@@ -1,10 +1,13 @@
-// Textured 64 x 64 quads with alpha blending, per second: the OpenGL back end through KBatch and
-// through KGraphic::drawToQuad, against SDL2's own OpenGL renderer (SDL_RenderCopy) drawing the
-// same quads at the same places from the same pixels, in one run on the same display. Each frame
-// clears a 1024 x 768 back buffer, draws kQuads quads and waits for the driver (glFinish); nothing
-// is presented. Rates count wall time, as the driver may draw on threads of its own. "matches" is
-// 1 when the frames of all three agree within 2 per channel. Needs a display: without one the
-// program says so and exits without running anything.
+// Textured 64 x 64 quads with alpha blending, per second: the OpenGL back end through KBatch,
+// KGraphic::drawToQuad and KGraphic::drawBlended, against SDL2's own OpenGL renderer
+// (SDL_RenderCopy) drawing the same quads at the same places from the same pixels, in one run on
+// the same display. The scaled cases draw the quads 1.5 times as large about their centres
+// (KBatch::addBlendedScaled, KGraphic::drawBlendedTransformedF; SDL_RenderCopyF), a quarter pixel
+// off the pixel grid so that no pixel centre samples exactly between two texels. Each frame clears
+// a 1024 x 768 back buffer, draws kQuads quads and waits for the driver (glFinish); nothing is
+// presented. Rates count wall time, as the driver may draw on threads of its own. "matches" is 1
+// when the frames of every side agree with SDL's within 2 per channel. Needs a display: without
+// one the program says so and exits without running anything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,8 @@ constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
 constexpr int32_t kSide = quadscene::kSpriteSide;
 constexpr int32_t kQuads = 2000;
+constexpr float kZoom = 1.5f;
+constexpr float kOffGrid = 0.25f;
 
 using Quad = quadscene::Place;
 
@@ -82,6 +87,34 @@ struct Ours {
             const auto y = static_cast<float>(quad.y);
             picture->drawToQuad(0, 0, kSide, 0, kSide, kSide, 0, kSide, x, y, x + kSide, y, x + kSide, y + kSide, x,
                                 y + kSide);
+        }
+        KGlFunctions::get().finish();
+    }
+
+    void drawBatchScaled() {
+        begin();
+        batch->begin(picture.get());
+        for (const Quad& quad : quads()) {
+            batch->addBlendedScaled(0, 0, kSide, kSide, static_cast<float>(quad.x) + kOffGrid,
+                                    static_cast<float>(quad.y) + kOffGrid, kZoom, 1, 0, 0);
+        }
+        batch->flush();
+        KGlFunctions::get().finish();
+    }
+
+    void drawBlits() {
+        begin();
+        for (const Quad& quad : quads()) {
+            picture->drawBlended(0, 0, kSide, kSide, quad.x, quad.y, false, false);
+        }
+        KGlFunctions::get().finish();
+    }
+
+    void drawScaledBlits() {
+        begin();
+        for (const Quad& quad : quads()) {
+            picture->drawBlendedTransformedF(0, 0, kSide, kSide, static_cast<float>(quad.x) + kOffGrid,
+                                             static_cast<float>(quad.y) + kOffGrid, 0, kZoom, 1, false, false, 0, 0);
         }
         KGlFunctions::get().finish();
     }
@@ -145,6 +178,20 @@ struct Peer {
         finish();
     }
 
+    void drawScaled() {
+        SDL_SetRenderDrawColor(renderer, 26, 51, 77, 255);
+        SDL_RenderClear(renderer);
+        constexpr float grown = kSide * kZoom;
+        constexpr float margin = (grown - kSide) / 2;
+        for (const Quad& quad : quads()) {
+            const SDL_FRect to{static_cast<float>(quad.x) + kOffGrid - margin,
+                               static_cast<float>(quad.y) + kOffGrid - margin, grown, grown};
+            SDL_RenderCopyF(renderer, texture, nullptr, &to);
+        }
+        SDL_RenderFlush(renderer);
+        finish();
+    }
+
     std::vector<uint32_t> frame() {
         std::vector<uint32_t> words(static_cast<size_t>(kWidth) * kHeight);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, words.data(), kWidth * 4);
@@ -155,8 +202,8 @@ struct Peer {
     }
 };
 
-Ours* ours = nullptr;
-Peer* peer = nullptr;
+Ours* ourWindow = nullptr;
+Peer* peerWindow = nullptr;
 
 bool near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size()) {
@@ -173,35 +220,34 @@ bool near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     return true;
 }
 
+// Every side's frame against SDL's, unscaled and scaled.
 double framesAgree() {
-    ours->drawBatch();
-    const std::vector<uint32_t> batch = ours->frame();
-    ours->drawQuads();
-    const std::vector<uint32_t> quadsFrame = ours->frame();
-    peer->draw();
-    const std::vector<uint32_t> reference = peer->frame();
-    return near(batch, reference) && near(quadsFrame, reference) ? 1 : 0;
+    const auto agrees = [](void (Ours::*draw)(), const std::vector<uint32_t>& reference) {
+        (ourWindow->*draw)();
+        return near(ourWindow->frame(), reference);
+    };
+    peerWindow->draw();
+    const std::vector<uint32_t> reference = peerWindow->frame();
+    peerWindow->drawScaled();
+    const std::vector<uint32_t> scaledReference = peerWindow->frame();
+    const bool unscaled = agrees(&Ours::drawBatch, reference) && agrees(&Ours::drawQuads, reference) &&
+                          agrees(&Ours::drawBlits, reference);
+    const bool scaled =
+            agrees(&Ours::drawBatchScaled, scaledReference) && agrees(&Ours::drawScaledBlits, scaledReference);
+    return unscaled && scaled ? 1 : 0;
 }
 
-void oursKBatch(benchmark::State& state) {
+void ours(benchmark::State& state, void (Ours::*draw)()) {
     for (auto _ : state) {
-        ours->drawBatch();
+        (ourWindow->*draw)();
     }
     state.SetItemsProcessed(state.iterations() * kQuads);
     state.counters["matches"] = framesAgree();
 }
 
-void oursDrawToQuad(benchmark::State& state) {
+void peerSdl(benchmark::State& state, void (Peer::*draw)()) {
     for (auto _ : state) {
-        ours->drawQuads();
-    }
-    state.SetItemsProcessed(state.iterations() * kQuads);
-    state.counters["matches"] = framesAgree();
-}
-
-void peerSdlRenderCopy(benchmark::State& state) {
-    for (auto _ : state) {
-        peer->draw();
+        (peerWindow->*draw)();
     }
     state.SetItemsProcessed(state.iterations() * kQuads);
     state.counters["matches"] = framesAgree();
@@ -209,9 +255,13 @@ void peerSdlRenderCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(oursKBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(oursDrawToQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(peerSdlRenderCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, KBatch, &Ours::drawBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, DrawToQuad, &Ours::drawQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, DrawBlended, &Ours::drawBlits)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(peerSdl, RenderCopy, &Peer::draw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, KBatchScaled, &Ours::drawBatchScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, DrawBlendedScaled, &Ours::drawScaledBlits)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(peerSdl, RenderCopyScaled, &Peer::drawScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     Ours oursSide;
@@ -220,8 +270,8 @@ int main(int argc, char** argv) {
         std::printf("OpenGLQuadsBench: no OpenGL display here (set DISPLAY, or run it under xvfb-run); skipped\n");
         return 0;
     }
-    ours = &oursSide;
-    peer = &peerSide;
+    ourWindow = &oursSide;
+    peerWindow = &peerSide;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

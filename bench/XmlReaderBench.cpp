@@ -1,11 +1,18 @@
 // The XML reader against TinyXML on the same 5 MB resource-list document, read from a file and
 // walked whole. Both digest the same content (element names, attributes sorted by name, texts);
 // "matches" is 1 when the digests agree.
+//
+// Then documents of one element nested 1,024 to 131,072 levels deep, read by our reader alone
+// (TinyXML recurses once per level). 1,024 levels are read whole and agree with TinyXML
+// ("matches"); a deeper document stops at the start tag of level 1,025 with a parse error
+// ("matches" is 1 when it did, with "items" the items delivered before it).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -63,12 +70,25 @@ std::string makeDocument() {
     return text + "</ResourceList>\n";
 }
 
-// The document, written once to the temporary folder and removed at exit.
+std::string makeNestedDocument(int64_t depth) {
+    std::string text;
+    text.reserve(static_cast<size_t>(depth) * 13);
+    for (int64_t level = 0; level < depth; ++level) {
+        text += "<node>";
+    }
+    for (int64_t level = 0; level < depth; ++level) {
+        text += "</node>";
+    }
+    return text;
+}
+
+// A document, written once to the temporary folder and removed at exit.
 struct DocumentFile {
-    DocumentFile()
-        : path((std::filesystem::temp_directory_path() / ("vellmarsh-bench-" + std::to_string(getpid()) + ".xml"))
+    explicit DocumentFile(const std::string& name, const std::string& text)
+        : path((std::filesystem::temp_directory_path() /
+                ("vellmarsh-bench-" + std::to_string(getpid()) + "-" + name + ".xml"))
                        .string()) {
-        std::ofstream(path, std::ios::binary) << makeDocument();
+        std::ofstream(path, std::ios::binary) << text;
     }
     ~DocumentFile() {
         std::error_code ignored;
@@ -78,19 +98,30 @@ struct DocumentFile {
 };
 
 const std::string& documentPath() {
-    static const DocumentFile file;
+    static const DocumentFile file("flat", makeDocument());
     return file.path;
 }
 
-uint64_t readOurs() {
-    const std::string& path = documentPath();
+const std::string& nestedDocumentPath(int64_t depth) {
+    static std::map<int64_t, std::unique_ptr<DocumentFile>> files;
+    std::unique_ptr<DocumentFile>& file = files[depth];
+    if (!file) {
+        file = std::make_unique<DocumentFile>("nested-" + std::to_string(depth), makeNestedDocument(depth));
+    }
+    return file->path;
+}
+
+// The digest of what the reader delivered, 0 when it failed; items counts the items delivered.
+uint64_t readOurs(const std::string& path, int64_t& items) {
     Lark::XMLParser parser;
     Digest digest;
+    items = 0;
     if (!parser.OpenFile(Lark::WidenString(path))) {
         return 0;
     }
     Lark::XMLElement element;
     while (parser.NextElement(&element)) {
+        ++items;
         switch (element.kind) {
             case Lark::XMLElement::KindStart:
                 digest.add('S', element.value);
@@ -110,6 +141,11 @@ uint64_t readOurs() {
         }
     }
     return parser.HasFailed() ? 0 : digest.value;
+}
+
+uint64_t readOurs() {
+    int64_t items = 0;
+    return readOurs(documentPath(), items);
 }
 
 void walkTinyXml(const TiXmlNode* node, Digest& digest, std::vector<std::pair<std::string, std::string>>& scratch) {
@@ -133,9 +169,9 @@ void walkTinyXml(const TiXmlNode* node, Digest& digest, std::vector<std::pair<st
     }
 }
 
-uint64_t readTinyXml() {
+uint64_t readTinyXml(const std::string& path) {
     TiXmlDocument document;
-    if (!document.LoadFile(documentPath().c_str())) {
+    if (!document.LoadFile(path.c_str())) {
         return 0;
     }
     Digest digest;
@@ -144,7 +180,12 @@ uint64_t readTinyXml() {
     return digest.value;
 }
 
+uint64_t readTinyXml() {
+    return readTinyXml(documentPath());
+}
+
 void xmlReadOurs(benchmark::State& state) {
+    documentPath();  // written before the timing starts
     uint64_t digest = 0;
     for (auto _ : state) {
         digest = readOurs();
@@ -155,6 +196,7 @@ void xmlReadOurs(benchmark::State& state) {
 }
 
 void xmlReadPeerTinyXml(benchmark::State& state) {
+    documentPath();
     uint64_t digest = 0;
     for (auto _ : state) {
         digest = readTinyXml();
@@ -164,8 +206,27 @@ void xmlReadPeerTinyXml(benchmark::State& state) {
     state.counters["matches"] = digest != 0 && digest == readOurs() ? 1 : 0;
 }
 
+void xmlReadNestedOurs(benchmark::State& state) {
+    constexpr int64_t kDeepest = 1024;
+    const int64_t depth = state.range(0);
+    const std::string& path = nestedDocumentPath(depth);
+    uint64_t digest = 0;
+    int64_t items = 0;
+    for (auto _ : state) {
+        digest = readOurs(path, items);
+        benchmark::DoNotOptimize(digest);
+    }
+    state.counters["items"] = static_cast<double>(items);
+    if (depth <= kDeepest) {
+        state.counters["matches"] = digest != 0 && digest == readTinyXml(path) ? 1 : 0;
+    } else {
+        state.counters["matches"] = digest == 0 && items == kDeepest ? 1 : 0;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(xmlReadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(xmlReadPeerTinyXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(xmlReadNestedOurs)->Arg(1024)->Arg(2048)->Arg(8192)->Arg(32768)->Arg(131072)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

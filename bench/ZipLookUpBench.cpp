@@ -1,7 +1,11 @@
 // 1,000 random look-ups and loads in a zip of 3,000 entries of 16 KB: through KEngineFiles against
-// minizip's own unzLocateFile and read. "matches" is 1 when both read the same bytes.
+// minizip's own unzLocateFile and read. "matches" is 1 when both read the same bytes. The program
+// runs without TZ, as on a player's machine (glibc then consults /etc/localtime for local times);
+// zipFileInfoOurs checks every time getFileInfo answers against mktime of minizip's own date.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -13,6 +17,7 @@
 #include <zip.h>
 
 #include "engine/core/KEngineFiles.h"
+#include "engine/core/KResourceInfo.h"
 
 namespace {
 
@@ -29,6 +34,7 @@ std::string entryName(int index) {
 // The archive, made once per run in the temporary folder, and the names to look up.
 struct Fixture {
     Fixture() {
+        unsetenv("TZ");
         path = (std::filesystem::temp_directory_path() / ("vellmarsh-bench-" + std::to_string(getpid()) + ".zip"))
                        .string();
         std::mt19937 random(20240611);
@@ -161,10 +167,49 @@ void zipLookUpPeerMinizip(benchmark::State& state) {
     state.counters["matches"] = found == kLookUps ? 1 : 0;
 }
 
+// The entry's local date as minizip reads it, in seconds through mktime.
+int64_t peerTime(unzFile zip, const std::string& name) {
+    unz_file_info info{};
+    if (unzLocateFile(zip, name.c_str(), 2) != UNZ_OK ||
+        unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return -1;
+    }
+    std::tm fields{};
+    fields.tm_sec = static_cast<int>(info.tmu_date.tm_sec);
+    fields.tm_min = static_cast<int>(info.tmu_date.tm_min);
+    fields.tm_hour = static_cast<int>(info.tmu_date.tm_hour);
+    fields.tm_mday = static_cast<int>(info.tmu_date.tm_mday);
+    fields.tm_mon = static_cast<int>(info.tmu_date.tm_mon);
+    fields.tm_year = static_cast<int>(info.tmu_date.tm_year) - 1900;
+    fields.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&fields));
+}
+
+// The registry's info query alone, sizes and times checked against minizip's and mktime's.
+void zipFileInfoOurs(benchmark::State& state) {
+    const Fixture& made = fixture();
+    std::vector<KResourceInfo> infos(made.names.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < made.names.size(); ++i) {
+            KEngineFiles::getFileInfo(made.names[i], infos[i]);
+        }
+        benchmark::DoNotOptimize(infos.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLookUps);
+    unzFile zip = unzOpen(made.path.c_str());
+    bool agree = true;
+    for (size_t i = 0; i < made.names.size(); ++i) {
+        agree = agree && infos[i].size == kEntrySize && infos[i].modificationTime == peerTime(zip, made.names[i]);
+    }
+    unzClose(zip);
+    state.counters["matches"] = agree ? 1 : 0;
+}
+
 }  // namespace
 
 BENCHMARK(zipLoadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(zipLoadPeerMinizip)->Unit(benchmark::kMillisecond);
 BENCHMARK(zipLookUpOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(zipLookUpPeerMinizip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(zipFileInfoOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

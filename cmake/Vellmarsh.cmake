@@ -27,11 +27,15 @@ set(VELLMARSH_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
+# Mesa's libLLVM takes its thread-local blocks from malloc on the main thread. Tracking
+# __tls_get_addr, GCC 12's AddressSanitizer guesses such a block's bounds from the bytes before it
+# and, depending on the heap's history, records a bogus range that the leak check then faults on
+# ("Tracer caught signal 11"); so display tests do not track it, and those blocks go unscanned.
 set(VELLMARSH_DISPLAY_ENVIRONMENT
     "SDL_AUDIODRIVER=dummy"
     "TZ=UTC"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # vellmarsh_test_executable(<name> <folder> [LINKS ...])

@@ -17,6 +17,15 @@ std::string utf16le(const std::string& ascii) {
     return bytes;
 }
 
+// Elements nested one level deeper than the reader takes.
+std::string tooDeep() {
+    std::string text;
+    for (int level = 0; level < 1025; ++level) {
+        text += "<n>";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<FuzzSeed> makeFuzzSeeds() {
@@ -35,5 +44,6 @@ std::vector<FuzzSeed> makeFuzzSeeds() {
             seed("utf16le.xml", utf16le(properties)),
             seed("quirks.xml", "<a b c=1 d = 2 e=\"x\"f=3 g='x y'/><q path=\"images/\">text \"<in quotes>\"</q>"),
             seed("errors.xml", "<a>\n</b>"),
+            seed("too-deep.xml", tooDeep()),
     };
 }

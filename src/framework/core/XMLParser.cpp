@@ -114,10 +114,15 @@ struct Item {
 
 enum class Step { Continue, Complete, Failed };
 
+// No data of the system nests nearly as deep. Every item carries a copy of the section path, so
+// without a limit a file of deep nesting would cost time growing with the square of its depth.
+constexpr int32_t kMaxDepth = 1024;
+
 // The rest of the file and the open elements, which one item reads and changes.
 struct Input {
     std::vector<char16_t>& pending;
     std::u16string& sectionPath;
+    int32_t& depth;
     std::u16string error;
 
     void pushBack(std::u16string_view text) { pending.insert(pending.end(), text.rbegin(), text.rend()); }
@@ -140,6 +145,7 @@ Step closeEndTag(Item& item, Input& input) {
         return input.failWith(u"End '" + value + u"' Doesn't Match Start '" + path.substr(start) + u"'");
     }
     path.erase(slash == std::u16string::npos ? 0 : slash);
+    --input.depth;
     return Step::Complete;
 }
 
@@ -151,9 +157,13 @@ Step closeTag(Item& item, Input& input) {
     if (element.kind != XMLElement::KindStart) {
         return input.failWith(u"Unexpected '>'");
     }
+    if (input.depth >= kMaxDepth) {
+        return input.failWith(u"Elements Nested Deeper Than 1024 Levels");
+    }
     if (item.closeStartTag()) {
         input.pushBack(u"</" + element.value + u">");
     }
+    ++input.depth;
     if (!input.sectionPath.empty()) {
         input.sectionPath += u'/';
     }
@@ -245,6 +255,7 @@ bool XMLElement::HasAttribute(const XMLElement* element, std::u16string name) {
 
 void XMLParser::Reset() {
     sectionPath.clear();
+    depth = 0;
     lineNumber = 1;
     failed = false;
     errorText.clear();
@@ -315,7 +326,7 @@ bool XMLParser::NextElement(XMLElement* element) {
         element->attributes.clear();
         element->instruction.clear();
         Item item(*element);
-        Input input{pending, sectionPath, {}};
+        Input input{pending, sectionPath, depth, {}};
         Step step = Step::Continue;
         while (step == Step::Continue) {
             if (pending.empty()) {

@@ -13,7 +13,7 @@ namespace Lark {
 // false and ask HasFailed whether that was the end or an error. No document type, no CDATA, no
 // namespaces; single quotes do not delimit values; white space in text is collapsed; entities
 // are decoded. The file is decoded whole (by its byte-order mark: UTF-16 either way, UTF-8, else
-// one character a byte) and consumed from the front.
+// one character a byte) and consumed from the front. Elements nest at most 1024 deep.
 class XMLParser {
 public:
     XMLParser() = default;
@@ -45,6 +45,8 @@ private:
     // The rest of the file in reverse order: the next character is the last.
     std::vector<char16_t> pending;
     std::u16string sectionPath;
+    // The elements open at the reading position; a start tag beyond 1024 of them is an error.
+    int32_t depth = 0;
 };
 
 }  // namespace Lark

@@ -318,6 +318,60 @@ TEST_F(XMLParserTest, ReopeningStartsAfresh) {
     EXPECT_EQ(element.section, u"");
 }
 
+// 1024 levels read whole; a start tag that would open level 1025, self-closing or not, is an error.
+TEST_F(XMLParserTest, NestingStopsBeyond1024Levels) {
+    const auto nested = [](int32_t depth, const std::string& innermost) {
+        std::string text;
+        for (int32_t level = 0; level < depth; ++level) {
+            text += "<n>";
+        }
+        text += innermost;
+        for (int32_t level = 0; level < depth; ++level) {
+            text += "</n>";
+        }
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int32_t starts;  // start tags delivered
+        bool fails;
+    };
+    const Case cases[] = {
+            {"1024 levels", nested(1024, ""), 1024, false},
+            {"1023 levels and a self-closing tag", nested(1023, "<leaf/>"), 1024, false},
+            {"1025 levels", nested(1025, ""), 1024, true},
+            {"1024 levels and a self-closing tag", nested(1024, "<leaf/>"), 1024, true},
+            {"1024 levels again, by the same reader", nested(1024, ""), 1024, false},
+    };
+    Lark::XMLParser parser;
+    int index = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_TRUE(parser.OpenFile(write("nested" + std::to_string(index++) + ".xml", test.bytes)));
+        Lark::XMLElement element;
+        int32_t starts = 0;
+        int32_t ends = 0;
+        std::u16string deepestSection;
+        while (parser.NextElement(&element)) {
+            if (element.kind == Lark::XMLElement::KindStart) {
+                ++starts;
+                deepestSection = element.section;
+            }
+            ends += element.kind == Lark::XMLElement::KindEnd ? 1 : 0;
+        }
+        EXPECT_EQ(starts, test.starts);
+        EXPECT_EQ(deepestSection.size(), 1023u * 2 - 1);
+        EXPECT_EQ(parser.HasFailed(), test.fails);
+        if (test.fails) {
+            EXPECT_EQ(ends, 0);
+            EXPECT_EQ(parser.GetErrorText(), u"Elements Nested Deeper Than 1024 Levels");
+        } else {
+            EXPECT_EQ(ends, starts);
+        }
+    }
+}
+
 TEST(LarkXMLElement, HasAttribute) {
     Lark::XMLElement element;
     EXPECT_EQ(element.kind, Lark::XMLElement::KindNone);

@@ -35,7 +35,7 @@ uint8_t* allocateEntry(uint64_t size) {
     if (size > kMaxEntrySize) {
         return nullptr;
     }
-    return new (std::nothrow) uint8_t[size]();
+    return new (std::nothrow) uint8_t[size];
 }
 
 int32_t clampPosition(int64_t position) {

@@ -34,7 +34,8 @@ bool reportEntriesBelow(const Entries& entries, std::string_view prefix, KResour
     return true;
 }
 
-// A new zeroed array of size bytes, or none when the size is over the cap or memory runs out.
+// A new array of size bytes, not cleared (the caller fills every byte or discards it), or none
+// when the size is over the cap or memory runs out.
 uint8_t* allocateEntry(uint64_t size);
 
 // The position after a seek of an archive file (origin 1 from the position, 2 from the end, any

@@ -1,33 +1,27 @@
 #include "engine/core/archive/FolderPath.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <sys/stat.h>
 
-#include "engine/core/AsciiCase.h"
-#include "engine/core/archive/ArchiveSupport.h"
+#include "engine/core/archive/FolderListings.h"
 #include "platform/system/Folders.h"
 
 namespace archive {
 
 namespace {
 
-bool exists(const std::string& path) {
+std::optional<struct stat> statusOf(const std::string& path) {
     struct stat status {};
-    return stat(path.c_str(), &status) == 0;
+    if (stat(path.empty() ? "." : path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return status;
 }
 
-// The entry of the folder whose name equals the component without regard to case.
-std::optional<std::string> matchInFolder(const std::string& folder, std::string_view component) {
-    std::optional<std::string> best;
-    platform::walkFolder(folder.empty() ? "." : folder, [&](const char* name, bool) {
-        const std::string_view entry(name);
-        if (sameIgnoringAsciiCase(entry, component) && (!best || entry < *best)) {
-            best = std::string(entry);
-        }
-        return true;
-    });
-    return best;
+bool exists(const std::string& path) {
+    return statusOf(path).has_value();
 }
 
 std::string joined(const std::string& folder, std::string_view name) {
@@ -40,6 +34,19 @@ std::string joined(const std::string& folder, std::string_view name) {
     }
     path += name;
     return path;
+}
+
+// The non-empty components of a path.
+std::vector<std::string_view> componentsOf(std::string_view path) {
+    std::vector<std::string_view> components;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        if (slash != 0) {
+            components.push_back(path.substr(0, slash));
+        }
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return components;
 }
 
 }  // namespace
@@ -61,22 +68,44 @@ std::optional<std::string> findForReading(std::string_view path) {
     if (exists(*written)) {
         return written;
     }
-    std::string resolved = written->front() == '/' ? "/" : "";
-    std::string_view rest = *written;
-    while (!rest.empty()) {
-        const size_t slash = rest.find('/');
-        const std::string_view component = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (component.empty()) {
+    // Usually only the last components are written in another case, so the search starts from
+    // the longest leading run of components that exists as written: every component of an
+    // existing path exists, so walking from the first one would keep these as they are.
+    const std::vector<std::string_view> components = componentsOf(*written);
+    const std::string root = written->front() == '/' ? "/" : "";
+    std::vector<std::string> prefixes{root};
+    for (const std::string_view component : components) {
+        prefixes.push_back(joined(prefixes.back(), component));
+    }
+    size_t kept = components.size();
+    std::optional<struct stat> folder;
+    while (kept > 0 && !folder) {
+        folder = statusOf(prefixes[--kept]);
+    }
+    if (!folder) {
+        return std::nullopt;
+    }
+    std::string resolved = prefixes[kept];
+    for (size_t index = kept; index < components.size(); ++index) {
+        const std::string_view component = components[index];
+        std::string candidate = joined(resolved, component);
+        if (component == "." || component == "..") {
+            resolved = std::move(candidate);
             continue;
         }
-        std::string candidate = joined(resolved, component);
-        if (component != "." && component != ".." && !exists(candidate)) {
-            const std::optional<std::string> match = matchInFolder(resolved, component);
-            if (!match) {
+        // The first component after the run is known to be missing as written. For the others
+        // the folder's listing tells whether the name is there at all; when it is, stat() has
+        // the last word (a link may lead nowhere).
+        const std::optional<struct stat> parent = index == kept ? folder : statusOf(resolved);
+        if (!parent) {
+            return std::nullopt;
+        }
+        const FolderListings::Names names = FolderListings::get().lookUp(resolved, *parent, component);
+        if (index == kept || !names.holdsComponent || !exists(candidate)) {
+            if (!names.smallest) {
                 return std::nullopt;
             }
-            candidate = joined(resolved, *match);
+            candidate = joined(resolved, *names.smallest);
         }
         resolved = std::move(candidate);
     }

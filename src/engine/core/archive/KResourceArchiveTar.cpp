@@ -105,6 +105,7 @@ KResourceArchiveTar::KResourceArchiveTar() : KResourceArchive(instances) {
 void KResourceArchiveTar::close() {
     stream.reset();
     entries.clear();
+    firstByName.clear();
 }
 
 int32_t KResourceArchiveTar::openArchive(const char* path, int32_t, const char*) {
@@ -119,6 +120,7 @@ int32_t KResourceArchiveTar::openArchive(const char* path, int32_t, const char*)
         fileSize = std::max<int64_t>(ftello(file), 0);
     }
     readEntries(path, fileSize);
+    indexEntries();
     const int32_t count = getEntryCount();
     KEngineLog::log("Resource: added archive '%s' with %d %s", path, count, count == 1 ? "entry" : "entries");
     return kOk;
@@ -179,13 +181,26 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
     }
 }
 
-const KResourceArchiveTar::Entry* KResourceArchiveTar::find(std::string_view path, bool filesOnly) const {
-    for (const Entry& entry : entries) {
-        if ((!filesOnly || !entry.isFolder) && sameIgnoringAsciiCase(entry.name, path)) {
-            return &entry;
+void KResourceArchiveTar::indexEntries() {
+    firstByName.reserve(entries.size());
+    for (size_t index = 0; index < entries.size(); ++index) {
+        FirstEntries& first = firstByName[foldAsciiCase(entries[index].name)];
+        if (first.any == FirstEntries::kNone) {
+            first.any = index;
+        }
+        if (first.file == FirstEntries::kNone && !entries[index].isFolder) {
+            first.file = index;
         }
     }
-    return nullptr;
+}
+
+const KResourceArchiveTar::Entry* KResourceArchiveTar::find(std::string_view path, bool filesOnly) const {
+    const auto found = firstByName.find(foldAsciiCase(path));
+    if (found == firstByName.end()) {
+        return nullptr;
+    }
+    const size_t index = filesOnly ? found->second.file : found->second.any;
+    return index == FirstEntries::kNone ? nullptr : &entries[index];
 }
 
 bool KResourceArchiveTar::enumerateFolder(std::string_view prefix, FolderCallback callback, void* userData) {

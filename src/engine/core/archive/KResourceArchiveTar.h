@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/KResourceArchive.h"
@@ -35,12 +37,22 @@ private:
         bool isFolder = false;
     };
 
+    // Where the first entry of a folded name sits in the list, of any kind and among files only.
+    struct FirstEntries {
+        static constexpr size_t kNone = SIZE_MAX;
+        size_t any = kNone;
+        size_t file = kNone;
+    };
+
     void close();
     void readEntries(const char* path, int64_t fileSize);
+    void indexEntries();
     // The first entry of that name in file order; with filesOnly, folders are passed over.
     const Entry* find(std::string_view path, bool filesOnly) const;
 
     static KObjectList instances;
     std::shared_ptr<FILE> stream;
     std::vector<Entry> entries;
+    // Folded name -> its first entries, so that look-ups need no walk.
+    std::unordered_map<std::string, FirstEntries> firstByName;
 };

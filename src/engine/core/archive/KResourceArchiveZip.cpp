@@ -148,7 +148,10 @@ bool KResourceArchiveZip::getFileInfo(std::string_view path, KResourceInfo& info
     }
     info.isFolder = false;
     info.inArchive = true;
-    info.modificationTime = dosTimeToSeconds(entry->info.dosDate);
+    if (!entry->modificationTime) {
+        entry->modificationTime = dosTimeToSeconds(entry->info.dosDate);
+    }
+    info.modificationTime = *entry->modificationTime;
     info.size = static_cast<uint32_t>(entry->info.uncompressed_size);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,9 @@ private:
         bool isFolder = false;
         unz_file_info info{};
         unz_file_pos position{};
+        // The local DOS time in seconds, converted at the first query: without TZ, every mktime
+        // consults the system's time-zone file again.
+        mutable std::optional<int64_t> modificationTime;
     };
     struct Closer {
         void operator()(void* handle) const { unzClose(handle); }

@@ -93,8 +93,8 @@ int32_t pictureSide(const std::vector<TrueTypeAtlas::Glyph>& glyphs, int32_t las
 
 // Copies the rendered bitmap into the glyph's cell, never past it.
 void paint(const FT_Bitmap& bitmap, const TrueTypeAtlas::Glyph& glyph, int32_t side, std::vector<uint32_t>& pixels) {
-    if (bitmap.buffer == nullptr ||
-        (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)) {
+    const bool grey = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (bitmap.buffer == nullptr || (!grey && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)) {
         return;
     }
     const auto x1 = static_cast<int32_t>(glyph.x1);
@@ -108,10 +108,12 @@ void paint(const FT_Bitmap& bitmap, const TrueTypeAtlas::Glyph& glyph, int32_t s
     for (int32_t y = 0; y < rows; ++y) {
         const unsigned char* const source = top + static_cast<ptrdiff_t>(y) * bitmap.pitch;
         uint32_t* const target = pixels.data() + static_cast<size_t>(y1 + y) * static_cast<size_t>(side) + x1;
-        for (int32_t x = 0; x < width; ++x) {
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        if (grey) {
+            for (int32_t x = 0; x < width; ++x) {
                 target[x] = uint32_t{source[x]} << 24 | 0xFFFFFF;
-            } else {
+            }
+        } else {
+            for (int32_t x = 0; x < width; ++x) {
                 target[x] = (source[x >> 3] & (0x80 >> (x & 7))) != 0 ? 0xFFFFFFFF : 0x00FFFFFF;
             }
         }
@@ -127,7 +129,7 @@ TrueTypeAtlas TrueTypeAtlas::build(TrueTypeFont& font, std::span<const uint32_t>
     Packer packer(pageSide, font.getAscender());
     atlas.glyphs.reserve(codePoints.size() + 1);
     for (const uint32_t codePoint : codePoints) {
-        const FT_GlyphSlotRec* const slot = font.renderGlyph(codePoint, true);
+        const FT_GlyphSlotRec* const slot = font.measureGlyph(codePoint);
         if (slot == nullptr) {
             continue;
         }
@@ -149,9 +151,12 @@ TrueTypeAtlas TrueTypeAtlas::build(TrueTypeFont& font, std::span<const uint32_t>
     }
     atlas.side = pictureSide(atlas.glyphs, packer.getLastRowBottom());
     const size_t area = static_cast<size_t>(atlas.side) * static_cast<size_t>(atlas.side);
-    atlas.pages.assign(static_cast<size_t>(packer.getPageCount()), std::vector<uint32_t>(area, 0));
+    atlas.pages.resize(static_cast<size_t>(packer.getPageCount()));
+    for (std::vector<uint32_t>& page : atlas.pages) {
+        page.resize(area);
+    }
     for (const Glyph& glyph : atlas.glyphs) {
-        if (const FT_GlyphSlotRec* const slot = font.renderGlyph(glyph.codePoint, false)) {
+        if (const FT_GlyphSlotRec* const slot = font.renderGlyph(glyph.codePoint)) {
             paint(slot->bitmap, glyph, atlas.side, atlas.pages[static_cast<size_t>(glyph.page)]);
         }
     }

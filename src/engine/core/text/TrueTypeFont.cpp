@@ -89,10 +89,16 @@ bool TrueTypeFont::readAt(unsigned long offset, unsigned char* buffer, unsigned 
 
 const unsigned char* TrueTypeFont::block(unsigned long index) {
     ++uses;
+    // FreeType reads a glyph's data in small pieces, mostly from the block it read last.
+    if (lastBlock < blocks.size() && blocks[lastBlock].index == index && !blocks[lastBlock].bytes.empty()) {
+        blocks[lastBlock].lastUse = uses;
+        return blocks[lastBlock].bytes.data();
+    }
     CachedBlock* reuse = nullptr;
     for (CachedBlock& cached : blocks) {
         if (cached.index == index && !cached.bytes.empty()) {
             cached.lastUse = uses;
+            lastBlock = static_cast<size_t>(&cached - blocks.data());
             return cached.bytes.data();
         }
         if (reuse == nullptr || cached.lastUse < reuse->lastUse) {
@@ -112,6 +118,7 @@ const unsigned char* TrueTypeFont::block(unsigned long index) {
     }
     reuse->index = index;
     reuse->lastUse = uses;
+    lastBlock = static_cast<size_t>(reuse - blocks.data());
     return reuse->bytes.data();
 }
 
@@ -130,14 +137,42 @@ bool TrueTypeFont::setCharSize(FT_F26Dot6 charSize) {
     return true;
 }
 
-const FT_GlyphSlotRec* TrueTypeFont::renderGlyph(uint32_t codePoint, bool light) {
-    if (!isAlive()) {
-        return nullptr;
-    }
-    const FT_UInt index = face->charmap != nullptr ? FT_Get_Char_Index(face, codePoint) : codePoint;
-    const FT_Int32 flags = FT_LOAD_RENDER | (light ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_NORMAL);
-    if (FT_Load_Glyph(face, index, flags) != 0) {
+FT_UInt TrueTypeFont::glyphIndex(uint32_t codePoint) const {
+    return face->charmap != nullptr ? FT_Get_Char_Index(face, codePoint) : codePoint;
+}
+
+const FT_GlyphSlotRec* TrueTypeFont::renderGlyph(uint32_t codePoint) {
+    if (!isAlive() || FT_Load_Glyph(face, glyphIndex(codePoint), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
         return nullptr;
     }
     return face->glyph;
+}
+
+namespace {
+
+// FreeType's renderers refuse an outline whose bitmap would reach beyond 16-bit pixel
+// coordinates.
+bool fitsRenderer(const FT_GlyphSlotRec& slot) {
+    const int64_t left = slot.bitmap_left;
+    const int64_t top = slot.bitmap_top;
+    const int64_t right = left + slot.bitmap.width;
+    const int64_t bottom = top - slot.bitmap.rows;
+    return left >= -0x8000 && right <= 0x7FFF && bottom >= -0x8000 && top <= 0x7FFF;
+}
+
+}  // namespace
+
+const FT_GlyphSlotRec* TrueTypeFont::measureGlyph(uint32_t codePoint) {
+    if (!isAlive() || FT_Load_Glyph(face, glyphIndex(codePoint), FT_LOAD_TARGET_LIGHT) != 0) {
+        return nullptr;
+    }
+    FT_GlyphSlot const slot = face->glyph;
+    switch (slot->format) {
+        case FT_GLYPH_FORMAT_OUTLINE:
+            return fitsRenderer(*slot) ? slot : nullptr;
+        case FT_GLYPH_FORMAT_BITMAP:
+            return slot;
+        default:
+            return FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) == 0 ? slot : nullptr;
+    }
 }

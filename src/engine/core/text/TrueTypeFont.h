@@ -26,8 +26,13 @@ public:
     // Of the current size, in whole pixels; kept, so they stay readable once the library is gone.
     int32_t getLineHeight() const { return lineHeight; }
     int32_t getAscender() const { return ascender; }
-    // Loads and renders the code point's glyph (light hinting or normal); none when it cannot.
-    const FT_GlyphSlotRec* renderGlyph(uint32_t codePoint, bool light);
+    // Loads and renders the code point's glyph with normal hinting; none when it cannot.
+    const FT_GlyphSlotRec* renderGlyph(uint32_t codePoint);
+    // Loads the code point's glyph with light hinting: the bitmap size, bearings and advance that
+    // rendering it would give, or none where rendering would fail, without the pixels. FreeType
+    // sets an outline's bitmap metrics when it loads it, so only other kinds of glyph are
+    // rendered.
+    const FT_GlyphSlotRec* measureGlyph(uint32_t codePoint);
 
 private:
     TrueTypeFont() = default;
@@ -41,6 +46,7 @@ private:
     const unsigned char* block(unsigned long index);
     // The face lives as long as the library it was opened in.
     bool isAlive() const;
+    FT_UInt glyphIndex(uint32_t codePoint) const;
 
     FT_StreamRec stream{};
     FT_Face face = nullptr;
@@ -51,6 +57,7 @@ private:
         std::vector<unsigned char> bytes;
     };
     std::vector<CachedBlock> blocks;
+    size_t lastBlock = SIZE_MAX;
     uint64_t uses = 0;
     // The library generation the face was opened in: once that library is gone, so is the face.
     uint32_t generation = 0;

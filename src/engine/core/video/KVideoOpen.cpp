@@ -123,7 +123,7 @@ bool KVideo::openSource(const char* path, bool readWhole) {
         return true;
     }
     try {
-        wholeFile = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
+        wholeFile = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
         file.reset();
         return false;

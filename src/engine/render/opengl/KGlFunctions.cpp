@@ -1,115 +1,144 @@
 #include "engine/render/opengl/KGlFunctions.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "platform/window/WindowSystem.h"
 
 namespace {
 
+// What callers reach: each entry runs the hook, then the driver's function.
 KGlFunctions table;
+// The driver's own entry points.
+KGlFunctions driver;
+void (*beforeCall)() = nullptr;
 
+template <class Pointer>
+struct Forward;
+
+template <class Result, class... Arguments>
+struct Forward<Result (*)(Arguments...)> {
+    template <Result (*KGlFunctions::*entry)(Arguments...)>
+    static Result call(Arguments... arguments) {
+        if (beforeCall != nullptr) {
+            beforeCall();
+        }
+        return (driver.*entry)(arguments...);
+    }
+};
+
+template <auto entry>
+using EntryPointer = std::remove_reference_t<decltype(std::declval<KGlFunctions&>().*entry)>;
+
+// Fills a table of the driver's entry points and one of their forwarders.
 class Finder {
 public:
     explicit Finder(platform::WindowSystem& system) : system(system) {}
 
     // Optional entry points: null when absent.
-    template <class Pointer>
-    void optional(Pointer& pointer, const char* name, const char* alternative = nullptr) {
+    template <auto entry>
+    void optional(const char* name, const char* alternative = nullptr) {
         void* address = system.getGlProcAddress(name);
         if (address == nullptr && alternative != nullptr) {
             address = system.getGlProcAddress(alternative);
         }
-        pointer = reinterpret_cast<Pointer>(address);
+        found.*entry = reinterpret_cast<EntryPointer<entry>>(address);
+        forwarders.*entry = address != nullptr ? &Forward<EntryPointer<entry>>::template call<entry> : nullptr;
     }
 
     // OpenGL 1.1: the first one missing is remembered.
-    template <class Pointer>
-    void required(Pointer& pointer, const char* name) {
-        optional(pointer, name);
-        if (pointer == nullptr && missing.empty()) {
+    template <auto entry>
+    void required(const char* name) {
+        optional<entry>(name);
+        if (found.*entry == nullptr && missing.empty()) {
             missing = name;
         }
     }
 
+    KGlFunctions found;
+    KGlFunctions forwarders;
     std::string missing;
 
 private:
     platform::WindowSystem& system;
 };
 
-void findCore(Finder& f, KGlFunctions& gl) {
-    f.required(gl.getString, "glGetString");
-    f.required(gl.getIntegerv, "glGetIntegerv");
-    f.required(gl.getError, "glGetError");
-    f.required(gl.enable, "glEnable");
-    f.required(gl.disable, "glDisable");
-    f.required(gl.blendFunc, "glBlendFunc");
-    f.required(gl.clearColor, "glClearColor");
-    f.required(gl.clear, "glClear");
-    f.required(gl.clearDepth, "glClearDepth");
-    f.required(gl.viewport, "glViewport");
-    f.required(gl.scissor, "glScissor");
-    f.required(gl.ortho, "glOrtho");
-    f.required(gl.matrixMode, "glMatrixMode");
-    f.required(gl.loadIdentity, "glLoadIdentity");
-    f.required(gl.loadMatrixf, "glLoadMatrixf");
-    f.required(gl.multMatrixf, "glMultMatrixf");
-    f.required(gl.pushMatrix, "glPushMatrix");
-    f.required(gl.popMatrix, "glPopMatrix");
-    f.required(gl.translatef, "glTranslatef");
-    f.required(gl.rotatef, "glRotatef");
-    f.required(gl.scalef, "glScalef");
-    f.required(gl.shadeModel, "glShadeModel");
-    f.required(gl.hint, "glHint");
-    f.required(gl.depthMask, "glDepthMask");
-    f.required(gl.frontFace, "glFrontFace");
-    f.required(gl.lightModelfv, "glLightModelfv");
-    f.required(gl.lightfv, "glLightfv");
-    f.required(gl.lightf, "glLightf");
-    f.required(gl.materialfv, "glMaterialfv");
-    f.required(gl.color4f, "glColor4f");
-    f.required(gl.enableClientState, "glEnableClientState");
-    f.required(gl.disableClientState, "glDisableClientState");
-    f.required(gl.vertexPointer, "glVertexPointer");
-    f.required(gl.texCoordPointer, "glTexCoordPointer");
-    f.required(gl.colorPointer, "glColorPointer");
-    f.required(gl.normalPointer, "glNormalPointer");
-    f.required(gl.drawArrays, "glDrawArrays");
-    f.required(gl.genTextures, "glGenTextures");
-    f.required(gl.deleteTextures, "glDeleteTextures");
-    f.required(gl.bindTexture, "glBindTexture");
-    f.required(gl.texImage2D, "glTexImage2D");
-    f.required(gl.texSubImage2D, "glTexSubImage2D");
-    f.required(gl.texParameteri, "glTexParameteri");
-    f.required(gl.texEnvi, "glTexEnvi");
-    f.required(gl.pixelStorei, "glPixelStorei");
-    f.required(gl.readBuffer, "glReadBuffer");
-    f.required(gl.readPixels, "glReadPixels");
-    f.required(gl.flush, "glFlush");
-    f.required(gl.finish, "glFinish");
+void findCore(Finder& f) {
+    f.required<&KGlFunctions::getString>("glGetString");
+    f.required<&KGlFunctions::getIntegerv>("glGetIntegerv");
+    f.required<&KGlFunctions::getError>("glGetError");
+    f.required<&KGlFunctions::enable>("glEnable");
+    f.required<&KGlFunctions::disable>("glDisable");
+    f.required<&KGlFunctions::blendFunc>("glBlendFunc");
+    f.required<&KGlFunctions::clearColor>("glClearColor");
+    f.required<&KGlFunctions::clear>("glClear");
+    f.required<&KGlFunctions::clearDepth>("glClearDepth");
+    f.required<&KGlFunctions::viewport>("glViewport");
+    f.required<&KGlFunctions::scissor>("glScissor");
+    f.required<&KGlFunctions::ortho>("glOrtho");
+    f.required<&KGlFunctions::matrixMode>("glMatrixMode");
+    f.required<&KGlFunctions::loadIdentity>("glLoadIdentity");
+    f.required<&KGlFunctions::loadMatrixf>("glLoadMatrixf");
+    f.required<&KGlFunctions::multMatrixf>("glMultMatrixf");
+    f.required<&KGlFunctions::pushMatrix>("glPushMatrix");
+    f.required<&KGlFunctions::popMatrix>("glPopMatrix");
+    f.required<&KGlFunctions::translatef>("glTranslatef");
+    f.required<&KGlFunctions::rotatef>("glRotatef");
+    f.required<&KGlFunctions::scalef>("glScalef");
+    f.required<&KGlFunctions::shadeModel>("glShadeModel");
+    f.required<&KGlFunctions::hint>("glHint");
+    f.required<&KGlFunctions::depthMask>("glDepthMask");
+    f.required<&KGlFunctions::frontFace>("glFrontFace");
+    f.required<&KGlFunctions::lightModelfv>("glLightModelfv");
+    f.required<&KGlFunctions::lightfv>("glLightfv");
+    f.required<&KGlFunctions::lightf>("glLightf");
+    f.required<&KGlFunctions::materialfv>("glMaterialfv");
+    f.required<&KGlFunctions::color4f>("glColor4f");
+    f.required<&KGlFunctions::enableClientState>("glEnableClientState");
+    f.required<&KGlFunctions::disableClientState>("glDisableClientState");
+    f.required<&KGlFunctions::vertexPointer>("glVertexPointer");
+    f.required<&KGlFunctions::texCoordPointer>("glTexCoordPointer");
+    f.required<&KGlFunctions::colorPointer>("glColorPointer");
+    f.required<&KGlFunctions::normalPointer>("glNormalPointer");
+    f.required<&KGlFunctions::drawArrays>("glDrawArrays");
+    f.required<&KGlFunctions::genTextures>("glGenTextures");
+    f.required<&KGlFunctions::deleteTextures>("glDeleteTextures");
+    f.required<&KGlFunctions::bindTexture>("glBindTexture");
+    f.required<&KGlFunctions::texImage2D>("glTexImage2D");
+    f.required<&KGlFunctions::texSubImage2D>("glTexSubImage2D");
+    f.required<&KGlFunctions::texParameteri>("glTexParameteri");
+    f.required<&KGlFunctions::texEnvi>("glTexEnvi");
+    f.required<&KGlFunctions::pixelStorei>("glPixelStorei");
+    f.required<&KGlFunctions::readBuffer>("glReadBuffer");
+    f.required<&KGlFunctions::readPixels>("glReadPixels");
+    f.required<&KGlFunctions::flush>("glFlush");
+    f.required<&KGlFunctions::finish>("glFinish");
 }
 
-void findExtensions(Finder& f, KGlFunctions& gl) {
-    f.optional(gl.multiTexCoord2fARB, "glMultiTexCoord2fARB");
-    f.optional(gl.activeTextureARB, "glActiveTextureARB");
-    f.optional(gl.clientActiveTextureARB, "glClientActiveTextureARB");
-    f.optional(gl.genBuffersARB, "glGenBuffersARB");
-    f.optional(gl.bindBufferARB, "glBindBufferARB");
-    f.optional(gl.bufferDataARB, "glBufferDataARB");
-    f.optional(gl.deleteBuffersARB, "glDeleteBuffersARB");
-    f.optional(gl.programStringARB, "glProgramStringARB");
-    f.optional(gl.bindProgramARB, "glBindProgramARB");
-    f.optional(gl.genProgramsARB, "glGenProgramsARB");
-    f.optional(gl.deleteProgramsARB, "glDeleteProgramsARB");
-    f.optional(gl.programLocalParameter4fARB, "glProgramLocalParameter4fARB");
-    f.optional(gl.genFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT");
-    f.optional(gl.deleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT");
-    f.optional(gl.bindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT");
-    f.optional(gl.framebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT");
-    f.optional(gl.checkFramebufferStatus, "glCheckFramebufferStatus", "glCheckFramebufferStatusEXT");
-    f.optional(gl.genRenderbuffers, "glGenRenderbuffers", "glGenRenderbuffersEXT");
-    f.optional(gl.deleteRenderbuffers, "glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
-    f.optional(gl.bindRenderbuffer, "glBindRenderbuffer", "glBindRenderbufferEXT");
-    f.optional(gl.renderbufferStorage, "glRenderbufferStorage", "glRenderbufferStorageEXT");
-    f.optional(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT");
+void findExtensions(Finder& f) {
+    f.optional<&KGlFunctions::multiDrawArrays>("glMultiDrawArrays", "glMultiDrawArraysEXT");
+    f.optional<&KGlFunctions::multiTexCoord2fARB>("glMultiTexCoord2fARB");
+    f.optional<&KGlFunctions::activeTextureARB>("glActiveTextureARB");
+    f.optional<&KGlFunctions::clientActiveTextureARB>("glClientActiveTextureARB");
+    f.optional<&KGlFunctions::genBuffersARB>("glGenBuffersARB");
+    f.optional<&KGlFunctions::bindBufferARB>("glBindBufferARB");
+    f.optional<&KGlFunctions::bufferDataARB>("glBufferDataARB");
+    f.optional<&KGlFunctions::deleteBuffersARB>("glDeleteBuffersARB");
+    f.optional<&KGlFunctions::programStringARB>("glProgramStringARB");
+    f.optional<&KGlFunctions::bindProgramARB>("glBindProgramARB");
+    f.optional<&KGlFunctions::genProgramsARB>("glGenProgramsARB");
+    f.optional<&KGlFunctions::deleteProgramsARB>("glDeleteProgramsARB");
+    f.optional<&KGlFunctions::programLocalParameter4fARB>("glProgramLocalParameter4fARB");
+    f.optional<&KGlFunctions::genFramebuffers>("glGenFramebuffers", "glGenFramebuffersEXT");
+    f.optional<&KGlFunctions::deleteFramebuffers>("glDeleteFramebuffers", "glDeleteFramebuffersEXT");
+    f.optional<&KGlFunctions::bindFramebuffer>("glBindFramebuffer", "glBindFramebufferEXT");
+    f.optional<&KGlFunctions::framebufferTexture2D>("glFramebufferTexture2D", "glFramebufferTexture2DEXT");
+    f.optional<&KGlFunctions::checkFramebufferStatus>("glCheckFramebufferStatus", "glCheckFramebufferStatusEXT");
+    f.optional<&KGlFunctions::genRenderbuffers>("glGenRenderbuffers", "glGenRenderbuffersEXT");
+    f.optional<&KGlFunctions::deleteRenderbuffers>("glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
+    f.optional<&KGlFunctions::bindRenderbuffer>("glBindRenderbuffer", "glBindRenderbufferEXT");
+    f.optional<&KGlFunctions::renderbufferStorage>("glRenderbufferStorage", "glRenderbufferStorageEXT");
+    f.optional<&KGlFunctions::framebufferRenderbuffer>("glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT");
 }
 
 }  // namespace
@@ -132,15 +161,19 @@ KGlFunctions& KGlFunctions::get() {
     return table;
 }
 
+void KGlFunctions::setBeforeCall(void (*hook)()) {
+    beforeCall = hook;
+}
+
 bool KGlFunctions::load(std::string& missing) {
     Finder finder(platform::WindowSystem::current());
-    KGlFunctions loaded;
-    findCore(finder, loaded);
+    findCore(finder);
     if (!finder.missing.empty()) {
         missing = finder.missing;
         return false;
     }
-    findExtensions(finder, loaded);
-    table = loaded;
+    findExtensions(finder);
+    driver = finder.found;
+    table = finder.forwarders;
     return true;
 }

@@ -9,7 +9,9 @@
 // (SDL_GL_GetProcAddress), so the engine links no OpenGL library of its own. OpenGL 1.1 is
 // required; the extension entry points stay null where the driver lacks them, and the window's
 // capability probe looks at them. One table for the process: the pointers do not depend on the
-// context. Tests may replace an entry (to count calls) after a window opened.
+// context. Each entry forwards to the driver after running the hook of setBeforeCall, so that
+// drawing held back goes out before any other call. Tests may replace an entry (to count calls)
+// after a window opened.
 struct KGlFunctions {
     // OpenGL 1.1.
     decltype(&::glGetString) getString = nullptr;
@@ -62,6 +64,9 @@ struct KGlFunctions {
     decltype(&::glFlush) flush = nullptr;
     decltype(&::glFinish) finish = nullptr;
 
+    // OpenGL 1.4 (EXT_multi_draw_arrays before): null where the driver lacks it.
+    PFNGLMULTIDRAWARRAYSPROC multiDrawArrays = nullptr;
+
     // GL_ARB_multitexture.
     PFNGLMULTITEXCOORD2FARBPROC multiTexCoord2fARB = nullptr;
     PFNGLACTIVETEXTUREARBPROC activeTextureARB = nullptr;
@@ -107,6 +112,9 @@ struct KGlFunctions {
 
     // The table of the process.
     static KGlFunctions& get();
+    // A function that every entry of the table runs before its call while it is set (nullptr
+    // for none): the picture blits hold their quads back until another call would see them.
+    static void setBeforeCall(void (*hook)());
     // Finds every entry point through the window system of the current context. False, with the
     // name of the first missing OpenGL 1.1 function in missing, when the driver lacks one.
     static bool load(std::string& missing);

@@ -6,6 +6,10 @@ namespace {
 
 KGlStateCache cache;
 
+void drawQueuedQuadsFirst() {
+    cache.drawQueuedQuads();
+}
+
 }  // namespace
 
 KGlStateCache& KGlStateCache::get() {
@@ -113,6 +117,25 @@ void KGlStateCache::useSharedArrays() {
     }
     bindSharedPointers();
     boundBatch = nullptr;
+}
+
+void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords) {
+    if (queuedQuads.isFull()) {
+        drawQueuedQuads();
+    }
+    queuedQuads.add(quadPositions, quadTexCoords);
+    KGlFunctions::setBeforeCall(drawQueuedQuadsFirst);
+}
+
+void KGlStateCache::drawQueuedQuads() {
+    if (queuedQuads.isEmpty()) {
+        return;
+    }
+    KGlFunctions::setBeforeCall(nullptr);
+    queuedQuads.draw();
+    const KGlFunctions& gl = KGlFunctions::get();
+    gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
+    gl.texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
 }
 
 void KGlStateCache::forgetBatch(const void* batch) {

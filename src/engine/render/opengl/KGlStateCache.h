@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/render/opengl/KGlFunctions.h"
+#include "engine/render/opengl/KGlQuadQueue.h"
 
 class KWindowGL;
 class KGraphicGL;
@@ -57,6 +58,13 @@ public:
     std::array<float, 8> texCoords2{};
     // Puts the shared arrays back when a batch's arrays are bound.
     void useSharedArrays();
+    // Holds back a textured quad of a picture blit (a triangle strip of four corners, with the
+    // shared arrays bound) to be drawn with the quads that follow it in the same state.
+    void queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords);
+    // Draws the quads held back, then points the arrays at the shared ones again. Runs before
+    // every call of the OpenGL table while quads are held back; the window calls it before the
+    // context changes or the frame is shown.
+    void drawQueuedQuads();
     // Records that a batch's arrays are bound (its own pointers are set by the batch).
     void setBoundBatch(const void* batch) { boundBatch = batch; }
     const void* getBoundBatch() const { return boundBatch; }
@@ -88,4 +96,5 @@ private:
     bool colorNotWhite = true;
     const void* boundBatch = nullptr;
     std::array<KGraphicGL*, targetStackDepth> targets{};
+    KGlQuadQueue queuedQuads;
 };

@@ -154,8 +154,12 @@ private:
 
     void bindTexture(int32_t index);
     void bindUntextured(float r, float g, float b, float a);
-    // The quad of a source rectangle with its top left corner at (x, y) in OpenGL units (y up).
+    // The quad of a source rectangle with its top left corner at (x, y) in OpenGL units (y up),
+    // drawn at once: under a model-view matrix of the blit's own.
     void emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY);
+    // The same quad held back, to be drawn in one call with the blits that follow it in the same
+    // state (KGlQuadQueue).
+    void queueQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY);
     // The same onto the corners (x1, y1) top left and (x2, y2) bottom right.
     void emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
                            bool flipX, bool flipY);

@@ -9,6 +9,28 @@ float extent() {
     return KGlStateCache::get().getVerticalExtent();
 }
 
+struct Strip {
+    std::array<float, 8> positions;
+    std::array<float, 8> texCoords;
+};
+
+// A source rectangle of the bound texture onto the corners (x1, y1) top left and (x2, y2) bottom
+// right, as the four corners of a triangle strip.
+Strip stripOf(const KGlStateCache& cache, float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2,
+              float y2, bool flipX, bool flipY) {
+    const float u1 = sx1 / cache.getDivisorX();
+    const float u2 = sx2 / cache.getDivisorX();
+    const float v1 = sy1 / cache.getDivisorY();
+    const float v2 = sy2 / cache.getDivisorY();
+    if (flipX) {
+        std::swap(x1, x2);
+    }
+    if (flipY) {
+        std::swap(y1, y2);
+    }
+    return {{x1, y1, x2, y1, x1, y2, x2, y2}, {u1, v1, u2, v1, u1, v2, u2, v2}};
+}
+
 }  // namespace
 
 void KGraphicGL::bindTexture(int32_t index) {
@@ -81,23 +103,24 @@ void KGraphicGL::emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, f
         return;
     }
     cache.useSharedArrays();
-    const float u1 = sx1 / cache.getDivisorX();
-    const float u2 = sx2 / cache.getDivisorX();
-    const float v1 = sy1 / cache.getDivisorY();
-    const float v2 = sy2 / cache.getDivisorY();
-    cache.texCoords = {u1, v1, u2, v1, u1, v2, u2, v2};
-    if (flipX) {
-        std::swap(x1, x2);
-    }
-    if (flipY) {
-        std::swap(y1, y2);
-    }
-    cache.positions = {x1, y1, x2, y1, x1, y2, x2, y2};
+    const Strip strip = stripOf(cache, sx1, sy1, sx2, sy2, x1, y1, x2, y2, flipX, flipY);
+    cache.positions = strip.positions;
+    cache.texCoords = strip.texCoords;
     KGlFunctions::get().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void KGraphicGL::emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY) {
     emitStretchedQuad(sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY);
+}
+
+void KGraphicGL::queueQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY) {
+    KGlStateCache& cache = KGlStateCache::get();
+    if (cache.getBoundTexture() == 0) {
+        return;
+    }
+    cache.useSharedArrays();
+    const Strip strip = stripOf(cache, sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY);
+    cache.queueQuad(strip.positions, strip.texCoords);
 }
 
 void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {
@@ -166,7 +189,7 @@ void KGraphicGL::drawOpaqueF(float sx1, float sy1, float sx2, float sy2, float d
         return;
     }
     if (bindOpaque(0)) {
-        emitQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
+        queueQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
     }
 }
 
@@ -181,7 +204,7 @@ void KGraphicGL::drawBlendedF(float sx1, float sy1, float sx2, float sy2, float 
         return;
     }
     if (bindBlended(0, 1)) {
-        emitQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
+        queueQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
     }
 }
 
@@ -203,8 +226,13 @@ void KGraphicGL::drawTransformed(bool blended, float sx1, float sy1, float sx2, 
     const float m = (sy2 - sy1) / 2 + centreDy;
     gl.pushMatrix();
     gl.translatef(dx + t, extent() - dy - m, 0);
-    gl.rotatef(angle, 0, 0, 1);
-    gl.scalef(zoom, zoom, 1);
+    // A turn by 0 and a zoom of 1 leave the matrix as it is.
+    if (angle != 0) {
+        gl.rotatef(angle, 0, 0, 1);
+    }
+    if (zoom != 1) {
+        gl.scalef(zoom, zoom, 1);
+    }
     emitQuad(sx1, sy1, sx2, sy2, -t, m, flipX, flipY);
     gl.popMatrix();
 }

@@ -65,6 +65,8 @@ bool KWindowGL::isAccelerated() {
 }
 
 bool KWindowGL::makeContextCurrent() {
+    // Blits held back belong to the context current now.
+    KGlStateCache::get().drawQueuedQuads();
     return context != nullptr && WindowSystem::current().makeGlContextCurrent(windowHandle, context);
 }
 
@@ -178,6 +180,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
 }
 
 bool KWindowGL::createContext() {
+    KGlStateCache::get().drawQueuedQuads();
     WindowSystem& system = WindowSystem::current();
     context = system.createGlContext(windowHandle);
     if (context == nullptr) {
@@ -393,6 +396,7 @@ void KWindowGL::cleanUp() {
                 releasePictures();
             }
         }
+        cache.drawQueuedQuads();
         if (cache.getWindow() == this) {
             cache.setWindow(nullptr);
         }

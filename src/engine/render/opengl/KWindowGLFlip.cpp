@@ -93,6 +93,7 @@ void KWindowGL::drawBars() {
 void KWindowGL::flipBackBuffer(bool waitWhileInactiveAsked) {
     if (context != nullptr) {
         finishFrame();
+        KGlStateCache::get().drawQueuedQuads();
         WindowSystem::current().swapGlBuffers(windowHandle);
         KGraphicGL::endFrame();
     }

@@ -189,6 +189,14 @@ TEST(KResourceArchiveTar, InfoOfFilesAndFolders) {
     untouched.size = 77;
     EXPECT_FALSE(tar.archive.getFileInfo("nothing", untouched));
     EXPECT_EQ(untouched.size, 77u);
+
+    // Info answers for the first entry of the name, a folder before files of that name; loads
+    // pass over the folder to the first file.
+    TarArchive shadowed(tarHeader(header("res", 0, '5')) + tarFile("Res", "first file") +
+                        tarFile("RES", "second file"));
+    ASSERT_TRUE(shadowed.archive.getFileInfo("rEs", info));
+    EXPECT_TRUE(info.isFolder);
+    EXPECT_EQ(fixtures::loadEntry(shadowed.archive, "res"), "first file");
 }
 
 // Dates on both sides of 2038, archived by GNU tar.

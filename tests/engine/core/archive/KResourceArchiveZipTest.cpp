@@ -95,6 +95,9 @@ TEST_F(ZipArchiveTest, InfoReportsFoldersAsFilesAndLocalDosTime) {
     ASSERT_TRUE(archive.getFileInfo("dir/deflated.txt", info));
     EXPECT_EQ(info.size, kDeflated.size());
     EXPECT_EQ(info.modificationTime, 1614834368);  // 2021-03-04 05:06:08 UTC
+    KResourceInfo again;
+    ASSERT_TRUE(archive.getFileInfo("DIR/DEFLATED.TXT", again));
+    EXPECT_EQ(again.modificationTime, 1614834368);
     KResourceInfo untouched;
     untouched.size = 5;
     EXPECT_FALSE(archive.getFileInfo("dir/deflated", untouched));

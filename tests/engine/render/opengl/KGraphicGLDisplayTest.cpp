@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/opengl/KGlQuadQueue.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "support/CapturingLogSink.h"
@@ -58,6 +59,40 @@ int32_t countMismatches(const GlTestWindow& test, int32_t x, int32_t y, int32_t 
 uint8_t channel(uint32_t word, int32_t index) {
     return static_cast<uint8_t>(word >> (index * 8));
 }
+
+// Counts the draw calls that reach the driver while it lives, one or many strips each.
+class DrawCallCounter {
+public:
+    DrawCallCounter() {
+        KGlFunctions& gl = KGlFunctions::get();
+        realDrawArrays = gl.drawArrays;
+        realMultiDrawArrays = gl.multiDrawArrays;
+        gl.drawArrays = [](GLenum mode, GLint first, GLsizei count) {
+            ++calls;
+            realDrawArrays(mode, first, count);
+        };
+        if (gl.multiDrawArrays != nullptr) {
+            gl.multiDrawArrays = [](GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount) {
+                ++calls;
+                realMultiDrawArrays(mode, first, count, drawCount);
+            };
+        }
+        calls = 0;
+    }
+    ~DrawCallCounter() {
+        KGlFunctions::get().drawArrays = realDrawArrays;
+        KGlFunctions::get().multiDrawArrays = realMultiDrawArrays;
+    }
+    DrawCallCounter(const DrawCallCounter&) = delete;
+    DrawCallCounter& operator=(const DrawCallCounter&) = delete;
+
+    int32_t count() const { return calls; }
+
+private:
+    static inline int32_t calls = 0;
+    static inline decltype(KGlFunctions::drawArrays) realDrawArrays = nullptr;
+    static inline decltype(KGlFunctions::multiDrawArrays) realMultiDrawArrays = nullptr;
+};
 
 }  // namespace
 
@@ -198,6 +233,61 @@ TEST(KGraphicGLDisplay, BlitFamiliesPlacePixelsExactly) {
     KGraphicGL empty;
     empty.drawBlended(0, 0, 4, 4, 10, 20, false, false);
     EXPECT_EQ(countMismatches(test, 0, 0, 64, 64, [](int32_t, int32_t) { return kBlack; }), 0);
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
+// Plain blits of one picture in one state wait to go out in one draw call; whatever else reaches
+// the driver (another texture, another colour, a shape, a new view, a read) draws them first, in
+// the state they were made in and beneath what follows.
+TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
+    GlTestWindow test(64, 64);
+    ASSERT_TRUE(test.isOpen());
+    const Pixels redPixels(4, 4, [](int32_t, int32_t) { return kRed; });
+    const Pixels bluePixels(4, 4, [](int32_t, int32_t) { return kBlue; });
+    KGraphicGL red;
+    KGraphicGL blue;
+    ASSERT_TRUE(red.createFromPixels(redPixels.words.data(), 4, 4, true, true, false, nullptr));
+    ASSERT_TRUE(blue.createFromPixels(bluePixels.words.data(), 4, 4, true, true, false, nullptr));
+    test.clear(0, 0, 0);
+    {
+        DrawCallCounter counter;
+        red.drawBlended(0, 0, 4, 4, 0, 0, false, false);
+        red.drawBlendedF(0, 0, 4, 4, 8, 0, false, false);
+        red.drawToQuad(0, 0, 4, 0, 4, 4, 0, 4, 16, 0, 20, 0, 20, 4, 16, 4);
+        EXPECT_EQ(counter.count(), 0);
+        blue.drawBlended(0, 0, 4, 4, 18, 2, false, false);  // over the third red one
+        EXPECT_EQ(counter.count(), 1);
+        blue.setTint(1, 1, 1, 0.5f);
+        blue.drawBlended(0, 0, 4, 4, 24, 0, false, false);
+        EXPECT_EQ(counter.count(), 2);
+        red.drawRect(30, 0, 34, 4, 0, 1, 0, 1);
+        EXPECT_EQ(counter.count(), 4);
+        red.drawBlended(0, 0, 4, 4, 40, 0, false, false);
+        test.window().set2DView(10, 0, 0, 1, false);  // the red blit is already placed
+        EXPECT_EQ(counter.count(), 5);
+        test.window().set2DView(0, 0, 0, 1, false);
+    }
+    EXPECT_EQ(test.pixel(0, 0), kRed);
+    EXPECT_EQ(test.pixel(8, 0), kRed);
+    EXPECT_EQ(test.pixel(16, 0), kRed);
+    EXPECT_EQ(test.pixel(18, 2), kBlue);
+    EXPECT_TRUE(nearPixel(test.pixel(24, 0), rgba(0, 0, 128))) << std::hex << test.pixel(24, 0);
+    EXPECT_EQ(test.pixel(31, 1), rgba(0, 255, 0));
+    EXPECT_EQ(test.pixel(40, 0), kRed);
+    EXPECT_EQ(test.pixel(50, 0), kBlack);
+
+    // More blits than are held back at once all arrive, in two calls.
+    test.clear(0, 0, 0);
+    {
+        DrawCallCounter counter;
+        for (int32_t i = 0; i < KGlQuadQueue::capacity + 100; ++i) {
+            red.drawBlended(0, 0, 1, 1, i % 64, i / 64, false, false);
+        }
+        EXPECT_EQ(counter.count(), 1);
+        EXPECT_EQ(test.pixel(35, 17), kRed);
+        EXPECT_EQ(counter.count(), 2);
+    }
+    EXPECT_EQ(test.pixel(36, 17), kBlack);
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 
