@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,8 @@ protected:
     static void AccountTime(int32_t now, int32_t& lastTime, double& timeAccumulator);
     // Writes the settings store to the per-user settings.xml.
     void WriteSettingsFile();
+    // Runs set on the settings store, then writes it when asked; false without a store.
+    bool StoreSetting(const std::function<void(LarkProperties& store)>& set, bool writeNow);
     // Makes the debug font and the screen context on the first debug key; false when the font
     // cannot be opened.
     bool MakeDebugTools();

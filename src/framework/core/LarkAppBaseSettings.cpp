@@ -130,32 +130,22 @@ bool LarkAppBase::GetSettingBoolean(const std::u16string& key, bool* value) {
 }
 
 bool LarkAppBase::SetSettingString(const std::u16string& key, const std::u16string& value, bool writeNow) {
-    if (settings == nullptr) {
-        return false;
-    }
-    settings->SetString(key, value);
-    if (writeNow) {
-        WriteSettingsFile();
-    }
-    return true;
+    return StoreSetting([&](LarkProperties& store) { store.SetString(key, value); }, writeNow);
 }
 
 bool LarkAppBase::SetSettingInteger(const std::u16string& key, int32_t value, bool writeNow) {
-    if (settings == nullptr) {
-        return false;
-    }
-    settings->SetInteger(key, value);
-    if (writeNow) {
-        WriteSettingsFile();
-    }
-    return true;
+    return StoreSetting([&](LarkProperties& store) { store.SetInteger(key, value); }, writeNow);
 }
 
 bool LarkAppBase::SetSettingBoolean(const std::u16string& key, bool value, bool writeNow) {
+    return StoreSetting([&](LarkProperties& store) { store.SetBoolean(key, value); }, writeNow);
+}
+
+bool LarkAppBase::StoreSetting(const std::function<void(LarkProperties& store)>& set, bool writeNow) {
     if (settings == nullptr) {
         return false;
     }
-    settings->SetBoolean(key, value);
+    set(*settings);
     if (writeNow) {
         WriteSettingsFile();
     }

@@ -87,6 +87,12 @@ TestApp& AppTestBase::makeApp() {
     return *app;
 }
 
+TestApp& AppTestBase::startApp() {
+    TestApp& started = makeApp();
+    EXPECT_TRUE(started.Init());
+    return started;
+}
+
 std::string AppTestBase::settingsXml(const std::vector<std::vector<std::string>>& entries) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Properties>\n";
     for (const std::vector<std::string>& entry : entries) {

@@ -78,6 +78,8 @@ protected:
     ~AppTestBase() override;
 
     TestApp& makeApp();
+    // makeApp, then Init, which is expected to succeed.
+    TestApp& startApp();
     // Writes a settings file in the properties format: (key, kind, value) with kind "Boolean",
     // "Integer" or "String".
     static std::string settingsXml(const std::vector<std::vector<std::string>>& entries);

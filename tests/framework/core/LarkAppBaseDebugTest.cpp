@@ -23,11 +23,6 @@ constexpr int32_t kF11 = 20;
 
 class LarkAppBaseDebug : public AppTestBase {
 protected:
-    TestApp& startApp() {
-        TestApp& started = makeApp();
-        EXPECT_TRUE(started.Init());
-        return started;
-    }
     // The number ScreenshotNumberCallback arrives at over a folder's entries.
     static int32_t nextNumber(const std::vector<std::pair<std::string, bool>>& entries) {
         int32_t next = 0;

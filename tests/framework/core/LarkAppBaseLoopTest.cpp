@@ -24,11 +24,6 @@ protected:
 
     ManualClock clock;
 
-    TestApp& startApp() {
-        TestApp& started = makeApp();
-        EXPECT_TRUE(started.Init());
-        return started;
-    }
     // Each flip returns at the next refresh of a display of that frequency.
     void flipOnRefresh(TestApp& started, int32_t frequency) {
         started.fakeWindow().displayFrequency = frequency;

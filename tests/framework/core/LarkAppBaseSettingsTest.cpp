@@ -13,11 +13,6 @@ namespace {
 
 class LarkAppBaseSettings : public AppTestBase {
 protected:
-    TestApp& startApp() {
-        TestApp& started = makeApp();
-        EXPECT_TRUE(started.Init());
-        return started;
-    }
     std::string engineVolumes() const {
         const RecordedCall* const last = sound.calls.last("setGlobalVolumes");
         return last != nullptr ? last->text() : "";
