@@ -71,20 +71,10 @@ int32_t KWindowD3D::frameCapRate() const {
 }
 
 bool KWindowD3D::getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image) {
-    if (!device8) {
-        return false;
-    }
     // The back buffer is lockable: it is read where it is.
-    Ref<Surface> backBuffer;
-    const Result fetched = device8->GetBackBuffer(0, BackBufferType::mono, backBuffer.put());
-    if (failed(fetched) || !backBuffer) {
-        d3d.log("GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", resultCode(fetched));
-        return false;
-    }
     SurfaceDesc desc;
-    const Result described = backBuffer->GetDesc(&desc);
-    if (failed(described)) {
-        d3d.log("GetDesc returned 0x%X for getBackBufferAsImage, ERROR", resultCode(described));
+    const Ref<Surface> backBuffer = fetchBackBuffer(desc);
+    if (!backBuffer) {
         return false;
     }
     LockedRect locked;

@@ -17,6 +17,7 @@ class Device;
 class Device8;
 class Direct3D;
 class Direct3D8;
+class Surface;
 }  // namespace platform::d3d
 
 class KD3D9State;
@@ -136,6 +137,8 @@ protected:
     virtual int32_t frameCapRate() const { return maxFrameRate; }
     void releaseDeviceObjects();
     void cleanUp();
+    // The back buffer and its description for a capture; none (logged) when either fails.
+    platform::d3d::Ref<platform::d3d::Surface> fetchBackBuffer(platform::d3d::SurfaceDesc& desc);
     // Converts the viewport of a locked back buffer into the image, resampled to width x height;
     // false (logged) for a format that cannot be read.
     bool readViewport(platform::d3d::Format format, const platform::d3d::LockedRect& locked, int32_t width,

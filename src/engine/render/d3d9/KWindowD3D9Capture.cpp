@@ -6,6 +6,7 @@
 #include "engine/render/d3d9/KD3D9State.h"
 #include "engine/render/d3d9/KWindowD3D9.h"
 #include "platform/d3d/Device.h"
+#include "platform/d3d/Device8.h"
 #include "platform/d3d/PixelFormat.h"
 #include "platform/d3d/Surface.h"
 #include "platform/d3d/Texture.h"
@@ -41,20 +42,29 @@ private:
 
 }  // namespace
 
-bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image) {
-    if (!device) {
-        return false;
-    }
+Ref<Surface> KWindowD3D9::fetchBackBuffer(SurfaceDesc& desc) {
     Ref<Surface> backBuffer;
-    const Result fetched = device->GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put());
+    if (!device) {
+        return backBuffer;
+    }
+    const Result fetched = device8 ? device8->GetBackBuffer(0, BackBufferType::mono, backBuffer.put())
+                                   : device->GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put());
     if (failed(fetched) || !backBuffer) {
         d3d.log("GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", resultCode(fetched));
-        return false;
+        return Ref<Surface>();
     }
-    SurfaceDesc desc;
     const Result described = backBuffer->GetDesc(&desc);
     if (failed(described)) {
         d3d.log("GetDesc returned 0x%X for getBackBufferAsImage, ERROR", resultCode(described));
+        return Ref<Surface>();
+    }
+    return backBuffer;
+}
+
+bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image) {
+    SurfaceDesc desc;
+    Ref<Surface> backBuffer = fetchBackBuffer(desc);
+    if (!backBuffer) {
         return false;
     }
     Ref<Texture> copy;
