@@ -1,31 +1,12 @@
 #include "game/app/CGameTexts.h"
 
-#include <cstdio>
-
 #include "game/app/GameTextUtils.h"
-#include "platform/system/RegularFile.h"
+#include "game/app/ReadDiskFile.h"
 #include "platform/system/Utf8.h"
 
 namespace Lark {
 
 namespace {
-
-bool ReadCappedFile(const char* path, std::string& bytes) {
-    FILE* const file = platform::openRegularFile(path);
-    if (file == nullptr) {
-        return false;
-    }
-    char chunk[65536];
-    size_t count = 0;
-    bool fits = true;
-    while (fits && (count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        fits = bytes.size() + count <= CGameTexts::kMaxFileSize;
-        bytes.append(chunk, fits ? count : 0);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return fits && !failed;
-}
 
 void AppendUtf16(std::u16string& text, char32_t codePoint) {
     if (codePoint < 0x10000) {
@@ -92,7 +73,7 @@ std::u16string ReadWideTextLine(std::u16string_view& text) {
 
 void CGameTexts::Load() {
     std::string bytes;
-    if (!ReadCappedFile(kFileName, bytes)) {
+    if (!ReadDiskFile(kFileName, kMaxFileSize, bytes)) {
         return;
     }
     const std::u16string decoded = DecodeUnicodeText(bytes);

@@ -1,15 +1,14 @@
 #include "game/app/GameXmlFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <tinyxml.h>
 
 #include "framework/core/LarkStrings.h"
+#include "game/app/ReadDiskFile.h"
 #include "platform/system/FileReplace.h"
-#include "platform/system/RegularFile.h"
 
 namespace Lark {
 
@@ -21,26 +20,6 @@ std::string DiskPath(std::string_view path) {
     std::string diskPath(path);
     std::replace(diskPath.begin(), diskPath.end(), '\\', '/');
     return diskPath;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    FILE* const file = platform::openRegularFile(path.c_str());
-    if (file == nullptr) {
-        return false;
-    }
-    char chunk[65536];
-    size_t count = 0;
-    bool fits = true;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        if (bytes.size() + count > kMaxXmlFileSize) {
-            fits = false;
-            break;
-        }
-        bytes.append(chunk, count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return fits && !failed;
 }
 
 size_t SkipPast(std::string_view text, size_t from, std::string_view end) {
@@ -142,7 +121,7 @@ void ConvertToTinyXml(const CXmlNode& node, TiXmlNode& parent) {
 
 std::unique_ptr<CXmlNode> LoadXmlFile(std::string_view path) {
     std::string bytes;
-    if (!ReadWholeFile(DiskPath(path), bytes) || bytes.empty() || !NestingFits(bytes)) {
+    if (!ReadDiskFile(DiskPath(path), kMaxXmlFileSize, bytes) || bytes.empty() || !NestingFits(bytes)) {
         return nullptr;
     }
     TiXmlDocument document;
