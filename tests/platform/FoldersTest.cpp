@@ -7,36 +7,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Clipboard.h"
-
-namespace {
-
-// Sets (or, with none, removes) an environment variable for the life of the scope.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const char* value) : name(name) {
-        if (const char* const old = std::getenv(name)) {
-            previous = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~EnvironmentScope() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
-}  // namespace
+#include "support/EnvironmentScope.h"
 
 TEST(PlatformFolders, ApplicationDataFolderFollowsXdg) {
     const EnvironmentScope home("HOME", "/home/player/");

@@ -9,6 +9,7 @@
 #include "framework/core/LarkProperties.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MusicManager.h"
+#include "framework/core/ResourceManager.h"
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/fonts/LarkFont.h"
@@ -56,6 +57,7 @@ LarkAppBase::~LarkAppBase() {
     gRenderTargetImage = nullptr;
     // Widgets may hold images and fonts of the caches: the tree goes before them.
     widgetManager.reset();
+    resourceManager.reset();
     fontCache.reset();
     imageCache.reset();
     soundManager.reset();

@@ -24,6 +24,7 @@ class LarkFont;
 class LarkImage;
 class LarkProperties;
 class MusicManager;
+class ResourceManager;
 class SoundManager;
 class Widget;
 class WidgetManager;
@@ -123,6 +124,7 @@ public:
     // Null before they are made and after the main loop's shutdown.
     virtual MusicManager* GetMusicManager() { return musicManager.get(); }
     virtual SoundManager* GetSoundManager() { return soundManager.get(); }
+    virtual ResourceManager* GetResourceManager() { return resourceManager.get(); }
     virtual ImageCache* GetImageCache() { return imageCache.get(); }
     virtual FontCache* GetFontCache() { return fontCache.get(); }
     virtual WidgetManager* GetWidgetManager() { return widgetManager.get(); }
@@ -269,6 +271,7 @@ protected:
     uint32_t vsyncCheckCount = 0;
     int32_t debugOverlayMode = 0;
     int32_t rendererType = -1;
+    std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<MusicManager> musicManager;
     std::unique_ptr<ImageCache> imageCache;

@@ -13,6 +13,7 @@
 #include "framework/core/LarkLog.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MusicManager.h"
+#include "framework/core/ResourceManager.h"
 #include "framework/core/SoundManager.h"
 #include "framework/core/UserDataFolder.h"
 #include "framework/ui/fonts/FontCache.h"
@@ -74,6 +75,7 @@ bool LarkAppBase::Init() {
         }
     }
 
+    resourceManager = std::make_unique<ResourceManager>();
     imageCache = std::make_unique<ImageCache>();
     fontCache = std::make_unique<FontCache>();
     musicManager = std::make_unique<MusicManager>();

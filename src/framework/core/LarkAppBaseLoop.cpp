@@ -7,6 +7,7 @@
 #include "framework/core/LarkLog.h"
 #include "framework/core/LarkProperties.h"
 #include "framework/core/MusicManager.h"
+#include "framework/core/ResourceManager.h"
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -259,6 +260,8 @@ void LarkAppBase::ShutDownInOrder() {
 }
 
 void LarkAppBase::ReleaseManagers() {
+    // Its records hold images, fonts, samples and streams of the caches and managers below.
+    resourceManager.reset();
     if (FontCache* const cache = GetFontCache()) {
         cache->Purge(true);
     }

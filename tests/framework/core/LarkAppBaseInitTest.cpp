@@ -71,6 +71,7 @@ TEST_F(LarkAppBaseInit, StartsInOrderAndMakesTheManagers) {
     EXPECT_EQ(window.calls.last("setMaxFrameRate")->text(), "setMaxFrameRate(0)");
     EXPECT_EQ(window.eventCallback, &Lark::EngineEventCallback);
 
+    ASSERT_NE(started.GetResourceManager(), nullptr);
     ASSERT_NE(started.GetImageCache(), nullptr);
     ASSERT_NE(started.GetFontCache(), nullptr);
     ASSERT_NE(started.GetSoundManager(), nullptr);

@@ -221,6 +221,7 @@ TEST_F(LarkAppBaseLoop, ShutsDownInOrderAndWritesTheSettings) {
     runUpdates(started, 3);
 
     EXPECT_EQ(started.log.back(), "Shutdown");
+    EXPECT_EQ(started.GetResourceManager(), nullptr);
     EXPECT_EQ(started.GetSoundManager(), nullptr);
     EXPECT_EQ(started.GetMusicManager(), nullptr);
     EXPECT_EQ(started.GetImageCache(), nullptr);

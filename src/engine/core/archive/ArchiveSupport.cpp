@@ -1,8 +1,11 @@
 #include "engine/core/archive/ArchiveSupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <new>
+
+#include <unistd.h>
 
 #include "engine/core/AsciiCase.h"
 
@@ -36,6 +39,24 @@ uint8_t* allocateEntry(uint64_t size) {
         return nullptr;
     }
     return new (std::nothrow) uint8_t[size];
+}
+
+bool readAt(FILE* file, int64_t offset, void* bytes, uint64_t count) {
+    const int descriptor = fileno(file);
+    auto* into = static_cast<uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t got = pread(descriptor, into, count, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        into += got;
+        offset += got;
+        count -= static_cast<uint64_t>(got);
+    }
+    return true;
 }
 
 int32_t clampPosition(int64_t position) {

@@ -233,8 +233,7 @@ bool KResourceArchiveTar::loadFile(std::string_view path, uint8_t*& data, uint32
         return false;
     }
     std::unique_ptr<uint8_t[]> bytes(archive::allocateEntry(entry->size));
-    if (!bytes || fseeko(stream.get(), entry->dataOffset, SEEK_SET) != 0 ||
-        std::fread(bytes.get(), 1, entry->size, stream.get()) != entry->size) {
+    if (!bytes || !archive::readAt(stream.get(), entry->dataOffset, bytes.get(), entry->size)) {
         return false;
     }
     data = bytes.release();

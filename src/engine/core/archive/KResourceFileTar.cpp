@@ -46,8 +46,7 @@ int32_t KResourceFileTar::read(void* buffer, uint32_t length) {
         return kReadFailed;
     }
     const uint64_t available = std::min<uint64_t>(wanted, static_cast<uint64_t>(size - at));
-    if (fseeko(file.get(), dataOffset + at, SEEK_SET) != 0 ||
-        std::fread(bytes, 1, available, file.get()) != available) {
+    if (!archive::readAt(file.get(), dataOffset + at, bytes, available)) {
         return kReadFailed;
     }
     return available == wanted ? kOk : kReadFailed;

@@ -4,6 +4,7 @@
 
 #include "framework/ui/widgets/ButtonListener.h"
 #include "framework/ui/widgets/DefaultFont.h"
+#include "framework/ui/widgets/ScaledAlpha.h"
 
 namespace Lark {
 
@@ -17,14 +18,6 @@ constexpr std::array<ColorRGB, 6> kButtonColors = {{
         {132, 132, 132},  // bevel shadow
         {212, 212, 212},  // face
 }};
-
-// Into 0..1; anything that is not a number above 0 is 0.
-double UnitRange(double value) {
-    if (!(value > 0)) {
-        return 0;
-    }
-    return value < 1 ? value : 1;
-}
 
 // A fade ends exactly at 0 or 1, where steps such as 0.1 leave a rounding error short of it.
 double FadedTo(double value) {

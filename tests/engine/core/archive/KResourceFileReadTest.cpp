@@ -1,5 +1,7 @@
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -140,4 +142,42 @@ TEST(KResourceFileRead, FolderFilesFollowTheirStream) {
     EXPECT_EQ(file->seek(1, -3), 0);
     EXPECT_EQ(file->tell(where), 0);
     EXPECT_EQ(where, 7);
+}
+
+// Entries of one tar archive read on two threads at once (a video streamed on its decoder thread
+// while the game loads pictures) each get their own bytes.
+TEST(KResourceFileRead, TarEntriesReadOnTwoThreadsAtOnce) {
+    TempFolder folder;
+    const std::string first(8192, 'a');
+    const std::string second(8192, 'b');
+    const std::string path =
+            folder.write("data.tar", fixtures::tarFile("first", first) + fixtures::tarFile("second", second));
+    KResourceArchiveTar archive;
+    ASSERT_EQ(archive.openArchive(path.c_str(), 0, nullptr), 0);
+
+    std::atomic<int> wrongReads{0};
+    const auto reader = [&](const char* name, const std::string& expected) {
+        const std::unique_ptr<KResourceFile> file(archive.openFile(name));
+        if (!file) {
+            wrongReads += 1;
+            return;
+        }
+        std::string bytes(expected.size(), '\0');
+        for (int round = 0; round < 2000; ++round) {
+            file->seek(0, 0);
+            if (file->read(bytes.data(), static_cast<uint32_t>(bytes.size())) != 0 || bytes != expected) {
+                wrongReads += 1;
+            }
+            uint8_t* data = nullptr;
+            uint32_t size = 0;
+            if (!archive.loadFile(name, data, size) || std::string(reinterpret_cast<char*>(data), size) != expected) {
+                wrongReads += 1;
+            }
+            delete[] data;
+        }
+    };
+    std::thread other(reader, "second", second);
+    reader("first", first);
+    other.join();
+    EXPECT_EQ(wrongReads.load(), 0);
 }

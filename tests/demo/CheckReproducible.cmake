@@ -1,0 +1,52 @@
+# Lays the program folder out a second time into a fresh folder and compares the two, file by
+# file; the folder must also stay under its size budget.
+#
+#   cmake -DSOURCE=<repository> -DGAME=<program folder> -DTOOLS=<generators> -DSECOND=<scratch>
+#         -P CheckReproducible.cmake
+set(budget 8388608)
+file(REMOVE_RECURSE ${SECOND})
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE} -DGAME=${SECOND} -DTOOLS=${TOOLS}
+                        -P ${SOURCE}/tools/demo/LayOutGame.cmake
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the second run of the generators failed")
+endif()
+
+function(list_files folder out)
+    file(GLOB_RECURSE files RELATIVE ${folder} ${folder}/*)
+    list(REMOVE_ITEM files vellmarsh .stamp)
+    list(SORT files)
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+list_files(${GAME} first)
+list_files(${SECOND} second)
+
+set(problems "")
+if(NOT first STREQUAL second)
+    set(only_first ${first})
+    list(REMOVE_ITEM only_first ${second})
+    set(only_second ${second})
+    list(REMOVE_ITEM only_second ${first})
+    string(APPEND problems "\n  files differ: only in the first run: ${only_first}; only in the second: ${only_second}")
+endif()
+set(total 0)
+foreach(relative ${first})
+    file(SIZE ${GAME}/${relative} size)
+    math(EXPR total "${total} + ${size}")
+    if(EXISTS ${SECOND}/${relative})
+        file(SHA256 ${GAME}/${relative} a)
+        file(SHA256 ${SECOND}/${relative} b)
+        if(NOT a STREQUAL b)
+            string(APPEND problems "\n  ${relative} differs between two runs")
+        endif()
+    endif()
+endforeach()
+list(LENGTH first count)
+message(STATUS "program folder: ${count} files, ${total} bytes (budget ${budget})")
+if(total GREATER_EQUAL budget)
+    string(APPEND problems "\n  the folder holds ${total} bytes, over its budget of ${budget}")
+endif()
+file(REMOVE_RECURSE ${SECOND})
+if(problems)
+    message(FATAL_ERROR "the program folder is not reproducible or too large:${problems}")
+endif()

@@ -1,0 +1,181 @@
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DemoTexts.h"
+#include "DemoTree.h"
+#include "engine/core/KEngineImage.h"
+#include "engine/core/KImageBufferHolder.h"
+#include "engine/core/sound/KSound.h"
+#include "engine/core/video/KVideo.h"
+#include "engine/render/KEngineRender.h"
+#include "support/FileRegistryScope.h"
+#include "support/RecordingMakers.h"
+#include "support/RendererMakersScope.h"
+#include "support/SoundDeviceScope.h"
+
+// What the generators wrote, read back by the engine's own readers.
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::vector<std::string> filesEndingIn(const std::string& extension) {
+    std::vector<std::string> out;
+    for (const std::string& file : demo::gameFiles()) {
+        if (endsWith(file, extension)) {
+            out.push_back(file);
+        }
+    }
+    return out;
+}
+
+std::string fullPath(const std::string& file) {
+    return (demo::gameFolder() / file).string();
+}
+
+class DemoSoundTest : public ::testing::Test {
+protected:
+    FileRegistryScope files{demo::gameFolder().string()};
+    SoundDeviceScope scope{SoundDeviceScope::Kind::manual};
+};
+
+}  // namespace
+
+TEST(DemoDecode, EveryPictureDecodes) {
+    std::vector<std::string> offenders;
+    const std::vector<std::string> pictures = filesEndingIn(".png");
+    for (const std::string& file : pictures) {
+        const std::string bytes = demo::readGameFile(file);
+        KImageBufferHolder image;
+        if (!image.image.decode(KEngineImage::kTypePng, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                static_cast<uint32_t>(bytes.size())) ||
+            image.image.width < 1 || image.image.height < 1) {
+            offenders.push_back(file);
+        }
+    }
+    EXPECT_GT(pictures.size(), 50u);
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST_F(DemoSoundTest, EverySoundLoadsAsASample) {
+    std::vector<std::string> offenders;
+    const std::vector<std::string> sounds = filesEndingIn(".ogg");
+    for (const std::string& file : sounds) {
+        if (file.rfind("sounds/", 0) != 0) {
+            continue;
+        }
+        KSound sound;
+        if (!sound.loadSample(fullPath(file).c_str(), 100, false, 1)) {
+            offenders.push_back(file);
+        }
+    }
+    EXPECT_GT(sounds.size(), 10u);
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST_F(DemoSoundTest, EveryTuneIsLongEnoughToStartAsAStream) {
+    std::vector<std::string> offenders;
+    int32_t tunes = 0;
+    for (const std::string& file : filesEndingIn(".ogg")) {
+        if (file.rfind("music/", 0) != 0) {
+            continue;
+        }
+        ++tunes;
+        KSound sound;
+        // A stream shorter than one of its halves never starts.
+        if (!sound.loadStream(fullPath(file).c_str())) {
+            offenders.push_back(file + " does not load");
+            continue;
+        }
+        sound.playStream(false);
+        if (!sound.isPlaying()) {
+            offenders.push_back(file + " does not start");
+        }
+        sound.stopStream();
+    }
+    EXPECT_GE(tunes, 2);
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST_F(DemoSoundTest, TheVideoOpensAtItsSize) {
+    const RendererMakersScope makers(recordingRendererMakers());
+    KEngineRender::restoreRendererType(1);
+    KVideo video;
+    ASSERT_TRUE(video.openVideo(fullPath("images/cut_scenes/start/river.ogv").c_str(), false, nullptr, nullptr, false,
+                                false));
+    EXPECT_EQ(video.getFrameWidth(), 256.0f);
+    EXPECT_EQ(video.getFrameHeight(), 144.0f);
+    video.closeVideo();
+}
+
+TEST(DemoDecode, EveryAnimationHasItsKeyFramesAndMesh) {
+    // The lines the animation reader takes: N, frames per second, N + 1 key frames of two to six
+    // numbers, then optionally M triangles with 3M texture points and 3M corners per key frame.
+    std::vector<std::string> offenders;
+    const std::vector<std::string> animations = filesEndingIn(".anm");
+    for (const std::string& file : animations) {
+        std::vector<std::vector<std::string>> lines;
+        std::string line;
+        for (const char c : demo::readGameFile(file) + "\n") {
+            if (c == '\n') {
+                if (!demo::words(line).empty()) {
+                    lines.push_back(demo::words(line));
+                }
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        const size_t frames = lines.size() >= 2 ? std::stoul(lines[0][0]) + 1 : 0;
+        bool fits = lines.size() >= 2 + frames && frames > 0 && lines[0].size() == 1 && lines[1].size() == 1;
+        for (size_t i = 2; fits && i < 2 + frames; ++i) {
+            fits = lines[i].size() >= 2 && lines[i].size() <= 6;
+        }
+        if (fits && lines.size() > 2 + frames) {
+            const size_t triangles = std::stoul(lines[2 + frames][0]);
+            fits = triangles > 0 && lines.size() == 3 + frames + 3 * triangles * (frames + 1);
+            for (size_t i = 3 + frames; fits && i < lines.size(); ++i) {
+                fits = lines[i].size() == 2;
+            }
+        }
+        if (!fits) {
+            offenders.push_back(file);
+        }
+    }
+    EXPECT_FALSE(animations.empty());
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST(DemoDecode, TheTextTableHoldsEveryEntryOfItsSource) {
+    // The source is UTF-8 (ASCII here), one entry a line; the table the game reads is UTF-16 with
+    // CR LF and must give the same ids and texts.
+    std::ifstream source(std::string(VELLMARSH_DATA_SOURCE) + "/gametexts.txt");
+    ASSERT_TRUE(source.good());
+    std::map<int32_t, std::u16string> expected;
+    std::string line;
+    while (std::getline(source, line)) {
+        const size_t blank = line.find(' ');
+        const int32_t id = std::atoi(line.substr(0, blank).c_str());
+        if (id != 0 && blank != std::string::npos) {
+            std::u16string text;
+            for (size_t i = blank + 1; i < line.size(); ++i) {
+                const bool lineBreak = line.compare(i, 2, "\\n") == 0;
+                text += lineBreak ? u'\n' : static_cast<char16_t>(line[i]);
+                i += lineBreak ? 1 : 0;
+            }
+            expected[id] = text;
+        }
+    }
+    const std::string table = demo::readGameFile("data/gametexts.txt");
+    ASSERT_EQ(table.compare(0, 2, "\xFF\xFE"), 0) << "the table starts with its byte-order mark";
+    EXPECT_NE(table.find(std::string("\r\0\n\0", 4)), std::string::npos) << "lines end in CR LF";
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(demo::gameTexts(), expected);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Sounds and music synthesised for the demo content: mono 16-bit samples from a recipe.
+namespace demogen {
+
+struct SoundRecipe {
+    // "sine" / "square" (f0 f1: a sweep), "saw" (f vibrato), "notes" (f ...: equal steps),
+    // "noise" (smoothing 0-1), "crackle" (pops per second), "formant" (f0 f1 f2: a voiced vowel
+    // gliding between two formants), "silence".
+    std::string kind;
+    int32_t milliseconds = 100;
+    std::vector<double> parameters;
+    // The end fades into the start over 50 ms, so the sound repeats without a click.
+    bool loop = false;
+    // The noise generator's seed.
+    uint32_t seed = 1;
+};
+
+// A tune: the bar's steps as scale degrees of a major scale over the root ("-" a rest), played
+// over and over at the tempo for the length, over a bass on the first degree of each bar.
+struct MusicRecipe {
+    double seconds = 10;
+    double beatsPerMinute = 120;
+    double rootHertz = 262;
+    std::vector<std::string> steps;
+};
+
+// The samples at the rate; none for an unknown kind or missing parameters.
+std::optional<std::vector<int16_t>> synthesise(const SoundRecipe& recipe, int32_t rate);
+std::vector<int16_t> compose(const MusicRecipe& recipe, int32_t rate);
+
+// A seed from a name (FNV-1a), so that each sound has its own noise on every run.
+uint32_t seedOf(const std::string& name);
+
+}  // namespace demogen

@@ -1,0 +1,297 @@
+// Draws the demo's pictures from two tables: images.tsv (one picture a line, with its hover,
+// pressed, disabled and gold variants and an optional cel description) and atlases.tsv (one
+// atlas entry a line; the entries of an atlas are packed onto one sheet with its description).
+//
+//     make_images <images table> <atlases table> <program folder>
+//
+// Labels are set in DejaVu Sans Bold. The output is the same bytes on every run.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo/demogen/AtlasPacker.h"
+#include "demo/demogen/Canvas.h"
+#include "demo/demogen/FontFiles.h"
+#include "demo/demogen/GlyphFace.h"
+#include "demo/demogen/PngWriter.h"
+#include "demo/demogen/Table.h"
+
+namespace {
+
+using demogen::Canvas;
+
+constexpr uint32_t kOutline = 0xFF202020u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// A cel grid: columns, rows and the delay between frames.
+struct Cels {
+    int32_t columns = 1;
+    int32_t rows = 1;
+    std::string delay = "1";
+};
+
+struct Picture {
+    std::string name;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string kind;
+    uint32_t colour = 0;
+    std::string label;
+    std::vector<std::string> variants;
+    std::optional<Cels> cels;
+};
+
+// "4x1@0.15", or "-" for none.
+std::optional<std::optional<Cels>> parseCels(const std::string& text) {
+    if (text == "-") {
+        return std::optional<Cels>();
+    }
+    const std::vector<std::string> parts = demogen::splitText(text, '@');
+    const std::optional<std::pair<int32_t, int32_t>> grid = demogen::parseSize(parts[0]);
+    if (!grid || parts.size() != 2 || !demogen::parseDecimal(parts[1])) {
+        return std::nullopt;
+    }
+    return std::optional<Cels>(Cels{grid->first, grid->second, parts[1]});
+}
+
+std::optional<Picture> parsePicture(const std::vector<std::string>& columns) {
+    if (columns.size() != 7) {
+        return std::nullopt;
+    }
+    const auto size = demogen::parseSize(columns[1]);
+    const auto colour = demogen::parseColour(columns[3]);
+    const auto cels = parseCels(columns[6]);
+    if (!size || !colour || !cels) {
+        return std::nullopt;
+    }
+    Picture picture{columns[0], size->first, size->second, columns[2], *colour, columns[4] == "-" ? "" : columns[4],
+                    {},         *cels};
+    if (columns[5] != "-") {
+        picture.variants = demogen::splitText(columns[5], ',');
+    }
+    return picture;
+}
+
+// DejaVu Sans Bold at the sizes asked for, opened once each.
+class Faces {
+public:
+    explicit Faces(std::string path) : path(std::move(path)) {}
+    const demogen::GlyphFace& at(int32_t pixels) {
+        std::unique_ptr<demogen::GlyphFace>& face = faces[pixels];
+        if (!face) {
+            face = std::make_unique<demogen::GlyphFace>(path, pixels);
+        }
+        return *face;
+    }
+
+private:
+    std::string path;
+    std::map<int32_t, std::unique_ptr<demogen::GlyphFace>> faces;
+};
+
+uint32_t darker(uint32_t colour) {
+    using demogen::channelOf;
+    return demogen::makeColour(channelOf(colour, 0) / 2, channelOf(colour, 1) / 2, channelOf(colour, 2) / 2, 255);
+}
+
+int32_t labelSize(int32_t width, int32_t height, const std::string& label) {
+    const int32_t byWidth = label.empty() ? height : (width * 3 / 2) / static_cast<int32_t>(label.size() + 1);
+    return std::clamp(std::min(height / 3, byWidth), 7, 24);
+}
+
+// One cel of a picture, in the picture's own kind.
+void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h, int32_t index,
+             int32_t count) {
+    const uint32_t edge = darker(p.colour);
+    const int32_t size = labelSize(w, h, p.label);
+    if (p.kind == "marker") {
+        return;
+    }
+    if (p.kind == "backdrop") {
+        canvas.fill(x, y, w, h, p.colour);
+        canvas.rect(x, y + h * 2 / 3, w, h / 3, edge);
+        canvas.label(faces.at(24), p.label, x + 160, y + 30, kWhite);
+    } else if (p.kind == "checker") {
+        Canvas cell(w, h);
+        cell.checker(std::max(w / 8, 2), p.colour, 0xFF000000u);
+        canvas.draw(cell, x, y);
+        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
+    } else if (p.kind == "panel") {
+        canvas.rect(x, y, w, h, p.colour);
+        canvas.frame(x, y, w, h, std::max(std::min({2, w / 4, h / 4}), 1), edge);
+        canvas.label(faces.at(std::clamp(std::min(h / 12, 20), 7, 20)), p.label, x + w / 2, y + 18, edge);
+    } else if (p.kind == "ring") {
+        canvas.ring(x, y, w, h, std::max(w / 8, 2), p.colour);
+        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, edge);
+    } else if (p.kind == "cursor") {
+        canvas.ellipse(x + 4, y + 4, w - 8, h - 8, p.colour);
+        canvas.ring(x + 4, y + 4, w - 8, h - 8, 2, kOutline);
+        canvas.triangle(x + w / 2 - 3, y + 1, x + w / 2 + 3, y + 1, x + w / 2, y + 6, kOutline);
+        canvas.label(faces.at(std::min(size, 12)), p.label, x + w / 2, y + h / 2, kWhite);
+    } else if (p.kind == "box" || p.kind == "place") {
+        canvas.rect(x, y, w, h, p.kind == "place" ? (p.colour & 0x00FFFFFFu) | 0x80000000u : p.colour);
+        canvas.frame(x, y, w, h, std::max(std::min({2, w / 6, h / 6}), 1), kOutline, p.kind == "place");
+        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
+    } else {
+        canvas.ellipse(x, y, w, h, p.colour);
+        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
+    }
+    // The frames of a sequence show their place: a row of pips, the current one white, and a
+    // bob of two pixels every other frame.
+    if (count > 1) {
+        for (int32_t i = 0; i < count; ++i) {
+            canvas.fill(x + 3 + i * 5, y + h - 6 - (index % 2) * 2, 3, 3, i == index ? kWhite : kOutline);
+        }
+    }
+}
+
+Canvas drawPicture(Faces& faces, const Picture& p) {
+    Canvas canvas(p.width, p.height);
+    const Cels cels = p.cels.value_or(Cels{});
+    const int32_t w = p.width / cels.columns;
+    const int32_t h = p.height / cels.rows;
+    for (int32_t i = 0; i < cels.columns * cels.rows; ++i) {
+        drawCel(canvas, faces, p, (i % cels.columns) * w, (i / cels.columns) * h, w, h, i, cels.columns * cels.rows);
+    }
+    return canvas;
+}
+
+std::optional<Canvas> variant(const Canvas& picture, const std::string& kind) {
+    if (kind == "over") {
+        return picture.lightened(70);
+    }
+    if (kind == "down") {
+        return picture.darkened(75, 1);
+    }
+    if (kind == "disabled") {
+        return picture.greyed();
+    }
+    if (kind == "gold") {
+        Canvas gold = picture;
+        gold.rect(0, picture.height() - picture.height() / 6, picture.width(), picture.height() / 6, 0xFF20C8F0u);
+        return gold;
+    }
+    return std::nullopt;
+}
+
+class Writer {
+public:
+    explicit Writer(std::filesystem::path root) : root(std::move(root)) {}
+
+    bool write(const std::string& name, const std::string& extension, const std::vector<uint8_t>& bytes) const {
+        return demogen::writeContent("make_images", (root / (name + extension)).string(), bytes);
+    }
+    bool write(const std::string& name, const std::string& extension, const std::string& text) const {
+        return write(name, extension, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+private:
+    std::filesystem::path root;
+};
+
+bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, const Writer& out) {
+    for (const demogen::TableRow& row : rows) {
+        const std::optional<Picture> picture = parsePicture(row.columns);
+        if (!picture) {
+            std::fprintf(stderr, "make_images: images line %d is not a picture\n", row.lineNumber);
+            return false;
+        }
+        const Canvas canvas = drawPicture(faces, *picture);
+        if (!out.write(picture->name, ".png", canvas.png())) {
+            return false;
+        }
+        for (const std::string& kind : picture->variants) {
+            const std::optional<Canvas> other = variant(canvas, kind);
+            if (!other) {
+                std::fprintf(stderr, "make_images: images line %d: no variant %s\n", row.lineNumber, kind.c_str());
+                return false;
+            }
+            if (!out.write(picture->name + "_" + kind, ".png", other->png())) {
+                return false;
+            }
+        }
+        if (picture->cels && !out.write(picture->name, ".xml",
+                                        "<image cols=\"" + std::to_string(picture->cels->columns) + "\" rows=\"" +
+                                                std::to_string(picture->cels->rows) + "\" frame_delay=\"" +
+                                                picture->cels->delay + "\"/>\n")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The atlas entries, grouped by atlas in the order the table first names them.
+bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const Writer& out) {
+    std::vector<std::pair<std::string, std::vector<Picture>>> atlases;
+    for (const demogen::TableRow& row : rows) {
+        // An entry is a picture without variants: atlas, name, size, kind, colour, label, cels.
+        const std::vector<std::string>& c = row.columns;
+        const std::optional<Picture> entry =
+                c.size() == 7 ? parsePicture({c[1], c[2], c[3], c[4], c[5], "-", c[6]}) : std::nullopt;
+        if (!entry) {
+            std::fprintf(stderr, "make_images: atlases line %d is not an atlas entry\n", row.lineNumber);
+            return false;
+        }
+        if (atlases.empty() || atlases.back().first != row.columns[0]) {
+            atlases.emplace_back(row.columns[0], std::vector<Picture>{});
+        }
+        atlases.back().second.push_back(*entry);
+    }
+    for (const auto& [atlas, entries] : atlases) {
+        std::vector<std::pair<int32_t, int32_t>> sizes;
+        for (const Picture& entry : entries) {
+            sizes.emplace_back(entry.width, entry.height);
+        }
+        demogen::AtlasPacker packer(1024);
+        if (!packer.pack(sizes)) {
+            std::fprintf(stderr, "make_images: the entries of %s do not fit a sheet\n", atlas.c_str());
+            return false;
+        }
+        Canvas sheet(packer.width(), packer.height());
+        std::string description = "<atlas>\n";
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const demogen::AtlasPacker::Place& place = packer.places()[i];
+            sheet.draw(drawPicture(faces, entries[i]), place.x, place.y);
+            description += "  <inf n=\"" + entries[i].name + "\" r=\"" + std::to_string(place.x) + " " +
+                           std::to_string(place.y) + " " + std::to_string(place.width) + " " +
+                           std::to_string(place.height) + "\"";
+            if (const std::optional<Cels>& cels = entries[i].cels) {
+                description += " numb_cols=\"" + std::to_string(cels->columns) + "\" numb_rows=\"" +
+                               std::to_string(cels->rows) + "\" frame_delay=\"" + cels->delay + "\"";
+            }
+            description += "/>\n";
+        }
+        if (!out.write(atlas, ".png", sheet.png()) || !out.write(atlas, ".xml", description + "</atlas>\n")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: make_images <images table> <atlases table> <program folder>\n");
+        return 2;
+    }
+    const std::optional<std::vector<demogen::TableRow>> images = demogen::readTable(argv[1]);
+    const std::optional<std::vector<demogen::TableRow>> atlases = demogen::readTable(argv[2]);
+    if (!images || !atlases) {
+        std::fprintf(stderr, "make_images: cannot read the tables\n");
+        return 1;
+    }
+    const std::string face = demogen::findFontFile("DejaVuSans-Bold.ttf");
+    if (face.empty()) {
+        std::fprintf(stderr, "make_images: DejaVuSans-Bold.ttf is not installed (fonts-dejavu-core)\n");
+        return 1;
+    }
+    Faces faces(face);
+    const Writer out(argv[3]);
+    return makePictures(*images, faces, out) && makeAtlases(*atlases, faces, out) ? 0 : 1;
+}
