@@ -23,7 +23,7 @@
 namespace {
 
 struct TableLine {
-    demogen::ImageFontSpec spec;
+    demogen::ImageFontRecipe recipe;
     std::string set;
     std::string face;
 };
@@ -70,7 +70,7 @@ std::optional<TableLine> parseLine(const std::string& line) {
         return std::nullopt;
     }
     TableLine parsed;
-    parsed.spec.stem = columns[0];
+    parsed.recipe.stem = columns[0];
     parsed.set = columns[1];
     parsed.face = columns[2];
     const std::optional<int32_t> pixels = number(columns[3]);
@@ -79,10 +79,10 @@ std::optional<TableLine> parseLine(const std::string& line) {
     if (!pixels || *pixels == 0 || !chars || !advance || (columns[4] != "Main" && columns[4] != "Shadow,Main")) {
         return std::nullopt;
     }
-    parsed.spec.pixelSize = *pixels;
-    parsed.spec.shadow = columns[4] == "Shadow,Main";
-    parsed.spec.characters = *chars;
-    parsed.spec.fixedAdvance = *advance;
+    parsed.recipe.pixelSize = *pixels;
+    parsed.recipe.shadow = columns[4] == "Shadow,Main";
+    parsed.recipe.characters = *chars;
+    parsed.recipe.fixedAdvance = *advance;
     return parsed;
 }
 
@@ -101,19 +101,19 @@ bool render(const TableLine& line, const std::filesystem::path& folder, bool wit
         std::fprintf(stderr, "make_fonts: %s is not installed (fonts-dejavu-core)\n", line.face.c_str());
         return false;
     }
-    const demogen::GlyphFace face(facePath, line.spec.pixelSize);
+    const demogen::GlyphFace face(facePath, line.recipe.pixelSize);
     if (!face.isOpen()) {
         std::fprintf(stderr, "make_fonts: FreeType cannot open %s\n", facePath.c_str());
         return false;
     }
-    const demogen::ImageFontSheet sheet(face, line.spec);
-    const std::string sheetName = lowerCase(line.spec.stem) + ".png";
+    const demogen::ImageFontSheet sheet(face, line.recipe);
+    const std::string sheetName = lowerCase(line.recipe.stem) + ".png";
     const std::vector<uint8_t> png = sheet.png();
     if (png.empty() || !demogen::writeFile((folder / sheetName).string(), png) ||
-        !demogen::writeFile((folder / (line.spec.stem + ".txt")).string(), sheet.descriptor(sheetName)) ||
-        (withXml && !demogen::writeFile((folder / (lowerCase(line.spec.stem) + ".xml")).string(),
+        !demogen::writeFile((folder / (line.recipe.stem + ".txt")).string(), sheet.descriptor(sheetName)) ||
+        (withXml && !demogen::writeFile((folder / (lowerCase(line.recipe.stem) + ".xml")).string(),
                                         sheet.describedFontXml(sheetName)))) {
-        std::fprintf(stderr, "make_fonts: cannot write %s into %s\n", line.spec.stem.c_str(), folder.c_str());
+        std::fprintf(stderr, "make_fonts: cannot write %s into %s\n", line.recipe.stem.c_str(), folder.c_str());
         return false;
     }
     return true;

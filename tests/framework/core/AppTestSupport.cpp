@@ -71,14 +71,10 @@ FakeWindow& TestApp::fakeWindow() {
     return static_cast<FakeWindow&>(*window);
 }
 
-AppTestBase::AppTestBase() : previousUserFolder(Lark::gUserDataFolder) {
-    Lark::gUserDataFolder = Lark::WidenString(user.path().string() + "/");
-}
+AppTestBase::AppTestBase() = default;
 
 AppTestBase::~AppTestBase() {
     app.reset();
-    Lark::gUseRenderTarget = 1;
-    Lark::gUserDataFolder = previousUserFolder;
 }
 
 TestApp& AppTestBase::makeApp() {

@@ -9,16 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/LarkAppBase.h"
-#include "support/CapturingLogSink.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeSoundBackend.h"
-#include "support/FileRegistryScope.h"
-#include "support/RecordingMakers.h"
-#include "support/RendererMakersScope.h"
-#include "support/ScriptedWindowSource.h"
-#include "support/TempFolder.h"
-#include "support/TextStateScope.h"
-#include "support/WorkingFolderScope.h"
+#include "support/AppEnvironment.h"
 
 class FakeWindow;
 
@@ -68,11 +59,9 @@ public:
     using LarkAppBase::window;
 };
 
-// Everything an application touches, made harmless for one test: a program folder as the data
-// path and working folder, a per-user folder, a desktop of 1280 x 1024, the recording renderer
-// (windows are FakeWindows), the recording sound backend, a captured log and recorded message
-// boxes. The application itself is made by makeApp, with a title no other test process uses.
-class AppTestBase : public ::testing::Test {
+// The application of a test, made in a harmless environment (AppEnvironment) with a title no other
+// test process uses.
+class AppTestBase : public ::testing::Test, protected AppEnvironment {
 protected:
     AppTestBase();
     ~AppTestBase() override;
@@ -87,16 +76,5 @@ protected:
     // absent).
     std::string storedSetting(const std::string& key, const std::string& kind) const;
 
-    TempFolder program;
-    TempFolder user;
-    FileRegistryScope files{program.path().string()};
-    WorkingFolderScope working{std::filesystem::current_path()};
-    ScriptedWindowSource platformWindows;
-    RendererMakersScope makers{recordingRendererMakers()};
-    FakeSoundBackend sound;
-    TextStateScope textState;
-    CapturingLogSink engineLog;
-    MessageBoxRecorder boxes;
-    std::u16string previousUserFolder;
     std::unique_ptr<TestApp> app;
 };

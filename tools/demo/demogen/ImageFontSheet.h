@@ -9,7 +9,7 @@
 namespace demogen {
 
 // What one image font is made of.
-struct ImageFontSpec {
+struct ImageFontRecipe {
     // Names the descriptor "<stem>.txt" and the glyph sheet "<stem lower-cased>.png".
     std::string stem;
     int32_t pixelSize = 16;
@@ -48,7 +48,7 @@ public:
         int32_t offset = 0;
     };
 
-    ImageFontSheet(const GlyphFace& face, const ImageFontSpec& spec);
+    ImageFontSheet(const GlyphFace& face, const ImageFontRecipe& recipe);
 
     const std::vector<Glyph>& glyphs() const { return cells; }
     const std::vector<KerningPair>& kerning() const { return pairs; }
@@ -70,7 +70,7 @@ public:
 private:
     void place(const std::vector<RenderedGlyph>& rendered);
 
-    ImageFontSpec spec;
+    ImageFontRecipe recipe;
     int32_t faceSize = 0;
     int32_t gap = 0;
     int32_t lineAscent = 0;

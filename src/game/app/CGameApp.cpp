@@ -1,0 +1,203 @@
+#include "game/app/CGameApp.h"
+
+#include <filesystem>
+
+#include "engine/core/KEngineFiles.h"
+#include "engine/core/KEngineInput.h"
+#include "engine/core/KEngineSystem.h"
+#include "framework/core/LarkPaths.h"
+#include "framework/core/LarkStrings.h"
+#include "framework/core/MersenneTwister.h"
+#include "framework/ui/fonts/ImageFont.h"
+#include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/ImageUtilities.h"
+#include "framework/ui/graphics/LarkImage.h"
+#include "framework/ui/widgets/Dialog.h"
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/CGameTexts.h"
+#include "game/app/CheatMode.h"
+#include "game/app/GameCommandLine.h"
+#include "platform/window/WindowConstants.h"
+
+namespace Lark {
+
+CGameApp* gGameApp = nullptr;
+const std::array<int32_t, 2> gScreenSize = {1024, 768};
+std::u16string gStartFolder;
+int32_t gMouseX = 0;
+int32_t gMouseY = 0;
+std::map<int32_t, LarkImage*> gDownCursorImages;
+std::set<std::string> gNewTownBuildings;
+
+namespace {
+
+constexpr const char* kFontFiles[CGameApp::FontCount] = {
+        "fonts/simplefont.txt",   "fonts/hint_font.txt",   "fonts/digits_font.txt", "fonts/hudfont.txt",
+        "fonts/mainmenufont.txt", "fonts/dialog_font.txt", "fonts/letterFont.txt",  "fonts/hud_headerFont.txt",
+};
+// Shutdown deletes the fonts in this order.
+constexpr CGameApp::FontSlot kFontDeletionOrder[] = {
+        CGameApp::SimpleFont,   CGameApp::HintFont,   CGameApp::DigitsFont,    CGameApp::HudFont,
+        CGameApp::MainMenuFont, CGameApp::DialogFont, CGameApp::HudHeaderFont, CGameApp::LetterFont,
+};
+constexpr const char* kNewTownBuildings[] = {"apartament_2", "apartament_3", "apartament_4", "apartament_5_6",
+                                             "church",       "provision",    "iron_road",    "bank"};
+// The game's dialogs live in these slots of the widget manager.
+constexpr int32_t kDialogSlots = 7;
+constexpr int32_t kPointerCursor = 4;
+constexpr int32_t kSystemArrow = 0;
+constexpr int32_t kSystemHand = 1;
+constexpr int32_t kSpeedTextY = 20;
+
+bool IsKeyHeld(int32_t virtualKey) {
+    return KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(virtualKey));
+}
+
+}  // namespace
+
+CGameApp::CGameApp() : texts(std::make_unique<CGameTexts>()) {
+    SetTitle(std::u16string());
+    gProductName = u"Vellmarsh";
+    SetSize(gScreenSize[0], gScreenSize[1]);
+    SetColorDepth(32);
+}
+
+CGameApp::~CGameApp() {
+    ReleaseCursorImages();
+}
+
+bool CGameApp::Init() {
+    if (!LarkAppBase::Init()) {
+        return false;
+    }
+    if (PathExists(std::string_view(kArchive))) {
+        KEngineFiles::addArchive(kArchive, 0, nullptr);
+    }
+    SeedRandom(KEngineSystem::getMilliseconds());
+    texts->Load();
+    placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
+    SetTitle(GetText(kTitleText));
+    for (int32_t slot = 0; slot < FontCount; ++slot) {
+        fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
+    }
+    SetCursor(kPointerCursor);
+    std::error_code ignored;
+    gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
+    gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
+    return true;
+}
+
+void CGameApp::RunMainLoop() {
+    LarkAppBase::RunMainLoop();
+}
+
+void CGameApp::CopyMousePosition() {
+    if (WidgetManager* const manager = GetWidgetManager()) {
+        gMouseX = manager->GetLastMouseX();
+        gMouseY = manager->GetLastMouseY();
+    }
+}
+
+void CGameApp::Update() {
+    CopyMousePosition();
+    if (pendingSystemCursor != -1) {
+        LarkAppBase::SetCursor(pendingSystemCursor);
+        pendingSystemCursor = -1;
+    }
+    CopyMousePosition();
+    LarkAppBase::Update();
+    RunGameSpeedUpdates();
+    ReadSpeedKeys();
+}
+
+void CGameApp::RunGameSpeedUpdates() {
+    WidgetManager* const manager = GetWidgetManager();
+    if (manager == nullptr || !gameSpeed.RunsExtraUpdate(manager->GetUpdateCount())) {
+        return;
+    }
+    for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
+        if (Dialog* const dialog = manager->GetDialog(slot)) {
+            dialog->Update();
+        }
+    }
+}
+
+void CGameApp::ReadSpeedKeys() {
+    gameSpeed.UpdateKeys(IsKeyHeld(platform::VK_SUBTRACT), IsKeyHeld(platform::VK_ADD), gCheatMode && IsWindowActive());
+}
+
+void CGameApp::Draw(Graphics* g) {
+    LarkAppBase::Draw(g);
+    ImageFont* const font = fonts[SimpleFont].get();
+    if (gameSpeed.Get() == 0 || g == nullptr || font == nullptr) {
+        return;
+    }
+    const std::u16string label = WidenString(gameSpeed.GetLabel());
+    g->SetDrawMode(Graphics::DrawModeNormal);
+    g->SetColor(Color(255, 255, 255));
+    font->DrawStringG(g, GetWidth() - font->StringWidth(label), kSpeedTextY, label);
+}
+
+void CGameApp::SetCursor(int32_t kind) {
+    if (AreCustomCursorsEnabled()) {
+        pendingSystemCursor = -1;
+        LarkAppBase::SetCursor(kind);
+        return;
+    }
+    pendingSystemCursor = kind == 4 || kind == 5 ? kSystemArrow : kSystemHand;
+}
+
+void CGameApp::ReleaseCursorImages() {
+    // The framework's cursor table and the pressed pictures point into the image map.
+    for (int32_t kind = 0; kind < kCursorCount; ++kind) {
+        SetCursorImage(kind, nullptr);
+    }
+    gDownCursorImages.clear();
+}
+
+void CGameApp::Shutdown() {
+    if (WidgetManager* const manager = GetWidgetManager()) {
+        for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
+            if (manager->GetDialog(slot) != nullptr) {
+                manager->KillDialog(slot, true, true);
+            }
+        }
+    }
+    ReleaseCursorImages();
+    imageMap.clear();
+    texts.reset();
+    placeholderImage.reset();
+    for (const FontSlot slot : kFontDeletionOrder) {
+        fonts[slot].reset();
+    }
+}
+
+bool CGameApp::HasText(int32_t id) const {
+    return texts != nullptr && texts->Has(id);
+}
+
+std::u16string CGameApp::GetText(int32_t id) const {
+    return texts != nullptr ? texts->Get(id) : std::u16string();
+}
+
+}  // namespace Lark
+
+namespace Lark {
+
+int RunGame(std::string_view commandLine) {
+    auto application = std::make_unique<CGameApp>();
+    gGameApp = application.get();
+    if (application->Init()) {
+        const GameCommandLine request = GameCommandLine::Read(commandLine);
+        if (request.mode == GameCommandLine::Mode::Record) {
+            application->SetRecording(true);
+            application->StartRecording();
+        }
+        application->RunMainLoop();
+    }
+    application.reset();
+    gGameApp = nullptr;
+    return 0;
+}
+
+}  // namespace Lark

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "framework/core/LarkAppBase.h"
+#include "game/app/GameSpeed.h"
+
+namespace Lark {
+
+class CGameTexts;
+class ImageFont;
+
+// The game's application object: the framework's application with the game's start-up, texts,
+// fonts, cursors and debug game speed. Exactly one exists, reached through gGameApp. The services
+// that later parts of the game add (rules, profiles, caches, images by name, particles, boards,
+// recordings) take their steps in Init, Update and Shutdown as they come.
+class CGameApp : public LarkAppBase {
+public:
+    // The eight image fonts, in the order Init creates them.
+    enum FontSlot : int32_t {
+        SimpleFont,
+        HintFont,
+        DigitsFont,
+        HudFont,
+        MainMenuFont,
+        DialogFont,
+        LetterFont,
+        HudHeaderFont,
+        FontCount,
+    };
+    static constexpr const char* kPlaceholderImage = "images/no_image";
+    static constexpr const char* kArchive = "main.pak";
+    // Text ids of the table.
+    static constexpr int32_t kTitleText = -1;
+
+    CGameApp();
+    ~CGameApp() override;
+
+    bool Init() override;
+    void RunMainLoop() override;
+    void Shutdown() override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    // The framework's game-properties file is not used.
+    bool LoadGameProperties() override { return true; }
+    // With custom cursors off the kind only chooses a system cursor, applied at the next update:
+    // the arrow for kinds 4 and 5, the hand for every other.
+    void SetCursor(int32_t kind) override;
+
+    bool HasText(int32_t id) const;
+    // The empty text for an id not in the table.
+    std::u16string GetText(int32_t id) const;
+
+    ImageFont* GetFont(FontSlot slot) const { return fonts[slot].get(); }
+    LarkImage* GetPlaceholderImage() const { return placeholderImage.get(); }
+    const GameSpeed& GetGameSpeed() const { return gameSpeed; }
+    // -1 when no system cursor waits for the next update.
+    int32_t GetPendingSystemCursor() const { return pendingSystemCursor; }
+
+private:
+    void CopyMousePosition();
+    void RunGameSpeedUpdates();
+    void ReadSpeedKeys();
+    void ReleaseCursorImages();
+
+    std::array<std::unique_ptr<ImageFont>, FontCount> fonts;
+    std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
+    std::unique_ptr<CGameTexts> texts;
+    std::unique_ptr<LarkImage> placeholderImage;
+    GameSpeed gameSpeed;
+    int32_t pendingSystemCursor = 0;
+};
+
+// The program's entry: makes the application, starts it, reads the command line ("record", or
+// "play" and a recording number), runs the main loop and deletes the application. Always 0.
+int RunGame(std::string_view commandLine);
+
+extern CGameApp* gGameApp;
+// The logical screen size.
+extern const std::array<int32_t, 2> gScreenSize;
+// The program folder, recorded by Init.
+extern std::u16string gStartFolder;
+// The widget manager's last mouse position, copied at every update.
+extern int32_t gMouseX;
+extern int32_t gMouseY;
+// The pressed pictures of the cursor kinds; not owned.
+extern std::map<int32_t, LarkImage*> gDownCursorImages;
+// The town buildings that are built new rather than restored.
+extern std::set<std::string> gNewTownBuildings;
+
+}  // namespace Lark

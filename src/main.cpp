@@ -1,0 +1,12 @@
+#include <string>
+
+#include "game/app/CGameApp.h"
+
+// The command line as one text, the words joined by single blanks.
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    }
+    return Lark::RunGame(commandLine);
+}
