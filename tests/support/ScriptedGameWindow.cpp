@@ -47,14 +47,7 @@ void ScriptedGameWindow::applyFit() {
     WindowSystem& system = WindowSystem::current();
     const KFullScreenFit fit = fitFullScreen(gameWidth, gameHeight, system.getSystemMetrics(SM_CXSCREEN),
                                              system.getSystemMetrics(SM_CYSCREEN), fullScreenScaling);
-    viewportX = fit.viewportX;
-    viewportY = fit.viewportY;
-    viewportWidth = fit.viewportWidth;
-    viewportHeight = fit.viewportHeight;
-    sideBars = fit.sideBars;
-    scaled = fit.scaled;
-    screenWidth = fit.modeWidth;
-    screenHeight = fit.modeHeight;
+    useFit(fit);
 }
 
 Rect ScriptedGameWindow::windowedRect() const {
