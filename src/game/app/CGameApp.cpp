@@ -17,6 +17,7 @@
 #include "game/app/CGameTexts.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/scenes/CScreenFader.h"
 #include "platform/window/WindowConstants.h"
 
 namespace Lark {
@@ -105,6 +106,9 @@ void CGameApp::Update() {
         pendingSystemCursor = -1;
     }
     CopyMousePosition();
+    if (IsWindowActive()) {
+        CScreenFader::Get().Update();
+    }
     LarkAppBase::Update();
     RunGameSpeedUpdates();
     ReadSpeedKeys();
@@ -170,6 +174,7 @@ void CGameApp::Shutdown() {
     for (const FontSlot slot : kFontDeletionOrder) {
         fonts[slot].reset();
     }
+    CScreenFader::Destroy();
 }
 
 bool CGameApp::HasText(int32_t id) const {
