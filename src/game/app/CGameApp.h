@@ -71,6 +71,10 @@ public:
     // The difficulty choice, opened when a profile is created or named.
     void ShowSelectDifficultyDialog();
 
+    // Sounds by name: plays the sound (a random variant of a sound group) unless maxCopies of it
+    // play already; the slot, or -1 when nothing plays.
+    int32_t PlaySound(const std::string& name, bool loop, int32_t volume, int32_t maxCopies, std::string* chosenName);
+
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
     std::u16string GetText(int32_t id) const;

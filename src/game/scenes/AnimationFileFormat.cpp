@@ -163,8 +163,7 @@ bool ReadBnmBytes(std::string_view bytes, CAnimationCacheEntry& data) {
     int32_t frameCount = 0;
     if (!reader.Read(parsed.fps) || !reader.Read(triangles) || !reader.Read(frameCount) || triangles < 0 ||
         triangles > kMaxAnimationTriangles || frameCount > kMaxAnimationFrames ||
-        !reader.Holds(frameCount, kFrameRecordSize) ||
-        int64_t{frameCount} * triangles * 3 > kMaxAnimationCorners) {
+        !reader.Holds(frameCount, kFrameRecordSize) || int64_t{frameCount} * triangles * 3 > kMaxAnimationCorners) {
         return false;
     }
     const int32_t corners = triangles * 3;
