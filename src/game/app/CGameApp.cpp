@@ -15,6 +15,7 @@
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameTexts.h"
+#include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
 #include "game/scenes/CScreenFader.h"
@@ -77,7 +78,11 @@ bool CGameApp::Init() {
     SeedRandom(KEngineSystem::getMilliseconds());
     texts->Load();
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
+    profileManager = std::make_unique<CProfileManager>();
+    profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
+    ReadGameSettings();
+    profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
     }
@@ -104,6 +109,9 @@ void CGameApp::Update() {
     if (pendingSystemCursor != -1) {
         LarkAppBase::SetCursor(pendingSystemCursor);
         pendingSystemCursor = -1;
+    }
+    if (profileManager != nullptr && profileManager->IsDirty()) {
+        profileManager->Save(u"", false);
     }
     CopyMousePosition();
     if (IsWindowActive()) {
@@ -167,6 +175,10 @@ void CGameApp::Shutdown() {
             }
         }
     }
+    if (profileManager != nullptr) {
+        profileManager->Save(u"", false);
+        profileManager.reset();
+    }
     ReleaseCursorImages();
     imageMap.clear();
     texts.reset();
@@ -197,6 +209,9 @@ int RunGame(std::string_view commandLine) {
         if (request.mode == GameCommandLine::Mode::Record) {
             application->SetRecording(true);
             application->StartRecording();
+        }
+        if (application->GetActiveUser() == nullptr) {
+            application->EnsureTechnicalUser();
         }
         application->RunMainLoop();
     }

@@ -16,12 +16,6 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone='no'?>\n";
 
-std::string DiskPath(std::string_view path) {
-    std::string diskPath(path);
-    std::replace(diskPath.begin(), diskPath.end(), '\\', '/');
-    return diskPath;
-}
-
 size_t SkipPast(std::string_view text, size_t from, std::string_view end) {
     const size_t found = text.find(end, from);
     return found == std::string_view::npos ? text.size() : found + end.size();
