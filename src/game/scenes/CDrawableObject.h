@@ -14,7 +14,9 @@
 
 class CAnimation;
 class KVideo;
-class MP_Emitter;
+namespace platform::particles {
+class ParticleEmitter;
+}
 
 namespace Lark {
 
@@ -154,8 +156,8 @@ public:
     std::unique_ptr<KVideo> video;
     std::unique_ptr<KVideo> alphaVideo;
     float videoTimer = 10;
-    // The particle library's emitter, from the application's pool; not owned.
-    MP_Emitter* emitter = nullptr;
+    // From the application's emitter pool; not owned.
+    platform::particles::ParticleEmitter* emitter = nullptr;
     bool emitterDeferred = false;
     bool actionEmitter = false;
     bool emitterFollowsAngle = false;
