@@ -63,7 +63,7 @@ public:
     CAnimation* GetAnimation() const { return animation.get(); }
     float GetAlpha() const { return alpha; }
     float GetHighlight() const { return highlight; }
-    float GetFrameTime() const { return mainImage.animInfo.frameDelay; }
+    float GetFrameTime() const { return mainImage.anim.frameDelay; }
     int32_t GetRenderQueue() const { return renderQueue; }
     bool IsVisible() const { return !hidden; }
     bool IsFadingIn() const { return fadingIn; }
