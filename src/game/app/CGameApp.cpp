@@ -238,15 +238,12 @@ int RunGame(std::string_view commandLine) {
             application->SetRecording(true);
             application->StartRecording();
         }
-<<<<<<< HEAD
-        if (application->GetActiveUser() == nullptr) {
-            application->EnsureTechnicalUser();
-        }
-=======
         // The device outlives the application.
         particleDevice = std::make_unique<CParticleDevice>(gScreenSize[0], gScreenSize[1], application.get());
         application->SetUpParticles(*particleDevice);
->>>>>>> particles28
+        if (application->GetActiveUser() == nullptr) {
+            application->EnsureTechnicalUser();
+        }
         application->RunMainLoop();
     }
     application.reset();
