@@ -18,7 +18,11 @@
 #include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/scenes/CParticleDevice.h"
+#include "game/scenes/CParticleHost.h"
 #include "game/scenes/CScreenFader.h"
+#include "game/scenes/ParticleSetUp.h"
+#include "platform/particles/ParticleManager.h"
 #include "platform/window/WindowConstants.h"
 
 namespace Lark {
@@ -50,6 +54,8 @@ constexpr int32_t kPointerCursor = 4;
 constexpr int32_t kSystemArrow = 0;
 constexpr int32_t kSystemHand = 1;
 constexpr int32_t kSpeedTextY = 20;
+// Milliseconds the particles advance by in each update.
+constexpr float kParticleStep = 10;
 
 bool IsKeyHeld(int32_t virtualKey) {
     return KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(virtualKey));
@@ -115,6 +121,9 @@ void CGameApp::Update() {
     }
     CopyMousePosition();
     if (IsWindowActive()) {
+        if (particleManager != nullptr) {
+            particleManager->update(kParticleStep);
+        }
         CScreenFader::Get().Update();
     }
     LarkAppBase::Update();
@@ -186,7 +195,30 @@ void CGameApp::Shutdown() {
     for (const FontSlot slot : kFontDeletionOrder) {
         fonts[slot].reset();
     }
+    emitterPool.Clear();
+    emitterPool.SetManager(nullptr);
+    particleManager.reset();
     CScreenFader::Destroy();
+}
+
+void CGameApp::SetUpParticles(CParticleDevice& device) {
+    particleHost = std::make_unique<CParticleHost>();
+    particleManager = LoadGameParticles(*particleHost, device);
+    emitterPool.SetManager(particleManager.get());
+    PreWarmEmitters(*particleManager, static_cast<float>(gScreenSize[0]) * 0.5f,
+                    static_cast<float>(gScreenSize[1]) * 0.5f);
+}
+
+platform::particles::ParticleEmitter* CGameApp::GetEmitter(const std::string& name) {
+    return emitterPool.Get(name, std::string_view());
+}
+
+void CGameApp::ReleaseEmitter(platform::particles::ParticleEmitter* emitter) {
+    emitterPool.Release(emitter);
+}
+
+void CGameApp::StopAllEmitters() {
+    emitterPool.StopAll();
 }
 
 bool CGameApp::HasText(int32_t id) const {
@@ -204,12 +236,16 @@ namespace Lark {
 int RunGame(std::string_view commandLine) {
     auto application = std::make_unique<CGameApp>();
     gGameApp = application.get();
+    std::unique_ptr<CParticleDevice> particleDevice;
     if (application->Init()) {
         const GameCommandLine request = GameCommandLine::Read(commandLine);
         if (request.mode == GameCommandLine::Mode::Record) {
             application->SetRecording(true);
             application->StartRecording();
         }
+        // The device outlives the application.
+        particleDevice = std::make_unique<CParticleDevice>(gScreenSize[0], gScreenSize[1], application.get());
+        application->SetUpParticles(*particleDevice);
         if (application->GetActiveUser() == nullptr) {
             application->EnsureTechnicalUser();
         }
@@ -217,6 +253,7 @@ int RunGame(std::string_view commandLine) {
     }
     application.reset();
     gGameApp = nullptr;
+    particleDevice.reset();
     return 0;
 }
 

@@ -9,11 +9,19 @@
 #include <string_view>
 
 #include "framework/core/LarkAppBase.h"
+#include "game/app/CEmitterPool.h"
 #include "game/app/GameSpeed.h"
+
+namespace platform::particles {
+class ParticleEmitter;
+class ParticleHost;
+class ParticleManager;
+}  // namespace platform::particles
 
 namespace Lark {
 
 class CGameTexts;
+class CParticleDevice;
 class CProfileManager;
 class CUserProfile;
 class ImageFont;
@@ -85,6 +93,20 @@ public:
     // -1 when no system cursor waits for the next update.
     int32_t GetPendingSystemCursor() const { return pendingSystemCursor; }
 
+    // Particles. The entry function sets them up after Init: every emitter of the particle files
+    // is loaded, its atlases built through the device, and pre-warmed. Shutdown releases them.
+    void SetUpParticles(CParticleDevice& device);
+    // Null before the set-up and after Shutdown.
+    platform::particles::ParticleManager* GetParticleManager() const { return particleManager.get(); }
+    // An emitter of that name of the game's own, to run and move as the caller likes and to hand
+    // back with ReleaseEmitter; null for an unknown name.
+    platform::particles::ParticleEmitter* GetEmitter(const std::string& name);
+    // Back to the pool, stopped; null is ignored.
+    void ReleaseEmitter(platform::particles::ParticleEmitter* emitter);
+    // Every emitter handed out is stopped and back in the pool.
+    void StopAllEmitters();
+    const CEmitterPool& GetEmitterPool() const { return emitterPool; }
+
 private:
     void CopyMousePosition();
     void RunGameSpeedUpdates();
@@ -98,6 +120,9 @@ private:
     std::unique_ptr<CProfileManager> profileManager;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
+    std::unique_ptr<platform::particles::ParticleHost> particleHost;
+    std::unique_ptr<platform::particles::ParticleManager> particleManager;
+    CEmitterPool emitterPool;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or

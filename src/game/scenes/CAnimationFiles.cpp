@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "engine/core/archive/FolderPath.h"
 #include "game/app/ReadDiskFile.h"
 #include "game/scenes/AnimationFileFormat.h"
 #include "game/scenes/CAnimation.h"
@@ -54,7 +56,8 @@ bool CAnimation::MayConvert(const std::string& anmPath) {
 }
 
 bool CAnimation::IsAnmConverted(const std::string& anmPath) {
-    FILE* const file = platform::openRegularFile(Lark::DiskPath(anmPath).c_str());
+    const std::optional<std::string> found = archive::findForReading(anmPath);
+    FILE* const file = found ? platform::openRegularFile(found->c_str()) : nullptr;
     if (file == nullptr) {
         return true;
     }
@@ -64,7 +67,8 @@ bool CAnimation::IsAnmConverted(const std::string& anmPath) {
 }
 
 bool CAnimation::ReadAnm(const std::string& anmPath, CAnimationCacheEntry& data) {
-    FILE* const file = platform::openRegularFile(Lark::DiskPath(anmPath).c_str());
+    const std::optional<std::string> found = archive::findForReading(anmPath);
+    FILE* const file = found ? platform::openRegularFile(found->c_str()) : nullptr;
     if (file == nullptr) {
         return false;
     }
@@ -74,9 +78,9 @@ bool CAnimation::ReadAnm(const std::string& anmPath, CAnimationCacheEntry& data)
 }
 
 bool CAnimation::ReadBnm(const std::string& bnmPath, CAnimationCacheEntry& data) {
+    const std::optional<std::string> found = archive::findForReading(bnmPath);
     std::string bytes;
-    return !bnmPath.empty() && Lark::ReadDiskFile(Lark::DiskPath(bnmPath), Lark::kMaxBnmFileSize, bytes) &&
-           Lark::ReadBnmBytes(bytes, data);
+    return found && Lark::ReadDiskFile(*found, Lark::kMaxBnmFileSize, bytes) && Lark::ReadBnmBytes(bytes, data);
 }
 
 bool CAnimation::WriteBnm(const std::string& bnmPath, const CAnimationCacheEntry& data) {
@@ -88,16 +92,17 @@ bool CAnimation::WriteBnm(const std::string& bnmPath, const CAnimationCacheEntry
 }
 
 bool CAnimation::PrefixAnmFile(const std::string& anmPath) {
+    const std::optional<std::string> found = archive::findForReading(anmPath);
     std::string bytes = "b";
-    const std::string diskPath = Lark::DiskPath(anmPath);
-    if (!Lark::ReadDiskFile(diskPath, kMaxAnmFileSize, bytes)) {
+    if (!found || !Lark::ReadDiskFile(*found, kMaxAnmFileSize, bytes)) {
         return false;
     }
-    return platform::replaceFile(diskPath, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return platform::replaceFile(*found, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-// Files are opened by the path as given, so that its case finds the file; the .bnm is its
-// sibling. Paths that may not be converted are only read.
+// Files are found by the path as given, each missing folder or file name matched without regard to
+// case (the key is lower-cased, data made on Windows mixes case); the .bnm is the sibling of the
+// .anm found. Paths that may not be converted are only read.
 CAnimationCacheEntry CAnimation::LoadData(const std::string& givenPath, const std::string& key) {
     CAnimationCache* const cache = CAnimationCache::Get();
     if (const CAnimationCacheEntry* cached = cache->Find(key)) {
@@ -105,7 +110,7 @@ CAnimationCacheEntry CAnimation::LoadData(const std::string& givenPath, const st
     }
     CAnimationCacheEntry data;
     data.path = key;
-    const std::string bnmDiskPath = SiblingBnm(givenPath);
+    const std::string bnmDiskPath = SiblingBnm(archive::findForReading(givenPath).value_or(Lark::DiskPath(givenPath)));
     if (!MayConvert(givenPath)) {
         ReadAnm(givenPath, data);
     } else if (!IsAnmConverted(givenPath)) {

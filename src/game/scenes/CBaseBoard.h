@@ -11,7 +11,9 @@
 #include "game/world/CFloatPoint.h"
 
 class CAnimation;
-class MP_Emitter;
+namespace platform::particles {
+class ParticleEmitter;
+}
 
 namespace Lark {
 
@@ -79,7 +81,7 @@ public:
     std::vector<CDrawableObject*> FindObjectsByName(const std::string& name);
     // Takes an emitter by name and places it at (x, y) shifted by the board offset; null when no
     // emitter has that name.
-    MP_Emitter* SpawnEmitter(float x, float y, const std::string& name, bool loop, CDrawableObject* afterObject,
+    platform::particles::ParticleEmitter* SpawnEmitter(float x, float y, const std::string& name, bool loop, CDrawableObject* afterObject,
                              bool sorted);
     // At once for a delay of 0 or less (replacing the current one, not looped), else when the
     // delay has run out.

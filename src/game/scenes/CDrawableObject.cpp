@@ -83,7 +83,7 @@ int32_t CDrawableObject::GetFrameWidth() const {
         return video->getFrameWidth();
     }
     const CImageInfo& image = GetCurrentImage();
-    return image.cols == 0 ? 0 : image.rect.width / image.cols;
+    return image.columns == 0 ? 0 : image.sourceRect.width / image.columns;
 }
 
 int32_t CDrawableObject::GetFrameHeight() const {
@@ -91,7 +91,7 @@ int32_t CDrawableObject::GetFrameHeight() const {
         return video->getFrameHeight();
     }
     const CImageInfo& image = GetCurrentImage();
-    return image.rows == 0 ? 0 : image.rect.height / image.rows;
+    return image.rows == 0 ? 0 : image.sourceRect.height / image.rows;
 }
 
 const CImageInfo& CDrawableObject::GetCurrentImage() const {

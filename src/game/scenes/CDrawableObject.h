@@ -14,7 +14,9 @@
 
 class CAnimation;
 class KVideo;
-class MP_Emitter;
+namespace platform::particles {
+class ParticleEmitter;
+}
 
 namespace Lark {
 
@@ -61,7 +63,7 @@ public:
     CAnimation* GetAnimation() const { return animation.get(); }
     float GetAlpha() const { return alpha; }
     float GetHighlight() const { return highlight; }
-    float GetFrameTime() const { return mainImage.animInfo.frameDelay; }
+    float GetFrameTime() const { return mainImage.anim.frameDelay; }
     int32_t GetRenderQueue() const { return renderQueue; }
     bool IsVisible() const { return !hidden; }
     bool IsFadingIn() const { return fadingIn; }
@@ -154,8 +156,8 @@ public:
     std::unique_ptr<KVideo> video;
     std::unique_ptr<KVideo> alphaVideo;
     float videoTimer = 10;
-    // The particle library's emitter, from the application's pool; not owned.
-    MP_Emitter* emitter = nullptr;
+    // From the application's emitter pool; not owned.
+    platform::particles::ParticleEmitter* emitter = nullptr;
     bool emitterDeferred = false;
     bool actionEmitter = false;
     bool emitterFollowsAngle = false;
