@@ -1,6 +1,8 @@
 #include "game/app/CGameApp.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineInput.h"
@@ -18,6 +20,7 @@
 #include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/app/GameRules.h"
 #include "platform/window/WindowConstants.h"
 
 namespace Lark {
@@ -81,6 +84,8 @@ bool CGameApp::Init() {
     profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
     ReadGameSettings();
+    indexes.LoadAtlasIndex();
+    indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
@@ -89,7 +94,16 @@ bool CGameApp::Init() {
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
+    LoadResourceLists();
     return true;
+}
+
+void CGameApp::LoadResourceLists() {
+    std::vector<std::string> buildingTypes;
+    for (const auto& [type, settings] : gBuildingSettings) {
+        buildingTypes.push_back(type);
+    }
+    indexes.LoadResourceLists(gLoadAllImages, buildingTypes);
 }
 
 void CGameApp::RunMainLoop() {
@@ -113,6 +127,9 @@ void CGameApp::Update() {
         profileManager->Save(u"", false);
     }
     CopyMousePosition();
+    if (IsWindowActive()) {
+        PlaybackStep();
+    }
     LarkAppBase::Update();
     RunGameSpeedUpdates();
     ReadSpeedKeys();
@@ -164,6 +181,9 @@ void CGameApp::ReleaseCursorImages() {
 }
 
 void CGameApp::Shutdown() {
+    if (recording) {
+        SaveRecording();
+    }
     if (WidgetManager* const manager = GetWidgetManager()) {
         for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
             if (manager->GetDialog(slot) != nullptr) {
@@ -204,6 +224,9 @@ int RunGame(std::string_view commandLine) {
         if (request.mode == GameCommandLine::Mode::Record) {
             application->SetRecording(true);
             application->StartRecording();
+        } else if (request.mode == GameCommandLine::Mode::Play) {
+            application->SetReplaying(true);
+            application->StartPlayback(request.recordingNumber);
         }
         if (application->GetActiveUser() == nullptr) {
             application->EnsureTechnicalUser();
