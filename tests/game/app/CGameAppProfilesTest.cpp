@@ -18,22 +18,16 @@ using Lark::CProfileManager;
 
 namespace {
 
-std::string Utf16Le(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
-}
-
 // The application started in the environment's program folder, with its rules and profiles.
 class CGameAppProfiles : public ::testing::Test, protected AppEnvironment {
 protected:
     CGameAppProfiles() {
         Lark::ResetGameRules();
         Lark::gCheatMode = false;
-        program.write(Lark::CGameTexts::kFileName, Utf16Le(u"100 Build\n150 Player\n"));
+        // The table also reads UTF-8 text after its byte order mark.
+        program.write(Lark::CGameTexts::kFileName,
+                      "\xEF\xBB\xBF"
+                      "100 Build\n150 Player\n");
     }
     ~CGameAppProfiles() override {
         Lark::ResetGameRules();
