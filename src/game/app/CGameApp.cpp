@@ -202,6 +202,7 @@ void CGameApp::Shutdown() {
             }
         }
     }
+    DeleteBoardAndCursorWidget();
     if (profileManager != nullptr) {
         profileManager->Save(u"", false);
         profileManager.reset();
@@ -270,6 +271,7 @@ int RunGame(std::string_view commandLine) {
         if (application->GetActiveUser() == nullptr) {
             application->EnsureTechnicalUser();
         }
+        application->LoadBoard(CGameApp::ChooseFirstBoard(application->IsNewPlayer(), gShowSplashes));
         application->RunMainLoop();
     }
     application.reset();

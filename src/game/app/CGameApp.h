@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/LarkAppBase.h"
 #include "game/app/CEmitterPool.h"
@@ -22,7 +23,9 @@ class ParticleManager;
 
 namespace Lark {
 
+class CBaseBoard;
 class CGameTexts;
+class CMouseWidget;
 class CParticleDevice;
 class CProfileManager;
 class CUserProfile;
@@ -129,6 +132,50 @@ public:
     // their caches or built by Init, and unchanged afterwards.
     const ResourceIndexes& GetResourceIndexes() const { return indexes; }
 
+    // Boards. The current board is owned here; LoadBoard replaces it (CGameAppBoards.cpp).
+    //
+    // Builds the board the XML path describes and makes it the focused current board. The old
+    // board is frozen, stops the ambient sounds the new board does not loop too, and is deleted
+    // at the end of the main loop's pass (this may run inside its own update).
+    void LoadBoard(const std::string& path);
+    CBaseBoard* GetBoard() const { return currentBoard; }
+    // The entry function's first board: the splash screens (or, without them, the start cut
+    // scene) for a new player, else the town.
+    static const char* ChooseFirstBoard(bool newPlayer, bool showSplashes);
+    // The board kind of the file's "level_type": 1 level, 2 level select, 3 town (also for an
+    // unknown value, no value or a file that cannot be read), 4 trophy room, 5 credits, 6 cut
+    // scene, 7 splash screen.
+    static int32_t GetBoardKind(const std::string& path);
+    // The file's "sounds" attribute; empty when it cannot be read or has none.
+    static std::string GetBoardSoundsFile(const std::string& path);
+    // The "path" of every entry of the sounds XML whose "looped" is there and not "0", in file
+    // order.
+    static std::vector<std::string> ReadLoopedSoundPaths(const std::string& soundsPath);
+    // Null until the first board.
+    CMouseWidget* GetMouseWidget() const { return mouseWidget; }
+
+    // The game's dialogs, each in its fixed slot of the widget manager (CGameAppDialogs.cpp).
+    // Each Show...Dialog centres the dialog on the 1024 x 768 screen by its picture (or the
+    // placeholder picture; 0 x 0 at the centre without either), replaces the dialog in its slot
+    // and gives it the focus.
+    enum DialogSlot : int32_t {
+        LevelWin,
+        Options,
+        UserManager,
+        CreateUser,
+        DeleteUser,
+        PurchaseConfirmation,
+        SelectDifficulty,
+        DialogSlotCount,
+    };
+    // The level number is not used.
+    void ShowLevelWinDialog(int32_t level, int32_t stars, float value);
+    void ShowOptionsDialog(bool fromTown, bool fromLevel);
+    void ShowUserManagerDialog();
+    void ShowCreateUserDialog(int32_t renameTechnicalUser);
+    void ShowDeleteUserDialog(const std::u16string& userName);
+    void ShowPurchaseConfirmationDialog(const std::string& itemName);
+
 private:
     // The last step of Init: the three resource lists, built from the rules when not cached.
     void LoadResourceLists();
@@ -136,6 +183,8 @@ private:
     void RunGameSpeedUpdates();
     void ReadSpeedKeys();
     void ReleaseCursorImages();
+    // Shutdown's step for the current board and the cursor widget.
+    void DeleteBoardAndCursorWidget();
 
     std::array<std::unique_ptr<ImageFont>, FontCount> fonts;
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
@@ -153,6 +202,9 @@ private:
     // The next recorded event a replay delivers.
     size_t playbackPosition = 0;
     ResourceIndexes indexes;
+    CBaseBoard* currentBoard = nullptr;
+    // Made by the first LoadBoard; removed and deleted by Shutdown.
+    CMouseWidget* mouseWidget = nullptr;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or

@@ -35,9 +35,8 @@ CBaseBoard::~CBaseBoard() {
     }
     objects.clear();
     hoveredObject = nullptr;
-}
-
-void CBaseBoard::DrawAfterObject(Graphics* /*g*/, CDrawableObject* /*object*/) {
+    weatherObjects.clear();
+    ReleaseEmitters();
 }
 
 void CBaseBoard::DrawDialogShade(Graphics* /*g*/) {
@@ -77,6 +76,7 @@ void CBaseBoard::RemoveObject(CDrawableObject* object, bool keep) {
         return;
     }
     objects.erase(found);
+    ForgetEmitterAndWeatherObject(object);
     if (hoveredObject == object) {
         hoveredObject = nullptr;
     }

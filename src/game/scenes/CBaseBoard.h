@@ -8,6 +8,8 @@
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/ButtonListener.h"
 #include "framework/ui/widgets/Widget.h"
+#include "game/scenes/CBoardEmitter.h"
+#include "game/scenes/CSortedSpawnedEmitterInfo.h"
 #include "game/world/CFloatPoint.h"
 
 class CAnimation;
@@ -18,6 +20,7 @@ class ParticleEmitter;
 namespace Lark {
 
 class CDrawableObject;
+class CXmlNode;
 class Graphics;
 struct CInteractionAction;
 
@@ -87,6 +90,38 @@ public:
     // delay has run out.
     void PlayScreenAnimation(const std::string& path, float delay);
 
+    // Emitters spawned on the board (CBaseBoardEmitters.cpp).
+    //
+    // Moves followed emitters and hands back the ones that have stopped: free emitters once a
+    // second, sorted ones at every update.
+    void UpdateEmitters();
+    // The free emitters attached to no object, in spawn order, with linear filtering.
+    void DrawFreeEmitters(Graphics* g);
+    // Of the objects that hold an action emitter, keeps the one nearest to the point (the first of
+    // equals) and removes the others.
+    void KeepNearestActionObject(float x, float y);
+    // Every free and sorted emitter goes back to the application's pool.
+    void ReleaseEmitters();
+    // For objects leaving the board: the emitters drawn after it go back to the pool, those that
+    // followed it stay where they are, and it leaves the weather.
+    void ForgetEmitterAndWeatherObject(const CDrawableObject* object);
+
+    // Weather (CBaseBoardWeather.cpp): active periods run the weather emitters and its sound and
+    // darken the screen; quiet periods let the after-weather pictures play once.
+    //
+    // "enabled_time", "disabled_time", "work_on_start_level_prob", "need_dark_color", "name" and
+    // "after_weather_effect"; then the lengths of the first periods. The weather starts quiet.
+    void ReadWeather(const CXmlNode& element);
+    // The emitters "weather_<name>_1", "_2", ... as hidden objects above the screen, and the
+    // sound "sounds/weather/<name>" when its .ogg exists.
+    void LoadWeatherEffect(const std::string& name);
+    // The Object elements of the file as hidden pictures shown after each active period.
+    void LoadWeatherObjects(const std::string& path);
+    void UpdateWeather();
+    // The darkness, then every weather object; called by the level and town boards after their
+    // scene.
+    void DrawWeather(Graphics* g);
+
     // Board identity and switching.
     bool topLevel = true;
     bool frozen = false;
@@ -120,6 +155,28 @@ public:
 
     // The board XML's music playlist.
     std::vector<std::string> musicPlaylist;
+
+    // Emitters spawned on the board, in spawn order; the emitters belong to the application's
+    // pool.
+    std::vector<CBoardEmitter> freeEmitters;
+    std::vector<std::unique_ptr<CSortedSpawnedEmitterInfo>> sortedEmitters;
+
+    // Weather. Its objects are also on the object list, which owns them.
+    std::vector<CDrawableObject*> weatherObjects;
+    bool weatherActive = false;
+    float activeTimeLeft = 0;
+    // Mean lengths of the active and quiet periods, in seconds.
+    float enabledTime = 50;
+    float inactiveTimeLeft = 0;
+    float disabledTime = 50;
+    // 0..0.15 of black over the scene.
+    float darkness = 0;
+    bool needDarkColor = true;
+    // Read and kept; nothing uses it.
+    float startProbability = 0;
+    std::string weatherName;
+    // Without extension; empty when there is no sound.
+    std::string weatherSound;
 };
 
 // The offset of the whole scene in pixels, from the board's screen animation; (0, 0) at start.
