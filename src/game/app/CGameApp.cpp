@@ -1,6 +1,8 @@
 #include "game/app/CGameApp.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineInput.h"
@@ -18,6 +20,7 @@
 #include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/app/GameRules.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CParticleHost.h"
 #include "game/scenes/ParticleSetUp.h"
@@ -87,6 +90,8 @@ bool CGameApp::Init() {
     profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
     ReadGameSettings();
+    indexes.LoadAtlasIndex();
+    indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
@@ -95,7 +100,16 @@ bool CGameApp::Init() {
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
+    LoadResourceLists();
     return true;
+}
+
+void CGameApp::LoadResourceLists() {
+    std::vector<std::string> buildingTypes;
+    for (const auto& [type, settings] : gBuildingSettings) {
+        buildingTypes.push_back(type);
+    }
+    indexes.LoadResourceLists(gLoadAllImages, buildingTypes);
 }
 
 void CGameApp::RunMainLoop() {
@@ -119,8 +133,11 @@ void CGameApp::Update() {
         profileManager->Save(u"", false);
     }
     CopyMousePosition();
-    if (particleManager != nullptr && IsWindowActive()) {
-        particleManager->update(kParticleStep);
+    if (IsWindowActive()) {
+        if (particleManager != nullptr) {
+            particleManager->update(kParticleStep);
+        }
+        PlaybackStep();
     }
     LarkAppBase::Update();
     RunGameSpeedUpdates();
@@ -173,6 +190,9 @@ void CGameApp::ReleaseCursorImages() {
 }
 
 void CGameApp::Shutdown() {
+    if (recording) {
+        SaveRecording();
+    }
     if (WidgetManager* const manager = GetWidgetManager()) {
         for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
             if (manager->GetDialog(slot) != nullptr) {
@@ -237,6 +257,9 @@ int RunGame(std::string_view commandLine) {
         if (request.mode == GameCommandLine::Mode::Record) {
             application->SetRecording(true);
             application->StartRecording();
+        } else if (request.mode == GameCommandLine::Mode::Play) {
+            application->SetReplaying(true);
+            application->StartPlayback(request.recordingNumber);
         }
         // The device outlives the application.
         particleDevice = std::make_unique<CParticleDevice>(gScreenSize[0], gScreenSize[1], application.get());

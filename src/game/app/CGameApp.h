@@ -11,6 +11,8 @@
 #include "framework/core/LarkAppBase.h"
 #include "game/app/CEmitterPool.h"
 #include "game/app/GameSpeed.h"
+#include "game/app/RecordedRandoms.h"
+#include "game/app/ResourceIndexes.h"
 
 namespace platform::particles {
 class ParticleEmitter;
@@ -107,7 +109,30 @@ public:
     void StopAllEmitters();
     const CEmitterPool& GetEmitterPool() const { return emitterPool; }
 
+    // Recording and replaying a play-through (the files: RecordFiles.h). The command line chooses
+    // the mode before the first board. StartRecording picks the record name and saves the
+    // profiles as they are; SaveRecording (at shutdown) writes the events and random numbers.
+    void StartRecording() override;
+    void SaveRecording() override;
+    // Loads recording n; when its events file cannot be read the run goes on as a normal game.
+    virtual void StartPlayback(int32_t number);
+    // Once per update while the window has the focus: delivers the next recorded event when its
+    // update count has come, at most one per update.
+    virtual void PlaybackStep();
+    bool IsRecording() const { return recording; }
+    bool IsPlayingBack() const { return replaying; }
+    const std::string& GetRecordName() const { return recordName; }
+    void RecordRandom(float value) { randoms.Record(value); }
+    float NextRecordedRandom() { return randoms.Next(); }
+    const RecordedRandoms& GetRecordedRandoms() const { return randoms; }
+
+    // The atlas index, sound groups, image groups, town resources and animation list, read from
+    // their caches or built by Init, and unchanged afterwards.
+    const ResourceIndexes& GetResourceIndexes() const { return indexes; }
+
 private:
+    // The last step of Init: the three resource lists, built from the rules when not cached.
+    void LoadResourceLists();
     void CopyMousePosition();
     void RunGameSpeedUpdates();
     void ReadSpeedKeys();
@@ -123,6 +148,12 @@ private:
     std::unique_ptr<platform::particles::ParticleHost> particleHost;
     std::unique_ptr<platform::particles::ParticleManager> particleManager;
     CEmitterPool emitterPool;
+    // The stem of the recording's files; empty unless recording or replaying.
+    std::string recordName;
+    RecordedRandoms randoms;
+    // The next recorded event a replay delivers.
+    size_t playbackPosition = 0;
+    ResourceIndexes indexes;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or

@@ -164,9 +164,8 @@ void CProfileManager::CreateTechnicalUser() {
         name = base + Format(u"%i", number);
     }
     CreateUser(name, true);
-    if (active != nullptr) {
-        active->SetFlag(CUserProfile::kTechUserFlag, CUserProfile::kYes);
-    }
+    // The profile just made, which is the active one whenever the list was empty.
+    profiles.back()->SetFlag(CUserProfile::kTechUserFlag, CUserProfile::kYes);
 }
 
 void CProfileManager::UpdateCheatMode() {

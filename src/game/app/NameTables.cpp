@@ -9,18 +9,19 @@ namespace Lark {
 
 namespace {
 
-struct ImageKind {
-    const char* image;
-    const char* kind;
+// A name and what it stands for: an image and its kind, or a building type and its base type.
+struct NamePair {
+    const char* name;
+    const char* meaning;
 };
 
-constexpr ImageKind kAnimals[] = {
+constexpr NamePair kAnimals[] = {
         {"images/animals/frog/stay/stay_0000", "frog"},
         {"images/animals/rabbit_summer/stay/stay_0000", "rabbit_summer"},
         {"images/animals/rabbit_winter/stay/stay_0000", "rabbit_winter"},
 };
 
-constexpr ImageKind kPersons[] = {
+constexpr NamePair kPersons[] = {
         {"images/persons/wolf/stay/stay_0000", "wolf"},
         {"images/persons/bear/stay/stay_down/stay_down_0000", "bear"},
         {"images/persons/robber/stay/stay_0000", "robber"},
@@ -107,12 +108,7 @@ constexpr BuildingLooks kBuildings[] = {
 constexpr int32_t kLuggageCount = 16;
 constexpr const char* kFreezingPastor = "images/persons/pastor/freezing/freezing_0000";
 
-struct BaseType {
-    const char* type;
-    const char* base;
-};
-
-constexpr BaseType kBaseTypes[] = {
+constexpr NamePair kBaseTypes[] = {
         {"bridge_mirror", "bridge"},
         {"bridge_gor", "bridge"},
         {"bridge_ver", "bridge"},
@@ -142,10 +138,10 @@ char NormalizeChar(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool FindKind(const ImageKind* begin, const ImageKind* end, std::string_view image, std::string& kind) {
-    for (const ImageKind* entry = begin; entry != end; ++entry) {
-        if (PathsEqual(image, entry->image)) {
-            kind = entry->kind;
+bool FindKind(const NamePair* begin, const NamePair* end, std::string_view image, std::string& kind) {
+    for (const NamePair* entry = begin; entry != end; ++entry) {
+        if (PathsEqual(image, entry->name)) {
+            kind = entry->meaning;
             return true;
         }
     }
@@ -288,9 +284,9 @@ bool GetBuildingByImage(std::string_view image, std::string& type, std::string& 
 }
 
 std::string GetBuildingBaseType(std::string_view type) {
-    for (const BaseType& entry : kBaseTypes) {
-        if (type == entry.type) {
-            return entry.base;
+    for (const NamePair& entry : kBaseTypes) {
+        if (type == entry.name) {
+            return entry.meaning;
         }
     }
     if (type.find("luggage_") != std::string_view::npos) {
