@@ -10,6 +10,7 @@
 
 #include "framework/core/LarkAppBase.h"
 #include "game/app/CEmitterPool.h"
+#include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
 #include "game/app/RecordedRandoms.h"
 #include "game/app/ResourceIndexes.h"
@@ -23,6 +24,7 @@ class ParticleManager;
 namespace Lark {
 
 class CGameTexts;
+class CBaseBoard;
 class CParticleDevice;
 class CProfileManager;
 class CUserProfile;
@@ -81,9 +83,19 @@ public:
     // The difficulty choice, opened when a profile is created or named.
     void ShowSelectDifficultyDialog();
 
-    // Sounds by name: plays the sound (a random variant of a sound group) unless maxCopies of it
-    // play already; the slot, or -1 when nothing plays.
+    // Images and sounds by name, and the current board, as the scene objects call them.
+    //
+    // The named image; without a picture (or with the placeholder picture when asked) when none
+    // can be loaded.
+    CImageInfo GetImage(const std::string& name, bool usePlaceholder);
+    // Plays the sound (a random variant of a sound group) unless maxCopies of it play already;
+    // the slot, or -1 when nothing plays.
     int32_t PlaySound(const std::string& name, bool loop, int32_t volume, int32_t maxCopies, std::string* chosenName);
+    // Volume 0..100; both ignore slot -1.
+    void SetSoundVolume(int32_t slot, int32_t volume);
+    void StopSound(int32_t slot);
+    // The current board, or null.
+    CBaseBoard* GetBoard() const { return currentBoard; }
 
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
@@ -108,6 +120,7 @@ public:
     // Every emitter handed out is stopped and back in the pool.
     void StopAllEmitters();
     const CEmitterPool& GetEmitterPool() const { return emitterPool; }
+
     // Recording and replaying a play-through (the files: RecordFiles.h). The command line chooses
     // the mode before the first board. StartRecording picks the record name and saves the
     // profiles as they are; SaveRecording (at shutdown) writes the events and random numbers.
@@ -153,6 +166,7 @@ private:
     // The next recorded event a replay delivers.
     size_t playbackPosition = 0;
     ResourceIndexes indexes;
+    CBaseBoard* currentBoard = nullptr;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or
