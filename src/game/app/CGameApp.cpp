@@ -1,6 +1,8 @@
 #include "game/app/CGameApp.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineInput.h"
@@ -15,8 +17,10 @@
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameTexts.h"
+#include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/app/GameRules.h"
 #include "platform/window/WindowConstants.h"
 
 namespace Lark {
@@ -76,7 +80,13 @@ bool CGameApp::Init() {
     SeedRandom(KEngineSystem::getMilliseconds());
     texts->Load();
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
+    profileManager = std::make_unique<CProfileManager>();
+    profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
+    ReadGameSettings();
+    indexes.LoadAtlasIndex();
+    indexes.LoadSoundGroups();
+    profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
     }
@@ -84,7 +94,16 @@ bool CGameApp::Init() {
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
+    LoadResourceLists();
     return true;
+}
+
+void CGameApp::LoadResourceLists() {
+    std::vector<std::string> buildingTypes;
+    for (const auto& [type, settings] : gBuildingSettings) {
+        buildingTypes.push_back(type);
+    }
+    indexes.LoadResourceLists(gLoadAllImages, buildingTypes);
 }
 
 void CGameApp::RunMainLoop() {
@@ -104,7 +123,13 @@ void CGameApp::Update() {
         LarkAppBase::SetCursor(pendingSystemCursor);
         pendingSystemCursor = -1;
     }
+    if (profileManager != nullptr && profileManager->IsDirty()) {
+        profileManager->Save(u"", false);
+    }
     CopyMousePosition();
+    if (IsWindowActive()) {
+        PlaybackStep();
+    }
     LarkAppBase::Update();
     RunGameSpeedUpdates();
     ReadSpeedKeys();
@@ -156,12 +181,19 @@ void CGameApp::ReleaseCursorImages() {
 }
 
 void CGameApp::Shutdown() {
+    if (recording) {
+        SaveRecording();
+    }
     if (WidgetManager* const manager = GetWidgetManager()) {
         for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
             if (manager->GetDialog(slot) != nullptr) {
                 manager->KillDialog(slot, true, true);
             }
         }
+    }
+    if (profileManager != nullptr) {
+        profileManager->Save(u"", false);
+        profileManager.reset();
     }
     ReleaseCursorImages();
     imageMap.clear();
@@ -192,6 +224,12 @@ int RunGame(std::string_view commandLine) {
         if (request.mode == GameCommandLine::Mode::Record) {
             application->SetRecording(true);
             application->StartRecording();
+        } else if (request.mode == GameCommandLine::Mode::Play) {
+            application->SetReplaying(true);
+            application->StartPlayback(request.recordingNumber);
+        }
+        if (application->GetActiveUser() == nullptr) {
+            application->EnsureTechnicalUser();
         }
         application->RunMainLoop();
     }

@@ -10,10 +10,14 @@
 
 #include "framework/core/LarkAppBase.h"
 #include "game/app/GameSpeed.h"
+#include "game/app/RecordedRandoms.h"
+#include "game/app/ResourceIndexes.h"
 
 namespace Lark {
 
 class CGameTexts;
+class CProfileManager;
+class CUserProfile;
 class ImageFont;
 
 // The game's application object: the framework's application with the game's start-up, texts,
@@ -53,6 +57,22 @@ public:
     // the arrow for kinds 4 and 5, the hand for every other.
     void SetCursor(int32_t kind) override;
 
+    // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors.
+    void ReadSettings() override;
+    void WriteSettings() override;
+    // The game rules from data/game_settings.xml, over their defaults.
+    void ReadGameSettings();
+
+    // Profiles: the manager exists from Init to Shutdown.
+    CProfileManager* GetProfileManager() const { return profileManager.get(); }
+    // Null without an active profile.
+    CUserProfile* GetActiveUser() const;
+    void EnsureTechnicalUser();
+    // No active profile, or no result for level 0.
+    bool IsNewPlayer() const;
+    // The difficulty choice, opened when a profile is created or named.
+    void ShowSelectDifficultyDialog();
+
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
     std::u16string GetText(int32_t id) const;
@@ -63,7 +83,30 @@ public:
     // -1 when no system cursor waits for the next update.
     int32_t GetPendingSystemCursor() const { return pendingSystemCursor; }
 
+    // Recording and replaying a play-through (the files: RecordFiles.h). The command line chooses
+    // the mode before the first board. StartRecording picks the record name and saves the
+    // profiles as they are; SaveRecording (at shutdown) writes the events and random numbers.
+    void StartRecording() override;
+    void SaveRecording() override;
+    // Loads recording n; when its events file cannot be read the run goes on as a normal game.
+    virtual void StartPlayback(int32_t number);
+    // Once per update while the window has the focus: delivers the next recorded event when its
+    // update count has come, at most one per update.
+    virtual void PlaybackStep();
+    bool IsRecording() const { return recording; }
+    bool IsPlayingBack() const { return replaying; }
+    const std::string& GetRecordName() const { return recordName; }
+    void RecordRandom(float value) { randoms.Record(value); }
+    float NextRecordedRandom() { return randoms.Next(); }
+    const RecordedRandoms& GetRecordedRandoms() const { return randoms; }
+
+    // The atlas index, sound groups, image groups, town resources and animation list, read from
+    // their caches or built by Init, and unchanged afterwards.
+    const ResourceIndexes& GetResourceIndexes() const { return indexes; }
+
 private:
+    // The last step of Init: the three resource lists, built from the rules when not cached.
+    void LoadResourceLists();
     void CopyMousePosition();
     void RunGameSpeedUpdates();
     void ReadSpeedKeys();
@@ -73,8 +116,15 @@ private:
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;
     std::unique_ptr<LarkImage> placeholderImage;
+    std::unique_ptr<CProfileManager> profileManager;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
+    // The stem of the recording's files; empty unless recording or replaying.
+    std::string recordName;
+    RecordedRandoms randoms;
+    // The next recorded event a replay delivers.
+    size_t playbackPosition = 0;
+    ResourceIndexes indexes;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or

@@ -2,9 +2,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "framework/core/LarkFormat.h"
+#include "GameAppStarter.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CGameTexts.h"
@@ -26,13 +25,7 @@ std::string Utf16Le(std::u16string_view text) {
 
 class CGameAppInit : public ::testing::Test, protected AppEnvironment {
 protected:
-    // Started in the environment's program folder under a title no other test process uses, so
-    // that the single-instance check passes.
-    bool Start(CGameApp& app) {
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("CGameAppTest-%d-%d", getpid(), ++started)));
-        return app.Init();
-    }
+    bool Start(CGameApp& app) { return StartGameApp(app); }
 };
 
 TEST_F(CGameAppInit, StartsWithTextsFontsAndGlobals) {
