@@ -59,9 +59,10 @@ private:
     };
 
     LabelPlace PlaceLabel();
-    bool MouseInside() const;
+    // The mouse position lies inside the inset rectangle (both in the parent's coordinates).
+    bool MouseInside();
     void UpdatePulse();
-    // The pictures of the state drawn, and the glow over them; false when there was none.
+    // The pictures of the state, not held down, and the glow over them.
     void DrawStatePictures(Graphics* g);
     void DrawState(Graphics* g, LarkImage* image, const Rect& rect, int32_t alpha);
     void DrawLabelText(Graphics* g, int32_t atX, int32_t atY);
