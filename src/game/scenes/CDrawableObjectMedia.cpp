@@ -10,7 +10,7 @@
 #include "game/app/GameTextUtils.h"
 #include "game/app/GameXmlAttributes.h"
 #include "game/app/NameTables.h"
-#include "game/app/NumberedFrames.h"
+#include "game/app/GameNumberedFrames.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CDrawableObject.h"
 #include "platform/particles/ParticleEmitter.h"
