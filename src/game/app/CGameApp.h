@@ -11,6 +11,7 @@
 
 #include "framework/core/LarkAppBase.h"
 #include "game/app/CEmitterPool.h"
+#include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
 #include "game/app/RecordedRandoms.h"
 #include "game/app/ResourceIndexes.h"
@@ -25,8 +26,8 @@ namespace Lark {
 
 class CBaseBoard;
 class CGameTexts;
-class CMouseWidget;
 class CParticleDevice;
+class CMouseWidget;
 class CProfileManager;
 class CUserProfile;
 class ImageFont;
@@ -84,9 +85,8 @@ public:
     // The difficulty choice, opened when a profile is created or named.
     void ShowSelectDifficultyDialog();
 
-    // Sounds by name: plays the sound (a random variant of a sound group) unless maxCopies of it
-    // play already; the slot, or -1 when nothing plays.
-    int32_t PlaySound(const std::string& name, bool loop, int32_t volume, int32_t maxCopies, std::string* chosenName);
+    // The current board, or null.
+    CBaseBoard* GetBoard() const { return currentBoard; }
 
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
@@ -111,6 +111,7 @@ public:
     // Every emitter handed out is stopped and back in the pool.
     void StopAllEmitters();
     const CEmitterPool& GetEmitterPool() const { return emitterPool; }
+
     // Recording and replaying a play-through (the files: RecordFiles.h). The command line chooses
     // the mode before the first board. StartRecording picks the record name and saves the
     // profiles as they are; SaveRecording (at shutdown) writes the events and random numbers.
@@ -138,7 +139,6 @@ public:
     // board is frozen, stops the ambient sounds the new board does not loop too, and is deleted
     // at the end of the main loop's pass (this may run inside its own update).
     void LoadBoard(const std::string& path);
-    CBaseBoard* GetBoard() const { return currentBoard; }
     // The entry function's first board: the splash screens (or, without them, the start cut
     // scene) for a new player, else the town.
     static const char* ChooseFirstBoard(bool newPlayer, bool showSplashes);
@@ -151,8 +151,6 @@ public:
     // The "path" of every entry of the sounds XML whose "looped" is there and not "0", in file
     // order.
     static std::vector<std::string> ReadLoopedSoundPaths(const std::string& soundsPath);
-    // Null until the first board.
-    CMouseWidget* GetMouseWidget() const { return mouseWidget; }
 
     // The game's dialogs, each in its fixed slot of the widget manager (CGameAppDialogs.cpp).
     // Each Show...Dialog centres the dialog on the 1024 x 768 screen by its picture (or the
@@ -175,16 +173,64 @@ public:
     void ShowCreateUserDialog(int32_t renameTechnicalUser);
     void ShowDeleteUserDialog(const std::u16string& userName);
     void ShowPurchaseConfirmationDialog(const std::string& itemName);
+    // Images by name (CGameAppImages.cpp). The name is a path with or without extension, with '/'
+    // or '\\' separators; it may name an image of its own or an entry of the atlas index, and
+    // seasonal and numbered variants are tried first while the switches ask for them. Pictures are
+    // loaded once and kept until Shutdown. Nothing found gives a null image, or the placeholder
+    // when usePlaceholder; a failed name is tried again at the next request.
+    CImageInfo GetImage(std::string_view name, bool usePlaceholder);
+    // Pictures GetImage has loaded so far.
+    int64_t GetImageLoadCount() const { return imageLoads; }
+
+    // Sounds by name (CGameAppSounds.cpp), in the sound manager's slots 0 to 255 (-1: none). A
+    // sound group (a name ending in _0000 with numbered variants) plays one of its variants chosen
+    // by GameRandomInt. Without a sound manager or a sound device nothing plays: -1, false, 0 or
+    // an empty name.
+    // Plays the name in a free slot, unless maxCopies (below 10; 10 or more is no limit) copies
+    // of it or its group already play. When every slot is taken, the idle ones are released
+    // first. chosenName, when given, receives the name played.
+    int32_t PlaySound(std::string_view name, bool loop, int32_t volume, int32_t maxCopies, std::string* chosenName);
+    // Loads the name (or finds it loaded) and sets its volume; plays nothing.
+    void PreloadSound(std::string_view name, int32_t volume);
+    // Loads the name (or finds it loaded) at volume 100; slot, when given, receives its slot.
+    bool IsSoundPlayingByName(std::string_view name, int32_t* slot);
+    int32_t CountPlayingSounds(std::string_view name);
+    std::string GetSoundName(int32_t slot);
+    void SetSoundVolume(int32_t slot, int32_t volume);
+    bool IsSoundPlaying(int32_t slot);
+    void StopSound(int32_t slot);
+    // Only while the window is active: frees every loaded slot that does not play.
+    void ReleaseIdleSounds();
+    // The file is in a mounted archive or in the program folder.
+    static bool ResourceFileExists(std::string_view path);
+    // Music by path: each path (any case, '/' or '\\') keeps one stream slot for the run, numbered
+    // in order of first use; a track that plays already is not restarted, the one before fades
+    // out. -1 without a music manager or sound device, and for a path past the 256 slots.
+    int32_t PlayMusic(std::string_view path, bool loop);
+    const std::string& GetCurrentMusicPath() const { return currentMusicPath; }
+    int32_t GetCurrentMusicId() const { return currentMusicId; }
+
+    // Starts the pressed picture of the current cursor kind.
+    void MouseDownHook(int32_t x, int32_t y, int32_t buttonCode) override;
+    // The game's cursor, made and put into the widget tree at the first call; it stays until
+    // Shutdown.
+    CMouseWidget* EnsureMouseWidget();
+    CMouseWidget* GetMouseWidget() const { return mouseWidget.get(); }
 
 private:
+    // Init's cursor step: the normal and pressed pictures of the kinds that have them.
+    void LoadCursorImages();
+    // The stream slot of a music key, loading the stream at the key's first use; -1 past 255.
+    int32_t MusicSlot(const std::string& key);
+
     // The last step of Init: the three resource lists, built from the rules when not cached.
     void LoadResourceLists();
     void CopyMousePosition();
     void RunGameSpeedUpdates();
     void ReadSpeedKeys();
     void ReleaseCursorImages();
-    // Shutdown's step for the current board and the cursor widget.
-    void DeleteBoardAndCursorWidget();
+    // Shutdown's step: the current board leaves the widget tree and is deleted.
+    void DeleteCurrentBoard();
 
     std::array<std::unique_ptr<ImageFont>, FontCount> fonts;
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
@@ -202,9 +248,13 @@ private:
     // The next recorded event a replay delivers.
     size_t playbackPosition = 0;
     ResourceIndexes indexes;
+    int64_t imageLoads = 0;
+    std::string currentMusicPath;
+    int32_t currentMusicId = -1;
+    std::map<std::string, int32_t> musicIds;
+    std::unique_ptr<CMouseWidget> mouseWidget;
+    // Owned; LoadBoard hands the board it replaces to the deferred deletion.
     CBaseBoard* currentBoard = nullptr;
-    // Made by the first LoadBoard; removed and deleted by Shutdown.
-    CMouseWidget* mouseWidget = nullptr;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or
@@ -223,5 +273,13 @@ extern int32_t gMouseY;
 extern std::map<int32_t, LarkImage*> gDownCursorImages;
 // The town buildings that are built new rather than restored.
 extern std::set<std::string> gNewTownBuildings;
+// While set, GetImage (and the emitters by name) first try the name with the season's suffix.
+extern bool gUseSeasonVariants;
+// While set, a seasonal image named back_spring is first looked for as back_spring_<level>, from
+// the current level down to 1.
+extern bool gUseNumberedSpringBack;
+// Set by an ambient sound before it plays again: the next PlaySound plays the sample loaded under
+// the name instead of loading another copy, and clears it.
+extern bool gReuseSoundOnce;
 
 }  // namespace Lark

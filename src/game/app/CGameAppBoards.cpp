@@ -3,7 +3,6 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CMouseWidget.h"
 #include "game/app/CXmlAttribute.h"
 #include "game/app/CXmlNode.h"
 #include "game/app/GameXmlAttributes.h"
@@ -93,10 +92,7 @@ void CGameApp::LoadBoard(const std::string& path) {
                 widgets->KillDialogById(slot);
             }
         }
-        if (mouseWidget == nullptr) {
-            mouseWidget = new CMouseWidget();
-            widgets->AddWidget(mouseWidget);
-        }
+        EnsureMouseWidget();
     }
     if (currentBoard != nullptr) {
         currentBoard->Resize(0, 0, GetWidth(), GetHeight());
@@ -114,16 +110,15 @@ void CGameApp::LoadBoard(const std::string& path) {
     }
 }
 
-void CGameApp::DeleteBoardAndCursorWidget() {
-    WidgetManager* const widgets = GetWidgetManager();
-    for (Widget* const widget : {static_cast<Widget*>(currentBoard), static_cast<Widget*>(mouseWidget)}) {
-        if (widget != nullptr && widgets != nullptr) {
-            widgets->RemoveWidget(widget);
-        }
-        delete widget;
+void CGameApp::DeleteCurrentBoard() {
+    if (currentBoard == nullptr) {
+        return;
     }
+    if (WidgetManager* const widgets = GetWidgetManager()) {
+        widgets->RemoveWidget(currentBoard);
+    }
+    delete currentBoard;
     currentBoard = nullptr;
-    mouseWidget = nullptr;
 }
 
 }  // namespace Lark

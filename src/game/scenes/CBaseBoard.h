@@ -84,8 +84,8 @@ public:
     std::vector<CDrawableObject*> FindObjectsByName(const std::string& name);
     // Takes an emitter by name and places it at (x, y) shifted by the board offset; null when no
     // emitter has that name.
-    platform::particles::ParticleEmitter* SpawnEmitter(float x, float y, const std::string& name, bool loop, CDrawableObject* afterObject,
-                             bool sorted);
+    platform::particles::ParticleEmitter* SpawnEmitter(float x, float y, const std::string& name, bool loop,
+                                                       CDrawableObject* afterObject, bool sorted);
     // At once for a delay of 0 or less (replacing the current one, not looped), else when the
     // delay has run out.
     void PlayScreenAnimation(const std::string& path, float delay);

@@ -11,15 +11,15 @@
 #include "game/app/NameTables.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
+#include "platform/particles/ParticleEmitter.h"
 
 namespace Lark {
 
 CDrawableObject::CDrawableObject(const std::string& mediaPath, CBaseBoard* board) : board(board) {
-    if (mediaPath.empty()) {
-        return;
+    if (!mediaPath.empty()) {
+        LoadMedia(mediaPath, false);
+        DetectImageSequence();
     }
-    fileName = NormalizePath(PathFileName(mediaPath, true));
-    imagePath = NormalizePath(PathFolder(mediaPath, true) + PathFileName(mediaPath, true));
 }
 
 CDrawableObject::~CDrawableObject() = default;
@@ -80,7 +80,7 @@ CFloatPoint CDrawableObject::GetTopLeft() const {
 
 int32_t CDrawableObject::GetFrameWidth() const {
     if (video != nullptr) {
-        return video->getFrameWidth();
+        return TruncateToInt(video->getFrameWidth());
     }
     const CImageInfo& image = GetCurrentImage();
     return image.columns == 0 ? 0 : image.sourceRect.width / image.columns;
@@ -88,7 +88,7 @@ int32_t CDrawableObject::GetFrameWidth() const {
 
 int32_t CDrawableObject::GetFrameHeight() const {
     if (video != nullptr) {
-        return video->getFrameHeight();
+        return TruncateToInt(video->getFrameHeight());
     }
     const CImageInfo& image = GetCurrentImage();
     return image.rows == 0 ? 0 : image.sourceRect.height / image.rows;
@@ -105,6 +105,18 @@ const CImageInfo& CDrawableObject::GetCurrentImage() const {
 void CDrawableObject::SetAngle(float degrees) {
     angle = degrees;
     targetAngle = degrees;
+    if (emitter != nullptr && emitterFollowsAngle) {
+        emitter->setDirection(degrees);
+    }
+}
+
+void CDrawableObject::PlaceEmitter(float x, float y, bool keepParticles) {
+    const platform::particles::EmitterPosition place{x, y, 0};
+    if (keepParticles) {
+        emitter->move(place);
+    } else {
+        emitter->setPosition(place);
+    }
 }
 
 void CDrawableObject::SetBoardOffset(float x, float y) {
@@ -159,7 +171,7 @@ void CDrawableObject::SetHighlightLimit(float value) {
 }
 
 void CDrawableObject::SetSpeed(float value) {
-    sequenceSpeed = value;
+    speed = value;
     if (animation != nullptr) {
         animation->SetSpeed(value);
     }

@@ -23,6 +23,12 @@ namespace Lark {
 class CBaseBoard;
 class CXmlNode;
 class Graphics;
+class LarkImage;
+class Transform;
+
+// While set, objects whose media path names an "action_" emitter are made without it (deferred);
+// building layouts and levels set it while they load.
+extern bool gDeferActionEmitters;
 
 // One thing placed on a board: a still or multi-cel image, a numbered image sequence, an image
 // moved by a key-frame animation, a video, or a particle emitter. Boards read them from the Object
@@ -55,6 +61,18 @@ public:
 
     // Applies one Object element.
     void ReadXml(const CXmlNode& element);
+
+    // Draws the object if the layer is its render queue: true when it was drawn there. The scene
+    // alpha (0..1) is the board's whole-scene fade.
+    virtual bool Draw(Graphics* g, int32_t layer, CBaseBoard* drawBoard, float sceneAlpha);
+    // Draw in the object's own layer at full scene alpha, for owners that draw it themselves.
+    virtual bool DrawDirect(Graphics* g, CBaseBoard* drawBoard);
+    // One fixed update of 0.01 s.
+    virtual void Update(bool hovered);
+    // The source rectangle of the picture into the destination as two textured triangles, turned
+    // about the draw position by the object's angle.
+    void DrawImagePart(Graphics* g, LarkImage* picture, float sourceX, float sourceY, float sourceWidth,
+                       float sourceHeight, float destX, float destY, float destWidth, float destHeight);
 
     // The explicit name when set, else the file name.
     const std::string& GetName() const { return name.empty() ? fileName : name; }
@@ -121,6 +139,21 @@ public:
     // 0 when at or past the end.
     void SetFrameIndex(float frame);
 
+    // Nothing for the current file name. With a delay the change waits; otherwise the image (in
+    // the object's folder, or the name as the whole path with keep) replaces the main image,
+    // cross-fading from the old one when asked.
+    void ChangeImage(const std::string& newName, float delay, bool crossFade, bool keepNameAsPath);
+    // The change waits for the end of the sequence or cel animation (or 1000 seconds).
+    void QueueSequence(const std::string& newName, bool crossFade, bool keepNameAsPath);
+    void ClearQueuedSequence() { pendingChange.reset(); }
+    void LoadOverImage();
+    // count blinks of the highlight, rising first; with a path its image is drawn for them.
+    void StartBlink(const std::string& highlightPath, int32_t count);
+    // A random sequence frame, for sequences of more than one frame.
+    void SetRandomFrame();
+    // The frame actions of a sequence leaving that whole frame.
+    void RunFrameActions(int32_t frame);
+
     void SetAnimation(const std::string& path, bool looped, bool smooth);
     void PlayAnimation(const std::string& path, bool looped, bool smooth, bool remember);
     void QueueAnimation(const std::string& path, bool looped, float delay, bool autoRemove);
@@ -153,6 +186,8 @@ public:
     float currentCel = 0;
     float celTimer = 0;
     bool looped = true;
+    // Multiplies the pace of sequences, cels and the animation.
+    float speed = 1;
     std::unique_ptr<KVideo> video;
     std::unique_ptr<KVideo> alphaVideo;
     float videoTimer = 10;
@@ -271,6 +306,41 @@ public:
 private:
     // The effective alpha from the alpha and the animation's factor.
     void UpdateEffectiveAlpha();
+
+    // Media.
+    void LoadMedia(const std::string& path, bool fromXml);
+    void DetectImageSequence();
+    void PlaceEmitter(float x, float y, bool keepParticles);
+
+    // Update steps.
+    void UpdateActionSounds();
+    void UpdateHiddenEmitter();
+    void UpdateSequence();
+    void UpdateMovement();
+    void MoveWithEmitterTrail();
+    void UpdateEasing();
+    void UpdateCrossFade();
+    void UpdateHighlight();
+    void UpdateScaleEasing();
+    void UpdateAnimation();
+    void PlayQueuedAnimation();
+    void UpdateFades();
+    void UpdateCels();
+    bool HasReshowRange() const;
+    float RandomReshowDelay() const;
+    // Carries out a change that waits for the end; false when there is none.
+    bool CarryOutWaitingChange();
+    void CarryOutPendingChange();
+
+    // Drawing.
+    static Rect CelRect(const CImageInfo& image, float cel);
+    // How far the scene scale moves the object about the screen centre.
+    CFloatPoint SceneScaleMove() const;
+    CBaseBoard* CurrentBoard() const;
+    void DrawVideo(Graphics* g);
+    void DrawMesh(Graphics* g, float sceneAlpha, const CFloatPoint& sceneMove);
+    void DrawImage(Graphics* g, Transform& transform, float sceneAlpha);
+    void DrawScrolling(Graphics* g, float sceneAlpha);
 };
 
 }  // namespace Lark
