@@ -10,7 +10,7 @@ namespace Lark {
 namespace {
 
 constexpr int32_t kTownKind = 3;
-constexpr const char* kClassNames[] = {"CGameBoard",   "CSelectLevelMenu", "CTownBoard",   "CTrophyRoomMenu",
+constexpr const char* kClassNames[] = {"CGameBoard",    "CSelectLevelMenu", "CTownBoard",   "CTrophyRoomMenu",
                                        "CCredistBoard", "CCutScene",        "CSplashScreen"};
 constexpr int32_t kKindCount = static_cast<int32_t>(std::size(kClassNames));
 

@@ -19,8 +19,8 @@ struct BoardKindName {
     int32_t kind;
 };
 constexpr BoardKindName kBoardKinds[] = {
-        {"game_board", 1},       {"selectlevel_board", 2}, {"town_board", 3},    {"trophyroom_board", 4},
-        {"credits_board", 5},    {"cut_scene", 6},         {"splash_screen", 7},
+        {"game_board", 1},    {"selectlevel_board", 2}, {"town_board", 3},    {"trophyroom_board", 4},
+        {"credits_board", 5}, {"cut_scene", 6},         {"splash_screen", 7},
 };
 constexpr int32_t kTownKind = 3;
 
@@ -46,8 +46,9 @@ int32_t CGameApp::GetBoardKind(const std::string& path) {
     if (levelType == nullptr) {
         return kTownKind;
     }
-    const auto* const found = std::find_if(std::begin(kBoardKinds), std::end(kBoardKinds),
-                                           [&](const BoardKindName& entry) { return levelType->value == entry.levelType; });
+    const auto* const found =
+            std::find_if(std::begin(kBoardKinds), std::end(kBoardKinds),
+                         [&](const BoardKindName& entry) { return levelType->value == entry.levelType; });
     return found != std::end(kBoardKinds) ? found->kind : kTownKind;
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/WidgetManager.h"
@@ -41,16 +42,22 @@ void ShowGameDialog(CGameApp& app, CGameApp::DialogSlot slot, const char* pictur
     const int32_t height = picture != nullptr ? picture->GetHeight() : 0;
     const float left = kCentreX - static_cast<float>(width) * 0.5f;
     const float top = kCentreY - static_cast<float>(height) * 0.5f - (lifted ? kLift : 0.0f);
-    auto* const dialog = new DialogClass(picture, arguments...);
-    dialog->Resize(static_cast<int32_t>(std::trunc(left)), static_cast<int32_t>(std::trunc(top)), width, height);
+    const Rect place{static_cast<int32_t>(std::trunc(left)), static_cast<int32_t>(std::trunc(top)), width, height};
+    auto dialog = std::make_unique<DialogClass>(picture, arguments...);
+    dialog->ResizeToRect(place);
     WidgetManager* const widgets = app.GetWidgetManager();
     if (widgets == nullptr) {
-        delete dialog;
         return;
     }
     // The manager owns the dialog from here and kills the one in the slot before.
-    widgets->AddDialog(slot, dialog);
-    widgets->SetFocus(dialog);
+    DialogClass* const shown = dialog.release();
+    widgets->AddDialog(slot, shown);
+    if (width == 0) {
+        // The manager gives a dialog without a size one of its own; a dialog without a picture
+        // stays empty at the centre.
+        shown->ResizeToRect(place);
+    }
+    widgets->SetFocus(shown);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ public:
     static constexpr int32_t kSlot = CGameApp::CreateUser;
 
     CCreateUserDialog(LarkImage* picture, int32_t renameTechnicalUser)
-        : CPlaceholderDialog(picture, kSlot, {"CCreateUserDialog", Format("rename the technical user %d", renameTechnicalUser)}),
+        : CPlaceholderDialog(picture, kSlot,
+                             {"CCreateUserDialog", Format("rename the technical user %d", renameTechnicalUser)}),
           renameTechnicalUser(renameTechnicalUser) {}
 
     const int32_t renameTechnicalUser;

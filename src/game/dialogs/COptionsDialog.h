@@ -16,8 +16,9 @@ public:
     static constexpr int32_t kSlot = CGameApp::Options;
 
     COptionsDialog(LarkImage* picture, bool fromTown, bool fromLevel)
-        : CPlaceholderDialog(picture, kSlot,
-                             {"COptionsDialog", Format("from town %d, from level %d", fromTown ? 1 : 0, fromLevel ? 1 : 0)}),
+        : CPlaceholderDialog(
+                  picture, kSlot,
+                  {"COptionsDialog", Format("from town %d, from level %d", fromTown ? 1 : 0, fromLevel ? 1 : 0)}),
           fromTown(fromTown),
           fromLevel(fromLevel) {}
 

@@ -90,6 +90,12 @@ public:
     // delay has run out.
     void PlayScreenAnimation(const std::string& path, float delay);
 
+    // The sound services the switch and the weather use; their stand-ins (CBaseBoardSoundStandIns.cpp)
+    // do nothing until the board's sounds are joined in.
+    void AddSound(const std::string& name, bool fadeIn, float delay, float speed);
+    void FadeSoundsByPath(const std::string& name, bool fade, float delay, float speed);
+    void StopSoundsForSwitch(const std::vector<std::string>& loopedPaths);
+
     // Emitters spawned on the board (CBaseBoardEmitters.cpp).
     //
     // Moves followed emitters and hands back the ones that have stopped: free emitters once a

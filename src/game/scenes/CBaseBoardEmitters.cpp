@@ -57,8 +57,8 @@ void CBaseBoard::UpdateEmitters() {
     std::erase_if(freeEmitters, [](CBoardEmitter& entry) {
         if (const CDrawableObject* const followed = entry.followedObject) {
             const CAnimation* const animation = followed->GetAnimation();
-            const CFloatPoint at = animation != nullptr && animation->HasMesh() ? animation->GetMeshCenter()
-                                                                                : followed->GetPosition();
+            const CFloatPoint at =
+                    animation != nullptr && animation->HasMesh() ? animation->GetMeshCenter() : followed->GetPosition();
             entry.emitter->setPosition({at.x, at.y, 0});
         }
         entry.age += kStep;
