@@ -87,6 +87,10 @@ public:
     // The current board, or null.
     CBaseBoard* GetBoard() const { return currentBoard; }
 
+    // Builds the board the XML path describes and makes it current; the old board is frozen.
+    // A stand-in (CGameAppBoardStandIns.cpp) until the board switching is joined in.
+    void LoadBoard(const std::string& path);
+
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
     std::u16string GetText(int32_t id) const;
