@@ -9,6 +9,7 @@
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
+#include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CScreenFader.h"
 
 // The board's update and draw passes: the order of the steps, the scene fade, the dialog shade
@@ -137,6 +138,10 @@ void CBaseBoard::PlayScreenAnimation(const std::string& path, float delay) {
 void CBaseBoard::Draw(Graphics* g) {
     if (frozen) {
         return;
+    }
+    // Emitters rendered during this draw go to this context.
+    if (CParticleDevice* const device = CParticleDevice::GetCurrent()) {
+        device->SetGraphics(g);
     }
     DrawLayers(g);
     if (topLevel) {
