@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#include <unistd.h>
+
+#include "framework/core/LarkFormat.h"
+#include "framework/core/LarkStrings.h"
+#include "game/scenes/CScreenFader.h"
+
 ProbeObject::ProbeObject(std::string label, int32_t layer, std::vector<std::string>& log, int32_t hitHalfSide)
     : CDrawableObject(std::string(), nullptr), label(std::move(label)), log(log) {
     renderQueue = layer;
@@ -41,4 +47,17 @@ ProbeObject* ProbeBoard::Add(const std::string& label, int32_t layer, int32_t hi
     object->board = this;
     AddObject(object);
     return object;
+}
+
+StartedGameTest::StartedGameTest() {
+    static int32_t started = 0;
+    app.SetTitle(Lark::WidenString(Lark::Format("StartedGameTest-%d-%d", getpid(), ++started)));
+    EXPECT_TRUE(app.Init());
+    Lark::gGameApp = &app;
+}
+
+StartedGameTest::~StartedGameTest() {
+    Lark::gGameApp = nullptr;
+    app.Shutdown();
+    Lark::CScreenFader::Destroy();
 }

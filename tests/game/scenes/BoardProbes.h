@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "game/app/CGameApp.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
+#include "support/AppEnvironment.h"
 
 // A scene object that writes its draws and updates into a shared log instead of drawing. It can
 // be hit at its centre within a square of the given half side (0: never hit).
@@ -44,4 +48,15 @@ public:
     std::vector<std::string>& log;
     int32_t switches = 0;
     int32_t levelsLoaded = 0;
+};
+
+// Boards in a started game: the application is initialised in the environment's program folder
+// (under a title no other test process uses, for the single-instance check) and published as
+// gGameApp; its sounds go to the recording sound backend.
+class StartedGameTest : public ::testing::Test, protected AppEnvironment {
+protected:
+    StartedGameTest();
+    ~StartedGameTest() override;
+
+    Lark::CGameApp app;
 };

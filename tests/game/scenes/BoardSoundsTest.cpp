@@ -2,38 +2,20 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "BoardProbes.h"
-#include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
-#include "game/app/RecordedRandoms.h"
 #include "game/scenes/CAmbientSound.h"
-#include "game/scenes/CScreenFader.h"
-#include "support/AppEnvironment.h"
-
-using Lark::CAmbientSound;
-using Lark::CGameApp;
 
 namespace {
 
 // Boards of a started game whose sounds go to the recording sound backend. Sound names are kept
 // with the backslashes that the game's normalised names carry.
-class BoardSoundsTest : public ::testing::Test, protected AppEnvironment {
+class BoardSoundsTest : public StartedGameTest {
 protected:
     BoardSoundsTest() {
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("BoardSoundsTest-%d-%d", getpid(), ++started)));
-        EXPECT_TRUE(app.Init());
-        Lark::gGameApp = &app;
         sound.files = {"sounds\\wind.ogg", "sounds\\bird.ogg", "sounds\\bell.ogg",
                        "sounds/drum.ogg",  "music\\a.ogg",     "music\\b.ogg"};
-    }
-    ~BoardSoundsTest() override {
-        Lark::gGameApp = nullptr;
-        app.Shutdown();
-        Lark::CScreenFader::Destroy();
     }
 
     // A board reading the sounds file.
@@ -58,7 +40,6 @@ protected:
         }
     }
 
-    CGameApp app;
     std::vector<std::string> log;
 };
 

@@ -2,17 +2,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "BoardProbes.h"
-#include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CLoadScreenTip.h"
 #include "game/scenes/CScreenFader.h"
-#include "support/AppEnvironment.h"
 #include "support/PngFixture.h"
 #include "support/RecordingGraphic.h"
 
@@ -26,7 +22,7 @@ std::string Png(uint32_t width, uint32_t height) {
 }
 
 // The loading screen of a started game, its pictures in the program folder.
-class LoadingScreenTest : public ::testing::Test, protected AppEnvironment {
+class LoadingScreenTest : public StartedGameTest {
 protected:
     LoadingScreenTest() {
         program.write("images/load_screen/load_screen.png", Png(32, 24));
@@ -35,17 +31,8 @@ protected:
         program.write("images/load_screen/progress_center.png", Png(4, 8));
         program.write("images/load_screen/progress_right.png", Png(6, 8));
         program.write("images/tips/bear.png", Png(40, 20));
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("LoadingScreenTest-%d-%d", getpid(), ++started)));
-        EXPECT_TRUE(app.Init());
-        Lark::gGameApp = &app;
         board.Resize(0, 0, 1024, 768);
         Lark::CScreenFader::Get().SetAlpha(0);
-    }
-    ~LoadingScreenTest() override {
-        Lark::gGameApp = nullptr;
-        app.Shutdown();
-        Lark::CScreenFader::Destroy();
     }
 
     // Where each picture's quads landed: left, top, right, bottom.
@@ -62,8 +49,8 @@ protected:
 
     Lark::CImageInfo Image(const std::string& name) { return app.GetImage(name, false); }
 
+    // Loaded pictures take the sizes of their files.
     RecordingGraphic::RealSizes realSizes;
-    Lark::CGameApp app;
     Lark::Graphics g{nullptr};
     std::vector<std::string> log;
     ProbeBoard board{log};
