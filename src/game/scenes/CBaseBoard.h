@@ -181,9 +181,10 @@ public:
     void UpdateBoardSwitch();
     // Stops the ambient sounds whose paths the next board does not loop too.
     void StopSoundsForSwitch(const std::vector<std::string>& loopedPaths);
-    // Starts preloading the names behind the loading screen, with a tip for a level (or null).
-    // The names are copied: the set may change while this board is still loading.
-    void StartPreloading(const std::set<std::string>& names, const CLoadScreenTip* tip);
+    // Starts preloading the names of gPreloadNames (none while it is null) behind the loading
+    // screen, with a tip for a level (or null). The names are copied: the next level board empties
+    // and refills its set while this board still exists.
+    void StartPreloading(const CLoadScreenTip* tip);
     // One step of preloading, called instead of the board's own update while the loading screen
     // is shown: ten names per call, then LevelLoaded, then (once mayFinish allows) the fade to
     // the board.

@@ -65,9 +65,11 @@ void CBaseBoard::UpdateBoardSwitch() {
     }
 }
 
-void CBaseBoard::StartPreloading(const std::set<std::string>& names, const CLoadScreenTip* tip) {
-    gPreloadNames = &names;
-    preloadNames.assign(names.begin(), names.end());
+void CBaseBoard::StartPreloading(const CLoadScreenTip* tip) {
+    preloadNames.clear();
+    if (gPreloadNames != nullptr) {
+        preloadNames.assign(gPreloadNames->begin(), gPreloadNames->end());
+    }
     namePosition = 0;
     loadedCount = 0;
     totalCount = std::max<int32_t>(static_cast<int32_t>(preloadNames.size()), 1);

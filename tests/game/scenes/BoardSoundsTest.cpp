@@ -92,6 +92,16 @@ TEST_F(BoardSoundsTest, ARepeatedSoundPlaysOneUpdateAfterItsWait) {
     EXPECT_EQ(Plays("sounds\\bird.ogg"), 3);
 }
 
+TEST_F(BoardSoundsTest, ARefusedRepeatLeavesNoReuseRequestBehind) {
+    const auto board = BoardWithSounds(R"(<s path="sounds/bird" min_wait="0.1" max_wait="0.1"/>)");
+    // A second copy plays: the repeat is refused before the application takes the request.
+    app.PlaySound("sounds\\bird", true, 50, 10, nullptr);
+    const int32_t plays = Plays("sounds\\bird.ogg");
+    Updates(*board, 12);
+    EXPECT_EQ(Plays("sounds\\bird.ogg"), plays);
+    EXPECT_FALSE(Lark::gReuseSoundOnce);
+}
+
 TEST_F(BoardSoundsTest, AddedLoopsFadeInAndFadeOutByPath) {
     ProbeBoard board{log};
     board.AddSound("sounds/drum", true, 0.1f, 10);

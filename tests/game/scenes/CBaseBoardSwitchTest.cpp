@@ -100,7 +100,9 @@ protected:
             names.insert("anims/missing_" + std::to_string(100 + i) + ".anm");
         }
         fader().StartFadeIn();
+        Lark::gPreloadNames = &names;
     }
+    ~CBaseBoardLoadingTest() override { Lark::gPreloadNames = nullptr; }
 
     void FinishFadeIn() {
         while (!fader().IsIdle()) {
@@ -113,7 +115,7 @@ protected:
 };
 
 TEST_F(CBaseBoardLoadingTest, TenNamesLoadPerUpdateThenTheLevelIsLoadedOnce) {
-    board.StartPreloading(names, nullptr);
+    board.StartPreloading(nullptr);
     names.clear();  // the board keeps its own copy
     EXPECT_TRUE(board.loadScreenShown);
     EXPECT_EQ(board.totalCount, 25);
@@ -143,7 +145,8 @@ TEST_F(CBaseBoardLoadingTest, TenNamesLoadPerUpdateThenTheLevelIsLoadedOnce) {
 }
 
 TEST_F(CBaseBoardLoadingTest, AnEmptySetFinishesOnTheFirstCallAfterTheFadeIn) {
-    board.StartPreloading({}, nullptr);
+    Lark::gPreloadNames = nullptr;
+    board.StartPreloading(nullptr);
     EXPECT_EQ(board.totalCount, 1);
     FinishFadeIn();
     board.UpdateLoading(false);
@@ -158,7 +161,7 @@ TEST_F(CBaseBoardLoadingTest, AnEmptySetFinishesOnTheFirstCallAfterTheFadeIn) {
 
 TEST_F(CBaseBoardLoadingTest, WithATipTheScreenWaitsForTheClick) {
     const Lark::CLoadScreenTip tip{u"Feed the bears", 7, -1, -1, ""};
-    board.StartPreloading(names, &tip);
+    board.StartPreloading(&tip);
     FinishFadeIn();
     for (int32_t i = 0; i < 200; ++i) {
         board.UpdateLoading(true);

@@ -61,7 +61,9 @@ TEST_F(LoadingScreenTest, TheBarGrowsWithTheNamesLoaded) {
     for (int32_t i = 0; i < 25; ++i) {
         names.insert("anims/none_" + std::to_string(10 + i) + ".anm");
     }
-    board.StartPreloading(names, nullptr);
+    Lark::gPreloadNames = &names;
+    board.StartPreloading(nullptr);
+    Lark::gPreloadNames = nullptr;
     board.DrawLoadingScreen(&g);
     EXPECT_EQ(Quads(Image("images/load_screen/load_screen")), (std::vector<std::vector<float>>{{0, 0, 32, 24}}));
     // Nothing loaded: a bar of width 0 is both caps side by side.
@@ -84,7 +86,7 @@ TEST_F(LoadingScreenTest, TheBarGrowsWithTheNamesLoaded) {
 
 TEST_F(LoadingScreenTest, ATipShowsItsPictureAndThePromptBlinksOnlyWhileWaiting) {
     const Lark::CLoadScreenTip tip{u"Bears like honey", 7, -1, -1, "images/tips/bear"};
-    board.StartPreloading({}, &tip);
+    board.StartPreloading(&tip);
     board.DrawLoadingScreen(&g);
     EXPECT_EQ(Quads(Image("images/load_screen/load_screen_for_tip")),
               (std::vector<std::vector<float>>{{0, 0, 30, 20}}));
