@@ -18,12 +18,12 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameTexts.h"
 #include "game/app/CMouseWidget.h"
-#include "game/app/GameInfoPanel.h"
-#include "game/app/GameNumberedFrames.h"
-#include "game/app/GameProgressCircle.h"
 #include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/app/GameInfoPanel.h"
+#include "game/app/GameNumberedFrames.h"
+#include "game/app/GameProgressCircle.h"
 #include "game/app/GameRules.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CParticleHost.h"
@@ -209,6 +209,9 @@ void CGameApp::Shutdown() {
         }
     }
     DeleteCurrentBoard();
+    // The dialogs just killed and a board replaced in this pass go now, while the application
+    // they reach for still stands.
+    DeleteQueuedWidgets();
     if (profileManager != nullptr) {
         profileManager->Save(u"", false);
         profileManager.reset();
