@@ -180,4 +180,19 @@ TEST_F(CDrawableObjectTest, ActionEmittersAreDeferredWhileTheSwitchIsOn) {
     EXPECT_TRUE(g.calls.empty());
 }
 
+TEST_F(CDrawableObjectTest, VideoThatCannotBeOpenedLeavesTheObjectWithoutVideo) {
+    TempFolder program;
+    const WorkingFolderScope working(program.path());
+    program.write("video/clip.ogv", "not a video");
+    program.write("video/clip_.ogv", "not a video either");
+    CDrawableObject object("video/clip.ogv", nullptr);
+    EXPECT_EQ(object.video, nullptr);
+    EXPECT_EQ(object.alphaVideo, nullptr);
+    EXPECT_EQ(object.fileName, "clip");
+    EXPECT_EQ(object.GetImagePath(), "video\\clip");
+    object.fadingIn = false;
+    // Without video the object draws its placeholder image, of which there is none here.
+    EXPECT_TRUE(object.Draw(&g, 1, nullptr, 1));
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/CInteractionAction.h"
 #include "game/scenes/CAnimation.h"
+#include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/SceneObjectFixture.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "support/TempFolder.h"
 #include "support/WorkingFolderScope.h"
 
@@ -184,6 +187,86 @@ TEST_F(CDrawableObjectUpdateTest, DelaysSuspendTheObject) {
     const float x = object->center.x;
     Run(*object, 10);
     EXPECT_FLOAT_EQ(object->center.x, x);
+}
+
+TEST_F(CDrawableObjectUpdateTest, HiddenObjectKeepsItsEmitterStoppedOrInterrupted) {
+    using platform::particles::EmitterState;
+    auto definition = std::make_shared<platform::particles::EmitterDefinition>();
+    definition->name = "fire";
+    platform::particles::ParticleEmitter emitter(definition, platform::particles::kLoopRepeat, 7);
+    const auto object = ObjectWithPicture(10, 10);
+    object->emitter = &emitter;
+    emitter.setState(EmitterState::Running);
+    object->HideAfter(0);
+    object->Update(false);
+    EXPECT_EQ(emitter.getState(), EmitterState::Stopped);
+    EXPECT_FLOAT_EQ(object->GetAlpha(), 252);
+
+    object->SetEmitterStopsAtOnce(false);
+    emitter.setState(EmitterState::Running);
+    object->Update(false);
+    EXPECT_EQ(emitter.getState(), EmitterState::Interrupted);
+
+    // Hidden in its layer, the emitter is still rendered, and the object reports no draw.
+    EXPECT_FALSE(object->Draw(&g, 1, nullptr, 1));
+    EXPECT_TRUE(g.calls.empty());
+
+    // Shown again, a stopped emitter runs.
+    emitter.setState(EmitterState::Stopped);
+    object->Show();
+    object->Update(false);
+    EXPECT_EQ(emitter.getState(), EmitterState::Running);
+    EXPECT_FALSE(object->HitTest(0, 0));
+}
+
+TEST_F(CDrawableObjectUpdateTest, LoopedPlaySoundActionStartsOnceAndFadesWhenTheObjectHides) {
+    const std::vector<Lark::CInteractionAction> actions = {{2, "", "sounds/mill", "looped", "play_sound"},
+                                                           {3, "", "sounds/clack", "", "play_sound"},
+                                                           {2, "", "sounds/other", "", "spawn"}};
+    const auto object = Sequence(10);
+    object->fileName = "mill_0000";
+    object->interactionActions = &actions;
+    Run(*object, 35);
+    ASSERT_EQ(object->actionSounds.size(), 1u);
+    EXPECT_TRUE(object->HasActionSound("sounds/mill"));
+    EXPECT_EQ(object->actionSounds[0].animationName, "mill_0000");
+    Run(*object, 100);
+    EXPECT_EQ(object->actionSounds.size(), 1u);
+
+    object->HideAfter(0);
+    Run(*object, 50);
+    ASSERT_EQ(object->actionSounds.size(), 1u);
+    EXPECT_NEAR(object->actionSounds[0].volume, 0.02f, 1e-4);
+    Run(*object, 2);
+    EXPECT_TRUE(object->actionSounds.empty());
+}
+
+TEST_F(CDrawableObjectUpdateTest, ExplosionFrameStartsTheLevelsChainOfEvents) {
+    TempFolder program;
+    const WorkingFolderScope working(program.path());
+    program.write("data/animations/level_10_shake.anm", "1\n15\n0 0\n0.01 0\n");
+    Lark::CBaseBoard board("", false);
+    auto* cutting = new CDrawableObject("", &board);
+    cutting->name = "cutting_01";
+    cutting->HideAfter(0);
+    auto* dynamite = new CDrawableObject("", &board);
+    dynamite->name = "dinamit_02";
+    board.AddObject(cutting);
+    board.AddObject(dynamite);
+
+    const auto boom = Sequence(40);
+    boom->board = &board;
+    boom->fileName = "boom_0000";
+    // Leaving frame 28 runs its actions.
+    boom->sequenceFrame = 28.95f;
+    boom->Update(false);
+    EXPECT_TRUE(cutting->IsVisible());
+    EXPECT_FLOAT_EQ(cutting->showDelay, 1.2f);
+    EXPECT_TRUE(dynamite->IsFadingOut());
+    EXPECT_FLOAT_EQ(dynamite->fadeOutStep, 3.5f);
+    ASSERT_NE(board.screenAnimation, nullptr);
+    EXPECT_EQ(board.screenAnimation->GetName(), "level_10_shake");
+    EXPECT_FALSE(board.screenAnimation->IsLooped());
 }
 
 }  // namespace
