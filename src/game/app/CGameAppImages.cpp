@@ -40,8 +40,7 @@ std::string NumberedVariant(const std::string& key) {
 // delay for every later request. Rows and columns below 1 count as 1, a delay below 1 takes the
 // default.
 void ReadDescription(std::string_view name, LarkImage& picture) {
-    const std::unique_ptr<CXmlNode> root =
-            LoadXmlFile(PathFolder(name, true) + PathFileName(name, true) + ".xml");
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(PathFolder(name, true) + PathFileName(name, true) + ".xml");
     if (root == nullptr) {
         return;
     }

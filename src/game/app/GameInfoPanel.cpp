@@ -57,8 +57,7 @@ int32_t DrawInfoPanel(Graphics* g, int32_t size, float x, float y, int32_t width
     const int32_t rightWidth = WidthOf(right);
     float pen = x + static_cast<float>(leftWidth);
     // Without a middle piece there is nothing to tile.
-    const int64_t tiles =
-            middleWidth > 0 ? (int64_t{width} - rightWidth - leftWidth) / middleWidth + 1 : 0;
+    const int64_t tiles = middleWidth > 0 ? (int64_t{width} - rightWidth - leftWidth) / middleWidth + 1 : 0;
     for (int64_t i = 0; i < tiles; ++i) {
         g->DrawImage(middle, TruncateToInt(pen), iy);
         pen += static_cast<float>(middleWidth);
