@@ -17,9 +17,13 @@
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameTexts.h"
+#include "game/app/CMouseWidget.h"
 #include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/app/GameInfoPanel.h"
+#include "game/app/GameNumberedFrames.h"
+#include "game/app/GameProgressCircle.h"
 #include "game/app/GameRules.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CParticleHost.h"
@@ -91,11 +95,13 @@ bool CGameApp::Init() {
     SetTitle(GetText(kTitleText));
     ReadGameSettings();
     indexes.LoadAtlasIndex();
+    BuildProgressCircleImages();
     indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
     }
+    LoadCursorImages();
     SetCursor(kPointerCursor);
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
@@ -204,7 +210,17 @@ void CGameApp::Shutdown() {
         profileManager->Save(u"", false);
         profileManager.reset();
     }
+    if (mouseWidget != nullptr) {
+        if (WidgetManager* const manager = GetWidgetManager()) {
+            manager->RemoveWidget(mouseWidget.get());
+        }
+        mouseWidget.reset();
+    }
+    FreeProgressCircleImages();
+    // What refers to the image map's pictures goes with them.
     ReleaseCursorImages();
+    ForgetInfoPanelImages();
+    gNumberedFramesCache.clear();
     imageMap.clear();
     texts.reset();
     placeholderImage.reset();

@@ -25,6 +25,7 @@ namespace Lark {
 
 class CGameTexts;
 class CBaseBoard;
+class CMouseWidget;
 class CParticleDevice;
 class CProfileManager;
 class CUserProfile;
@@ -83,17 +84,6 @@ public:
     // The difficulty choice, opened when a profile is created or named.
     void ShowSelectDifficultyDialog();
 
-    // Images and sounds by name, and the current board, as the scene objects call them.
-    //
-    // The named image; without a picture (or with the placeholder picture when asked) when none
-    // can be loaded.
-    CImageInfo GetImage(const std::string& name, bool usePlaceholder);
-    // Plays the sound (a random variant of a sound group) unless maxCopies of it play already;
-    // the slot, or -1 when nothing plays.
-    int32_t PlaySound(const std::string& name, bool loop, int32_t volume, int32_t maxCopies, std::string* chosenName);
-    // Volume 0..100; both ignore slot -1.
-    void SetSoundVolume(int32_t slot, int32_t volume);
-    void StopSound(int32_t slot);
     // The current board, or null.
     CBaseBoard* GetBoard() const { return currentBoard; }
 
@@ -142,7 +132,56 @@ public:
     // their caches or built by Init, and unchanged afterwards.
     const ResourceIndexes& GetResourceIndexes() const { return indexes; }
 
+    // Images by name (CGameAppImages.cpp). The name is a path with or without extension, with '/'
+    // or '\\' separators; it may name an image of its own or an entry of the atlas index, and
+    // seasonal and numbered variants are tried first while the switches ask for them. Pictures are
+    // loaded once and kept until Shutdown. Nothing found gives a null image, or the placeholder
+    // when usePlaceholder; a failed name is tried again at the next request.
+    CImageInfo GetImage(std::string_view name, bool usePlaceholder);
+    // Pictures GetImage has loaded so far.
+    int64_t GetImageLoadCount() const { return imageLoads; }
+
+    // Sounds by name (CGameAppSounds.cpp), in the sound manager's slots 0 to 255 (-1: none). A
+    // sound group (a name ending in _0000 with numbered variants) plays one of its variants chosen
+    // by GameRandomInt. Without a sound manager or a sound device nothing plays: -1, false, 0 or
+    // an empty name.
+    // Plays the name in a free slot, unless maxCopies (below 10; 10 or more is no limit) copies
+    // of it or its group already play. When every slot is taken, the idle ones are released
+    // first. chosenName, when given, receives the name played.
+    int32_t PlaySound(std::string_view name, bool loop, int32_t volume, int32_t maxCopies, std::string* chosenName);
+    // Loads the name (or finds it loaded) and sets its volume; plays nothing.
+    void PreloadSound(std::string_view name, int32_t volume);
+    // Loads the name (or finds it loaded) at volume 100; slot, when given, receives its slot.
+    bool IsSoundPlayingByName(std::string_view name, int32_t* slot);
+    int32_t CountPlayingSounds(std::string_view name);
+    std::string GetSoundName(int32_t slot);
+    void SetSoundVolume(int32_t slot, int32_t volume);
+    bool IsSoundPlaying(int32_t slot);
+    void StopSound(int32_t slot);
+    // Only while the window is active: frees every loaded slot that does not play.
+    void ReleaseIdleSounds();
+    // The file is in a mounted archive or in the program folder.
+    static bool ResourceFileExists(std::string_view path);
+    // Music by path: each path (any case, '/' or '\\') keeps one stream slot for the run, numbered
+    // in order of first use; a track that plays already is not restarted, the one before fades
+    // out. -1 without a music manager or sound device, and for a path past the 256 slots.
+    int32_t PlayMusic(std::string_view path, bool loop);
+    const std::string& GetCurrentMusicPath() const { return currentMusicPath; }
+    int32_t GetCurrentMusicId() const { return currentMusicId; }
+
+    // Starts the pressed picture of the current cursor kind.
+    void MouseDownHook(int32_t x, int32_t y, int32_t buttonCode) override;
+    // The game's cursor, made and put into the widget tree at the first call; it stays until
+    // Shutdown.
+    CMouseWidget* EnsureMouseWidget();
+    CMouseWidget* GetMouseWidget() const { return mouseWidget.get(); }
+
 private:
+    // Init's cursor step: the normal and pressed pictures of the kinds that have them.
+    void LoadCursorImages();
+    // The stream slot of a music key, loading the stream at the key's first use; -1 past 255.
+    int32_t MusicSlot(const std::string& key);
+
     // The last step of Init: the three resource lists, built from the rules when not cached.
     void LoadResourceLists();
     void CopyMousePosition();
@@ -166,6 +205,11 @@ private:
     // The next recorded event a replay delivers.
     size_t playbackPosition = 0;
     ResourceIndexes indexes;
+    int64_t imageLoads = 0;
+    std::string currentMusicPath;
+    int32_t currentMusicId = -1;
+    std::map<std::string, int32_t> musicIds;
+    std::unique_ptr<CMouseWidget> mouseWidget;
     CBaseBoard* currentBoard = nullptr;
 };
 
@@ -185,5 +229,13 @@ extern int32_t gMouseY;
 extern std::map<int32_t, LarkImage*> gDownCursorImages;
 // The town buildings that are built new rather than restored.
 extern std::set<std::string> gNewTownBuildings;
+// While set, GetImage (and the emitters by name) first try the name with the season's suffix.
+extern bool gUseSeasonVariants;
+// While set, a seasonal image named back_spring is first looked for as back_spring_<level>, from
+// the current level down to 1.
+extern bool gUseNumberedSpringBack;
+// Set by an ambient sound before it plays again: the next PlaySound plays the sample loaded under
+// the name instead of loading another copy, and clears it.
+extern bool gReuseSoundOnce;
 
 }  // namespace Lark
