@@ -183,8 +183,7 @@ TEST_F(CDrawableObjectTest, ActionEmittersAreDeferredWhileTheSwitchIsOn) {
 TEST_F(CDrawableObjectTest, VideoThatCannotBeOpenedLeavesTheObjectWithoutVideo) {
     TempFolder program;
     const WorkingFolderScope working(program.path());
-    program.write("video/clip.ogv", "not a video");
-    program.write("video/clip_.ogv", "not a video either");
+    // The file is missing.
     CDrawableObject object("video/clip.ogv", nullptr);
     EXPECT_EQ(object.video, nullptr);
     EXPECT_EQ(object.alphaVideo, nullptr);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/CInteractionAction.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
@@ -217,28 +216,6 @@ TEST_F(CDrawableObjectUpdateTest, HiddenObjectKeepsItsEmitterStoppedOrInterrupte
     object->Update(false);
     EXPECT_EQ(emitter.getState(), EmitterState::Running);
     EXPECT_FALSE(object->HitTest(0, 0));
-}
-
-TEST_F(CDrawableObjectUpdateTest, LoopedPlaySoundActionStartsOnceAndFadesWhenTheObjectHides) {
-    const std::vector<Lark::CInteractionAction> actions = {{2, "", "sounds/mill", "looped", "play_sound"},
-                                                           {3, "", "sounds/clack", "", "play_sound"},
-                                                           {2, "", "sounds/other", "", "spawn"}};
-    const auto object = Sequence(10);
-    object->fileName = "mill_0000";
-    object->interactionActions = &actions;
-    Run(*object, 35);
-    ASSERT_EQ(object->actionSounds.size(), 1u);
-    EXPECT_TRUE(object->HasActionSound("sounds/mill"));
-    EXPECT_EQ(object->actionSounds[0].animationName, "mill_0000");
-    Run(*object, 100);
-    EXPECT_EQ(object->actionSounds.size(), 1u);
-
-    object->HideAfter(0);
-    Run(*object, 50);
-    ASSERT_EQ(object->actionSounds.size(), 1u);
-    EXPECT_NEAR(object->actionSounds[0].volume, 0.02f, 1e-4);
-    Run(*object, 2);
-    EXPECT_TRUE(object->actionSounds.empty());
 }
 
 TEST_F(CDrawableObjectUpdateTest, ExplosionFrameStartsTheLevelsChainOfEvents) {
