@@ -86,7 +86,7 @@ void AnimationFromText(benchmark::State& state) {
         data = {};
         benchmark::DoNotOptimize(CAnimation::ReadAnm(TheFiles().anm, data));
     }
-    Report(state, data);
+    Report(state, data, true);
 }
 
 void AnimationFromBinary(benchmark::State& state) {
@@ -95,7 +95,7 @@ void AnimationFromBinary(benchmark::State& state) {
         data = {};
         benchmark::DoNotOptimize(CAnimation::ReadBnm(TheFiles().bnm, data));
     }
-    Report(state, data);
+    Report(state, data, false);
 }
 
 BENCHMARK(AnimationFromText)->Unit(benchmark::kMicrosecond);
