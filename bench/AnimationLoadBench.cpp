@@ -68,16 +68,17 @@ bool SameData(const CAnimationCacheEntry& a, const CAnimationCacheEntry& b) {
     return Lark::WriteBnmBytes(a) == Lark::WriteBnmBytes(b);
 }
 
-void Report(benchmark::State& state, const CAnimationCacheEntry& data) {
+// Compares with what the other form gives, and counts the size of the file read.
+void Report(benchmark::State& state, const CAnimationCacheEntry& data, bool fromText) {
     CAnimationCacheEntry other;
-    if (state.name().find("Text") != std::string::npos) {
+    if (fromText) {
         CAnimation::ReadBnm(TheFiles().bnm, other);
     } else {
         CAnimation::ReadAnm(TheFiles().anm, other);
     }
     state.counters["matches"] = SameData(data, other) ? 1 : 0;
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(
-            state.name().find("Text") != std::string::npos ? TheFiles().anm : TheFiles().bnm));
+    state.counters["bytes"] =
+            static_cast<double>(std::filesystem::file_size(fromText ? TheFiles().anm : TheFiles().bnm));
 }
 
 void AnimationFromText(benchmark::State& state) {
@@ -86,7 +87,7 @@ void AnimationFromText(benchmark::State& state) {
         data = {};
         benchmark::DoNotOptimize(CAnimation::ReadAnm(TheFiles().anm, data));
     }
-    Report(state, data);
+    Report(state, data, true);
 }
 
 void AnimationFromBinary(benchmark::State& state) {
@@ -95,7 +96,7 @@ void AnimationFromBinary(benchmark::State& state) {
         data = {};
         benchmark::DoNotOptimize(CAnimation::ReadBnm(TheFiles().bnm, data));
     }
-    Report(state, data);
+    Report(state, data, false);
 }
 
 BENCHMARK(AnimationFromText)->Unit(benchmark::kMicrosecond);

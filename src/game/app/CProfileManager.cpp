@@ -121,8 +121,12 @@ void CProfileManager::DeleteUser(std::u16string_view name) {
         active = nullptr;
     }
     const auto next = profiles.erase(found);
-    if (wasActive) {
-        SetActive(next != profiles.end() ? next->get() : (profiles.empty() ? nullptr : profiles.front().get()));
+    // The profile after a deleted active one takes its place; in every other case the first profile
+    // of the list becomes active, also when the deleted one was not active.
+    if (wasActive && next != profiles.end()) {
+        SetActive(next->get());
+    } else {
+        SetActive(profiles.empty() ? nullptr : profiles.front().get());
     }
     Save(u"", true);
 }

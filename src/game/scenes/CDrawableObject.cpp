@@ -83,7 +83,7 @@ int32_t CDrawableObject::GetFrameWidth() const {
         return TruncateToInt(video->getFrameWidth());
     }
     const CImageInfo& image = GetCurrentImage();
-    return image.columns == 0 ? 0 : image.sourceRect.width / image.columns;
+    return image.columns <= 0 ? 0 : image.sourceRect.width / image.columns;
 }
 
 int32_t CDrawableObject::GetFrameHeight() const {
@@ -91,7 +91,7 @@ int32_t CDrawableObject::GetFrameHeight() const {
         return TruncateToInt(video->getFrameHeight());
     }
     const CImageInfo& image = GetCurrentImage();
-    return image.rows == 0 ? 0 : image.sourceRect.height / image.rows;
+    return image.rows <= 0 ? 0 : image.sourceRect.height / image.rows;
 }
 
 const CImageInfo& CDrawableObject::GetCurrentImage() const {

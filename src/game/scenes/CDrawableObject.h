@@ -100,7 +100,7 @@ public:
     CFloatPoint GetDrawPosition(bool withAnimation) const;
     CFloatPoint GetTopLeft() const;
     // The video's size, else the current image's size over its columns and rows (0 for a grid
-    // side of 0).
+    // side of 0 or less).
     int32_t GetFrameWidth() const;
     int32_t GetFrameHeight() const;
     // The sequence frame shown, else the main image.

@@ -38,13 +38,16 @@ CFloatPoint Truncated(const CFloatPoint& point) {
 }  // namespace
 
 Rect CDrawableObject::CelRect(const CImageInfo& image, float cel) {
-    if (image.columns <= 0 || image.rows <= 0 || int64_t{image.columns} * image.rows <= 1) {
+    const int64_t cels = int64_t{image.columns} * image.rows;
+    if (image.columns <= 0 || image.rows <= 0 || cels <= 1) {
         return image.sourceRect;
     }
-    const int32_t c = std::max(TruncateToInt(cel), 0);
+    // A cel past the grid shows the last one.
+    const int64_t c = std::clamp<int64_t>(TruncateToInt(cel), 0, cels - 1);
     const int32_t w = image.sourceRect.width / image.columns;
     const int32_t h = image.sourceRect.height / image.rows;
-    return {image.sourceRect.x + (c % image.columns) * w, image.sourceRect.y + (c / image.columns) * h, w, h};
+    return {ClampToInt(image.sourceRect.x + (c % image.columns) * w),
+            ClampToInt(image.sourceRect.y + (c / image.columns) * h), w, h};
 }
 
 CFloatPoint CDrawableObject::SceneScaleMove() const {

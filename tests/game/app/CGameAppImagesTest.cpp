@@ -72,10 +72,11 @@ TEST_F(CGameAppImages, ADescriptionFileSetsTheGridOfEveryRecord) {
 
 TEST_F(CGameAppImages, AtlasEntriesKeepTheirRectanglesAndShareTheAtlasPicture) {
     Image("images/hud/atlas_hud.png", 128, 64);
-    program.write("images/atlases_info.xml",
-                  "<root><inf n=\"images\\hud\\coin\" fn=\"images/hud/atlas_hud\" w=\"40\" h=\"30\" r=\"10 20 32 24\" "
-                  "nr=\"2\" nc=\"3\" cx=\"4\" cy=\"3\"/>"
-                  "<inf n=\"images\\hud\\gem\" fn=\"images/hud/atlas_hud\" w=\"16\" h=\"16\" r=\"64 0 16 16\"/></root>");
+    program.write(
+            "images/atlases_info.xml",
+            "<root><inf n=\"images\\hud\\coin\" fn=\"images/hud/atlas_hud\" w=\"40\" h=\"30\" r=\"10 20 32 24\" "
+            "nr=\"2\" nc=\"3\" cx=\"4\" cy=\"3\"/>"
+            "<inf n=\"images\\hud\\gem\" fn=\"images/hud/atlas_hud\" w=\"16\" h=\"16\" r=\"64 0 16 16\"/></root>");
     Start();
     const CImageInfo coin = app.GetImage("images/hud/Coin.png", false);
     ASSERT_NE(coin.image, nullptr);

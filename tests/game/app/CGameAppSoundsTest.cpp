@@ -13,8 +13,8 @@ namespace {
 class CGameAppSounds : public ::testing::Test, protected GameImageFiles {
 protected:
     CGameAppSounds() {
-        sound.files = {"sounds/click.ogg", "sounds/bird_0000.ogg", "sounds/bird_0001.ogg", "sounds/bird_0002.ogg",
-                       "music\\a.ogg",     "music\\b.ogg"};
+        sound.files = {"sounds/click.ogg",     "sounds/bird_0000.ogg", "sounds/bird_0001.ogg",
+                       "sounds/bird_0002.ogg", "music\\a.ogg",         "music\\b.ogg"};
         program.write("sound_groups.xml",
                       "<root><sound_group name=\"sounds/bird_0000\" sound_0=\"sounds/bird_0000\" "
                       "sound_1=\"sounds/bird_0001.ogg\" sound_2=\"sounds/bird_0002.ogg\"/></root>");

@@ -244,14 +244,14 @@ TEST_F(Profiles, AnActiveNameOfNoProfileSelectsTheFirst) {
     EXPECT_EQ(manager.GetActiveUserName(), u"A");
 }
 
-TEST_F(Profiles, DeletingKeepsTheActiveProfileUnlessItIsTheOneDeleted) {
+TEST_F(Profiles, DeletingMakesTheNextOrTheFirstProfileActive) {
     struct Case {
         const char16_t* active;
         const char16_t* deleted;
         const char16_t* activeAfter;
     };
     const Case cases[] = {
-            {u"Eve", u"Ann", u"Eve"},  // the active profile stays when another one goes
+            {u"Eve", u"Ann", u"Bob"},  // the first, also when the deleted one was not active
             {u"Bob", u"Bob", u"Eve"},  // the profile after the deleted one
             {u"Eve", u"Eve", u"Ann"},  // the first, when none follows
             {u"Ann", u"Zed", u"Ann"},  // no such profile

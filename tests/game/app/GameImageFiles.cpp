@@ -34,8 +34,9 @@ void GameImageFiles::Image(const std::string& path, int32_t width, int32_t heigh
 }
 
 void GameImageFiles::Start() {
-    ASSERT_TRUE(StartGameApp(app));
+    // As the entry function does, the application is published before it starts.
     Lark::gGameApp = &app;
+    ASSERT_TRUE(StartGameApp(app));
 }
 
 void GameImageFiles::AtLevel(int32_t level) {

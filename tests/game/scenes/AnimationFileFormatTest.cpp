@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo/demogen/AnmWriter.h"
 #include "game/scenes/AnimationFileFormat.h"
 
 namespace {
@@ -173,6 +174,36 @@ TEST(AnimationFileFormat, DamagedBnmFailsAndChangesNothing) {
     CAnimationCacheEntry empty;
     EXPECT_TRUE(Lark::ReadBnmBytes(Bytes().F(15).I(0).I(0).I(0).text, empty));
     EXPECT_TRUE(empty.frames.empty());
+}
+
+// The demo content's own writer, written apart from this reader, as a second source of files.
+TEST(AnimationFileFormat, ReadsWhatTheDemoContentWriterWrites) {
+    demogen::Animation written;
+    written.framesPerSecond = 12;
+    for (int32_t words = 2; words <= 6; ++words) {
+        written.frames.push_back({0.125 * words, -0.5, 30.0 * words, 1.5, 0.75, 0.25, words});
+    }
+    written.meshUv = {{0, 0}, {1, 0}, {0, 1}};
+    for (size_t frame = 0; frame < written.frames.size(); ++frame) {
+        const double x = 0.01 * static_cast<double>(frame);
+        written.meshFrames.push_back({{x, 0}, {x + 0.1, 0}, {x, 0.1}});
+    }
+    const CAnimationCacheEntry data = Anm(demogen::writeAnm(written));
+    EXPECT_FLOAT_EQ(data.fps, 12);
+    ASSERT_EQ(data.frames.size(), 5u);
+    for (size_t i = 0; i < data.frames.size(); ++i) {
+        const demogen::AnmKeyFrame& source = written.frames[i];
+        const CAnimationFrame& frame = data.frames[i];
+        EXPECT_FLOAT_EQ(frame.x, static_cast<float>(source.x)) << i;
+        EXPECT_FLOAT_EQ(frame.y, -0.5f) << i;
+        EXPECT_FLOAT_EQ(frame.angle, source.words >= 3 ? 360 - static_cast<float>(source.angle) : 0) << i;
+        EXPECT_FLOAT_EQ(frame.scaleX, source.words >= 5 ? 1.5f : 1) << i;
+        EXPECT_FLOAT_EQ(frame.alpha, source.words >= 6 ? 0.25f : 1) << i;
+        ASSERT_EQ(frame.corners.size(), 3u);
+        EXPECT_NEAR(frame.corners[1].x, 0.01 * static_cast<double>(i) + 0.1, 1e-6) << i;
+    }
+    EXPECT_EQ(data.triangleCount, 1);
+    EXPECT_FLOAT_EQ(data.texturePoints[2].y, 1);
 }
 
 }  // namespace

@@ -180,4 +180,18 @@ TEST_F(CDrawableObjectTest, ActionEmittersAreDeferredWhileTheSwitchIsOn) {
     EXPECT_TRUE(g.calls.empty());
 }
 
+TEST_F(CDrawableObjectTest, VideoThatCannotBeOpenedLeavesTheObjectWithoutVideo) {
+    TempFolder program;
+    const WorkingFolderScope working(program.path());
+    // The file is missing.
+    CDrawableObject object("video/clip.ogv", nullptr);
+    EXPECT_EQ(object.video, nullptr);
+    EXPECT_EQ(object.alphaVideo, nullptr);
+    EXPECT_EQ(object.fileName, "clip");
+    EXPECT_EQ(object.GetImagePath(), "video\\clip");
+    object.fadingIn = false;
+    // Without video the object draws its placeholder image, of which there is none here.
+    EXPECT_TRUE(object.Draw(&g, 1, nullptr, 1));
+}
+
 }  // namespace

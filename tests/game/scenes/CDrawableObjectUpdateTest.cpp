@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/scenes/CAnimation.h"
+#include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/SceneObjectFixture.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "support/TempFolder.h"
 #include "support/WorkingFolderScope.h"
 
@@ -184,6 +186,64 @@ TEST_F(CDrawableObjectUpdateTest, DelaysSuspendTheObject) {
     const float x = object->center.x;
     Run(*object, 10);
     EXPECT_FLOAT_EQ(object->center.x, x);
+}
+
+TEST_F(CDrawableObjectUpdateTest, HiddenObjectKeepsItsEmitterStoppedOrInterrupted) {
+    using platform::particles::EmitterState;
+    auto definition = std::make_shared<platform::particles::EmitterDefinition>();
+    definition->name = "fire";
+    platform::particles::ParticleEmitter emitter(definition, platform::particles::kLoopRepeat, 7);
+    const auto object = ObjectWithPicture(10, 10);
+    object->emitter = &emitter;
+    emitter.setState(EmitterState::Running);
+    object->HideAfter(0);
+    object->Update(false);
+    EXPECT_EQ(emitter.getState(), EmitterState::Stopped);
+    EXPECT_FLOAT_EQ(object->GetAlpha(), 252);
+
+    object->SetEmitterStopsAtOnce(false);
+    emitter.setState(EmitterState::Running);
+    object->Update(false);
+    EXPECT_EQ(emitter.getState(), EmitterState::Interrupted);
+
+    // Hidden in its layer, the emitter is still rendered, and the object reports no draw.
+    EXPECT_FALSE(object->Draw(&g, 1, nullptr, 1));
+    EXPECT_TRUE(g.calls.empty());
+
+    // Shown again, a stopped emitter runs.
+    emitter.setState(EmitterState::Stopped);
+    object->Show();
+    object->Update(false);
+    EXPECT_EQ(emitter.getState(), EmitterState::Running);
+    EXPECT_FALSE(object->HitTest(0, 0));
+}
+
+TEST_F(CDrawableObjectUpdateTest, ExplosionFrameStartsTheLevelsChainOfEvents) {
+    TempFolder program;
+    const WorkingFolderScope working(program.path());
+    program.write("data/animations/level_10_shake.anm", "1\n15\n0 0\n0.01 0\n");
+    Lark::CBaseBoard board("", false);
+    auto* cutting = new CDrawableObject("", &board);
+    cutting->name = "cutting_01";
+    cutting->HideAfter(0);
+    auto* dynamite = new CDrawableObject("", &board);
+    dynamite->name = "dinamit_02";
+    board.AddObject(cutting);
+    board.AddObject(dynamite);
+
+    const auto boom = Sequence(40);
+    boom->board = &board;
+    boom->fileName = "boom_0000";
+    // Leaving frame 28 runs its actions.
+    boom->sequenceFrame = 28.95f;
+    boom->Update(false);
+    EXPECT_TRUE(cutting->IsVisible());
+    EXPECT_FLOAT_EQ(cutting->showDelay, 1.2f);
+    EXPECT_TRUE(dynamite->IsFadingOut());
+    EXPECT_FLOAT_EQ(dynamite->fadeOutStep, 3.5f);
+    ASSERT_NE(board.screenAnimation, nullptr);
+    EXPECT_EQ(board.screenAnimation->GetName(), "level_10_shake");
+    EXPECT_FALSE(board.screenAnimation->IsLooped());
 }
 
 }  // namespace
