@@ -74,8 +74,8 @@ void GetImageHits(benchmark::State& state) {
                info.image == map.at(Lark::NormalizePath(name.substr(0, name.size() - 4))).image;
     }
     state.counters["per_hit_us"] =
-            benchmark::Counter(static_cast<double>(kHits) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+            benchmark::Counter(static_cast<double>(kHits) * 1e-6,
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["aim_us"] = kAimMicroseconds;
     state.counters["matches"] = same ? 1 : 0;
 }
@@ -94,8 +94,8 @@ void MapHits(benchmark::State& state) {
         }
     }
     state.counters["per_hit_us"] =
-            benchmark::Counter(static_cast<double>(kHits) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+            benchmark::Counter(static_cast<double>(kHits) * 1e-6,
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["matches"] = scene.started ? 1 : 0;
 }
 
