@@ -54,21 +54,9 @@ void CMyListWidget::Draw(Graphics* g) {
                     background.FillRect(0, top, width, lineHeight);
                 }
             }
-            Color textColor = index < static_cast<int32_t>(lineColors.size()) ? lineColors[static_cast<size_t>(index)]
-                                                                              : GetColor(2);
-            if (index == hiliteIdx) {
-                textColor = GetColor(3);
-            } else if (index == selectIdx && colors.size() >= 6) {
-                textColor = GetColor(5);
-            }
-            text.SetColor(ScaledAlpha(textColor, opacity));
+            text.SetColor(ScaledAlpha(LineTextColor(index), opacity));
             const std::u16string& line = lines[static_cast<size_t>(index)];
-            int32_t left = kMargin;
-            if (justification == 1) {
-                left = (width - gameFont->StringWidth(line)) / 2;
-            } else if (justification != 0) {
-                left = width - gameFont->StringWidth(line) - kMargin;
-            }
+            const int32_t left = LineLeft(gameFont->StringWidth(line));
             text.SetTintImages(false);
             gameFont->DrawStringG(&text, left, top + textOffset + ascent, line);
         }

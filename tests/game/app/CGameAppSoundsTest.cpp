@@ -48,6 +48,21 @@ TEST_F(CGameAppSounds, CopiesOfANameOrItsGroupAreLimited) {
     EXPECT_EQ(app.PlaySound("sounds/missing", false, 50, 10, nullptr), -1);
 }
 
+TEST_F(CGameAppSounds, GroupVariantsComeFromTheRecordedRandomNumbers) {
+    const std::vector<std::string> variants = {"sounds/bird_0000", "sounds/bird_0001.ogg", "sounds/bird_0002.ogg"};
+    app.SetRecording(true);
+    std::vector<std::string> chosen(6);
+    for (std::string& name : chosen) {
+        EXPECT_GE(app.PlaySound("sounds/bird_0000", false, 50, 10, &name), 0);
+    }
+    const std::vector<float>& values = app.GetRecordedRandoms().GetValues();
+    ASSERT_EQ(values.size(), chosen.size());
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        EXPECT_EQ(chosen[i], variants.at(static_cast<size_t>(values[i])));
+    }
+    app.SetRecording(false);
+}
+
 TEST_F(CGameAppSounds, TheReuseFlagPlaysTheLoadedSampleOnce) {
     const int32_t slot = app.PlaySound("sounds/click", true, 80, 10, nullptr);
     ASSERT_GE(slot, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BlankPicture.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
@@ -52,14 +53,6 @@ protected:
         Lark::gMouseY = 0;
     }
 
-    static std::unique_ptr<LarkImage> Picture(int32_t width, int32_t height) {
-        auto made = std::make_unique<LarkImage>();
-        made->Create(width, height);
-        made->Clear();
-        made->GetGraphic();
-        return made;
-    }
-
     static std::vector<PictureDraw> Draws(LarkImage& image) {
         auto& recording = static_cast<RecordingGraphic&>(*image.GetGraphic());
         std::vector<PictureDraw> draws;
@@ -89,7 +82,7 @@ TEST_F(GameControlsTest, TheLabelSinksWhileHeldOverTheButton) {
     button.SetGameFont(mono.get());
     button.SetLabel(u"ok");
     button.Resize(0, 0, 100, 40);
-    auto normal = Picture(100, 40);
+    auto normal = BlankPicture(100, 40);
     button.SetButtonImage(normal.get());
     struct Case {
         bool over;
@@ -127,8 +120,8 @@ TEST_F(GameControlsTest, TheAlphaFactorFadesPicturesAndLabelButNotThePressedLabe
     button.SetGameFont(mono.get());
     button.SetLabel(u"ok");
     button.Resize(0, 0, 100, 40);
-    auto normal = Picture(100, 40);
-    auto down = Picture(100, 40);
+    auto normal = BlankPicture(100, 40);
+    auto down = BlankPicture(100, 40);
     button.SetButtonImage(normal.get());
     button.SetDownImage(down.get());
     button.SetColor(0, Color(255, 255, 255, 200));
@@ -154,7 +147,7 @@ TEST_F(GameControlsTest, TheAlphaFactorFadesPicturesAndLabelButNotThePressedLabe
 TEST_F(GameControlsTest, ThePulseGlowsTheGivenNumberOfTimes) {
     HeldButton button;
     button.Resize(0, 0, 100, 40);
-    auto normal = Picture(100, 40);
+    auto normal = BlankPicture(100, 40);
     button.SetButtonImage(normal.get());
     button.StartPulse(2, 3.0f, 3.0f);
     int32_t peaks = 0;
@@ -187,7 +180,7 @@ TEST_F(GameControlsTest, ThePulseGlowsTheGivenNumberOfTimes) {
 TEST_F(GameControlsTest, SkippedButtonsAreDrawnOnlyByTheirOwner) {
     HeldButton button;
     button.Resize(30, 50, 100, 40);
-    auto normal = Picture(100, 40);
+    auto normal = BlankPicture(100, 40);
     button.SetButtonImage(normal.get());
     button.SetSkipInTree(true);
     button.Draw(&g);
@@ -270,7 +263,7 @@ TEST_F(GameControlsTest, TheListDrawsItsSelectionPictureCentredBelowTheLineTop) 
         list.AddLine(u"line", false);
     }
     EXPECT_EQ(list.GetLineHeight(), 20);
-    auto selection = Picture(60, 10);
+    auto selection = BlankPicture(60, 10);
     list.SetSelectionImage(selection.get());
     list.SetSelect(1);
     list.Draw(&g);
