@@ -100,7 +100,9 @@ void Draw(benchmark::State& state) {
         scene.batch().calls.clear();
         emitter.render(0.8f);
     }
-    const auto triangles = static_cast<int64_t>(scene.batch().calls.named("addPerspectiveTriangleColored").size());
+    // The recording picture is sliced, so the context hands each triangle over as a quad.
+    const auto triangles = static_cast<int64_t>(scene.batch().calls.named("addPerspectiveTriangleColored").size() +
+                                                scene.batch().calls.named("addToQuad").size());
     const auto particles = static_cast<double>(emitter.getParticles().size());
     state.counters["particles"] = particles;
     state.counters["particles_per_s"] = benchmark::Counter(particles, benchmark::Counter::kIsIterationInvariantRate);

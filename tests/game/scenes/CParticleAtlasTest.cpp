@@ -13,6 +13,7 @@
 #include "support/PngFixture.h"
 #include "support/RecordingApp.h"
 #include "support/RecordingBatch.h"
+#include "support/RecordingGraphic.h"
 #include "support/TempFolder.h"
 #include "support/WorkingFolderScope.h"
 

@@ -51,7 +51,8 @@ TEST(AtlasPacker, PacksTallestFirstWithAGapIntoOneSmallSheet) {
     EXPECT_EQ(sheet.placements[0].x, 1);
     EXPECT_EQ(sheet.placements[1].x, 34);
     EXPECT_EQ(sheet.placements[2].x, 39);
-    EXPECT_EQ(sheet.width, 64);
+    EXPECT_EQ(sheet.placements[3].x, 56);
+    EXPECT_EQ(sheet.width, 128) << "65 pixels used";
     EXPECT_EQ(sheet.height, 64);
     expectSound(layout, settings);
 }
