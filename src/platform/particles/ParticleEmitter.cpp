@@ -21,7 +21,7 @@ float lerp(float from, float to, float t) {
 }
 
 uint32_t channel(float value) {
-    return static_cast<uint32_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
+    return value > 0 ? static_cast<uint32_t>(std::min(value, 255.0f) + 0.5f) : 0;
 }
 
 }  // namespace
