@@ -16,6 +16,7 @@
 #include "game/scenes/CParticleAtlas.h"
 #include "game/scenes/CParticleDevice.h"
 #include "platform/particles/ParticleManager.h"
+#include "support/ParticleFakes.h"
 #include "support/RecordingApp.h"
 #include "support/RecordingBatch.h"
 
@@ -23,31 +24,19 @@ namespace {
 
 using namespace platform::particles;
 
-// One file of the emitters the benchmark runs; no textures.
-class BenchHost : public ParticleHost {
-public:
-    explicit BenchHost(std::string text) : text(std::move(text)) {}
-    std::vector<std::string> listFiles(const std::string&, const std::string&) override { return {"bench.ptc"}; }
-    bool readFile(const std::string&, size_t, std::string& bytes) override {
-        bytes = text;
-        return true;
-    }
-    std::optional<TextureSize> getTextureSize(const std::string&) override { return TextureSize{16, 16}; }
-    void reportProblem(const std::string&) override {}
-
-private:
-    std::string text;
-};
-
-// Long-lived particles, so that a filled emitter stays at its maximum.
-std::string emitterFile(int32_t maxParticles) {
-    return "<particles><emitter name=\"bench\" texture=\"spark.png\" rate=\"100000\" life=\"1000\" speed=\"30\""
-           " speed_var=\"10\" spread=\"360\" gravity=\"0 -50\" size_start=\"8\" size_end=\"2\" max=\"" +
-           std::to_string(maxParticles) + "\"/></particles>";
+// A host holding one file of long-lived particles, so that a filled emitter stays at its maximum.
+MemoryHost emitterFile(int32_t maxParticles) {
+    MemoryHost host;
+    host.textures["spark.png"] = {16, 16};
+    host.files["particles/bench.ptc"] =
+            "<particles><emitter name=\"bench\" texture=\"spark.png\" rate=\"100000\" life=\"1000\" speed=\"30\""
+            " speed_var=\"10\" spread=\"360\" gravity=\"0 -50\" size_start=\"8\" size_end=\"2\" max=\"" +
+            std::to_string(maxParticles) + "\"/></particles>";
+    return host;
 }
 
 void Update(benchmark::State& state) {
-    BenchHost host(emitterFile(200));
+    MemoryHost host = emitterFile(200);
     ParticleManager manager(ParticleSettings{}, host);
     manager.loadFiles();
     ParticleEmitter& original = manager.getEmitter(0);
@@ -88,7 +77,7 @@ struct DrawScene {
     RecordingApp app;
     Lark::Graphics g{nullptr};
     Lark::CParticleDevice device{1024, 768, nullptr};
-    BenchHost host;
+    MemoryHost host;
     ParticleManager manager;
 };
 
@@ -100,7 +89,9 @@ void Draw(benchmark::State& state) {
         scene.batch().calls.clear();
         emitter.render(0.8f);
     }
-    const auto triangles = static_cast<int64_t>(scene.batch().calls.named("addPerspectiveTriangleColored").size());
+    // The recording picture is sliced, so the context hands each triangle over as a quad.
+    const auto triangles = static_cast<int64_t>(scene.batch().calls.named("addPerspectiveTriangleColored").size() +
+                                                scene.batch().calls.named("addToQuad").size());
     const auto particles = static_cast<double>(emitter.getParticles().size());
     state.counters["particles"] = particles;
     state.counters["particles_per_s"] = benchmark::Counter(particles, benchmark::Counter::kIsIterationInvariantRate);
