@@ -5,6 +5,7 @@
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineSystem.h"
+#include "engine/render/KWindow.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MersenneTwister.h"
@@ -19,6 +20,7 @@
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
 #include "platform/window/WindowConstants.h"
+#include "platform/window/WindowSystem.h"
 
 namespace Lark {
 
@@ -80,6 +82,7 @@ bool CGameApp::Init() {
     profileManager = std::make_unique<CProfileManager>();
     profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
+    ShowTitle();
     ReadGameSettings();
     profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
@@ -90,6 +93,16 @@ bool CGameApp::Init() {
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
     return true;
+}
+
+void CGameApp::ShowTitle() {
+    // The window was opened under the title the constructor emptied; the caption takes the wide
+    // text as it stands.
+    KWindow* const gameWindow = GetWindow();
+    const platform::WindowHandle handle = gameWindow != nullptr ? gameWindow->getWindowHandle() : nullptr;
+    if (handle != nullptr) {
+        platform::WindowSystem::current().setWindowText(handle, GetTitle());
+    }
 }
 
 void CGameApp::RunMainLoop() {
@@ -164,6 +177,9 @@ void CGameApp::ReleaseCursorImages() {
 }
 
 void CGameApp::Shutdown() {
+    if (recording) {
+        SaveRecording();
+    }
     if (WidgetManager* const manager = GetWidgetManager()) {
         for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
             if (manager->GetDialog(slot) != nullptr) {

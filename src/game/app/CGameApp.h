@@ -82,6 +82,8 @@ public:
     int32_t GetPendingSystemCursor() const { return pendingSystemCursor; }
 
 private:
+    // Puts the application's title on the game window's caption.
+    void ShowTitle();
     void CopyMousePosition();
     void RunGameSpeedUpdates();
     void ReadSpeedKeys();
