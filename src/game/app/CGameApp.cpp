@@ -1,6 +1,8 @@
 #include "game/app/CGameApp.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineInput.h"
@@ -19,6 +21,7 @@
 #include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/app/GameRules.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
@@ -84,6 +87,8 @@ bool CGameApp::Init() {
     SetTitle(GetText(kTitleText));
     ShowTitle();
     ReadGameSettings();
+    indexes.LoadAtlasIndex();
+    indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
@@ -92,6 +97,7 @@ bool CGameApp::Init() {
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
+    LoadResourceLists();
     return true;
 }
 
@@ -103,6 +109,14 @@ void CGameApp::ShowTitle() {
     if (handle != nullptr) {
         platform::WindowSystem::current().setWindowText(handle, GetTitle());
     }
+}
+
+void CGameApp::LoadResourceLists() {
+    std::vector<std::string> buildingTypes;
+    for (const auto& [type, settings] : gBuildingSettings) {
+        buildingTypes.push_back(type);
+    }
+    indexes.LoadResourceLists(gLoadAllImages, buildingTypes);
 }
 
 void CGameApp::RunMainLoop() {
@@ -126,6 +140,9 @@ void CGameApp::Update() {
         profileManager->Save(u"", false);
     }
     CopyMousePosition();
+    if (IsWindowActive()) {
+        PlaybackStep();
+    }
     LarkAppBase::Update();
     RunGameSpeedUpdates();
     ReadSpeedKeys();
@@ -220,6 +237,9 @@ int RunGame(std::string_view commandLine) {
         if (request.mode == GameCommandLine::Mode::Record) {
             application->SetRecording(true);
             application->StartRecording();
+        } else if (request.mode == GameCommandLine::Mode::Play) {
+            application->SetReplaying(true);
+            application->StartPlayback(request.recordingNumber);
         }
         if (application->GetActiveUser() == nullptr) {
             application->EnsureTechnicalUser();

@@ -10,6 +10,8 @@
 
 #include "framework/core/LarkAppBase.h"
 #include "game/app/GameSpeed.h"
+#include "game/app/RecordedRandoms.h"
+#include "game/app/ResourceIndexes.h"
 
 namespace Lark {
 
@@ -81,9 +83,32 @@ public:
     // -1 when no system cursor waits for the next update.
     int32_t GetPendingSystemCursor() const { return pendingSystemCursor; }
 
+    // Recording and replaying a play-through (the files: RecordFiles.h). The command line chooses
+    // the mode before the first board. StartRecording picks the record name and saves the
+    // profiles as they are; SaveRecording (at shutdown) writes the events and random numbers.
+    void StartRecording() override;
+    void SaveRecording() override;
+    // Loads recording n; when its events file cannot be read the run goes on as a normal game.
+    virtual void StartPlayback(int32_t number);
+    // Once per update while the window has the focus: delivers the next recorded event when its
+    // update count has come, at most one per update.
+    virtual void PlaybackStep();
+    bool IsRecording() const { return recording; }
+    bool IsPlayingBack() const { return replaying; }
+    const std::string& GetRecordName() const { return recordName; }
+    void RecordRandom(float value) { randoms.Record(value); }
+    float NextRecordedRandom() { return randoms.Next(); }
+    const RecordedRandoms& GetRecordedRandoms() const { return randoms; }
+
+    // The atlas index, sound groups, image groups, town resources and animation list, read from
+    // their caches or built by Init, and unchanged afterwards.
+    const ResourceIndexes& GetResourceIndexes() const { return indexes; }
+
 private:
     // Puts the application's title on the game window's caption.
     void ShowTitle();
+    // The last step of Init: the three resource lists, built from the rules when not cached.
+    void LoadResourceLists();
     void CopyMousePosition();
     void RunGameSpeedUpdates();
     void ReadSpeedKeys();
@@ -96,6 +121,12 @@ private:
     std::unique_ptr<CProfileManager> profileManager;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
+    // The stem of the recording's files; empty unless recording or replaying.
+    std::string recordName;
+    RecordedRandoms randoms;
+    // The next recorded event a replay delivers.
+    size_t playbackPosition = 0;
+    ResourceIndexes indexes;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or

@@ -2,8 +2,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "GameAppStarter.h"
 #include "engine/render/KWindow.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
@@ -34,13 +34,7 @@ std::string Utf16Le(std::u16string_view text) {
 
 class CGameAppInit : public ::testing::Test, protected AppEnvironment {
 protected:
-    // Started in the environment's program folder under a title no other test process uses, so
-    // that the single-instance check passes.
-    bool Start(CGameApp& app) {
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("CGameAppTest-%d-%d", getpid(), ++started)));
-        return app.Init();
-    }
+    bool Start(CGameApp& app) { return StartGameApp(app); }
 };
 
 TEST_F(CGameAppInit, StartsWithTextsFontsAndGlobals) {
