@@ -25,7 +25,10 @@ file(MAKE_DIRECTORY ${GAME})
 
 file(COPY ${SOURCE}/data/ DESTINATION ${GAME}/data
      PATTERN README.md EXCLUDE
-     PATTERN gametexts.txt EXCLUDE)
+     PATTERN gametexts.txt EXCLUDE
+     PATTERN particles EXCLUDE)
+# Particle files sit in their own folder beside data/.
+file(COPY ${SOURCE}/data/particles/ DESTINATION ${GAME}/particles)
 
 set(demo ${SOURCE}/tools/demo)
 function(run)

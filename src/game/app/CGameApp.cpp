@@ -18,10 +18,19 @@
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameTexts.h"
+#include "game/app/CMouseWidget.h"
 #include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
+#include "game/app/GameInfoPanel.h"
+#include "game/app/GameNumberedFrames.h"
+#include "game/app/GameProgressCircle.h"
 #include "game/app/GameRules.h"
+#include "game/scenes/CParticleDevice.h"
+#include "game/scenes/CParticleHost.h"
+#include "game/scenes/CScreenFader.h"
+#include "game/scenes/ParticleSetUp.h"
+#include "platform/particles/ParticleManager.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
@@ -54,6 +63,8 @@ constexpr int32_t kPointerCursor = 4;
 constexpr int32_t kSystemArrow = 0;
 constexpr int32_t kSystemHand = 1;
 constexpr int32_t kSpeedTextY = 20;
+// Milliseconds the particles advance by in each update.
+constexpr float kParticleStep = 10;
 
 bool IsKeyHeld(int32_t virtualKey) {
     return KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(virtualKey));
@@ -88,11 +99,13 @@ bool CGameApp::Init() {
     ShowTitle();
     ReadGameSettings();
     indexes.LoadAtlasIndex();
+    BuildProgressCircleImages();
     indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
     }
+    LoadCursorImages();
     SetCursor(kPointerCursor);
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
@@ -141,6 +154,10 @@ void CGameApp::Update() {
     }
     CopyMousePosition();
     if (IsWindowActive()) {
+        if (particleManager != nullptr) {
+            particleManager->update(kParticleStep);
+        }
+        CScreenFader::Get().Update();
         PlaybackStep();
     }
     LarkAppBase::Update();
@@ -204,17 +221,55 @@ void CGameApp::Shutdown() {
             }
         }
     }
+    DeleteCurrentBoard();
+    // The dialogs just killed and a board replaced in this pass go now, while the application
+    // they reach for still stands.
+    DeleteQueuedWidgets();
     if (profileManager != nullptr) {
         profileManager->Save(u"", false);
         profileManager.reset();
     }
+    if (mouseWidget != nullptr) {
+        if (WidgetManager* const manager = GetWidgetManager()) {
+            manager->RemoveWidget(mouseWidget.get());
+        }
+        mouseWidget.reset();
+    }
+    FreeProgressCircleImages();
+    // What refers to the image map's pictures goes with them.
     ReleaseCursorImages();
+    ForgetInfoPanelImages();
+    gNumberedFramesCache.clear();
     imageMap.clear();
     texts.reset();
     placeholderImage.reset();
     for (const FontSlot slot : kFontDeletionOrder) {
         fonts[slot].reset();
     }
+    emitterPool.Clear();
+    emitterPool.SetManager(nullptr);
+    particleManager.reset();
+    CScreenFader::Destroy();
+}
+
+void CGameApp::SetUpParticles(CParticleDevice& device) {
+    particleHost = std::make_unique<CParticleHost>();
+    particleManager = LoadGameParticles(*particleHost, device);
+    emitterPool.SetManager(particleManager.get());
+    PreWarmEmitters(*particleManager, static_cast<float>(gScreenSize[0]) * 0.5f,
+                    static_cast<float>(gScreenSize[1]) * 0.5f);
+}
+
+platform::particles::ParticleEmitter* CGameApp::GetEmitter(const std::string& name) {
+    return emitterPool.Get(name, std::string_view());
+}
+
+void CGameApp::ReleaseEmitter(platform::particles::ParticleEmitter* emitter) {
+    emitterPool.Release(emitter);
+}
+
+void CGameApp::StopAllEmitters() {
+    emitterPool.StopAll();
 }
 
 bool CGameApp::HasText(int32_t id) const {
@@ -232,6 +287,7 @@ namespace Lark {
 int RunGame(std::string_view commandLine) {
     auto application = std::make_unique<CGameApp>();
     gGameApp = application.get();
+    std::unique_ptr<CParticleDevice> particleDevice;
     if (application->Init()) {
         const GameCommandLine request = GameCommandLine::Read(commandLine);
         if (request.mode == GameCommandLine::Mode::Record) {
@@ -241,13 +297,18 @@ int RunGame(std::string_view commandLine) {
             application->SetReplaying(true);
             application->StartPlayback(request.recordingNumber);
         }
+        // The device outlives the application.
+        particleDevice = std::make_unique<CParticleDevice>(gScreenSize[0], gScreenSize[1], application.get());
+        application->SetUpParticles(*particleDevice);
         if (application->GetActiveUser() == nullptr) {
             application->EnsureTechnicalUser();
         }
+        application->LoadBoard(CGameApp::ChooseFirstBoard(application->IsNewPlayer(), gShowSplashes));
         application->RunMainLoop();
     }
     application.reset();
     gGameApp = nullptr;
+    particleDevice.reset();
     return 0;
 }
 

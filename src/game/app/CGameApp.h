@@ -7,15 +7,27 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/LarkAppBase.h"
+#include "game/app/CEmitterPool.h"
+#include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
 #include "game/app/RecordedRandoms.h"
 #include "game/app/ResourceIndexes.h"
 
+namespace platform::particles {
+class ParticleEmitter;
+class ParticleHost;
+class ParticleManager;
+}  // namespace platform::particles
+
 namespace Lark {
 
+class CBaseBoard;
 class CGameTexts;
+class CParticleDevice;
+class CMouseWidget;
 class CProfileManager;
 class CUserProfile;
 class ImageFont;
@@ -73,6 +85,9 @@ public:
     // The difficulty choice, opened when a profile is created or named.
     void ShowSelectDifficultyDialog();
 
+    // The current board, or null.
+    CBaseBoard* GetBoard() const { return currentBoard; }
+
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
     std::u16string GetText(int32_t id) const;
@@ -82,6 +97,20 @@ public:
     const GameSpeed& GetGameSpeed() const { return gameSpeed; }
     // -1 when no system cursor waits for the next update.
     int32_t GetPendingSystemCursor() const { return pendingSystemCursor; }
+
+    // Particles. The entry function sets them up after Init: every emitter of the particle files
+    // is loaded, its atlases built through the device, and pre-warmed. Shutdown releases them.
+    void SetUpParticles(CParticleDevice& device);
+    // Null before the set-up and after Shutdown.
+    platform::particles::ParticleManager* GetParticleManager() const { return particleManager.get(); }
+    // An emitter of that name of the game's own, to run and move as the caller likes and to hand
+    // back with ReleaseEmitter; null for an unknown name.
+    platform::particles::ParticleEmitter* GetEmitter(const std::string& name);
+    // Back to the pool, stopped; null is ignored.
+    void ReleaseEmitter(platform::particles::ParticleEmitter* emitter);
+    // Every emitter handed out is stopped and back in the pool.
+    void StopAllEmitters();
+    const CEmitterPool& GetEmitterPool() const { return emitterPool; }
 
     // Recording and replaying a play-through (the files: RecordFiles.h). The command line chooses
     // the mode before the first board. StartRecording picks the record name and saves the
@@ -104,15 +133,106 @@ public:
     // their caches or built by Init, and unchanged afterwards.
     const ResourceIndexes& GetResourceIndexes() const { return indexes; }
 
+    // Boards. The current board is owned here; LoadBoard replaces it (CGameAppBoards.cpp).
+    //
+    // Builds the board the XML path describes and makes it the focused current board. The old
+    // board is frozen, stops the ambient sounds the new board does not loop too, and is deleted
+    // at the end of the main loop's pass (this may run inside its own update).
+    void LoadBoard(const std::string& path);
+    // The entry function's first board: the splash screens (or, without them, the start cut
+    // scene) for a new player, else the town.
+    static const char* ChooseFirstBoard(bool newPlayer, bool showSplashes);
+    // The board kind of the file's "level_type": 1 level, 2 level select, 3 town (also for an
+    // unknown value, no value or a file that cannot be read), 4 trophy room, 5 credits, 6 cut
+    // scene, 7 splash screen.
+    static int32_t GetBoardKind(const std::string& path);
+    // The file's "sounds" attribute; empty when it cannot be read or has none.
+    static std::string GetBoardSoundsFile(const std::string& path);
+    // The "path" of every entry of the sounds XML whose "looped" is there and not "0", in file
+    // order.
+    static std::vector<std::string> ReadLoopedSoundPaths(const std::string& soundsPath);
+
+    // The game's dialogs, each in its fixed slot of the widget manager (CGameAppDialogs.cpp).
+    // Each Show...Dialog centres the dialog on the 1024 x 768 screen by its picture (or the
+    // placeholder picture; 0 x 0 at the centre without either), replaces the dialog in its slot
+    // and gives it the focus.
+    enum DialogSlot : int32_t {
+        LevelWin,
+        Options,
+        UserManager,
+        CreateUser,
+        DeleteUser,
+        PurchaseConfirmation,
+        SelectDifficulty,
+        DialogSlotCount,
+    };
+    // The level number is not used.
+    void ShowLevelWinDialog(int32_t level, int32_t stars, float value);
+    void ShowOptionsDialog(bool fromTown, bool fromLevel);
+    void ShowUserManagerDialog();
+    void ShowCreateUserDialog(int32_t renameTechnicalUser);
+    void ShowDeleteUserDialog(const std::u16string& userName);
+    void ShowPurchaseConfirmationDialog(const std::string& itemName);
+    // Images by name (CGameAppImages.cpp). The name is a path with or without extension, with '/'
+    // or '\\' separators; it may name an image of its own or an entry of the atlas index, and
+    // seasonal and numbered variants are tried first while the switches ask for them. Pictures are
+    // loaded once and kept until Shutdown. Nothing found gives a null image, or the placeholder
+    // when usePlaceholder; a failed name is tried again at the next request.
+    CImageInfo GetImage(std::string_view name, bool usePlaceholder);
+    // Pictures GetImage has loaded so far.
+    int64_t GetImageLoadCount() const { return imageLoads; }
+
+    // Sounds by name (CGameAppSounds.cpp), in the sound manager's slots 0 to 255 (-1: none). A
+    // sound group (a name ending in _0000 with numbered variants) plays one of its variants chosen
+    // by GameRandomInt. Without a sound manager or a sound device nothing plays: -1, false, 0 or
+    // an empty name.
+    // Plays the name in a free slot, unless maxCopies (below 10; 10 or more is no limit) copies
+    // of it or its group already play. When every slot is taken, the idle ones are released
+    // first. chosenName, when given, receives the name played.
+    int32_t PlaySound(std::string_view name, bool loop, int32_t volume, int32_t maxCopies, std::string* chosenName);
+    // Loads the name (or finds it loaded) and sets its volume; plays nothing.
+    void PreloadSound(std::string_view name, int32_t volume);
+    // Loads the name (or finds it loaded) at volume 100; slot, when given, receives its slot.
+    bool IsSoundPlayingByName(std::string_view name, int32_t* slot);
+    int32_t CountPlayingSounds(std::string_view name);
+    std::string GetSoundName(int32_t slot);
+    void SetSoundVolume(int32_t slot, int32_t volume);
+    bool IsSoundPlaying(int32_t slot);
+    void StopSound(int32_t slot);
+    // Only while the window is active: frees every loaded slot that does not play.
+    void ReleaseIdleSounds();
+    // The file is in a mounted archive or in the program folder.
+    static bool ResourceFileExists(std::string_view path);
+    // Music by path: each path (any case, '/' or '\\') keeps one stream slot for the run, numbered
+    // in order of first use; a track that plays already is not restarted, the one before fades
+    // out. -1 without a music manager or sound device, and for a path past the 256 slots.
+    int32_t PlayMusic(std::string_view path, bool loop);
+    const std::string& GetCurrentMusicPath() const { return currentMusicPath; }
+    int32_t GetCurrentMusicId() const { return currentMusicId; }
+
+    // Starts the pressed picture of the current cursor kind.
+    void MouseDownHook(int32_t x, int32_t y, int32_t buttonCode) override;
+    // The game's cursor, made and put into the widget tree at the first call; it stays until
+    // Shutdown.
+    CMouseWidget* EnsureMouseWidget();
+    CMouseWidget* GetMouseWidget() const { return mouseWidget.get(); }
+
 private:
     // Puts the application's title on the game window's caption.
     void ShowTitle();
+    // Init's cursor step: the normal and pressed pictures of the kinds that have them.
+    void LoadCursorImages();
+    // The stream slot of a music key, loading the stream at the key's first use; -1 past 255.
+    int32_t MusicSlot(const std::string& key);
+
     // The last step of Init: the three resource lists, built from the rules when not cached.
     void LoadResourceLists();
     void CopyMousePosition();
     void RunGameSpeedUpdates();
     void ReadSpeedKeys();
     void ReleaseCursorImages();
+    // Shutdown's step: the current board leaves the widget tree and is deleted.
+    void DeleteCurrentBoard();
 
     std::array<std::unique_ptr<ImageFont>, FontCount> fonts;
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
@@ -121,12 +241,22 @@ private:
     std::unique_ptr<CProfileManager> profileManager;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
+    std::unique_ptr<platform::particles::ParticleHost> particleHost;
+    std::unique_ptr<platform::particles::ParticleManager> particleManager;
+    CEmitterPool emitterPool;
     // The stem of the recording's files; empty unless recording or replaying.
     std::string recordName;
     RecordedRandoms randoms;
     // The next recorded event a replay delivers.
     size_t playbackPosition = 0;
     ResourceIndexes indexes;
+    int64_t imageLoads = 0;
+    std::string currentMusicPath;
+    int32_t currentMusicId = -1;
+    std::map<std::string, int32_t> musicIds;
+    std::unique_ptr<CMouseWidget> mouseWidget;
+    // Owned; LoadBoard hands the board it replaces to the deferred deletion.
+    CBaseBoard* currentBoard = nullptr;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or
@@ -145,5 +275,13 @@ extern int32_t gMouseY;
 extern std::map<int32_t, LarkImage*> gDownCursorImages;
 // The town buildings that are built new rather than restored.
 extern std::set<std::string> gNewTownBuildings;
+// While set, GetImage (and the emitters by name) first try the name with the season's suffix.
+extern bool gUseSeasonVariants;
+// While set, a seasonal image named back_spring is first looked for as back_spring_<level>, from
+// the current level down to 1.
+extern bool gUseNumberedSpringBack;
+// Set by an ambient sound before it plays again: the next PlaySound plays the sample loaded under
+// the name instead of loading another copy, and clears it.
+extern bool gReuseSoundOnce;
 
 }  // namespace Lark

@@ -25,9 +25,4 @@ bool CGameApp::IsNewPlayer() const {
     return user == nullptr || !user->GetLevelResult(kFirstLevel, nullptr);
 }
 
-void CGameApp::ShowSelectDifficultyDialog() {
-    // The difficulty dialog comes with the game's dialogs; until they exist nothing opens, and
-    // the profile keeps the difficulty it was created with.
-}
-
 }  // namespace Lark

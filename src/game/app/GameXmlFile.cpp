@@ -9,68 +9,13 @@
 #include "framework/core/LarkStrings.h"
 #include "game/app/ReadDiskFile.h"
 #include "platform/system/FileReplace.h"
+#include "platform/system/XmlNesting.h"
 
 namespace Lark {
 
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone='no'?>\n";
-
-std::string DiskPath(std::string_view path) {
-    std::string diskPath(path);
-    std::replace(diskPath.begin(), diskPath.end(), '\\', '/');
-    return diskPath;
-}
-
-size_t SkipPast(std::string_view text, size_t from, std::string_view end) {
-    const size_t found = text.find(end, from);
-    return found == std::string_view::npos ? text.size() : found + end.size();
-}
-
-// The end of a tag that starts at 'from', quoted values passed over; also whether it closes itself.
-size_t SkipTag(std::string_view text, size_t from, bool& selfClosing) {
-    char quote = 0;
-    for (size_t i = from; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote != 0) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            selfClosing = text[i - 1] == '/';
-            return i + 1;
-        }
-    }
-    selfClosing = true;
-    return text.size();
-}
-
-// Whether the elements of the document nest no deeper than the limit, counted the way the parser
-// will meet them: comments, declarations and character data hold no elements.
-bool NestingFits(std::string_view text) {
-    int32_t depth = 0;
-    size_t i = 0;
-    while ((i = text.find('<', i)) != std::string_view::npos) {
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("<!--")) {
-            i = SkipPast(text, i + 4, "-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            i = SkipPast(text, i + 9, "]]>");
-        } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            i = SkipPast(text, i + 2, ">");
-        } else if (rest.starts_with("</")) {
-            depth = std::max(depth - 1, 0);
-            i = SkipPast(text, i + 2, ">");
-        } else {
-            bool selfClosing = false;
-            i = SkipTag(text, i + 1, selfClosing);
-            if (!selfClosing && ++depth > kMaxXmlDepth) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 void AppendAttributes(const TiXmlElement& element, CXmlNode& node) {
     for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
@@ -121,7 +66,8 @@ void ConvertToTinyXml(const CXmlNode& node, TiXmlNode& parent) {
 
 std::unique_ptr<CXmlNode> LoadXmlFile(std::string_view path) {
     std::string bytes;
-    if (!ReadDiskFile(DiskPath(path), kMaxXmlFileSize, bytes) || bytes.empty() || !NestingFits(bytes)) {
+    if (!ReadDiskFile(DiskPath(path), kMaxXmlFileSize, bytes) || bytes.empty() ||
+        !platform::xmlNestingFits(bytes, kMaxXmlDepth)) {
         return nullptr;
     }
     TiXmlDocument document;

@@ -1,10 +1,17 @@
 #include "game/app/ReadDiskFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/system/RegularFile.h"
 
 namespace Lark {
+
+std::string DiskPath(std::string_view path) {
+    std::string diskPath(path);
+    std::replace(diskPath.begin(), diskPath.end(), '\\', '/');
+    return diskPath;
+}
 
 bool ReadDiskFile(const std::string& path, size_t limit, std::string& bytes) {
     FILE* const file = platform::openRegularFile(path.c_str());

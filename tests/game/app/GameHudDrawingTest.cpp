@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BlankPicture.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/GameHudDrawing.h"
@@ -21,14 +22,6 @@ using Placement = std::array<float, 4>;
 
 class GameHudDrawingTest : public ::testing::Test {
 protected:
-    static std::unique_ptr<LarkImage> Picture(int32_t width, int32_t height) {
-        auto made = std::make_unique<LarkImage>();
-        made->Create(width, height);
-        made->Clear();
-        made->GetGraphic();
-        return made;
-    }
-
     static std::vector<Placement> Drawn(LarkImage& image) {
         auto& recording = static_cast<RecordingGraphic&>(*image.GetGraphic());
         std::vector<Placement> placements;
@@ -52,9 +45,9 @@ protected:
 
     RecordingApp app;
     Graphics g{nullptr};
-    std::unique_ptr<LarkImage> left = Picture(10, 20);
-    std::unique_ptr<LarkImage> middle = Picture(4, 20);
-    std::unique_ptr<LarkImage> right = Picture(6, 20);
+    std::unique_ptr<LarkImage> left = BlankPicture(10, 20);
+    std::unique_ptr<LarkImage> middle = BlankPicture(4, 20);
+    std::unique_ptr<LarkImage> right = BlankPicture(6, 20);
 };
 
 TEST_F(GameHudDrawingTest, StretchedBarsPlaceCapsAroundTheMiddle) {
@@ -88,14 +81,14 @@ TEST_F(GameHudDrawingTest, StretchedBarsPlaceCapsAroundTheMiddle) {
 }
 
 TEST_F(GameHudDrawingTest, ProgressBarsCutTheBarToAnEvenWidth) {
-    const auto back = Picture(120, 30);
+    const auto back = BlankPicture(120, 30);
     struct Case {
         int32_t barWidth;
         float fraction;
         float shown;
     };
     for (const Case& c : std::vector<Case>{{101, 0.5f, 50}, {99, 0.5f, 48}, {100, 2, 100}, {100, -1, 0}}) {
-        const auto bar = Picture(c.barWidth, 10);
+        const auto bar = BlankPicture(c.barWidth, 10);
         Lark::DrawProgressBar(&g, 200, 100, back.get(), bar.get(), c.fraction);
         EXPECT_EQ(Drawn(*back), (std::vector<Placement>{{140, 85, 260, 115}}));
         if (c.shown == 0) {

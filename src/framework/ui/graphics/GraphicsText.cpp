@@ -4,43 +4,11 @@
 #include "engine/core/KEngineText.h"
 #include "engine/core/KTextFace.h"
 #include "framework/ui/fonts/LarkFont.h"
+#include "framework/ui/graphics/ColorMarkup.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
-
-namespace {
-
-// Characters of a colour switch after its '^': six naming the colour and the closing '^'.
-constexpr size_t kMarkupLength = 7;
-
-int32_t HexDigit(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    return 0;
-}
-
-// The colour named by the six characters after a '^', as 0xRRGGBB: "oldclr" the colour given,
-// another name beginning with 'o' black, else hexadecimal digits (any other character counts 0).
-uint32_t MarkupColor(std::u16string_view name, uint32_t oldColor) {
-    if (name.front() == u'o') {
-        return name == u"oldclr" ? oldColor : 0;
-    }
-    uint32_t value = 0;
-    for (const char16_t c : name) {
-        value = value << 4 | static_cast<uint32_t>(HexDigit(c));
-    }
-    return value;
-}
-
-}  // namespace
 
 bool Graphics::TranslationIsFinite() const {
     return std::isfinite(translateX) && std::isfinite(translateY);
@@ -114,33 +82,22 @@ int32_t Graphics::DrawStringJustified(const std::u16string& text, int32_t x, int
     const size_t end = length < 0 ? text.size() : std::min(text.size(), first + static_cast<size_t>(length));
 
     int64_t advance = 0;
-    std::u16string piece;
-    for (size_t i = first; i < end;) {
-        if (text[i] != u'^' || !colorMarkup) {
-            piece += text[i++];
-            continue;
-        }
-        if (i + 1 < end && text[i + 1] == u'^') {
-            piece += u'^';
-            i += 2;
-            continue;
-        }
-        if (end - i - 1 < kMarkupLength) {
-            break;
-        }
-        const uint32_t rgb = MarkupColor(std::u16string_view(text).substr(i + 1, 6), colour);
+    const auto piece = [&](const std::u16string& run) {
         if (draw) {
-            DrawString(piece, ClampToInt(left + advance), y);
+            DrawString(run, ClampToInt(left + advance), y);
+        }
+        advance += font->StringWidth(run);
+    };
+    if (!colorMarkup) {
+        piece(text.substr(first, end - first));
+        return ClampToInt(advance);
+    }
+    WalkColorMarkup(text, first, end, colour, piece, [&](uint32_t rgb) {
+        if (draw) {
             color = Color(static_cast<int>(rgb & 0xFFFFFFu), color.alpha);
         }
-        advance += font->StringWidth(piece);
-        piece.clear();
-        i += 1 + kMarkupLength;
-    }
-    if (draw) {
-        DrawString(piece, ClampToInt(left + advance), y);
-    }
-    return ClampToInt(advance + font->StringWidth(piece));
+    });
+    return ClampToInt(advance);
 }
 
 }  // namespace Lark

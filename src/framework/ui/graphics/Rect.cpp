@@ -19,6 +19,11 @@ bool Rect::Contains(int32_t pointX, int32_t pointY) const {
     return pointX >= x && pointY >= y && pointX < Far(x, width) && pointY < Far(y, height);
 }
 
+bool Rect::Intersects(const Rect& other) const {
+    return x < Far(other.x, other.width) && other.x < Far(x, width) && y < Far(other.y, other.height) &&
+           other.y < Far(y, height);
+}
+
 Rect Rect::Intersection(const Rect& other) const {
     const int32_t left = std::max(x, other.x);
     const int32_t top = std::max(y, other.y);

@@ -101,6 +101,9 @@ protected:
     double fadeOutStep = 0;
     double fadeInStep = 0;
 
+    // The plain look without its label: the face in colour 5 and the bevel in colours 2 to 4,
+    // sunken when pressed; nothing when the frame is hidden.
+    void DrawPlainFrame(Graphics* g, bool pressed);
     // The over state drawn in white tinted by the over alpha.
     void DrawFadedOver(Graphics* g, LarkImage* image, const Rect& rect, int32_t atX, int32_t atY);
 

@@ -49,6 +49,13 @@ void ButtonWidget::Draw(Graphics* g) {
 }
 
 void ButtonWidget::DrawPlain(Graphics* g, bool pressed, int32_t labelX, int32_t labelY) {
+    DrawPlainFrame(g, pressed);
+    const int32_t shift = pressed ? 1 : 0;
+    g->SetColor(GetColor(isOver ? 1 : 0));
+    g->DrawString(label, labelX + shift, labelY + shift);
+}
+
+void ButtonWidget::DrawPlainFrame(Graphics* g, bool pressed) {
     if (!frameHidden) {
         g->SetColor(GetColor(5));
         g->FillRect(0, 0, width, height);
@@ -72,9 +79,6 @@ void ButtonWidget::DrawPlain(Graphics* g, bool pressed, int32_t labelX, int32_t 
             g->FillRect(width - 2, 1, 1, height - 2);
         }
     }
-    const int32_t shift = pressed ? 1 : 0;
-    g->SetColor(GetColor(isOver ? 1 : 0));
-    g->DrawString(label, labelX + shift, labelY + shift);
 }
 
 void ButtonWidget::DrawImages(Graphics* g, bool pressed, int32_t labelX, int32_t labelY) {

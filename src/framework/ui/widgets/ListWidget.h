@@ -124,6 +124,11 @@ protected:
     bool handCursorOnHilite = true;
     double opacity = 1.0;
 
+    // A line's text colour before the opacity: the highlighted line's (3), the selected line's
+    // (5, when the colour table has six entries), else the line's own.
+    Color LineTextColor(int32_t index);
+    // The left edge of a line's text of that width under the justification.
+    int32_t LineLeft(int32_t textWidth) const;
     // The height used for drawing and hit testing: the item height, or the line height.
     int32_t ItemHeight();
     ListWidget* FirstInChain();

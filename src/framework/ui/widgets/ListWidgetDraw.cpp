@@ -15,6 +15,23 @@ constexpr int32_t kMargin = 4;
 
 }  // namespace
 
+Color ListWidget::LineTextColor(int32_t index) {
+    if (index == hiliteIdx) {
+        return GetColor(3);
+    }
+    if (index == selectIdx && colors.size() >= 6) {
+        return GetColor(5);
+    }
+    return index < static_cast<int32_t>(lineColors.size()) ? lineColors[static_cast<size_t>(index)] : GetColor(2);
+}
+
+int32_t ListWidget::LineLeft(int32_t textWidth) const {
+    if (justification == 1) {
+        return (width - textWidth) / 2;
+    }
+    return justification == 0 ? kMargin : width - textWidth - kMargin;
+}
+
 void ListWidget::Draw(Graphics* g) {
     g->SetColor(GetColor(0));
     g->FillRect(0, 0, width, height);
@@ -36,22 +53,9 @@ void ListWidget::Draw(Graphics* g) {
                 backgroundGraphics.SetColor(ScaledAlpha(GetColor(4), opacity));
                 backgroundGraphics.FillRect(0, top, width, lineHeight);
             }
-            Color textColor = index < static_cast<int32_t>(lineColors.size()) ? lineColors[static_cast<size_t>(index)]
-                                                                              : GetColor(2);
-            if (index == hiliteIdx) {
-                textColor = GetColor(3);
-            } else if (index == selectIdx && colors.size() >= 6) {
-                textColor = GetColor(5);
-            }
-            textGraphics.SetColor(ScaledAlpha(textColor, opacity));
+            textGraphics.SetColor(ScaledAlpha(LineTextColor(index), opacity));
             const std::u16string& line = lines[static_cast<size_t>(index)];
-            int32_t left = kMargin;
-            if (justification == 1) {
-                left = (width - font->StringWidth(line)) / 2;
-            } else if (justification != 0) {
-                left = width - font->StringWidth(line) - kMargin;
-            }
-            textGraphics.DrawStringClipped(line, left, top + textOffset);
+            textGraphics.DrawStringClipped(line, LineLeft(font->StringWidth(line)), top + textOffset);
         }
     }
     if (drawOutline) {

@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GameImageFiles.h"
+#include "framework/ui/graphics/LarkImage.h"
+#include "game/app/GameNumberedFrames.h"
+#include "game/app/GameRuleLookups.h"
+
+using Lark::CImageInfo;
+
+namespace {
+
+class CGameAppImages : public ::testing::Test, protected GameImageFiles {
+protected:
+    ~CGameAppImages() override { Lark::gNumberedFramesCache.clear(); }
+
+    // The file the record's picture came from, with '/' separators.
+    static std::string FileOf(const CImageInfo& info) {
+        std::string file = info.name;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        return file;
+    }
+};
+
+TEST_F(CGameAppImages, NamesInAnyFormShareOnePicture) {
+    Image("images/hud/way.png", 30, 20);
+    Start();
+    const CImageInfo first = app.GetImage("images/HUD/Way.png", false);
+    ASSERT_NE(first.image, nullptr);
+    EXPECT_EQ(first.sourceRect, (Lark::Rect{0, 0, 30, 20}));
+    EXPECT_TRUE(first.wholeImage);
+    const int64_t loads = app.GetImageLoadCount();
+    const CImageInfo second = app.GetImage("images\\hud\\way", false);
+    EXPECT_EQ(second.image, first.image);
+    EXPECT_EQ(app.GetImageLoadCount(), loads);
+    EXPECT_EQ(FileOf(second), "images/hud/way.png");
+}
+
+TEST_F(CGameAppImages, MissingPicturesGiveNullOrThePlaceholderAndAreTriedAgain) {
+    Image("images/no_image.png", 8, 8);
+    Start();
+    ASSERT_NE(app.GetPlaceholderImage(), nullptr);
+    EXPECT_EQ(app.GetImage("images/late", false).image, nullptr);
+    EXPECT_EQ(app.GetImage("images/late", true).image, app.GetPlaceholderImage());
+    Image("images/late.png", 4, 4);
+    const CImageInfo late = app.GetImage("images/late", true);
+    ASSERT_NE(late.image, nullptr);
+    EXPECT_NE(late.image, app.GetPlaceholderImage());
+}
+
+TEST_F(CGameAppImages, ADescriptionFileSetsTheGridOfEveryRecord) {
+    Image("images/fx/smoke.png", 64, 32);
+    program.write("images/fx/smoke.xml", "<root cols=\"4\" rows=\"2\" frame_delay=\"3.5\"/>");
+    Image("images/fx/bad.png", 64, 32);
+    program.write("images/fx/bad.xml", "<root cols=\"0\" rows=\"-3\" frame_delay=\"0\"/>");
+    Start();
+    for (int32_t i = 0; i < 2; ++i) {
+        const CImageInfo smoke = app.GetImage("images/fx/smoke", false);
+        EXPECT_EQ(smoke.columns, 4);
+        EXPECT_EQ(smoke.rows, 2);
+        EXPECT_FLOAT_EQ(smoke.anim.frameDelay, 3.5f);
+    }
+    // A grid below 1 counts as 1, a delay below 1 takes the default.
+    const CImageInfo bad = app.GetImage("images/fx/bad", false);
+    EXPECT_EQ(bad.columns, 1);
+    EXPECT_EQ(bad.rows, 1);
+    EXPECT_FLOAT_EQ(bad.anim.frameDelay, 1.0f);
+}
+
+TEST_F(CGameAppImages, AtlasEntriesKeepTheirRectanglesAndShareTheAtlasPicture) {
+    Image("images/hud/atlas_hud.png", 128, 64);
+    program.write(
+            "images/atlases_info.xml",
+            "<root><inf n=\"images\\hud\\coin\" fn=\"images/hud/atlas_hud\" w=\"40\" h=\"30\" r=\"10 20 32 24\" "
+            "nr=\"2\" nc=\"3\" cx=\"4\" cy=\"3\"/>"
+            "<inf n=\"images\\hud\\gem\" fn=\"images/hud/atlas_hud\" w=\"16\" h=\"16\" r=\"64 0 16 16\"/></root>");
+    Start();
+    const CImageInfo coin = app.GetImage("images/hud/Coin.png", false);
+    ASSERT_NE(coin.image, nullptr);
+    EXPECT_FALSE(coin.wholeImage);
+    EXPECT_EQ(coin.sourceRect, (Lark::Rect{10, 20, 32, 24}));
+    EXPECT_EQ(coin.rows, 2);
+    EXPECT_EQ(coin.columns, 3);
+    EXPECT_EQ(coin.offsetX, 4);
+    const int64_t loads = app.GetImageLoadCount();
+    const CImageInfo gem = app.GetImage("images/hud/gem", false);
+    EXPECT_EQ(gem.image, coin.image);
+    EXPECT_EQ(gem.sourceRect, (Lark::Rect{64, 0, 16, 16}));
+    EXPECT_EQ(app.GetImageLoadCount(), loads);
+
+    CImageInfo found;
+    EXPECT_TRUE(Lark::FindAtlasImage(found, "images\\hud\\gem"));
+    EXPECT_EQ(found.sourceRect, gem.sourceRect);
+    EXPECT_FALSE(Lark::FindAtlasImage(found, "images\\hud\\none"));
+}
+
+TEST_F(CGameAppImages, SeasonVariantsComeFirstWhileAsked) {
+    Image("images/x/back.png", 4, 4);
+    Image("images/x/back_winter.png", 4, 4);
+    Image("images/x/tree.png", 4, 4);
+    Image("images/x/path.png", 4, 4);
+    Image("images/x/path_winter.png", 4, 4);
+    Start();
+    Lark::gSeasonLevelOverride = 25;
+    EXPECT_EQ(FileOf(app.GetImage("images/x/back", false)), "images/x/back.png");
+    Lark::gUseSeasonVariants = true;
+    EXPECT_EQ(FileOf(app.GetImage("images/x/back", false)), "images/x/back_winter.png");
+    EXPECT_EQ(FileOf(app.GetImage("images/x/tree", false)), "images/x/tree.png");
+    EXPECT_EQ(FileOf(app.GetImage("images/x/path", false)), "images/x/path.png");
+    EXPECT_TRUE(Lark::gUseSeasonVariants);
+}
+
+TEST_F(CGameAppImages, TheSpringBackIsLookedForByNumberFromTheCurrentLevelDown) {
+    Image("images/town/back.png", 4, 4);
+    Image("images/town/back_spring.png", 4, 4);
+    Image("images/town/back_spring_31.png", 4, 4);
+    Image("images/town/back_spring_2.png", 4, 4);
+    Start();
+    AtLevel(33);
+    Lark::gUseSeasonVariants = true;
+    EXPECT_EQ(FileOf(app.GetImage("images/town/back", false)), "images/town/back_spring.png");
+    Lark::gUseNumberedSpringBack = true;
+    EXPECT_EQ(FileOf(app.GetImage("images/town/back", false)), "images/town/back_spring_31.png");
+    // Only the spring back is numbered, and only from the request that asks for it.
+    EXPECT_EQ(FileOf(app.GetImage("images/town/back_spring", false)), "images/town/back_spring.png");
+}
+
+TEST_F(CGameAppImages, NumberedFramesLoadOnceAndStopAtTheFirstGap) {
+    for (int32_t n = 0; n < 12; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "images/fx/smoke_%04d.png", n);
+        Image(name, 4, 4);
+    }
+    Image("images/fx/gap_0001.png", 4, 4);
+    Start();
+    std::vector<CImageInfo> frames;
+    EXPECT_TRUE(Lark::LoadNumberedFrames(frames, "images/fx/smoke_"));
+    EXPECT_EQ(frames.size(), 12u);
+    const int64_t loads = app.GetImageLoadCount();
+    EXPECT_TRUE(Lark::LoadNumberedFrames(frames, "images/fx/smoke_"));
+    EXPECT_EQ(frames.size(), 12u);
+    EXPECT_EQ(app.GetImageLoadCount(), loads);
+    EXPECT_FALSE(Lark::LoadNumberedFrames(frames, "images/fx/gap_"));
+    EXPECT_TRUE(frames.empty());
+    EXPECT_TRUE(Lark::gNumberedFramesCache.contains("images/fx/gap_"));
+}
+
+}  // namespace
