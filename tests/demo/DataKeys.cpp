@@ -153,21 +153,21 @@ std::shared_ptr<Shape> atlasShape() {
     return atlas;
 }
 
-void check(const Shape& shape, const XmlNode& node, const std::string& path, std::vector<std::string>& out) {
+void check(const Shape& shape, const Lark::CXmlNode& node, const std::string& path, std::vector<std::string>& out) {
     if (!shape.anyAttribute) {
-        for (const auto& [key, value] : node.attributes) {
+        for (const auto& [key, value] : demo::attributes(node)) {
             if (shape.attributes.count(key) == 0) {
                 out.push_back(path + ": attribute " + key);
             }
         }
     }
-    for (const XmlNode& child : node.children) {
-        const auto named = shape.children.find(child.name);
+    for (const Lark::CXmlNode* child : demo::children(node)) {
+        const auto named = shape.children.find(child->name);
         const std::shared_ptr<Shape> inner = named != shape.children.end() ? named->second : shape.anyChild;
         if (!inner) {
-            out.push_back(path + ": element " + child.name);
+            out.push_back(path + ": element " + child->name);
         } else {
-            check(*inner, child, path + "/" + child.name, out);
+            check(*inner, *child, path + "/" + child->name, out);
         }
     }
 }
@@ -185,7 +185,7 @@ const std::vector<std::string>& boardKinds() {
     return kinds;
 }
 
-std::vector<std::string> unknownKeys(const std::string& file, const XmlNode& root) {
+std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNode& root) {
     std::shared_ptr<Shape> shape;
     const std::string name = file.substr(file.rfind('/') + 1);
     if (file == "data/game_settings.xml" || file == "data/game_settings_debug.xml") {
@@ -194,7 +194,7 @@ std::vector<std::string> unknownKeys(const std::string& file, const XmlNode& roo
         shape = atlasShape();
     } else if (startsWith(file, "images/")) {
         shape = attributes({"cols", "rows", "frame_delay"});
-    } else if (const std::string* kind = root.attribute("level_type");
+    } else if (const std::string* kind = demo::attribute(root, "level_type");
                kind != nullptr && std::count(boardKinds().begin(), boardKinds().end(), *kind) != 0) {
         shape = boardShape(*kind);
     }

@@ -11,7 +11,7 @@ namespace demo {
 // description, cel description). The game ignores a misspelt key without a word, so every
 // attribute and element that the kind does not define is reported, as "file: path: key". A file
 // of no known kind is reported too, so that new kinds of data come with their keys.
-std::vector<std::string> unknownKeys(const std::string& file, const XmlNode& root);
+std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNode& root);
 
 // The board kinds the game knows ("level_type").
 const std::vector<std::string>& boardKinds();

@@ -12,7 +12,7 @@
 // a board or the rules name.
 namespace {
 
-using demo::XmlNode;
+using Lark::CXmlNode;
 
 // Files the rules name whose content comes with the code that reads it (the town and its
 // dialogs); each line goes when that content lands.
@@ -40,6 +40,25 @@ TEST(DemoData, EveryDataXmlIsATreeOfKnownKeysWithNothingButElements) {
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 
+TEST(DemoData, TheMarkupCheckFindsWhatTheGamesTreePassesOver) {
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+            {"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root a=\"x>y\"><c/>\r\n</root>\n", {}},
+            {"<root><!-- note --><c/></root>", {"holds a comment"}},
+            {"<root>word<c/></root>", {"holds text \"word\""}},
+            {"<root><![CDATA[x]]></root>", {"holds the markup <![CDATA[x]]>"}},
+            {" <?xml version=\"1.0\"?><root/>", {"holds the instruction <?xml version=\"1.0\"?>"}},
+            {"<root/><?style x?>", {"holds the instruction <?style x?>"}},
+            {"<root/><second b='>'/>", {"has a second root <second b='>'/>"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(demo::markupProblems(c.bytes), c.problems) << c.bytes;
+    }
+}
+
 TEST(DemoData, TheFirstBoardsExistWithTheirKinds) {
     const std::pair<const char*, const char*> boards[] = {
             {"data/splashes/splashes.xml", "splash_screen"},
@@ -48,8 +67,8 @@ TEST(DemoData, TheFirstBoardsExistWithTheirKinds) {
     };
     for (const auto& [file, kind] : boards) {
         const demo::XmlDocument document = demo::loadXml(file);
-        ASSERT_TRUE(document.root.has_value()) << file;
-        const std::string* level = document.root->attribute("level_type");
+        ASSERT_NE(document.root, nullptr) << file;
+        const std::string* level = demo::attribute(*document.root, "level_type");
         ASSERT_NE(level, nullptr) << file;
         EXPECT_EQ(*level, kind) << file;
     }
@@ -58,7 +77,7 @@ TEST(DemoData, TheFirstBoardsExistWithTheirKinds) {
 TEST(DemoData, EveryBoardHasAKnownKind) {
     std::vector<std::string> offenders;
     for (const auto& [file, document] : demo::dataXml()) {
-        const std::string* kind = document.root ? document.root->attribute("level_type") : nullptr;
+        const std::string* kind = document.root ? demo::attribute(*document.root, "level_type") : nullptr;
         if (kind != nullptr && std::count(demo::boardKinds().begin(), demo::boardKinds().end(), *kind) == 0) {
             offenders.push_back(file + ": level_type \"" + *kind + "\"");
         }
@@ -74,8 +93,8 @@ TEST(DemoData, EveryDataFileTheDataNamesExists) {
         if (!document.root) {
             continue;
         }
-        demo::walk(*document.root, "", [&](const XmlNode& node, const std::string& path) {
-            for (const auto& [key, value] : node.attributes) {
+        demo::walk(*document.root, "", [&](const CXmlNode& node, const std::string& path) {
+            for (const auto& [key, value] : demo::attributes(node)) {
                 if (kFileKeys.count(key) != 0 && !demo::gameFileExists(value) && kShippedLater.count(value) == 0) {
                     offenders.push_back(file + ": " + path + " " + key + "=\"" + value + "\"");
                 }
@@ -90,8 +109,8 @@ TEST(DemoData, WhatIsShippedLaterIsStillNamedAndNotYetShipped) {
     std::set<std::string> named;
     for (const auto& [file, document] : demo::dataXml()) {
         if (document.root) {
-            demo::walk(*document.root, "", [&](const XmlNode& node, const std::string&) {
-                if (const std::string* xml = node.attribute("xml")) {
+            demo::walk(*document.root, "", [&](const CXmlNode& node, const std::string&) {
+                if (const std::string* xml = demo::attribute(node, "xml")) {
                     named.insert(*xml);
                 }
             });

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "DemoTexts.h"
 #include "DemoTree.h"
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBufferHolder.h"

@@ -10,7 +10,7 @@
 // asks for by fixed names, exist in the program folder.
 namespace {
 
-using demo::XmlNode;
+using Lark::CXmlNode;
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -21,8 +21,8 @@ std::set<std::string> atlasEntries() {
     std::set<std::string> entries;
     for (const auto& [file, document] : demo::dataXml()) {
         if (document.root && file.find("atlas_") != std::string::npos) {
-            for (const XmlNode& inf : document.root->children) {
-                if (const std::string* name = inf.attribute("n")) {
+            for (const CXmlNode* inf : demo::children(*document.root)) {
+                if (const std::string* name = demo::attribute(*inf, "n")) {
                     entries.insert(*name);
                 }
             }
@@ -92,8 +92,8 @@ TEST(DemoMedia, EveryMediumTheDataNamesExists) {
         if (!document.root || file.rfind("images/", 0) == 0) {
             continue;
         }
-        demo::walk(*document.root, "", [&](const XmlNode& node, const std::string& path) {
-            for (const auto& [key, value] : node.attributes) {
+        demo::walk(*document.root, "", [&](const CXmlNode& node, const std::string& path) {
+            for (const auto& [key, value] : demo::attributes(node)) {
                 std::string problem;
                 if (key == "image" || key == "arrow_image") {
                     problem = missingMedium(value, atlas);
@@ -124,19 +124,19 @@ TEST(DemoMedia, EverySoundAndTuneTheDataNamesExists) {
         if (!document.root || file.rfind("images/", 0) == 0) {
             continue;
         }
-        demo::walk(*document.root, "", [&](const XmlNode& node, const std::string& path) {
+        demo::walk(*document.root, "", [&](const CXmlNode& node, const std::string& path) {
             const std::string where = file + ": " + path;
             for (const char* key : {"sound", "sound_path", "selection_sound", "start_work_sound", "empty_sound"}) {
-                if (const std::string* value = node.attribute(key)) {
+                if (const std::string* value = demo::attribute(node, key)) {
                     need(where, *value);
                 }
             }
-            const std::string* action = node.attribute("action_name");
-            const std::string* parameter = node.attribute("action_param");
+            const std::string* action = demo::attribute(node, "action_name");
+            const std::string* parameter = demo::attribute(node, "action_param");
             if (action != nullptr && *action == "play_sound" && parameter != nullptr) {
                 need(where, *parameter);
             }
-            if (const std::string* music = node.attribute("music")) {
+            if (const std::string* music = demo::attribute(node, "music")) {
                 // Tunes are opened by their exact names, extension included.
                 for (const std::string& tune : demo::words(*music)) {
                     if (!demo::gameFileExists(tune)) {
@@ -145,16 +145,17 @@ TEST(DemoMedia, EverySoundAndTuneTheDataNamesExists) {
                 }
             }
             // Weather sounds are found only under their exact ".ogg" name.
-            if (node.name.rfind("weather", 0) == 0 && node.attribute("name") != nullptr &&
-                !demo::gameFileExists("sounds/weather/" + *node.attribute("name") + ".ogg")) {
-                offenders.push_back(where + ": weather sound of " + *node.attribute("name"));
+            const std::string* weather = demo::attribute(node, "name");
+            if (node.name.rfind("weather", 0) == 0 && weather != nullptr &&
+                !demo::gameFileExists("sounds/weather/" + *weather + ".ogg")) {
+                offenders.push_back(where + ": weather sound of " + *weather);
             }
         });
         // A sounds list: one child per sound, its "path".
-        if (const std::string* list = document.root->attribute("sounds"); list && demo::gameFileExists(*list)) {
+        if (const std::string* list = demo::attribute(*document.root, "sounds"); list && demo::gameFileExists(*list)) {
             const demo::XmlDocument sounds = demo::loadXml(*list);
-            for (const XmlNode& child : sounds.root ? sounds.root->children : std::vector<XmlNode>{}) {
-                if (const std::string* path = child.attribute("path")) {
+            for (const CXmlNode* child : sounds.root ? demo::children(*sounds.root) : std::vector<const CXmlNode*>{}) {
+                if (const std::string* path = demo::attribute(*child, "path")) {
                     need(*list, *path);
                 }
             }

@@ -15,7 +15,7 @@
 // writes itself.
 namespace {
 
-using demo::XmlNode;
+using Lark::CXmlNode;
 
 // The numbered sequences and sound groups meant as such; any other "_0000" file would turn a
 // scene object or a sound into a sequence.
@@ -140,9 +140,11 @@ TEST(DemoNames, AtlasEntriesAreUniqueInsideTheirPicturesAndNoFileOfTheirOwn) {
             offenders.push_back(file + ": its picture " + picture + " does not decode");
             continue;
         }
-        for (const XmlNode& inf : document.root->children) {
-            const std::string name = inf.attribute("n") ? *inf.attribute("n") : "";
-            const std::vector<std::string> r = demo::words(inf.attribute("r") ? *inf.attribute("r") : "");
+        for (const CXmlNode* inf : demo::children(*document.root)) {
+            const std::string* n = demo::attribute(*inf, "n");
+            const std::string* rectangle = demo::attribute(*inf, "r");
+            const std::string name = n != nullptr ? *n : "";
+            const std::vector<std::string> r = demo::words(rectangle != nullptr ? *rectangle : "");
             if (!seen.insert(name).second) {
                 offenders.push_back(file + ": " + name + " is in an atlas already");
             }

@@ -34,3 +34,14 @@ TEST(DemoProgramFolder, TestsRunOnACopyWithAPerUserFolderOfTheirOwn) {
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_EQ(platform::applicationDataFolder(), home);
 }
+
+TEST(DemoProgramFolder, TheGameSitsInTheRootBesideItsData) {
+    // The game reads its data from the folder of its executable.
+    const std::filesystem::path game = demo::gameFolder() / DemoProgramFolder::kExecutable;
+    ASSERT_TRUE(std::filesystem::is_regular_file(game)) << game;
+    EXPECT_NE(std::filesystem::status(game).permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+    for (const char* data : {"data/game_settings.xml", "data/gametexts.txt", "fonts/simplefont.txt"}) {
+        EXPECT_TRUE(demo::gameFileExists(data)) << data;
+    }
+}

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "DemoTexts.h"
 #include "DemoTree.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/FontData.h"
@@ -20,7 +19,7 @@
 // formatted, and a glyph for every character in the fonts that draw texts.
 namespace {
 
-using demo::XmlNode;
+using Lark::CXmlNode;
 
 // The ids the screens ask for by number.
 std::vector<int32_t> fixedIds() {
@@ -54,7 +53,7 @@ std::string shown(const std::u16string& text) {
 }  // namespace
 
 TEST(DemoTexts, EveryIdTheDataAndTheScreensUseExists) {
-    const std::map<int32_t, std::u16string> texts = demo::gameTexts();
+    const std::map<int32_t, std::u16string>& texts = demo::gameTexts();
     ASSERT_FALSE(texts.empty()) << "data/gametexts.txt is not a text table";
     std::vector<std::string> offenders;
     for (const int32_t id : fixedIds()) {
@@ -66,9 +65,9 @@ TEST(DemoTexts, EveryIdTheDataAndTheScreensUseExists) {
         if (!document.root || file.rfind("images/", 0) == 0) {
             continue;
         }
-        demo::walk(*document.root, "", [&](const XmlNode& node, const std::string& path) {
+        demo::walk(*document.root, "", [&](const CXmlNode& node, const std::string& path) {
             for (const char* key : {"draw_name", "broken_draw_name", "build_action_string", "text"}) {
-                const std::string* value = node.attribute(key);
+                const std::string* value = demo::attribute(node, key);
                 if (value != nullptr && texts.count(std::atoi(value->c_str())) == 0) {
                     offenders.push_back(file + ": " + path + " " + key + "=\"" + *value + "\"");
                 }
@@ -83,7 +82,7 @@ TEST(DemoTexts, FormattedTextsCarryExactlyTheirNumbers) {
     // hiring, two for the mini-game, none for the fire.
     const std::map<int32_t, int32_t> numbers = {{53, 1},  {156, 2}, {300, 3}, {301, 3}, {302, 3}, {303, 3},
                                                 {304, 0}, {305, 3}, {306, 3}, {307, 3}, {309, 2}};
-    const std::map<int32_t, std::u16string> texts = demo::gameTexts();
+    const std::map<int32_t, std::u16string>& texts = demo::gameTexts();
     std::vector<std::string> offenders;
     for (const auto& [id, text] : texts) {
         const auto expected = numbers.find(id);
@@ -111,7 +110,7 @@ TEST(DemoTexts, EveryDescriptorLoadsAndEveryTextHasItsGlyphs) {
     // Glyph rectangles are checked against the sizes of the real sheets.
     const RecordingGraphic::RealSizes realSizes;
     std::vector<std::string> offenders;
-    const std::map<int32_t, std::u16string> texts = demo::gameTexts();
+    const std::map<int32_t, std::u16string>& texts = demo::gameTexts();
     ASSERT_FALSE(texts.empty());
     // The fonts that draw the table's texts; digits_font draws only numbers.
     const std::set<std::string> textFonts = {"simplefont.txt",   "hint_font.txt",      "hudfont.txt",
@@ -147,7 +146,7 @@ TEST(DemoTexts, EveryDescriptorLoadsAndEveryTextHasItsGlyphs) {
 }
 
 TEST(DemoTexts, TheCreditsAndTheReadmeSayTheContentIsGenerated) {
-    const std::map<int32_t, std::u16string> texts = demo::gameTexts();
+    const std::map<int32_t, std::u16string>& texts = demo::gameTexts();
     std::u16string credits;
     for (auto it = texts.lower_bound(1100); it != texts.end(); ++it) {
         credits += it->second + u"\n";

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "framework/core/LarkStrings.h"
-#include "framework/core/XMLElement.h"
-#include "framework/core/XMLParser.h"
+#include "game/app/CGameTexts.h"
+#include "game/app/GameXmlFile.h"
+#include "support/WorkingFolderScope.h"
 
 namespace demo {
 
@@ -51,9 +51,93 @@ bool soundExists(const std::string& name) {
     return gameFileExists(name) || gameFileExists(name + ".ogg") || gameFileExists(name + ".wav");
 }
 
-const std::string* XmlNode::attribute(const std::string& key) const {
-    const auto found = attributes.find(key);
-    return found == attributes.end() ? nullptr : &found->second;
+const std::string* attribute(const Lark::CXmlNode& node, const char* key) {
+    const Lark::CXmlAttribute* const found = node.FindAttribute(key);
+    return found != nullptr ? &found->value : nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> attributes(const Lark::CXmlNode& node) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int32_t i = 0; i < node.GetAttributeCount(); ++i) {
+        out.emplace_back(node.GetAttribute(i)->name, node.GetAttribute(i)->value);
+    }
+    return out;
+}
+
+std::vector<const Lark::CXmlNode*> children(const Lark::CXmlNode& node) {
+    std::vector<const Lark::CXmlNode*> out;
+    for (int32_t i = 0; i < node.GetChildCount(); ++i) {
+        out.push_back(node.GetChild(i));
+    }
+    return out;
+}
+
+namespace {
+
+// The end of the markup that starts at 'from': past 'close', or the end of the bytes.
+size_t skipPast(std::string_view bytes, size_t from, std::string_view close) {
+    const size_t found = bytes.find(close, from);
+    return found == std::string_view::npos ? bytes.size() : found + close.size();
+}
+
+// The end of a tag that starts at 'from', quoted values passed over.
+size_t skipTag(std::string_view bytes, size_t from, bool& selfClosing) {
+    char quote = 0;
+    for (size_t i = from; i < bytes.size(); ++i) {
+        if (quote != 0) {
+            quote = bytes[i] == quote ? 0 : quote;
+        } else if (bytes[i] == '"' || bytes[i] == '\'') {
+            quote = bytes[i];
+        } else if (bytes[i] == '>') {
+            selfClosing = bytes[i - 1] == '/';
+            return i + 1;
+        }
+    }
+    return bytes.size();
+}
+
+}  // namespace
+
+std::vector<std::string> markupProblems(std::string_view bytes) {
+    std::vector<std::string> problems;
+    int32_t depth = 0;
+    int32_t roots = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        const bool first = at == 0;
+        if (bytes[at] != '<') {
+            const size_t next = std::min(bytes.find('<', at), bytes.size());
+            const std::string_view text = bytes.substr(at, next - at);
+            if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+                problems.push_back("holds text \"" + std::string(text.substr(0, 40)) + "\"");
+            }
+            at = next;
+        } else if (bytes.substr(at, 4) == "<!--") {
+            problems.push_back("holds a comment");
+            at = skipPast(bytes, at, "-->");
+        } else if (bytes.substr(at, 2) == "<?") {
+            const size_t end = skipPast(bytes, at, "?>");
+            if (!first || bytes.substr(at, 6) != "<?xml ") {
+                problems.push_back("holds the instruction " + std::string(bytes.substr(at, end - at)));
+            }
+            at = end;
+        } else if (bytes.substr(at, 2) == "<!") {
+            const size_t end = skipPast(bytes, at, ">");
+            problems.push_back("holds the markup " + std::string(bytes.substr(at, std::min<size_t>(end - at, 40))));
+            at = end;
+        } else if (bytes.substr(at, 2) == "</") {
+            --depth;
+            at = skipPast(bytes, at, ">");
+        } else {
+            bool selfClosing = false;
+            const size_t end = skipTag(bytes, at, selfClosing);
+            if (depth == 0 && ++roots == 2) {
+                problems.push_back("has a second root " + std::string(bytes.substr(at, end - at)));
+            }
+            depth += selfClosing ? 0 : 1;
+            at = end;
+        }
+    }
+    return problems;
 }
 
 XmlDocument loadXml(const std::string& relative) {
@@ -62,53 +146,23 @@ XmlDocument loadXml(const std::string& relative) {
     if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; })) {
         document.problems.push_back("holds bytes outside ASCII");
     }
-    // The framework's reader passes comments over; the game's tree would make entries of them.
-    if (bytes.find("<!--") != std::string::npos) {
-        document.problems.push_back("holds a comment");
-    }
-    Lark::XMLParser parser;
-    if (!parser.OpenFile(Lark::WidenString((gameFolder() / relative).string()))) {
-        document.problems.push_back("cannot be opened");
-        return document;
-    }
-    std::vector<XmlNode*> open;
-    Lark::XMLElement item;
-    bool declarationAllowed = true;
-    while (parser.NextElement(&item)) {
-        const std::string value = Lark::NarrowString(item.value);
-        if (item.kind == Lark::XMLElement::KindStart) {
-            XmlNode node{value, {}, {}};
-            for (const auto& [key, text] : item.attributes) {
-                node.attributes[Lark::NarrowString(key)] = Lark::NarrowString(text);
-            }
-            if (open.empty()) {
-                if (document.root) {
-                    document.problems.push_back("has a second root <" + value + ">");
-                    return document;
-                }
-                document.root = std::move(node);
-                open.push_back(&*document.root);
-            } else {
-                open.back()->children.push_back(std::move(node));
-                open.push_back(&open.back()->children.back());
-            }
-        } else if (item.kind == Lark::XMLElement::KindEnd && !open.empty()) {
-            open.pop_back();
-        } else if (item.kind == Lark::XMLElement::KindText) {
-            document.problems.push_back("holds text \"" + value + "\"");
-        } else if (item.kind == Lark::XMLElement::KindInstruction && !(declarationAllowed && value == "xml")) {
-            document.problems.push_back("holds the instruction <?" + value + "?>");
-        }
-        declarationAllowed = false;
-    }
-    if (parser.HasFailed()) {
-        document.problems.push_back("does not parse: " + Lark::NarrowString(parser.GetErrorText()) + " on line " +
-                                    std::to_string(parser.GetCurrentLineNum()));
-    }
-    if (!document.root) {
-        document.problems.push_back("has no root element");
+    const std::vector<std::string> markup = markupProblems(bytes);
+    document.problems.insert(document.problems.end(), markup.begin(), markup.end());
+    document.root = Lark::LoadXmlFile((gameFolder() / relative).string());
+    if (document.root == nullptr) {
+        document.problems.push_back("does not load as the game's tree");
     }
     return document;
+}
+
+const std::map<int32_t, std::u16string>& gameTexts() {
+    static const Lark::CGameTexts table = [] {
+        Lark::CGameTexts loaded;
+        const WorkingFolderScope inProgramFolder(gameFolder());
+        loaded.Load();
+        return loaded;
+    }();
+    return table.GetAll();
 }
 
 const std::vector<std::pair<std::string, XmlDocument>>& dataXml() {

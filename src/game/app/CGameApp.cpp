@@ -7,6 +7,7 @@
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineSystem.h"
+#include "engine/render/KWindow.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MersenneTwister.h"
@@ -31,6 +32,7 @@
 #include "game/scenes/ParticleSetUp.h"
 #include "platform/particles/ParticleManager.h"
 #include "platform/window/WindowConstants.h"
+#include "platform/window/WindowSystem.h"
 
 namespace Lark {
 
@@ -94,6 +96,7 @@ bool CGameApp::Init() {
     profileManager = std::make_unique<CProfileManager>();
     profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
+    ShowTitle();
     ReadGameSettings();
     indexes.LoadAtlasIndex();
     BuildProgressCircleImages();
@@ -109,6 +112,16 @@ bool CGameApp::Init() {
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
     LoadResourceLists();
     return true;
+}
+
+void CGameApp::ShowTitle() {
+    // The window was opened under the title the constructor emptied; the caption takes the wide
+    // text as it stands.
+    KWindow* const gameWindow = GetWindow();
+    const platform::WindowHandle handle = gameWindow != nullptr ? gameWindow->getWindowHandle() : nullptr;
+    if (handle != nullptr) {
+        platform::WindowSystem::current().setWindowText(handle, GetTitle());
+    }
 }
 
 void CGameApp::LoadResourceLists() {

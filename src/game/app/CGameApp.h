@@ -218,6 +218,8 @@ public:
     CMouseWidget* GetMouseWidget() const { return mouseWidget.get(); }
 
 private:
+    // Puts the application's title on the game window's caption.
+    void ShowTitle();
     // Init's cursor step: the normal and pressed pictures of the kinds that have them.
     void LoadCursorImages();
     // The stream slot of a music key, loading the stream at the key's first use; -1 past 255.

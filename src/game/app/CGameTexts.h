@@ -24,6 +24,8 @@ public:
     // The text, or the empty text for an id not in the table.
     std::u16string Get(int32_t id) const;
     bool Has(int32_t id) const;
+    // Every entry, by id.
+    const std::map<int32_t, std::u16string>& GetAll() const { return texts; }
 
 private:
     std::map<int32_t, std::u16string> texts;

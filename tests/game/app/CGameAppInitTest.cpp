@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "GameAppStarter.h"
+#include "engine/render/KWindow.h"
+#include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/ui/widgets/Dialog.h"
+#include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CGameTexts.h"
+#include "game/app/CheatMode.h"
+#include "platform/window/WindowConstants.h"
 #include "support/AppEnvironment.h"
 #include "support/FakeWindow.h"
+#include "support/RecordingMakers.h"
+#include "support/RendererMakersScope.h"
+#include "support/ScriptedGameWindow.h"
 
 using Lark::CGameApp;
 
@@ -54,6 +63,135 @@ TEST_F(CGameAppInit, MissingDataLeavesTextsEmpty) {
     EXPECT_EQ(app.GetTitle(), u"");
     EXPECT_FALSE(app.HasText(-1));
     app.Shutdown();
+}
+
+// The recording renderer with a game window that is a real window of the scripted window system:
+// it has a caption, the keyboard's keys and the focus.
+KEngineRender::Makers scriptedWindowMakers() {
+    KEngineRender::Makers makers = recordingRendererMakers();
+    makers.window = [](int32_t, bool) -> KWindow* {
+        return new ScriptedGameWindow();
+    };
+    return makers;
+}
+
+TEST_F(CGameAppInit, PutsTheTitleTextOnTheWindowsCaption) {
+    const RendererMakersScope windows(scriptedWindowMakers());
+    program.write(Lark::CGameTexts::kFileName, Utf16Le(u"-1 Marsh \u0416\n"));
+    CGameApp app;
+    ASSERT_TRUE(Start(app));
+    const platform::WindowHandle handle = app.GetWindow()->getWindowHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(platformWindows.system().getWindowText(handle), u"Marsh \u0416");
+    app.Shutdown();
+}
+
+// Counts the updates it is given.
+class CountingDialog : public Lark::Dialog {
+public:
+    CountingDialog() : Dialog(nullptr, nullptr, 0, false, u"", u"", u"", 0) {}
+    void Update() override {
+        ++updates;
+        Dialog::Update();
+    }
+    int32_t updates = 0;
+};
+
+class CGameAppUpdate : public CGameAppInit {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Start(app));
+        window = app.GetWindow()->getWindowHandle();
+        ASSERT_NE(window, nullptr);
+        platformWindows.focusWindow(window);
+        ASSERT_TRUE(app.IsWindowActive());
+        Lark::gCheatMode = true;
+    }
+    void TearDown() override {
+        Lark::gCheatMode = false;
+        app.Shutdown();
+        // As the main loop's closing sequence does after Shutdown: the killed dialogs go.
+        app.DeleteQueuedWidgets();
+    }
+    // One update with the key held down, then one with it up.
+    void Press(int32_t virtualKey) {
+        platformWindows.pressKey(virtualKey, window);
+        app.Update();
+        platformWindows.releaseKey(virtualKey, window);
+        app.Update();
+    }
+
+    const RendererMakersScope windows{scriptedWindowMakers()};
+    CGameApp app;
+    platform::WindowHandle window = nullptr;
+};
+
+TEST_F(CGameAppUpdate, TheKeypadKeysChangeTheGameSpeedOncePerPress) {
+    platformWindows.pressKey(platform::VK_SUBTRACT, window);
+    for (int i = 0; i < 5; ++i) {
+        app.Update();
+    }
+    EXPECT_EQ(app.GetGameSpeed().Get(), 1) << "held down for five updates";
+    platformWindows.releaseKey(platform::VK_SUBTRACT, window);
+    app.Update();
+    for (int press = 2; press <= 11; ++press) {
+        Press(platform::VK_SUBTRACT);
+    }
+    EXPECT_EQ(app.GetGameSpeed().Get(), 0) << "eleven presses from 0";
+    Press(platform::VK_ADD);
+    EXPECT_EQ(app.GetGameSpeed().Get(), 10);
+    Press(platform::VK_ADD);
+    EXPECT_EQ(app.GetGameSpeed().Get(), 9);
+    // The main keyboard's minus and plus are other keys.
+    Press(platform::VK_OEM_MINUS);
+    Press(platform::VK_OEM_PLUS);
+    EXPECT_EQ(app.GetGameSpeed().Get(), 9);
+}
+
+TEST_F(CGameAppUpdate, TheSpeedKeysNeedCheatModeAndTheActiveWindow) {
+    Lark::gCheatMode = false;
+    Press(platform::VK_SUBTRACT);
+    EXPECT_EQ(app.GetGameSpeed().Get(), 0) << "without cheat mode";
+    Lark::gCheatMode = true;
+    platformWindows.unfocusWindow(window);
+    ASSERT_FALSE(app.IsWindowActive());
+    Press(platform::VK_SUBTRACT);
+    EXPECT_EQ(app.GetGameSpeed().Get(), 0) << "while another window is active";
+    platformWindows.focusWindow(window);
+    Press(platform::VK_SUBTRACT);
+    EXPECT_EQ(app.GetGameSpeed().Get(), 1);
+}
+
+TEST_F(CGameAppUpdate, TheGameSpeedRunsTheGamesDialogsOnceMoreEveryNthUpdate) {
+    Lark::WidgetManager& manager = *app.GetWidgetManager();
+    auto* const gameDialog = new CountingDialog();
+    auto* const otherDialog = new CountingDialog();
+    manager.AddDialog(6, gameDialog);  // the last of the game's seven slots
+    manager.AddDialog(7, otherDialog);
+    struct Row {
+        int32_t presses;  // of keypad minus from the speed before
+        int32_t updates;
+        int32_t extra;  // updates of the game's dialog beyond the other's
+    };
+    const Row rows[] = {{0, 10, 0}, {1, 10, 10}, {1, 10, 5}, {8, 20, 2}};
+    for (const Row& row : rows) {
+        for (int32_t press = 0; press < row.presses; ++press) {
+            Press(platform::VK_SUBTRACT);
+        }
+        const int32_t speed = app.GetGameSpeed().Get();
+        // Counted from a whole multiple of the speed, so that every N-th update falls inside.
+        while (speed != 0 && manager.GetUpdateCount() % static_cast<uint32_t>(speed) != 0) {
+            app.Update();
+        }
+        gameDialog->updates = 0;
+        otherDialog->updates = 0;
+        for (int32_t update = 0; update < row.updates; ++update) {
+            app.Update();
+        }
+        EXPECT_GT(otherDialog->updates, 0) << "speed " << speed;
+        EXPECT_EQ(gameDialog->updates - otherDialog->updates, row.extra) << "speed " << speed;
+    }
+    manager.KillDialog(7, true, true);
 }
 
 }  // namespace

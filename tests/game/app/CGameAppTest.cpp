@@ -55,4 +55,20 @@ TEST(CGameApp, ShutdownLetsGoOfTheCursorPicturesBeforeDeletingThem) {
     EXPECT_EQ(app.GetText(-1), u"");
 }
 
+// Counts the recordings it is asked to save.
+class SavingGameApp : public CGameApp {
+public:
+    void SaveRecording() override { ++saves; }
+    int32_t saves = 0;
+};
+
+TEST(CGameApp, ShutdownSavesTheRecordingOnlyWhileRecording) {
+    for (const bool recording : {false, true}) {
+        SavingGameApp app;
+        app.SetRecording(recording);
+        app.Shutdown();
+        EXPECT_EQ(app.saves, recording ? 1 : 0) << recording;
+    }
+}
+
 }  // namespace
