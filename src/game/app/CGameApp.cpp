@@ -15,6 +15,7 @@
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameTexts.h"
+#include "game/app/CProfileManager.h"
 #include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
 #include "game/scenes/CParticleDevice.h"
@@ -82,7 +83,11 @@ bool CGameApp::Init() {
     SeedRandom(KEngineSystem::getMilliseconds());
     texts->Load();
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
+    profileManager = std::make_unique<CProfileManager>();
+    profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
+    ReadGameSettings();
+    profileManager->UpdateCheatMode();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
     }
@@ -109,6 +114,9 @@ void CGameApp::Update() {
     if (pendingSystemCursor != -1) {
         LarkAppBase::SetCursor(pendingSystemCursor);
         pendingSystemCursor = -1;
+    }
+    if (profileManager != nullptr && profileManager->IsDirty()) {
+        profileManager->Save(u"", false);
     }
     CopyMousePosition();
     if (particleManager != nullptr && IsWindowActive()) {
@@ -172,6 +180,10 @@ void CGameApp::Shutdown() {
             }
         }
     }
+    if (profileManager != nullptr) {
+        profileManager->Save(u"", false);
+        profileManager.reset();
+    }
     ReleaseCursorImages();
     imageMap.clear();
     texts.reset();
@@ -229,6 +241,9 @@ int RunGame(std::string_view commandLine) {
         // The device outlives the application.
         particleDevice = std::make_unique<CParticleDevice>(gScreenSize[0], gScreenSize[1], application.get());
         application->SetUpParticles(*particleDevice);
+        if (application->GetActiveUser() == nullptr) {
+            application->EnsureTechnicalUser();
+        }
         application->RunMainLoop();
     }
     application.reset();

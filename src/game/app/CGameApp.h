@@ -22,6 +22,8 @@ namespace Lark {
 
 class CGameTexts;
 class CParticleDevice;
+class CProfileManager;
+class CUserProfile;
 class ImageFont;
 
 // The game's application object: the framework's application with the game's start-up, texts,
@@ -61,6 +63,22 @@ public:
     // the arrow for kinds 4 and 5, the hand for every other.
     void SetCursor(int32_t kind) override;
 
+    // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors.
+    void ReadSettings() override;
+    void WriteSettings() override;
+    // The game rules from data/game_settings.xml, over their defaults.
+    void ReadGameSettings();
+
+    // Profiles: the manager exists from Init to Shutdown.
+    CProfileManager* GetProfileManager() const { return profileManager.get(); }
+    // Null without an active profile.
+    CUserProfile* GetActiveUser() const;
+    void EnsureTechnicalUser();
+    // No active profile, or no result for level 0.
+    bool IsNewPlayer() const;
+    // The difficulty choice, opened when a profile is created or named.
+    void ShowSelectDifficultyDialog();
+
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
     std::u16string GetText(int32_t id) const;
@@ -95,6 +113,7 @@ private:
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;
     std::unique_ptr<LarkImage> placeholderImage;
+    std::unique_ptr<CProfileManager> profileManager;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
     std::unique_ptr<platform::particles::ParticleHost> particleHost;

@@ -1,5 +1,8 @@
 #include "game/app/GameTextUtils.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/ScanNumbers.h"
 
@@ -39,7 +42,9 @@ int32_t ReadDecimalInt(std::string_view text) {
 float ReadDecimalFloat(std::string_view text) {
     double value = 0;
     ScanFloat(WidenString(text), value);
-    return static_cast<float>(value);
+    // A number beyond the float range saturates rather than overflow the conversion.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
 std::u16string GetFirstWord(std::u16string_view text) {
