@@ -1,9 +1,9 @@
 // The particle library's two per-frame costs. "Update": 100 emitters of 200 live particles each
 // advanced by one 10 ms step ("particles" per iteration: 20,000). "Draw": 10,000 particles of one
 // emitter handed through the game's atlas into the drawing context on the recording back end
-// (its logs emptied between iterations): 20 flushes of 500 triangles. "Recording alone" hands the
-// same 20,000 triangles straight to a recording batch: the share of the drawing time that is the
-// recording back end's logging. No library runs these particles, so the figures are printed as
+// (its logs emptied between iterations): 20 flushes of 500 triangles. "Recording alone" makes the
+// same 20,000 tint and triangle calls straight to the recording picture and batch: the share of the
+// drawing time that is the recording back end's logging. No library runs these particles, so the figures are printed as
 // particles per second; "matches" is 1 when every triangle the atlas drew reached the batch.
 #include <cstdint>
 #include <memory>
@@ -13,41 +13,32 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/LarkImage.h"
 #include "game/scenes/CParticleAtlas.h"
 #include "game/scenes/CParticleDevice.h"
 #include "platform/particles/ParticleManager.h"
+#include "support/ParticleFakes.h"
 #include "support/RecordingApp.h"
 #include "support/RecordingBatch.h"
+#include "support/RecordingGraphic.h"
 
 namespace {
 
 using namespace platform::particles;
 
-// One file of the emitters the benchmark runs; no textures.
-class BenchHost : public ParticleHost {
-public:
-    explicit BenchHost(std::string text) : text(std::move(text)) {}
-    std::vector<std::string> listFiles(const std::string&, const std::string&) override { return {"bench.ptc"}; }
-    bool readFile(const std::string&, size_t, std::string& bytes) override {
-        bytes = text;
-        return true;
-    }
-    std::optional<TextureSize> getTextureSize(const std::string&) override { return TextureSize{16, 16}; }
-    void reportProblem(const std::string&) override {}
-
-private:
-    std::string text;
-};
-
-// Long-lived particles, so that a filled emitter stays at its maximum.
-std::string emitterFile(int32_t maxParticles) {
-    return "<particles><emitter name=\"bench\" texture=\"spark.png\" rate=\"100000\" life=\"1000\" speed=\"30\""
-           " speed_var=\"10\" spread=\"360\" gravity=\"0 -50\" size_start=\"8\" size_end=\"2\" max=\"" +
-           std::to_string(maxParticles) + "\"/></particles>";
+// A host holding one file of long-lived particles, so that a filled emitter stays at its maximum.
+MemoryHost emitterFile(int32_t maxParticles) {
+    MemoryHost host;
+    host.textures["spark.png"] = {16, 16};
+    host.files["particles/bench.ptc"] =
+            "<particles><emitter name=\"bench\" texture=\"spark.png\" rate=\"100000\" life=\"1000\" speed=\"30\""
+            " speed_var=\"10\" spread=\"360\" gravity=\"0 -50\" size_start=\"8\" size_end=\"2\" max=\"" +
+            std::to_string(maxParticles) + "\"/></particles>";
+    return host;
 }
 
 void Update(benchmark::State& state) {
-    BenchHost host(emitterFile(200));
+    MemoryHost host = emitterFile(200);
     ParticleManager manager(ParticleSettings{}, host);
     manager.loadFiles();
     ParticleEmitter& original = manager.getEmitter(0);
@@ -81,23 +72,35 @@ struct DrawScene {
         emitter.setPosition({512, 384, 0});
         emitter.setState(EmitterState::Running);
         emitter.update(1000);
+        // Unsliced, the context hands each triangle to the batch as it is, after its alpha.
+        render(1);
+        picture().sliced = false;
     }
 
+    void render(float alpha) { manager.getEmitter(0).render(alpha); }
+
     RecordingBatch& batch() { return *RecordingBatch::live().back(); }
+    RecordingGraphic& picture() {
+        return static_cast<RecordingGraphic&>(
+                *static_cast<Lark::CParticleAtlas&>(manager.getAtlas(0)).GetImage()->GetGraphic());
+    }
+    void clearLogs() {
+        batch().calls.clear();
+        picture().calls.clear();
+    }
 
     RecordingApp app;
     Lark::Graphics g{nullptr};
     Lark::CParticleDevice device{1024, 768, nullptr};
-    BenchHost host;
+    MemoryHost host;
     ParticleManager manager;
 };
 
 void Draw(benchmark::State& state) {
     DrawScene scene;
     const ParticleEmitter& emitter = scene.manager.getEmitter(0);
-    emitter.render(1);
     for (auto _ : state) {
-        scene.batch().calls.clear();
+        scene.clearLogs();
         emitter.render(0.8f);
     }
     const auto triangles = static_cast<int64_t>(scene.batch().calls.named("addPerspectiveTriangleColored").size());
@@ -109,12 +112,13 @@ void Draw(benchmark::State& state) {
 
 void RecordingAlone(benchmark::State& state) {
     DrawScene scene;
-    scene.manager.getEmitter(0).render(1);
     RecordingBatch& batch = scene.batch();
     const auto particles = static_cast<int32_t>(scene.manager.getEmitter(0).getParticles().size());
+    RecordingGraphic& picture = scene.picture();
     for (auto _ : state) {
-        batch.calls.clear();
+        scene.clearLogs();
         for (int32_t i = 0; i < 2 * particles; ++i) {
+            picture.setTint(1, 1, 1, 0.8f);
             batch.addPerspectiveTriangleColored(0, 0, 16, 0, 0, 16, 1, 2, 0, 1, 1, 1, 1, 3, 4, 0, 1, 1, 1, 1, 5, 6, 0,
                                                 1, 1, 1, 1);
         }

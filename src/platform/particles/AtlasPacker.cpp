@@ -8,7 +8,9 @@ namespace platform::particles {
 namespace {
 
 int32_t scaled(int32_t side, float scale) {
-    return std::max(1, static_cast<int32_t>(std::ceil(static_cast<float>(side) * scale)));
+    // In double and clamped before the cast: a side near the int range times a scale may not fit.
+    const double size = std::ceil(static_cast<double>(side) * static_cast<double>(scale));
+    return static_cast<int32_t>(std::clamp(size, 1.0, 1073741824.0));
 }
 
 // The texture's size at the scale, made smaller step by step until it fits an atlas.

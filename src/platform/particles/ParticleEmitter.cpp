@@ -12,13 +12,16 @@ namespace {
 
 // A life of 0 would divide by 0 when the colour is interpolated.
 constexpr float kShortestLife = 0.001f;
+// Particles owed are summed from float time steps (0.01 s is not exact); a particle owed but for
+// this much is emitted, so a run of d seconds at r a second gives r x d particles.
+constexpr float kOwedTolerance = 1e-4f;
 
 float lerp(float from, float to, float t) {
     return from + (to - from) * t;
 }
 
 uint32_t channel(float value) {
-    return static_cast<uint32_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
+    return value > 0 ? static_cast<uint32_t>(std::min(value, 255.0f) + 0.5f) : 0;
 }
 
 }  // namespace
@@ -125,7 +128,7 @@ void ParticleEmitter::emit(float seconds) {
         runTime += window;
         emissionDone = runTime >= duration;
     }
-    const float whole = std::floor(owed);
+    const float whole = std::floor(owed + kOwedTolerance);
     owed -= whole;
     const size_t room = static_cast<size_t>(definition->maxParticles) - particles.size();
     const size_t count = whole >= static_cast<float>(room) ? room : static_cast<size_t>(whole);

@@ -5,6 +5,7 @@
 
 #include "game/app/CEmitterPool.h"
 #include "platform/particles/ParticleManager.h"
+#include "support/ParticleFakes.h"
 
 using Lark::CEmitterPool;
 using platform::particles::EmitterState;
@@ -13,33 +14,20 @@ using platform::particles::ParticleManager;
 
 namespace {
 
-// Particle files from memory; no textures.
-class MemoryFiles : public platform::particles::ParticleHost {
-public:
-    std::vector<std::string> listFiles(const std::string&, const std::string&) override { return {"demo.ptc"}; }
-    bool readFile(const std::string&, size_t, std::string& bytes) override {
-        bytes = text;
-        return true;
-    }
-    std::optional<platform::particles::TextureSize> getTextureSize(const std::string&) override { return {}; }
-    void reportProblem(const std::string& problem) override { ADD_FAILURE() << problem; }
-
-    std::string text;
-};
-
 class CEmitterPoolTest : public ::testing::Test {
 protected:
     CEmitterPoolTest() {
-        files.text =
+        files.files["particles/demo.ptc"] =
                 "<particles><emitter name=\"fire\" texture=\"spark.png\"/>"
                 "<emitter name=\"snow\" texture=\"flake.png\"/>"
                 "<emitter name=\"rain\" texture=\"drop.png\"/><emitter name=\"rain_winter\" texture=\"flake.png\"/>"
                 "</particles>";
         manager.loadFiles();
+        EXPECT_TRUE(files.problems.empty());
         pool.SetManager(&manager);
     }
 
-    MemoryFiles files;
+    MemoryHost files;
     ParticleManager manager{platform::particles::ParticleSettings{}, files};
     CEmitterPool pool;
 };

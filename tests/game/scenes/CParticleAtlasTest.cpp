@@ -13,6 +13,7 @@
 #include "support/PngFixture.h"
 #include "support/RecordingApp.h"
 #include "support/RecordingBatch.h"
+#include "support/RecordingGraphic.h"
 #include "support/TempFolder.h"
 #include "support/WorkingFolderScope.h"
 
@@ -161,12 +162,13 @@ TEST_F(CParticleAtlasTest, ThroughTheRealContextOneFlushIsOneBatchOfTheAtlasPict
     Graphics real(nullptr);
     device.SetGraphics(&real);
     CParticleAtlas atlas(16, 16, "", device);
+    static_cast<RecordingGraphic&>(*atlas.GetImage()->GetGraphic()).sliced = false;
     for (int32_t i = 0; i < 3; ++i) {
         atlas.AddParticle(Particle(static_cast<float>(i), 0), 1);
     }
     atlas.Flush();
     RecordingBatch& batch = *RecordingBatch::live().back();
-    EXPECT_EQ(batch.calls.names(),
+    EXPECT_EQ(batch.calls.names({"begin", "addPerspectiveTriangleColored", "flush"}),
               (std::vector<std::string>{"begin", "addPerspectiveTriangleColored", "addPerspectiveTriangleColored",
                                         "addPerspectiveTriangleColored", "addPerspectiveTriangleColored",
                                         "addPerspectiveTriangleColored", "addPerspectiveTriangleColored", "flush"}));

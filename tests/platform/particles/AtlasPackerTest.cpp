@@ -51,7 +51,8 @@ TEST(AtlasPacker, PacksTallestFirstWithAGapIntoOneSmallSheet) {
     EXPECT_EQ(sheet.placements[0].x, 1);
     EXPECT_EQ(sheet.placements[1].x, 34);
     EXPECT_EQ(sheet.placements[2].x, 39);
-    EXPECT_EQ(sheet.width, 64);
+    EXPECT_EQ(sheet.placements[3].x, 56);
+    EXPECT_EQ(sheet.width, 128) << "65 pixels used";
     EXPECT_EQ(sheet.height, 64);
     expectSound(layout, settings);
 }
@@ -94,7 +95,11 @@ TEST(AtlasPacker, ScalesTexturesAndShrinksOnesTooLargeForAnAtlas) {
     EXPECT_EQ(layout.sheets[0].placements[0].width, 10);
     EXPECT_EQ(layout.sheets[0].placements[0].height, 5);
     settings.scale = 1.0f;
-    layout = packTextures({{"wide.png", {100, 31}}, {"huge.png", {100000, 100000}}, {"empty.png", {0, -3}}}, settings);
+    layout = packTextures({{"wide.png", {100, 31}},
+                           {"huge.png", {100000, 100000}},
+                           {"empty.png", {0, -3}},
+                           {"vast.png", {2147483647, 1}}},
+                          settings);
     for (const AtlasLayout::Sheet& sheet : layout.sheets) {
         for (const AtlasLayout::Placement& p : sheet.placements) {
             if (p.fileName == "wide.png") {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ParticleFakes.h"
 #include "platform/particles/ParticleEmitter.h"
+#include "support/ParticleFakes.h"
 
 using platform::particles::EmitterDefinition;
 using platform::particles::EmitterPosition;

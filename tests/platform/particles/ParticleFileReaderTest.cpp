@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ParticleFakes.h"
 #include "platform/particles/ParticleFileReader.h"
+#include "support/ParticleFakes.h"
 #include "support/TempFolder.h"
 
 using platform::particles::EmitterDefinition;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ParticleFakes.h"
 #include "platform/particles/ParticleManager.h"
+#include "support/ParticleFakes.h"
 
 using platform::particles::EmitterState;
 using platform::particles::ParticleEmitter;

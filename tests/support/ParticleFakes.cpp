@@ -1,4 +1,4 @@
-#include "ParticleFakes.h"
+#include "support/ParticleFakes.h"
 
 #include <sstream>
 

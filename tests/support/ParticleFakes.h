@@ -9,6 +9,9 @@
 #include "platform/particles/ParticleDevice.h"
 #include "platform/particles/ParticleHost.h"
 
+// Fakes of what the particle library calls out to: a device and atlas that log, and a host that
+// keeps its files and texture sizes in memory.
+
 // An atlas that writes every call into the shared log, one line each.
 class LoggingAtlas : public platform::particles::ParticleAtlas {
 public:
