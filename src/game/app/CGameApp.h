@@ -23,8 +23,8 @@ class ParticleManager;
 
 namespace Lark {
 
-class CGameTexts;
 class CBaseBoard;
+class CGameTexts;
 class CMouseWidget;
 class CParticleDevice;
 class CProfileManager;
