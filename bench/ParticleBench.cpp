@@ -1,9 +1,9 @@
 // The particle library's two per-frame costs. "Update": 100 emitters of 200 live particles each
 // advanced by one 10 ms step ("particles" per iteration: 20,000). "Draw": 10,000 particles of one
 // emitter handed through the game's atlas into the drawing context on the recording back end
-// (its logs emptied between iterations): 20 flushes of 500 triangles. "Recording alone" hands the
-// same 20,000 triangles straight to a recording batch: the share of the drawing time that is the
-// recording back end's logging. No library runs these particles, so the figures are printed as
+// (its logs emptied between iterations): 20 flushes of 500 triangles. "Recording alone" makes the
+// same 20,000 tint and triangle calls straight to the recording picture and batch: the share of the
+// drawing time that is the recording back end's logging. No library runs these particles, so the figures are printed as
 // particles per second; "matches" is 1 when every triangle the atlas drew reached the batch.
 #include <cstdint>
 #include <memory>
@@ -13,12 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/LarkImage.h"
 #include "game/scenes/CParticleAtlas.h"
 #include "game/scenes/CParticleDevice.h"
 #include "platform/particles/ParticleManager.h"
 #include "support/ParticleFakes.h"
 #include "support/RecordingApp.h"
 #include "support/RecordingBatch.h"
+#include "support/RecordingGraphic.h"
 
 namespace {
 
@@ -70,9 +72,22 @@ struct DrawScene {
         emitter.setPosition({512, 384, 0});
         emitter.setState(EmitterState::Running);
         emitter.update(1000);
+        // Unsliced, the context hands each triangle to the batch as it is, after its alpha.
+        render(1);
+        picture().sliced = false;
     }
 
+    void render(float alpha) { manager.getEmitter(0).render(alpha); }
+
     RecordingBatch& batch() { return *RecordingBatch::live().back(); }
+    RecordingGraphic& picture() {
+        return static_cast<RecordingGraphic&>(
+                *static_cast<Lark::CParticleAtlas&>(manager.getAtlas(0)).GetImage()->GetGraphic());
+    }
+    void clearLogs() {
+        batch().calls.clear();
+        picture().calls.clear();
+    }
 
     RecordingApp app;
     Lark::Graphics g{nullptr};
@@ -84,14 +99,11 @@ struct DrawScene {
 void Draw(benchmark::State& state) {
     DrawScene scene;
     const ParticleEmitter& emitter = scene.manager.getEmitter(0);
-    emitter.render(1);
     for (auto _ : state) {
-        scene.batch().calls.clear();
+        scene.clearLogs();
         emitter.render(0.8f);
     }
-    // The recording picture is sliced, so the context hands each triangle over as a quad.
-    const auto triangles = static_cast<int64_t>(scene.batch().calls.named("addPerspectiveTriangleColored").size() +
-                                                scene.batch().calls.named("addToQuad").size());
+    const auto triangles = static_cast<int64_t>(scene.batch().calls.named("addPerspectiveTriangleColored").size());
     const auto particles = static_cast<double>(emitter.getParticles().size());
     state.counters["particles"] = particles;
     state.counters["particles_per_s"] = benchmark::Counter(particles, benchmark::Counter::kIsIterationInvariantRate);
@@ -100,12 +112,13 @@ void Draw(benchmark::State& state) {
 
 void RecordingAlone(benchmark::State& state) {
     DrawScene scene;
-    scene.manager.getEmitter(0).render(1);
     RecordingBatch& batch = scene.batch();
     const auto particles = static_cast<int32_t>(scene.manager.getEmitter(0).getParticles().size());
+    RecordingGraphic& picture = scene.picture();
     for (auto _ : state) {
-        batch.calls.clear();
+        scene.clearLogs();
         for (int32_t i = 0; i < 2 * particles; ++i) {
+            picture.setTint(1, 1, 1, 0.8f);
             batch.addPerspectiveTriangleColored(0, 0, 16, 0, 0, 16, 1, 2, 0, 1, 1, 1, 1, 3, 4, 0, 1, 1, 1, 1, 5, 6, 0,
                                                 1, 1, 1, 1);
         }
