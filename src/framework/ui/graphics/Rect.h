@@ -14,8 +14,7 @@ struct Rect {
 
     // Left and top inclusive, right and bottom exclusive.
     bool Contains(int32_t pointX, int32_t pointY) const;
-    // Each left edge lies left of the other's right edge and each top edge above the other's
-    // bottom edge: rectangles that only touch do not intersect.
+    // The two overlap with a positive area: rectangles that only touch do not.
     bool Intersects(const Rect& other) const;
     // The overlap of both: the larger left and top, the smaller right and bottom. Rectangles that
     // only touch give a width or height of 0; rectangles apart give (0, 0, 0, 0).
