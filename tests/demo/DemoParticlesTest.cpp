@@ -12,8 +12,6 @@
 // that the code or the data asks for is defined exactly once over all of them.
 namespace {
 
-using demo::XmlNode;
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -72,16 +70,16 @@ std::set<std::string> namesInData() {
         if (!document.root) {
             continue;
         }
-        demo::walk(*document.root, "", [&](const XmlNode& node, const std::string&) {
-            for (const auto& [key, value] : node.attributes) {
+        demo::walk(*document.root, "", [&](const Lark::CXmlNode& node, const std::string&) {
+            for (const auto& [key, value] : demo::attributes(node)) {
                 if (endsWith(value, ".emt")) {
                     const size_t slash = value.rfind('/');
                     const size_t start = slash == std::string::npos ? 0 : slash + 1;
                     names.insert(value.substr(start, value.size() - start - 4));
                 }
             }
-            if (node.name.rfind("weather", 0) == 0 && node.attribute("name") != nullptr) {
-                names.insert("weather_" + *node.attribute("name") + "_1");
+            if (node.name.rfind("weather", 0) == 0 && demo::attribute(node, "name") != nullptr) {
+                names.insert("weather_" + *demo::attribute(node, "name") + "_1");
             }
         });
     }
