@@ -10,6 +10,7 @@
 #include "game/app/CheatMode.h"
 #include "game/app/GameRules.h"
 #include "game/app/GameXmlFile.h"
+#include "game/scenes/CBaseBoard.h"
 
 namespace Lark {
 
@@ -106,7 +107,15 @@ void CProfileManager::SelectUser(std::u16string_view name) {
         UpdateCheatMode();
         return;
     }
-    SetActive(found->get());
+    CUserProfile* const chosen = found->get();
+    if (chosen != active) {
+        gCheatMode = IsCheatProfile(chosen->GetName());
+        CBaseBoard* const board = gGameApp != nullptr ? gGameApp->GetBoard() : nullptr;
+        if (board != nullptr) {
+            board->UserChanged();
+        }
+    }
+    SetActive(chosen);
     Save(u"", true);
 }
 

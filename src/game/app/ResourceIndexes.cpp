@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/KEngineFiles.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkPaths.h"
+#include "game/app/CGameApp.h"
 #include "game/app/GameTextUtils.h"
 #include "game/app/GameXmlAttributes.h"
 #include "game/app/GameXmlFile.h"
@@ -46,11 +46,6 @@ int32_t CelCount(int32_t count) {
 
 void SetInt(CXmlNode& node, const char* name, int32_t value) {
     node.SetAttribute(name, Format("%i", value));
-}
-
-bool ResourceFileExists(const std::string& path) {
-    KResourceInfo info;
-    return KEngineFiles::getFileInfo(path, info);
 }
 
 // Appends one attribute per name: prefix0, prefix1 ...
@@ -237,7 +232,7 @@ void ResourceIndexes::AddSoundGroup(const std::string& path) {
     std::vector<std::string> variants = {path};
     for (int32_t number = 1;; ++number) {
         std::string candidate = base + Format("_%.4i.ogg", number);
-        if (!PathExists(std::string_view(candidate)) && !ResourceFileExists(candidate)) {
+        if (!PathExists(std::string_view(candidate)) && !CGameApp::ResourceFileExists(candidate)) {
             break;
         }
         variants.push_back(std::move(candidate));

@@ -10,6 +10,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/CMouseWidget.h"
 #include "game/app/CPlaceholderBoard.h"
+#include "game/app/CProfileManager.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
 #include "platform/particles/ParticleEmitter.h"
@@ -105,6 +106,7 @@ public:
         int32_t deleted = 0;
         size_t activeEmittersWhenBuilt = 0;
         bool emitterStoppedWhenBuilt = false;
+        int32_t userChanges = 0;
     };
 
     ProbeBoard(const std::string& path, Log& log, const CGameApp& app,
@@ -116,6 +118,7 @@ public:
                 watched != nullptr && watched->getState() == platform::particles::EmitterState::Stopped;
     }
     ~ProbeBoard() override { ++log.deleted; }
+    void UserChanged() override { ++log.userChanges; }
 
 private:
     Log& log;
@@ -194,6 +197,28 @@ TEST_F(CGameAppBoards, TheOldBoardIsFrozenDetachedAndDeletedOnlyAtTheEndOfThePas
     app.DeleteQueuedWidgets();
     EXPECT_EQ(log.deleted, 1);
     Finish(app);
+}
+
+TEST_F(CGameAppBoards, TheOpenBoardHearsOfAnotherPlayerOnlyWhenOneIsSelected) {
+    CGameApp app;
+    ASSERT_TRUE(StartGameApp(app));
+    Lark::gGameApp = &app;
+    Lark::CProfileManager& profiles = *app.GetProfileManager();
+    profiles.CreateUser(u"Ann", false);
+    profiles.CreateUser(u"Bob", false);
+    const auto probe = Probe(app);
+    app.LoadBoard("data/town.xml");
+    profiles.SelectUser(u"Ann");  // already active
+    profiles.SelectUser(u"Zed");  // no such player
+    EXPECT_EQ(log.userChanges, 0);
+    profiles.SelectUser(u"Bob");
+    EXPECT_EQ(log.userChanges, 1);
+    EXPECT_EQ(profiles.GetActiveUserName(), u"Bob");
+    profiles.DeleteUser(u"Bob");  // a deletion does not tell the board
+    EXPECT_EQ(log.userChanges, 1);
+    EXPECT_EQ(profiles.GetActiveUserName(), u"Ann");
+    Finish(app);
+    Lark::gGameApp = nullptr;
 }
 
 TEST_F(CGameAppBoards, ASwitchClosesEveryDialog) {

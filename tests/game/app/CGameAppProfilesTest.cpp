@@ -2,9 +2,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "framework/core/LarkFormat.h"
+#include "GameAppStarter.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CGameTexts.h"
@@ -33,11 +32,7 @@ protected:
         Lark::ResetGameRules();
         Lark::gCheatMode = false;
     }
-    bool Start(CGameApp& app) {
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("CGameAppProfilesTest-%d-%d", getpid(), ++started)));
-        return app.Init();
-    }
+    bool Start(CGameApp& app) { return StartGameApp(app); }
     std::filesystem::path ProfilesFile() const { return user.path() / CProfileManager::kFileName; }
 };
 

@@ -40,17 +40,5 @@ void GameImageFiles::Start() {
 }
 
 void GameImageFiles::AtLevel(int32_t level) {
-    Lark::CProfileManager& profiles = *app.GetProfileManager();
-    profiles.DeleteUser(u"Ann");
-    profiles.CreateUser(u"Ann", false);
-    Lark::CUserProfile& user = *profiles.GetActiveUser();
-    Lark::CXmlNode node("user");
-    Lark::CXmlNode& results = *node.AddChild("level_results");
-    for (int32_t id = 1; id < level; ++id) {
-        Lark::CXmlNode& result = *results.AddChild("level_result");
-        result.SetAttribute("level_id", std::to_string(id));
-        result.SetAttribute("result", "3");
-    }
-    user.Read(node);
-    ASSERT_EQ(user.GetCurrentLevel(), level);
+    ASSERT_EQ(MakeAnnAtLevel(app, level).GetCurrentLevel(), level);
 }

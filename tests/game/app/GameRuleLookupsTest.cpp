@@ -36,18 +36,7 @@ protected:
 
     // Ann with results for levels 1 to level - 1, so that level is her current one.
     Lark::CUserProfile& AtLevel(int32_t level) {
-        Lark::CProfileManager& profiles = *app.GetProfileManager();
-        profiles.DeleteUser(u"Ann");
-        profiles.CreateUser(u"Ann", false);
-        Lark::CUserProfile& user = *profiles.GetActiveUser();
-        Lark::CXmlNode node("user");
-        Lark::CXmlNode& results = *node.AddChild("level_results");
-        for (int32_t id = 1; id < level; ++id) {
-            Lark::CXmlNode& result = *results.AddChild("level_result");
-            result.SetAttribute("level_id", std::to_string(id));
-            result.SetAttribute("result", "3");
-        }
-        user.Read(node);
+        Lark::CUserProfile& user = MakeAnnAtLevel(app, level);
         EXPECT_EQ(user.GetCurrentLevel(), level);
         return user;
     }
