@@ -25,6 +25,7 @@
 #include "game/app/GameInfoPanel.h"
 #include "game/app/GameNumberedFrames.h"
 #include "game/app/GameProgressCircle.h"
+#include "game/app/GameRuleLookups.h"
 #include "game/app/GameRules.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CParticleHost.h"
@@ -261,7 +262,7 @@ void CGameApp::SetUpParticles(CParticleDevice& device) {
 }
 
 platform::particles::ParticleEmitter* CGameApp::GetEmitter(const std::string& name) {
-    return emitterPool.Get(name, std::string_view());
+    return emitterPool.Get(name, gUseSeasonVariants ? GetSeasonSuffix() : std::string());
 }
 
 void CGameApp::ReleaseEmitter(platform::particles::ParticleEmitter* emitter) {

@@ -2,11 +2,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
+#include "GameAppStarter.h"
 #include "game/app/CGameApp.h"
+#include "game/app/GameRuleLookups.h"
 #include "game/scenes/CParticleDevice.h"
 #include "platform/particles/ParticleManager.h"
 #include "support/AppEnvironment.h"
@@ -32,11 +31,7 @@ protected:
         program.write("particles/broken.ptc", "<particles><emitter name=\"x\"/></particles>");
     }
 
-    bool Start(CGameApp& app) {
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("CGameAppParticlesTest-%d-%d", getpid(), ++started)));
-        return app.Init();
-    }
+    bool Start(CGameApp& app) { return StartGameApp(app); }
 
     Lark::CParticleDevice device{1024, 768, nullptr};
 };
@@ -92,6 +87,26 @@ TEST_F(CGameAppParticles, EmittersByNameRunWithEveryUpdateAndGoAtShutdown) {
     EXPECT_EQ(app.GetParticleManager(), nullptr);
     EXPECT_TRUE(app.GetEmitterPool().GetFree().empty());
     EXPECT_EQ(app.GetEmitter("sparks"), nullptr);
+}
+
+TEST_F(CGameAppParticles, TheSeasonsOwnEmitterIsTakenWhileSeasonVariantsAreOn) {
+    program.write("particles/c.ptc", "<particles><emitter name=\"sparks_winter\" texture=\"dot.png\"/></particles>");
+    CGameApp app;
+    ASSERT_TRUE(Start(app));
+    app.SetUpParticles(device);
+    Lark::gSeasonLevelOverride = 25;
+    for (const bool seasons : {false, true}) {
+        Lark::gUseSeasonVariants = seasons;
+        ParticleEmitter* const emitter = app.GetEmitter("sparks");
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->getName(), seasons ? "sparks_winter" : "sparks");
+        app.ReleaseEmitter(emitter);
+    }
+    Lark::gSeasonLevelOverride = 0;  // no season: the plain name
+    EXPECT_EQ(app.GetEmitter("sparks")->getName(), "sparks");
+    Lark::gUseSeasonVariants = false;
+    Lark::gSeasonLevelOverride = -1;
+    app.Shutdown();
 }
 
 }  // namespace
