@@ -15,6 +15,7 @@
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
 #include "support/AppEnvironment.h"
+#include "support/RecordingGraphic.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ protected:
         Lark::gGameApp = nullptr;
         return result;
     }
+
+    // The font pictures are measured against their glyph rectangles, so loaded pictures keep their
+    // real sizes.
+    RecordingGraphic::RealSizes realSizes;
 
     std::map<std::string, std::filesystem::file_time_type> CacheTimes() const {
         std::map<std::string, std::filesystem::file_time_type> times;
