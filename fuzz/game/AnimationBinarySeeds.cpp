@@ -6,10 +6,6 @@
 
 namespace {
 
-FuzzSeed Seed(std::string name, const std::string& bytes) {
-    return {std::move(name), std::vector<uint8_t>(bytes.begin(), bytes.end())};
-}
-
 CAnimationCacheEntry Animation(int32_t frames, int32_t triangles) {
     CAnimationCacheEntry data;
     data.fps = 15;
@@ -30,9 +26,9 @@ CAnimationCacheEntry Animation(int32_t frames, int32_t triangles) {
 std::vector<FuzzSeed> makeFuzzSeeds() {
     const std::string mesh = Lark::WriteBnmBytes(Animation(3, 2));
     return {
-            Seed("empty", Lark::WriteBnmBytes(Animation(0, 0))),
-            Seed("frames", Lark::WriteBnmBytes(Animation(4, 0))),
-            Seed("mesh", mesh),
-            Seed("truncated", mesh.substr(0, mesh.size() / 2)),
+            TextSeed("empty", Lark::WriteBnmBytes(Animation(0, 0))),
+            TextSeed("frames", Lark::WriteBnmBytes(Animation(4, 0))),
+            TextSeed("mesh", mesh),
+            TextSeed("truncated", mesh.substr(0, mesh.size() / 2)),
     };
 }

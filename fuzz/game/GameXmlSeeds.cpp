@@ -4,10 +4,6 @@
 
 namespace {
 
-FuzzSeed Seed(std::string name, const std::string& text) {
-    return {std::move(name), std::vector<uint8_t>(text.begin(), text.end())};
-}
-
 // Elements nested to the limit and one level beyond it.
 std::string Nested(int levels) {
     std::string text;
@@ -24,13 +20,13 @@ std::string Nested(int levels) {
 
 std::vector<FuzzSeed> makeFuzzSeeds() {
     return {
-            Seed("board",
-                 "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone='no'?>\n"
-                 "<board level_type=\"1\"><Object id=\"3\" rect=\"10 20 30 40\"/><!-- c --></board>"),
-            Seed("bytes", "<a v=\"\xc0\xff\" id=\"-7\"><![CDATA[<x>]]><b id='2'/></a><c/>"),
-            Seed("quoted", "<a t='>' u=\"<\"><b/></a>"),
-            Seed("limit", Nested(512)),
-            Seed("deep", Nested(513)),
-            Seed("broken", "<a><b></a>"),
+            TextSeed("board",
+                     "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone='no'?>\n"
+                     "<board level_type=\"1\"><Object id=\"3\" rect=\"10 20 30 40\"/><!-- c --></board>"),
+            TextSeed("bytes", "<a v=\"\xc0\xff\" id=\"-7\"><![CDATA[<x>]]><b id='2'/></a><c/>"),
+            TextSeed("quoted", "<a t='>' u=\"<\"><b/></a>"),
+            TextSeed("limit", Nested(512)),
+            TextSeed("deep", Nested(513)),
+            TextSeed("broken", "<a><b></a>"),
     };
 }

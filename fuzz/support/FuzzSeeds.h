@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // Implemented by each fuzz target's seed file: the inputs that start its corpus.
@@ -12,3 +14,8 @@ struct FuzzSeed {
 };
 
 std::vector<FuzzSeed> makeFuzzSeeds();
+
+// A seed whose bytes are the text's, as they stand.
+inline FuzzSeed TextSeed(std::string name, std::string_view text) {
+    return {std::move(name), std::vector<uint8_t>(text.begin(), text.end())};
+}

@@ -5,10 +5,6 @@
 
 namespace {
 
-FuzzSeed Seed(std::string name, std::string_view text) {
-    return {std::move(name), {text.begin(), text.end()}};
-}
-
 // The text as a UTF-16 file after its byte-order mark, little- or big-endian.
 FuzzSeed Utf16Seed(std::string name, std::u16string_view text, bool bigEndian) {
     FuzzSeed seed{std::move(name), {}};
@@ -45,12 +41,12 @@ constexpr std::string_view kTwoLayers =
 
 std::vector<FuzzSeed> makeFuzzSeeds() {
     return {
-            Seed("two_layers", kTwoLayers),
-            Seed("errors", "CreateLayer Main; LayerSetAscent Other 3; Nonsense;"),
-            Seed("quotes", "Define A ('it''s', \"a\\\"b\", '\\;', 'x\\,y');\nDefine B (A, (A, (A)));\n# end"),
-            Seed("bad_rectangles",
-                 "CreateLayer M; LayerSetImage M 'blocks.png'; LayerSetImageMap M ('A') ((60, 0, -8, 99));"),
-            Seed("nesting", std::string(300, '(') + std::string(300, ')')),
+            TextSeed("two_layers", kTwoLayers),
+            TextSeed("errors", "CreateLayer Main; LayerSetAscent Other 3; Nonsense;"),
+            TextSeed("quotes", "Define A ('it''s', \"a\\\"b\", '\\;', 'x\\,y');\nDefine B (A, (A, (A)));\n# end"),
+            TextSeed("bad_rectangles",
+                     "CreateLayer M; LayerSetImage M 'blocks.png'; LayerSetImageMap M ('A') ((60, 0, -8, 99));"),
+            TextSeed("nesting", std::string(300, '(') + std::string(300, ')')),
             Utf16Seed("utf16_le", u"CreateLayer M; LayerSetCharWidths M ('\u0416', '\u00e9') (10, 11);", false),
             Utf16Seed("utf16_be", u"SetDefaultPointSize 9; Define X ('\u044f');\uffffignored", true),
     };
