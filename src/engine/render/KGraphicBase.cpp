@@ -6,6 +6,7 @@
 
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineImage.h"
+#include "engine/render/KBlendFactor.h"
 #include "engine/render/KGraphicModes.h"
 
 namespace {
@@ -25,15 +26,6 @@ struct FileBytes {
     }
 };
 
-// The file name's extension chooses the decoder; no bytes, or more than a decoder takes, fail.
-bool decodeInto(const char* fileName, const uint8_t* bytes, size_t size, KImageBuffer& image) {
-    if (bytes == nullptr || size > std::numeric_limits<uint32_t>::max()) {
-        return false;
-    }
-    return image.decode(KEngineImage::getFormatFromExtension(fileName != nullptr ? fileName : ""), bytes,
-                        static_cast<uint32_t>(size));
-}
-
 bool isLoadMode(int32_t mode) {
     return mode == KLoadMode::decodeAndUpload || mode == KLoadMode::decodeOnly || mode == KLoadMode::uploadKept;
 }
@@ -43,6 +35,24 @@ float clampUnit(float value) {
 }
 
 }  // namespace
+
+bool KGraphicBase::decodeInto(const Encoded& file, KImageBuffer& image) {
+    if (file.bytes == nullptr || file.size > std::numeric_limits<uint32_t>::max()) {
+        return false;
+    }
+    return image.decode(KEngineImage::getFormatFromExtension(file.fileName != nullptr ? file.fileName : ""), file.bytes,
+                        static_cast<uint32_t>(file.size));
+}
+
+void KGraphicBase::setBlendMode(int32_t mode) {
+    if (const std::optional<KBlendFactors> factors = getBlendModeFactors(mode)) {
+        useBlendFactors(*factors);
+    }
+}
+
+void KGraphicBase::setBlendFactors(int32_t source, int32_t destination) {
+    useBlendFactors(getBlendFactorsFromCodes(source, destination));
+}
 
 void KGraphicBase::setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) {
     transparentEnabled = enabled;
@@ -115,41 +125,29 @@ void KGraphicBase::clearForDecode() {
 
 bool KGraphicBase::loadFromMemory(const char* fileName, const uint8_t* bytes, size_t size, bool newHiQuality,
                                   bool newUseAlpha, bool useSlices, int32_t mode, const KTextureSlice* table) {
-    if (!isLoadMode(mode)) {
-        return false;
-    }
-    if (mode != KLoadMode::uploadKept) {
-        clearForDecode();
-        KImageBuffer decoded;
-        if (!decodeInto(fileName, bytes, size, decoded)) {
-            return false;
-        }
-        keptImage = decoded;
-        width = static_cast<float>(decoded.width);
-        height = static_cast<float>(decoded.height);
-        hiQuality = newHiQuality;
-        useAlpha = newUseAlpha;
-    }
-    if (mode == KLoadMode::decodeOnly) {
-        return true;
-    }
-    return uploadKept(useSlices, table);
+    return loadEncoded({fileName, bytes, size}, nullptr, newHiQuality, newUseAlpha, useSlices, mode, table);
 }
 
 bool KGraphicBase::loadFromMemoryWithMask(const char* fileName, const uint8_t* bytes, size_t size,
                                           const char* maskFileName, const uint8_t* maskBytes, size_t maskSize,
                                           bool newHiQuality, bool useSlices, int32_t mode, const KTextureSlice* table) {
+    const Encoded mask{maskFileName, maskBytes, maskSize};
+    return loadEncoded({fileName, bytes, size}, &mask, newHiQuality, true, useSlices, mode, table);
+}
+
+bool KGraphicBase::loadEncoded(const Encoded& picture, const Encoded* mask, bool newHiQuality, bool newUseAlpha,
+                               bool useSlices, int32_t mode, const KTextureSlice* table) {
     if (!isLoadMode(mode)) {
         return false;
     }
     if (mode != KLoadMode::uploadKept) {
         clearForDecode();
         KImageBuffer decoded;
-        if (!decodeInto(fileName, bytes, size, decoded)) {
+        if (!decodeInto(picture, decoded)) {
             return false;
         }
         KImageBuffer decodedMask;
-        if (!decodeInto(maskFileName, maskBytes, maskSize, decodedMask)) {
+        if (mask != nullptr && !decodeInto(*mask, decodedMask)) {
             decoded.freePixels();
             return false;
         }
@@ -158,7 +156,7 @@ bool KGraphicBase::loadFromMemoryWithMask(const char* fileName, const uint8_t* b
         width = static_cast<float>(decoded.width);
         height = static_cast<float>(decoded.height);
         hiQuality = newHiQuality;
-        useAlpha = true;
+        useAlpha = newUseAlpha;
     }
     if (mode == KLoadMode::decodeOnly) {
         return true;

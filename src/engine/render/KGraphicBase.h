@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/KImageBuffer.h"
+#include "engine/render/KBlendFactor.h"
 #include "engine/render/KGraphic.h"
 
 // What the pictures of the OpenGL and Direct3D back ends share: the load options, reading and
@@ -17,6 +18,8 @@ class KGraphicBase : public KGraphic {
 public:
     void setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) override;
     void setBinaryAlpha(bool binaryAlpha) override;
+    void setBlendMode(int32_t mode) override;
+    void setBlendFactors(int32_t source, int32_t destination) override;
     // A file that cannot be read, or a missing name (the mask's too), fails before anything changes.
     bool loadFromFile(const char* fileName, bool hiQuality, bool useAlpha, bool useSlices, int32_t mode,
                       const KTextureSlice* slices) override;
@@ -88,6 +91,8 @@ protected:
     // results.
     virtual bool uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth,
                               int32_t pictureHeight, bool useSlices, const KTextureSlice* table) = 0;
+    // The factors of setBlendMode and setBlendFactors in the device's terms.
+    virtual void useBlendFactors(const KBlendFactors& factors) = 0;
     // Deletes the back end's textures and render target; releaseTextures does the rest.
     virtual void releaseDeviceTextures() = 0;
     // The blits on an unsliced picture, from its first texture. The transformed one is called only
@@ -125,6 +130,18 @@ protected:
     KSliceTable slices{};
 
 private:
+    // Encoded image bytes and the name whose extension chooses the decoder.
+    struct Encoded {
+        const char* fileName;
+        const uint8_t* bytes;
+        size_t size;
+    };
+
+    // False for no bytes, or more than a decoder takes.
+    static bool decodeInto(const Encoded& file, KImageBuffer& image);
+    // The memory loads, the mask's green channel becoming the alpha where there is a mask.
+    bool loadEncoded(const Encoded& picture, const Encoded* mask, bool hiQuality, bool useAlpha, bool useSlices,
+                     int32_t mode, const KTextureSlice* table);
     // Empties the picture for a decode: releases the textures and forgets the earlier sources.
     void clearForDecode();
     // Uploads the kept image (and mask), then frees them; on a failed upload the picture is empty.

@@ -86,15 +86,7 @@ void KGraphicD3D9::setFiltering(bool linear) {
     filter = static_cast<uint32_t>(linear ? TextureFilter::linear : TextureFilter::point);
 }
 
-void KGraphicD3D9::setBlendMode(int32_t mode) {
-    if (const std::optional<KBlendFactors> factors = getBlendModeFactors(mode)) {
-        sourceBlend = toDevice(factors->source);
-        destinationBlend = toDevice(factors->destination);
-    }
-}
-
-void KGraphicD3D9::setBlendFactors(int32_t source, int32_t destination) {
-    const KBlendFactors factors = getBlendFactorsFromCodes(source, destination);
+void KGraphicD3D9::useBlendFactors(const KBlendFactors& factors) {
     sourceBlend = toDevice(factors.source);
     destinationBlend = toDevice(factors.destination);
 }

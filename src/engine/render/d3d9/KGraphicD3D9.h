@@ -50,8 +50,6 @@ public:
     float getTextureWidth() const override { return textureWidths[0]; }
     float getTextureHeight() const override { return textureHeights[0]; }
     void setFiltering(bool linear) override;
-    void setBlendMode(int32_t mode) override;
-    void setBlendFactors(int32_t source, int32_t destination) override;
     void setTextureWrap(int32_t mode) override;
 
     void drawPoint(float x, float y, float r, float g, float b, float a) override;
@@ -128,6 +126,7 @@ private:
     // False, with nothing copied, when the table is refused or a texture cannot be made.
     bool uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
                       bool useSlices, const KTextureSlice* table) override;
+    void useBlendFactors(const KBlendFactors& factors) override;
     // Keeps the render-target flag and the sources the textures can be made again from.
     void releaseDeviceTextures() override;
     // Draws also with alpha 0 or less (given directly to a sliced blit).

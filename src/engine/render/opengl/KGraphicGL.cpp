@@ -92,15 +92,7 @@ void KGraphicGL::setFiltering(bool linear) {
     raiseTextureFlags(true, false);
 }
 
-void KGraphicGL::setBlendMode(int32_t mode) {
-    if (const std::optional<KBlendFactors> factors = getBlendModeFactors(mode)) {
-        blendSource = toGl(factors->source);
-        blendDestination = toGl(factors->destination);
-    }
-}
-
-void KGraphicGL::setBlendFactors(int32_t source, int32_t destination) {
-    const KBlendFactors factors = getBlendFactorsFromCodes(source, destination);
+void KGraphicGL::useBlendFactors(const KBlendFactors& factors) {
     blendSource = toGl(factors.source);
     blendDestination = toGl(factors.destination);
 }

@@ -35,8 +35,6 @@ public:
     float getTextureWidth() const override { return textures[0].width; }
     float getTextureHeight() const override { return textures[0].height; }
     void setFiltering(bool linear) override;
-    void setBlendMode(int32_t mode) override;
-    void setBlendFactors(int32_t source, int32_t destination) override;
     void setTextureWrap(int32_t mode) override;
 
     void drawPoint(float x, float y, float r, float g, float b, float a) override;
@@ -81,6 +79,7 @@ private:
     void forgetEarlierSources() override { keptPixels = nullptr; }
     bool uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
                       bool useSlices, const KTextureSlice* slices) override;
+    void useBlendFactors(const KBlendFactors& factors) override;
     void releaseDeviceTextures() override;
     void drawUnsliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
                       bool flipY) override;
