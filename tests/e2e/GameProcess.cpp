@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,6 +13,7 @@
 #include <unistd.h>
 
 #include "e2e/ToolRun.h"
+#include "support/ArchiveFixtures.h"
 
 extern char** environ;
 
@@ -26,13 +25,6 @@ constexpr std::chrono::milliseconds kPollStep{50};
 
 // Numbers the runs' output files.
 std::atomic<int32_t> started{0};
-
-int StatusOf(int waitStatus) {
-    if (WIFEXITED(waitStatus)) {
-        return WEXITSTATUS(waitStatus);
-    }
-    return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
-}
 
 bool StartsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
@@ -73,9 +65,13 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
     return pointers;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The bytes of a file; none when it is not there (or no longer: a process's files in /proc).
+std::string ReadIfThere(const std::string& path) {
+    try {
+        return fixtures::readBytes(path);
+    } catch (const std::runtime_error&) {
+        return std::string();
+    }
 }
 
 // The path strace printed for a descriptor ("7</tmp/x/images>"), from the '<' at start.
@@ -171,7 +167,7 @@ pid_t GameProcess::GamePid() {
     }
     // strace's only child is the game.
     std::istringstream children(
-            ReadWholeFile("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children"));
+            ReadIfThere("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children"));
     pid_t found = -1;
     if (children >> found && found > 0) {
         gamePid = found;
@@ -187,7 +183,7 @@ bool GameProcess::IsRunning() {
     int waitStatus = 0;
     if (waitpid(child, &waitStatus, WNOHANG) == child) {
         exited = true;
-        exitStatus = StatusOf(waitStatus);
+        exitStatus = ExitStatusOf(waitStatus);
         ended.notify_all();
         return false;
     }
@@ -281,12 +277,12 @@ bool GameProcess::Click(int32_t x, int32_t y) const {
 }
 
 std::string GameProcess::Output() const {
-    return ReadWholeFile(outputPath);
+    return ReadIfThere(outputPath);
 }
 
 std::vector<std::string> GameProcess::ListedFolders() const {
     std::vector<std::string> folders;
-    std::istringstream trace(tracePath.empty() ? std::string() : ReadWholeFile(tracePath));
+    std::istringstream trace(tracePath.empty() ? std::string() : ReadIfThere(tracePath));
     for (std::string line; std::getline(trace, line);) {
         const size_t call = line.find("getdents64(");
         if (call != std::string::npos) {
@@ -301,7 +297,7 @@ std::vector<std::string> GameProcess::ListedFolders() const {
 
 std::vector<std::string> GameProcess::MissingPaths() const {
     std::vector<std::string> paths;
-    std::istringstream trace(tracePath.empty() ? std::string() : ReadWholeFile(tracePath));
+    std::istringstream trace(tracePath.empty() ? std::string() : ReadIfThere(tracePath));
     for (std::string line; std::getline(trace, line);) {
         if (line.find("getdents64(") != std::string::npos || line.find("= -1 ENOENT") == std::string::npos) {
             continue;

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "e2e/GameProcess.h"
 #include "e2e/ToolRun.h"
 #include "platform/window/Utf16Text.h"
+#include "support/ArchiveFixtures.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ constexpr const char* kCaches[] = {"images/atlases_info.xml", "sound_groups.xml"
                                    "town_resources.xml", "all_animations.xml"};
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return fixtures::readBytes(path.string());
 }
 
 bool NotBlank(const e2e::Screenshot& shot) {

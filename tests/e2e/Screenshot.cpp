@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <unordered_set>
 
 #include "e2e/ToolRun.h"
+#include "support/ArchiveFixtures.h"
 #include "support/TempFolder.h"
 
 namespace e2e {
@@ -46,8 +46,7 @@ std::optional<Screenshot> Screenshot::Take(const std::string& window) {
     if (RunTool({"import", "-window", window, "-depth", "8", "ppm:" + path}).status != 0) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    return ReadPpm(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return ReadPpm(fixtures::readBytes(path));
 }
 
 std::optional<Screenshot> Screenshot::ReadPpm(const std::string& bytes) {

@@ -13,16 +13,12 @@ extern char** environ;
 
 namespace e2e {
 
-namespace {
-
-int StatusOf(int waitStatus) {
+int ExitStatusOf(int waitStatus) {
     if (WIFEXITED(waitStatus)) {
         return WEXITSTATUS(waitStatus);
     }
     return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
 }
-
-}  // namespace
 
 ToolResult RunTool(const std::vector<std::string>& command, std::chrono::milliseconds limit) {
     ToolResult result;
@@ -84,7 +80,7 @@ ToolResult RunTool(const std::vector<std::string>& command, std::chrono::millise
     int waitStatus = 0;
     while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
     }
-    result.status = late ? -1 : StatusOf(waitStatus);
+    result.status = late ? -1 : ExitStatusOf(waitStatus);
     return result;
 }
 

@@ -14,6 +14,9 @@ struct ToolResult {
     std::string output;
 };
 
+// The status a finished child reports: its exit status, or 128 + the signal that ended it.
+int ExitStatusOf(int waitStatus);
+
 // Runs a standard tool (looked up on PATH) with its arguments, without a shell, and waits for it
 // at most limit.
 ToolResult RunTool(const std::vector<std::string>& command,
