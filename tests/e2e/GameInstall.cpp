@@ -1,6 +1,9 @@
 #include "e2e/GameInstall.h"
 
+#include <fstream>
 #include <stdexcept>
+
+#include "platform/window/Utf16Text.h"
 
 namespace e2e {
 
@@ -14,6 +17,21 @@ GameInstall::GameInstall(const std::filesystem::path& generated) {
                                   std::filesystem::copy_options::recursive);
         }
     }
+}
+
+void GameInstall::SetTitle(const std::string& title) const {
+    const std::u16string line = u"\r\n-1 " + platform::utf8ToUtf16(title) + u"\r\n";
+    std::string bytes;
+    for (const char16_t unit : line) {
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    std::ofstream out(programFolder.path() / "data/gametexts.txt", std::ios::binary | std::ios::app);
+    out << bytes;
+    if (!out) {
+        throw std::runtime_error("cannot set the title in " + programFolder.path().string());
+    }
+    currentTitle = title;
 }
 
 }  // namespace e2e

@@ -21,6 +21,11 @@ public:
     GameInstall(const GameInstall&) = delete;
     GameInstall& operator=(const GameInstall&) = delete;
 
+    // Makes text -1, the window title, the UTF-8 text given: a line appended to the UTF-16 text
+    // file (a later line of an id wins).
+    void SetTitle(const std::string& title) const;
+    const std::string& title() const { return currentTitle; }
+
     const std::filesystem::path& program() const { return programFolder.path(); }
     const std::filesystem::path& home() const { return homeFolder.path(); }
     std::filesystem::path userFolder() const { return homeFolder.path() / kUserFolder; }
@@ -32,6 +37,7 @@ private:
     TempFolder programFolder;
     TempFolder homeFolder;
     TempFolder scratchFolder;
+    mutable std::string currentTitle;
 };
 
 }  // namespace e2e

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +67,26 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
     return pointers;
 }
 
+// Waits for this user's turn to run a game, at most limit; the lock file's descriptor, which holds
+// the turn until it is closed.
+int TakeTurn(std::chrono::seconds limit) {
+    const std::string path =
+            (std::filesystem::temp_directory_path() / ("vellmarsh-e2e-" + std::to_string(getuid()) + ".lock")).string();
+    const int lockFile = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFile < 0) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (flock(lockFile, LOCK_EX | LOCK_NB) != 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            close(lockFile);
+            throw std::runtime_error("another test process runs the game for too long");
+        }
+        std::this_thread::sleep_for(kPollStep * 4);
+    }
+    return lockFile;
+}
+
 // The bytes of a file; none when it is not there (or no longer: a process's files in /proc).
 std::string ReadIfThere(const std::string& path) {
     try {
@@ -105,9 +127,11 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     const std::vector<char*> envp = Pointers(environment);
     const std::string folder = install.program().string();
     const pid_t parent = getpid();
+    turn = TakeTurn(options.limit);
 
     child = fork();
     if (child < 0) {
+        close(turn);
         throw std::runtime_error("cannot start the game");
     }
     if (child == 0) {
@@ -147,6 +171,7 @@ GameProcess::~GameProcess() {
     }
     ended.notify_all();
     watchdog.join();
+    close(turn);
 }
 
 void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {

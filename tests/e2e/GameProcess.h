@@ -14,7 +14,9 @@
 // A game still running when the GameProcess goes (or when its time limit passes, or when the test
 // process dies) is killed. Its standard output and error are kept (Output()); with GameOptions::traceFolders
 // it runs under strace, which records the folders it lists and the paths it looks for in vain.
-// The game allows one instance per user and title: do not run it beside ./play under the same title.
+// The game allows one instance per user: the GameProcesses of all test processes of the user take
+// turns (a lock file in the temporary folder; so a test keeps one GameProcess at a time), and a
+// game started by hand (./play) makes them fail.
 // Needs xdotool, ImageMagick (import) and strace.
 
 #include <chrono>
@@ -97,6 +99,8 @@ private:
     bool exited = false;
     int exitStatus = -1;
     std::thread watchdog;
+    // Held while the game may run.
+    int turn = -1;
 };
 
 }  // namespace e2e

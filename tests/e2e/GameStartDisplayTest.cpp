@@ -13,7 +13,6 @@
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/ToolRun.h"
-#include "platform/window/Utf16Text.h"
 #include "support/ArchiveFixtures.h"
 
 namespace {
@@ -37,18 +36,6 @@ size_t Count(const std::string& text, const std::string& part) {
         ++count;
     }
     return count;
-}
-
-// Gives the window title (text -1) of the install a value of its own, with letters beyond ASCII,
-// by a line appended to the UTF-16 text file (a later line of the same id wins).
-void SetTitleText(const e2e::GameInstall& install, const std::string& title) {
-    std::u16string line = u"\r\n-1 " + platform::utf8ToUtf16(title) + u"\r\n";
-    std::string bytes;
-    for (const char16_t unit : line) {
-        bytes += static_cast<char>(unit & 0xff);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    std::ofstream(install.program() / "data/gametexts.txt", std::ios::binary | std::ios::app) << bytes;
 }
 
 // The visible windows of the display but its root: the game's window and any message box it opened.
@@ -92,8 +79,9 @@ TEST(GameStartDisplay, AFirstStartRebuildsTheCachesAndShowsTheFirstBoardWithoutA
     for (const char* cache : kCaches) {
         ASSERT_FALSE(fs::exists(install.program() / cache)) << "the demo ships no " << cache;
     }
+    // Letters beyond ASCII.
     const std::string title = "Vellmarsh — Fähre über das Moor";
-    SetTitleText(install, title);
+    install.SetTitle(title);
 
     e2e::GameProcess game(install);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
