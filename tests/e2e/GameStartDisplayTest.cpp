@@ -103,6 +103,11 @@ TEST(GameStartDisplay, AFirstStartRebuildsTheCachesAndShowsTheFirstBoardWithoutA
 }
 
 TEST(GameStartDisplay, ASecondStartWalksNoFolder) {
+    // Containers that forbid ptrace cannot show what the game lists; the other end-to-end
+    // tests of the start still run on such machines.
+    if (e2e::RunTool({"strace", "-qq", "-o", "/dev/null", "true"}).status != 0) {
+        GTEST_SKIP() << "strace cannot trace on this machine";
+    }
     e2e::GameInstall install;
     StartAndQuit(install);
     const auto caches = Caches(install);
