@@ -71,7 +71,9 @@ struct Layout {
 };
 
 std::string labelOf(int32_t index) {
-    return "B" + std::to_string(index);
+    std::string label = "B";
+    label += std::to_string(index);
+    return label;
 }
 
 // Mouse positions over the screen, the same on every run.
