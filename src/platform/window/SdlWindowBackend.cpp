@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/window/LostDisplay.h"
 #include "platform/window/SdlEventTranslator.h"
 #include "platform/window/Utf16Text.h"
 #include "platform/window/WindowConstants.h"
@@ -76,6 +77,7 @@ bool SdlWindowBackend::startVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
+    endProcessOnLostDisplay();
     SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     return true;
 }

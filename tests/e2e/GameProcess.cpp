@@ -1,0 +1,324 @@
+#include "e2e/GameProcess.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "e2e/ToolRun.h"
+#include "support/ArchiveFixtures.h"
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollStep{50};
+
+// Numbers the runs' output files.
+std::atomic<int32_t> started{0};
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// The environment of the game: the test's, with the home folder, the per-user data root and the
+// audio driver replaced, and no video driver forced.
+std::vector<std::string> GameEnvironment(const GameInstall& install, bool traced) {
+    std::vector<std::string> environment;
+    std::string asanOptions;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (StartsWith(variable, "ASAN_OPTIONS=")) {
+            asanOptions = variable;
+        } else if (!StartsWith(variable, "HOME=") && !StartsWith(variable, "XDG_DATA_HOME=") &&
+                   !StartsWith(variable, "SDL_VIDEODRIVER=") && !StartsWith(variable, "SDL_AUDIODRIVER=")) {
+            environment.push_back(variable);
+        }
+    }
+    if (traced) {
+        asanOptions += asanOptions.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
+    }
+    if (!asanOptions.empty()) {
+        environment.push_back(asanOptions);
+    }
+    environment.push_back("HOME=" + install.home().string());
+    environment.push_back("XDG_DATA_HOME=" + (install.home() / ".local/share").string());
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The bytes of a file; none when it is not there (or no longer: a process's files in /proc).
+std::string ReadIfThere(const std::string& path) {
+    try {
+        return fixtures::readBytes(path);
+    } catch (const std::runtime_error&) {
+        return std::string();
+    }
+}
+
+// The path strace printed for a descriptor ("7</tmp/x/images>"), from the '<' at start.
+std::string DescriptorPath(const std::string& line, size_t start) {
+    const size_t open = line.find('<', start);
+    const size_t close = open == std::string::npos ? open : line.find('>', open);
+    return close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+GameProcess::GameProcess(const GameInstall& install, const std::vector<std::string>& arguments,
+                         const GameOptions& options)
+    : outputPath((install.scratch() / ("game-" + std::to_string(++started) + ".log")).string()),
+      tracePath(options.traceFolders ? outputPath + ".trace" : std::string()) {
+    std::vector<std::string> command;
+    if (options.traceFolders) {
+        command = {"/usr/bin/strace",
+                   "-f",
+                   "-qq",
+                   "-y",
+                   "-e",
+                   "trace=getdents64,openat,newfstatat,statx,access,faccessat2",
+                   "-o",
+                   tracePath};
+    }
+    command.push_back(install.executable().string());
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = GameEnvironment(install, options.traceFolders);
+    const std::vector<char*> argv = Pointers(command);
+    const std::vector<char*> envp = Pointers(environment);
+    const std::string folder = install.program().string();
+    const pid_t parent = getpid();
+
+    child = fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot start the game");
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(126);
+        }
+        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (output < 0 || dup2(output, STDOUT_FILENO) < 0 || dup2(output, STDERR_FILENO) < 0 ||
+            chdir(folder.c_str()) != 0) {
+            _exit(126);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (!options.traceFolders) {
+        gamePid = child;
+    }
+    watchdog = std::thread(&GameProcess::Watch, this, std::chrono::steady_clock::now() + options.limit);
+}
+
+GameProcess::~GameProcess() {
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!exited) {
+            if (gamePid > 0) {
+                kill(gamePid, SIGKILL);
+            }
+            kill(child, SIGKILL);
+            int waitStatus = 0;
+            while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+            }
+            exited = true;
+            exitStatus = -1;
+        }
+    }
+    ended.notify_all();
+    watchdog.join();
+}
+
+void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::mutex> guard(lock);
+    if (ended.wait_until(guard, deadline, [this] { return exited; })) {
+        return;
+    }
+    // Killed but not reaped: the pid stays ours until the owner reaps it.
+    if (gamePid > 0) {
+        kill(gamePid, SIGKILL);
+    }
+    kill(child, SIGKILL);
+}
+
+pid_t GameProcess::GamePid() {
+    if (gamePid > 0 || !IsRunning()) {
+        return gamePid;
+    }
+    // strace's only child is the game.
+    std::istringstream children(
+            ReadIfThere("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children"));
+    pid_t found = -1;
+    if (children >> found && found > 0) {
+        gamePid = found;
+    }
+    return gamePid;
+}
+
+bool GameProcess::IsRunning() {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (exited) {
+        return false;
+    }
+    int waitStatus = 0;
+    if (waitpid(child, &waitStatus, WNOHANG) == child) {
+        exited = true;
+        exitStatus = ExitStatusOf(waitStatus);
+        ended.notify_all();
+        return false;
+    }
+    return true;
+}
+
+int GameProcess::WaitForExit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (IsRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(kPollStep);
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    return exitStatus;
+}
+
+int GameProcess::Quit(std::chrono::milliseconds limit) {
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!exited && gamePid > 0) {
+            kill(gamePid, SIGTERM);
+        } else if (!exited) {
+            kill(child, SIGTERM);
+        }
+    }
+    const int status = WaitForExit(limit);
+    if (status == -1 && IsRunning()) {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (gamePid > 0) {
+                kill(gamePid, SIGKILL);
+            }
+            kill(child, SIGKILL);
+        }
+        WaitForExit(std::chrono::seconds(10));
+        return -1;
+    }
+    return status;
+}
+
+bool GameProcess::WaitForWindow(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (IsRunning() && std::chrono::steady_clock::now() < deadline) {
+        if (const pid_t pid = GamePid(); pid > 0) {
+            const ToolResult found = RunTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)});
+            std::istringstream ids(found.output);
+            if (found.status == 0 && ids >> windowId) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(kPollStep * 4);
+    }
+    return false;
+}
+
+std::string GameProcess::WindowTitle() const {
+    std::string title = RunTool({"xdotool", "getwindowname", windowId}).output;
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) {
+        title.pop_back();
+    }
+    return title;
+}
+
+std::optional<Screenshot> GameProcess::TakeScreenshot() const {
+    return Screenshot::Take(windowId);
+}
+
+std::optional<Screenshot> GameProcess::WaitForScreen(const std::function<bool(const Screenshot&)>& check,
+                                                     std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::optional<Screenshot> shot;
+    do {
+        shot = TakeScreenshot();
+        if (shot && check(*shot)) {
+            break;
+        }
+        std::this_thread::sleep_for(kPollStep * 4);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return shot;
+}
+
+bool GameProcess::MovePointer(int32_t x, int32_t y) const {
+    return RunTool({"xdotool", "mousemove", "--sync", "--window", windowId, std::to_string(x), std::to_string(y)})
+                   .status == 0;
+}
+
+bool GameProcess::Click(int32_t x, int32_t y) const {
+    return MovePointer(x, y) && RunTool({"xdotool", "click", "1"}).status == 0;
+}
+
+std::string GameProcess::Output() const {
+    return ReadIfThere(outputPath);
+}
+
+std::vector<std::string> GameProcess::ListedFolders() const {
+    std::vector<std::string> folders;
+    std::istringstream trace(tracePath.empty() ? std::string() : ReadIfThere(tracePath));
+    for (std::string line; std::getline(trace, line);) {
+        const size_t call = line.find("getdents64(");
+        if (call != std::string::npos) {
+            const std::string folder = DescriptorPath(line, call);
+            if (!folder.empty()) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    return folders;
+}
+
+std::vector<std::string> GameProcess::MissingPaths() const {
+    std::vector<std::string> paths;
+    std::istringstream trace(tracePath.empty() ? std::string() : ReadIfThere(tracePath));
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("getdents64(") != std::string::npos || line.find("= -1 ENOENT") == std::string::npos) {
+            continue;
+        }
+        // call(AT_FDCWD</folder>, "path", ...) or call("path", ...)
+        const size_t open = line.find('"');
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close == std::string::npos) {
+            continue;
+        }
+        const std::string path = line.substr(open + 1, close - open - 1);
+        if (!path.empty() && path[0] == '/') {
+            paths.push_back(path);
+        } else {
+            const std::string folder = DescriptorPath(line.substr(0, open), line.find('('));
+            if (!folder.empty()) {
+                paths.push_back(folder + "/" + path);
+            }
+        }
+    }
+    return paths;
+}
+
+}  // namespace e2e

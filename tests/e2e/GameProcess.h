@@ -1,0 +1,102 @@
+#pragma once
+
+// End-to-end runs of the real game: the vellmarsh executable on a temporary copy of the program
+// folder, on the X display of the test ($DISPLAY). Tests that use it belong to suites named
+// "...Display", which ./run-tests runs one at a time under Xvfb (1280 x 1024).
+//
+//     e2e::GameInstall install;                        // program folder copy + empty home folder
+//     e2e::GameProcess game(install, {"record"});         // ./vellmarsh record
+//     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+//     game.Click(512, 384);                            // left click, window coordinates (xdotool)
+//     const auto shot = game.WaitForScreen([](const e2e::Screenshot& s) { return s.CountColours() > 1; });
+//     EXPECT_EQ(game.Quit(), 0) << game.Output();      // asks the game to close, as closing the window does
+//
+// A game still running when the GameProcess goes (or when its time limit passes, or when the test
+// process dies) is killed. Its standard output and error are kept (Output()); with GameOptions::traceFolders
+// it runs under strace, which records the folders it lists and the paths it looks for in vain.
+// The game allows one instance per user and title: do not run it beside ./play under the same title.
+// Needs xdotool, ImageMagick (import) and strace.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "e2e/GameInstall.h"
+#include "e2e/Screenshot.h"
+
+namespace e2e {
+
+struct GameOptions {
+    // The game is killed when it runs longer.
+    std::chrono::seconds limit{120};
+    // Runs the game under strace (LeakSanitizer, which cannot run under ptrace, is off).
+    bool traceFolders = false;
+};
+
+class GameProcess {
+public:
+    // Starts the game in the install's program folder with the command line's words ({"record"}
+    // records, {"play", "3"} replays recording 03), with HOME and XDG_DATA_HOME on the install's
+    // home folder and the dummy audio driver.
+    explicit GameProcess(const GameInstall& install, const std::vector<std::string>& arguments = {},
+                         const GameOptions& options = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Waits until the game has mapped its window; false when it ended first or limit passed.
+    bool WaitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // The X window id (decimal) found by WaitForWindow.
+    const std::string& window() const { return windowId; }
+    // The window's title (UTF-8), as the X server has it.
+    std::string WindowTitle() const;
+
+    std::optional<Screenshot> TakeScreenshot() const;
+    // Takes screenshots until one passes the check or limit passes; the last one taken.
+    std::optional<Screenshot> WaitForScreen(const std::function<bool(const Screenshot&)>& check,
+                                            std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    // Moves the pointer to a point of the window and clicks the left button there.
+    bool Click(int32_t x, int32_t y) const;
+    bool MovePointer(int32_t x, int32_t y) const;
+
+    // Asks the game to close (SIGTERM, which the game takes as the window's close) and waits for
+    // it: its exit status (128 + the signal when a signal ended it); -1 when it had to be killed.
+    int Quit(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // Waits for the game to end by itself; its exit status, -1 when limit passed (it runs on).
+    int WaitForExit(std::chrono::milliseconds limit);
+    bool IsRunning();
+
+    // What the game wrote to its standard output and error.
+    std::string Output() const;
+    // With traceFolders, once the game has ended: the folders it listed and the paths it looked
+    // up that do not exist, absolute, in the order of the trace.
+    std::vector<std::string> ListedFolders() const;
+    std::vector<std::string> MissingPaths() const;
+
+private:
+    void Reap(int waitStatus);
+    pid_t GamePid();
+    void Watch(std::chrono::steady_clock::time_point deadline);
+
+    const std::string outputPath;
+    const std::string tracePath;
+    pid_t child = -1;    // the game, or strace running it
+    pid_t gamePid = -1;  // the game itself
+    std::string windowId;
+
+    std::mutex lock;
+    std::condition_variable ended;
+    bool exited = false;
+    int exitStatus = -1;
+    std::thread watchdog;
+};
+
+}  // namespace e2e
