@@ -7,6 +7,7 @@
 
 #include "game/app/CGameTexts.h"
 #include "game/app/GameXmlFile.h"
+#include "platform/system/XmlNesting.h"
 #include "support/WorkingFolderScope.h"
 
 namespace demo {
@@ -72,32 +73,6 @@ std::vector<const Lark::CXmlNode*> children(const Lark::CXmlNode& node) {
     return out;
 }
 
-namespace {
-
-// The end of the markup that starts at 'from': past 'close', or the end of the bytes.
-size_t skipPast(std::string_view bytes, size_t from, std::string_view close) {
-    const size_t found = bytes.find(close, from);
-    return found == std::string_view::npos ? bytes.size() : found + close.size();
-}
-
-// The end of a tag that starts at 'from', quoted values passed over.
-size_t skipTag(std::string_view bytes, size_t from, bool& selfClosing) {
-    char quote = 0;
-    for (size_t i = from; i < bytes.size(); ++i) {
-        if (quote != 0) {
-            quote = bytes[i] == quote ? 0 : quote;
-        } else if (bytes[i] == '"' || bytes[i] == '\'') {
-            quote = bytes[i];
-        } else if (bytes[i] == '>') {
-            selfClosing = bytes[i - 1] == '/';
-            return i + 1;
-        }
-    }
-    return bytes.size();
-}
-
-}  // namespace
-
 std::vector<std::string> markupProblems(std::string_view bytes) {
     std::vector<std::string> problems;
     int32_t depth = 0;
@@ -113,23 +88,23 @@ std::vector<std::string> markupProblems(std::string_view bytes) {
             at = next;
         } else if (bytes.substr(at, 4) == "<!--") {
             problems.push_back("holds a comment");
-            at = skipPast(bytes, at, "-->");
+            at = platform::xmlSkipPast(bytes, at, "-->");
         } else if (bytes.substr(at, 2) == "<?") {
-            const size_t end = skipPast(bytes, at, "?>");
+            const size_t end = platform::xmlSkipPast(bytes, at, "?>");
             if (!first || bytes.substr(at, 6) != "<?xml ") {
                 problems.push_back("holds the instruction " + std::string(bytes.substr(at, end - at)));
             }
             at = end;
         } else if (bytes.substr(at, 2) == "<!") {
-            const size_t end = skipPast(bytes, at, ">");
+            const size_t end = platform::xmlSkipPast(bytes, at, ">");
             problems.push_back("holds the markup " + std::string(bytes.substr(at, std::min<size_t>(end - at, 40))));
             at = end;
         } else if (bytes.substr(at, 2) == "</") {
             --depth;
-            at = skipPast(bytes, at, ">");
+            at = platform::xmlSkipPast(bytes, at, ">");
         } else {
             bool selfClosing = false;
-            const size_t end = skipTag(bytes, at, selfClosing);
+            const size_t end = platform::xmlTagEnd(bytes, at, selfClosing);
             if (depth == 0 && ++roots == 2) {
                 problems.push_back("has a second root " + std::string(bytes.substr(at, end - at)));
             }

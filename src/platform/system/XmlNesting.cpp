@@ -4,15 +4,12 @@
 
 namespace platform {
 
-namespace {
-
-size_t skipPast(std::string_view text, size_t from, std::string_view end) {
+size_t xmlSkipPast(std::string_view text, size_t from, std::string_view end) {
     const size_t found = text.find(end, from);
     return found == std::string_view::npos ? text.size() : found + end.size();
 }
 
-// The end of a tag that starts at 'from', quoted values passed over; also whether it closes itself.
-size_t skipTag(std::string_view text, size_t from, bool& selfClosing) {
+size_t xmlTagEnd(std::string_view text, size_t from, bool& selfClosing) {
     char quote = 0;
     for (size_t i = from; i < text.size(); ++i) {
         const char c = text[i];
@@ -29,25 +26,23 @@ size_t skipTag(std::string_view text, size_t from, bool& selfClosing) {
     return text.size();
 }
 
-}  // namespace
-
 bool xmlNestingFits(std::string_view text, int32_t maxDepth) {
     int32_t depth = 0;
     size_t i = 0;
     while ((i = text.find('<', i)) != std::string_view::npos) {
         const std::string_view rest = text.substr(i);
         if (rest.starts_with("<!--")) {
-            i = skipPast(text, i + 4, "-->");
+            i = xmlSkipPast(text, i + 4, "-->");
         } else if (rest.starts_with("<![CDATA[")) {
-            i = skipPast(text, i + 9, "]]>");
+            i = xmlSkipPast(text, i + 9, "]]>");
         } else if (rest.starts_with("<?") || rest.starts_with("<!")) {
-            i = skipPast(text, i + 2, ">");
+            i = xmlSkipPast(text, i + 2, ">");
         } else if (rest.starts_with("</")) {
             depth = std::max(depth - 1, 0);
-            i = skipPast(text, i + 2, ">");
+            i = xmlSkipPast(text, i + 2, ">");
         } else {
             bool selfClosing = false;
-            i = skipTag(text, i + 1, selfClosing);
+            i = xmlTagEnd(text, i + 1, selfClosing);
             if (!selfClosing && ++depth > maxDepth) {
                 return false;
             }

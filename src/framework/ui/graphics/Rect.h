@@ -14,7 +14,8 @@ struct Rect {
 
     // Left and top inclusive, right and bottom exclusive.
     bool Contains(int32_t pointX, int32_t pointY) const;
-    // The two overlap with a positive area: rectangles that only touch do not.
+    // Each starts before the other ends, on both axes: rectangles that only touch do not intersect,
+    // while an empty rectangle strictly inside the other does.
     bool Intersects(const Rect& other) const;
     // The overlap of both: the larger left and top, the smaller right and bottom. Rectangles that
     // only touch give a width or height of 0; rectangles apart give (0, 0, 0, 0).

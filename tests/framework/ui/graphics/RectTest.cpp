@@ -37,12 +37,14 @@ TEST(Rect, ContainsLeftAndTopButNotRightAndBottom) {
     EXPECT_FALSE(Rect{}.Contains(0, 0));
 }
 
-TEST(Rect, IntersectsOnlyWithAPositiveOverlap) {
+TEST(Rect, IntersectsWhenEachStartsBeforeTheOtherEnds) {
     const Rect rect{0, 0, 10, 10};
     EXPECT_TRUE(rect.Intersects({9, 9, 5, 5}));
     EXPECT_TRUE(rect.Intersects({2, 3, 4, 5}));
     EXPECT_FALSE(rect.Intersects({10, 0, 5, 5}));
     EXPECT_FALSE(rect.Intersects({0, 10, 5, 5}));
     EXPECT_FALSE(rect.Intersects({-5, -5, 5, 20}));
+    EXPECT_TRUE(rect.Intersects({5, 5, 0, 0}));
+    EXPECT_FALSE(rect.Intersects({10, 5, 0, 0}));
     EXPECT_TRUE((Rect{0, 0, INT_MAX, 10}).Intersects({INT_MAX - 1, 0, INT_MAX, 10}));
 }
