@@ -18,6 +18,7 @@
 #include "game/scenes/CScreenFader.h"
 #include "game/scenes/CSplashScreen.h"
 #include "support/AppEnvironment.h"
+#include "support/DemoProgramFolder.h"
 #include "support/RecordingGraphic.h"
 
 // The demo's opening boards built by the game's own code on a copy of the program folder: every
@@ -30,12 +31,7 @@ using Lark::CDrawableObject;
 class DemoOpening : public testing::Test, protected AppEnvironment {
 protected:
     DemoOpening() {
-        for (const auto& entry : std::filesystem::directory_iterator(VELLMARSH_DEMO_GAME)) {
-            if (entry.path().filename() != "vellmarsh") {
-                std::filesystem::copy(entry.path(), program.path() / entry.path().filename(),
-                                      std::filesystem::copy_options::recursive);
-            }
-        }
+        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
         // Every sound file of the copy loads.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(program.path())) {
             // Under the name as the data spells it and as the game normalises it.

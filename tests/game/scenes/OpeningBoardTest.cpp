@@ -1,9 +1,6 @@
 #include "OpeningBoardTest.h"
 
-#include <unistd.h>
-
-#include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
+#include "../app/GameAppStarter.h"
 #include "game/scenes/CScreenFader.h"
 #include "support/PngFixture.h"
 
@@ -28,9 +25,7 @@ OpeningBoardTest::~OpeningBoardTest() {
 }
 
 void OpeningBoardTest::StartGame() {
-    static int32_t started = 0;
-    app.SetTitle(Lark::WidenString(Lark::Format("OpeningBoardTest-%d-%d", getpid(), ++started)));
-    EXPECT_TRUE(app.Init());
+    EXPECT_TRUE(StartGameApp(app));
     Lark::gGameApp = &app;
 }
 
