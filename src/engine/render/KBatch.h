@@ -60,7 +60,7 @@ public:
                                        float centreDy) = 0;
     // addBlendedTransformed without angle and flips.
     virtual void addBlendedScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom,
-                                  float alpha, float centreDx, float centreDy) = 0;
+                                  float alpha, float centreDx, float centreDy);
     // The source quad mapped onto the destination quad, points in order around each.
     virtual void addToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                            float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) = 0;

@@ -1,12 +1,8 @@
 #include "engine/render/d3d9/KGraphicD3D9.h"
 
 #include <algorithm>
-#include <limits>
-#include <memory>
+#include <optional>
 
-#include "engine/core/KEngineFiles.h"
-#include "engine/core/KEngineImage.h"
-#include "engine/core/KEngineLog.h"
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImagePixels.h"
 #include "engine/render/KBlendFactor.h"
@@ -63,31 +59,12 @@ uint32_t toDevice(KTextureWrap wrap) {
     return static_cast<uint32_t>(TextureAddress::clamp);
 }
 
-float clampUnit(float value) {
-    return value > 0 ? (value < 1 ? value : 1.0f) : 0.0f;
-}
-
-// The bytes of a file, freed when they go.
-struct FileBytes {
-    std::unique_ptr<uint8_t[]> data;
-    uint32_t size = 0;
-
-    bool load(const char* fileName) {
-        uint8_t* bytes = nullptr;
-        if (fileName == nullptr || !KEngineFiles::loadFile(fileName, bytes, size)) {
-            return false;
-        }
-        data.reset(bytes);
-        return true;
-    }
-};
-
 }  // namespace
 
 KGraphicD3D9::KGraphicD3D9() : KGraphicD3D9(KD3D9State::get(), list) {
 }
 
-KGraphicD3D9::KGraphicD3D9(KD3D9State& state, KObjectList& pictures) : KGraphic(pictures), d3d(state) {
+KGraphicD3D9::KGraphicD3D9(KD3D9State& state, KObjectList& pictures) : KGraphicBase(pictures), d3d(state) {
     textureFormats.fill(Format::unknown);
 }
 
@@ -99,16 +76,6 @@ KGraphicD3D9::~KGraphicD3D9() {
     }
     state.removeTarget(this);
     releaseTextures();
-    freeImages();
-}
-
-void KGraphicD3D9::setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) {
-    colorKeyOn = enabled;
-    colorKey = enabled ? makeTransparentKey(c1, c2, c3) : 0;
-}
-
-void KGraphicD3D9::setBinaryAlpha(bool value) {
-    binaryAlpha = value;
 }
 
 void KGraphicD3D9::setMipmaps(bool value) {
@@ -119,15 +86,7 @@ void KGraphicD3D9::setFiltering(bool linear) {
     filter = static_cast<uint32_t>(linear ? TextureFilter::linear : TextureFilter::point);
 }
 
-void KGraphicD3D9::setBlendMode(int32_t mode) {
-    if (const std::optional<KBlendFactors> factors = getBlendModeFactors(mode)) {
-        sourceBlend = toDevice(factors->source);
-        destinationBlend = toDevice(factors->destination);
-    }
-}
-
-void KGraphicD3D9::setBlendFactors(int32_t source, int32_t destination) {
-    const KBlendFactors factors = getBlendFactorsFromCodes(source, destination);
+void KGraphicD3D9::useBlendFactors(const KBlendFactors& factors) {
     sourceBlend = toDevice(factors.source);
     destinationBlend = toDevice(factors.destination);
 }
@@ -136,10 +95,6 @@ void KGraphicD3D9::setTextureWrap(int32_t mode) {
     if (const std::optional<KTextureWrap> wrap = getTextureWrapFromCode(mode)) {
         addressMode = toDevice(*wrap);
     }
-}
-
-void KGraphicD3D9::setTint(float r, float g, float b, float a) {
-    tint = {clampUnit(r), clampUnit(g), clampUnit(b), clampUnit(a)};
 }
 
 uint32_t KGraphicD3D9::getTintColor(float alpha) const {
@@ -161,19 +116,14 @@ void KGraphicD3D9::forgetSources() {
     callerPixels = nullptr;
 }
 
-void KGraphicD3D9::freeImages() {
-    image.freePixels();
-    image.clear();
-    maskImage.freePixels();
-    maskImage.clear();
+void KGraphicD3D9::forgetEarlierSources() {
+    renderTarget = false;
+    forgetSources();
 }
 
-bool KGraphicD3D9::decodeInto(const char* name, const uint8_t* bytes, size_t size, KImageBuffer& decoded) const {
-    if (bytes == nullptr || size > std::numeric_limits<uint32_t>::max()) {
-        return false;
-    }
-    return decoded.decode(KEngineImage::getFormatFromExtension(name != nullptr ? name : ""), bytes,
-                          static_cast<uint32_t>(size));
+void KGraphicD3D9::rememberFiles(const char* name, const char* maskName) {
+    fileName = name;
+    maskFileName = maskName != nullptr ? maskName : "";
 }
 
 bool KGraphicD3D9::waitForDevice() const {
@@ -195,122 +145,6 @@ bool KGraphicD3D9::waitForDevice() const {
         }
     }
     return true;
-}
-
-bool KGraphicD3D9::loadFromFile(const char* name, bool newHiQuality, bool newUseAlpha, bool useSlices, int32_t mode,
-                                const KTextureSlice* table) {
-    if (mode == KLoadMode::uploadKept) {
-        return loadFromMemory(name, nullptr, 0, newHiQuality, newUseAlpha, useSlices, mode, table);
-    }
-    if (mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly) {
-        return false;
-    }
-    FileBytes bytes;
-    if (!bytes.load(name)) {
-        return false;
-    }
-    const bool loaded =
-            loadFromMemory(name, bytes.data.get(), bytes.size, newHiQuality, newUseAlpha, useSlices, mode, table);
-    if (loaded) {
-        fileName = name;
-    }
-    return loaded;
-}
-
-bool KGraphicD3D9::loadFromFileWithMask(const char* name, const char* maskName, bool newHiQuality, bool useSlices,
-                                        int32_t mode, const KTextureSlice* table) {
-    if (mode == KLoadMode::uploadKept) {
-        return loadFromMemoryWithMask(name, nullptr, 0, maskName, nullptr, 0, newHiQuality, useSlices, mode, table);
-    }
-    if (mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly) {
-        return false;
-    }
-    FileBytes bytes;
-    FileBytes maskBytes;
-    if (!bytes.load(name) || !maskBytes.load(maskName)) {
-        return false;
-    }
-    const bool loaded = loadFromMemoryWithMask(name, bytes.data.get(), bytes.size, maskName, maskBytes.data.get(),
-                                               maskBytes.size, newHiQuality, useSlices, mode, table);
-    if (loaded) {
-        fileName = name;
-        maskFileName = maskName;
-    }
-    return loaded;
-}
-
-bool KGraphicD3D9::loadFromMemory(const char* name, const uint8_t* bytes, size_t size, bool newHiQuality,
-                                  bool newUseAlpha, bool useSlices, int32_t mode, const KTextureSlice* table) {
-    if (mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly && mode != KLoadMode::uploadKept) {
-        return false;
-    }
-    if (mode != KLoadMode::uploadKept) {
-        releaseTextures();
-        renderTarget = false;
-        forgetSources();
-        KImageBuffer decoded;
-        if (!decodeInto(name, bytes, size, decoded)) {
-            return false;
-        }
-        image = decoded;
-        width = static_cast<float>(decoded.width);
-        height = static_cast<float>(decoded.height);
-        hiQuality = newHiQuality;
-        useAlpha = newUseAlpha;
-    }
-    if (mode == KLoadMode::decodeOnly) {
-        return true;
-    }
-    return uploadKeptImage(useSlices, table);
-}
-
-bool KGraphicD3D9::loadFromMemoryWithMask(const char* name, const uint8_t* bytes, size_t size, const char* maskName,
-                                          const uint8_t* maskBytes, size_t maskSize, bool newHiQuality, bool useSlices,
-                                          int32_t mode, const KTextureSlice* table) {
-    if (mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly && mode != KLoadMode::uploadKept) {
-        return false;
-    }
-    if (mode != KLoadMode::uploadKept) {
-        releaseTextures();
-        renderTarget = false;
-        forgetSources();
-        KImageBuffer decoded;
-        if (!decodeInto(name, bytes, size, decoded)) {
-            return false;
-        }
-        KImageBuffer decodedMask;
-        if (!decodeInto(maskName, maskBytes, maskSize, decodedMask)) {
-            decoded.freePixels();
-            return false;
-        }
-        image = decoded;
-        maskImage = decodedMask;
-        width = static_cast<float>(decoded.width);
-        height = static_cast<float>(decoded.height);
-        hiQuality = newHiQuality;
-        useAlpha = true;
-    }
-    if (mode == KLoadMode::decodeOnly) {
-        return true;
-    }
-    return uploadKeptImage(useSlices, table);
-}
-
-bool KGraphicD3D9::uploadKeptImage(bool useSlices, const KTextureSlice* table) {
-    if (image.pixels == nullptr || !waitForDevice()) {
-        freeImages();
-        return false;
-    }
-    if (!image.hasAlpha && maskImage.pixels == nullptr && !colorKeyOn) {
-        useAlpha = false;
-    }
-    const bool uploaded = uploadPixels(table, image.pixels, maskImage.pixels != nullptr ? &maskImage : nullptr,
-                                       image.width, image.height, useSlices);
-    freeImages();
-    if (!uploaded) {
-        releaseTextures();
-    }
-    return uploaded;
 }
 
 bool KGraphicD3D9::createFromPixels(const uint32_t* pixels, int32_t pictureWidth, int32_t pictureHeight,
@@ -338,7 +172,7 @@ bool KGraphicD3D9::createFromPixels(const uint32_t* pixels, int32_t pictureWidth
     height = static_cast<float>(pictureHeight);
     hiQuality = newHiQuality;
     useAlpha = newUseAlpha;
-    if (!uploadPixels(table, pixelCopy.data(), nullptr, pictureWidth, pictureHeight, useSlices)) {
+    if (!uploadPixels(pixelCopy.data(), nullptr, pictureWidth, pictureHeight, useSlices, table)) {
         releaseTextures();
         return false;
     }
@@ -351,12 +185,9 @@ void KGraphicD3D9::updateFromPixels() {
         return;
     }
     std::copy_n(callerPixels, pixelCopy.size(), pixelCopy.begin());
-    KSliceTable layout = slices;
-    if (sliceCount < KTextureSlice::maxSlices) {
-        layout[static_cast<size_t>(sliceCount)] = KTextureSlice{};
-    }
-    uploadPixels(layout.data(), pixelCopy.data(), nullptr, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                 sliceCount != 0);
+    const KSliceTable layout = getTerminatedSlices();
+    uploadPixels(pixelCopy.data(), nullptr, static_cast<int32_t>(width), static_cast<int32_t>(height), sliceCount != 0,
+                 layout.data());
 }
 
 bool KGraphicD3D9::copyBackBuffer(KPixelFunction /*function*/, bool useSlices, const KTextureSlice* table) {
@@ -379,7 +210,7 @@ bool KGraphicD3D9::copyBackBuffer(KPixelFunction /*function*/, bool useSlices, c
     useAlpha = false;
     const size_t count = static_cast<size_t>(captured.image.width) * static_cast<size_t>(captured.image.height);
     pixelCopy.assign(captured.image.pixels, captured.image.pixels + count);
-    if (!uploadPixels(table, pixelCopy.data(), nullptr, captured.image.width, captured.image.height, useSlices)) {
+    if (!uploadPixels(pixelCopy.data(), nullptr, captured.image.width, captured.image.height, useSlices, table)) {
         releaseTextures();
         return false;
     }
@@ -404,12 +235,9 @@ void KGraphicD3D9::releaseTarget() {
     depthSurface.reset();
 }
 
-void KGraphicD3D9::releaseTextures() {
+void KGraphicD3D9::releaseDeviceTextures() {
     releaseTarget();
     for (int32_t i = 0; i < KTextureSlice::maxTextures; ++i) {
         releaseTexture(i);
     }
-    textureCount = 0;
-    sliceCount = 0;
-    freeImages();
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/KImageBuffer.h"
-#include "engine/render/KGraphic.h"
+#include "engine/render/KGraphicBase.h"
 #include "platform/d3d/D3DValues.h"
 #include "platform/d3d/Ref.h"
 #include "platform/d3d/Surface.h"
@@ -26,7 +26,7 @@ class KD3D9State;
 // What a picture was made from is kept so that it can be made again after the device lost its
 // textures: the files of the last file load, or its own copy of the pixels of createFromPixels or
 // copyBackBuffer; every load forgets the sources it did not come from.
-class KGraphicD3D9 : public KGraphic {
+class KGraphicD3D9 : public KGraphicBase {
 public:
     // Every live Direct3D 9 picture, oldest first.
     static KObjectList list;
@@ -36,24 +36,10 @@ public:
     KGraphicD3D9(const KGraphicD3D9&) = delete;
     KGraphicD3D9& operator=(const KGraphicD3D9&) = delete;
 
-    void setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) override;
-    void setBinaryAlpha(bool binaryAlpha) override;
     void setMipmaps(bool mipmaps) override;
-    bool loadFromFile(const char* fileName, bool hiQuality, bool useAlpha, bool useSlices, int32_t mode,
-                      const KTextureSlice* slices) override;
-    bool loadFromMemory(const char* fileName, const uint8_t* bytes, size_t size, bool hiQuality, bool useAlpha,
-                        bool useSlices, int32_t mode, const KTextureSlice* slices) override;
-    bool loadFromFileWithMask(const char* fileName, const char* maskFileName, bool hiQuality, bool useSlices,
-                              int32_t mode, const KTextureSlice* slices) override;
-    // A mask of another size than the picture gives alpha 0 wherever it has no pixel.
-    bool loadFromMemoryWithMask(const char* fileName, const uint8_t* bytes, size_t size, const char* maskFileName,
-                                const uint8_t* maskBytes, size_t maskSize, bool hiQuality, bool useSlices, int32_t mode,
-                                const KTextureSlice* slices) override;
     bool createFromPixels(const uint32_t* pixels, int32_t width, int32_t height, bool hiQuality, bool useAlpha,
                           bool useSlices, const KTextureSlice* slices) override;
     void updateFromPixels() override;
-    // Keeps the render-target flag and the sources the textures can be made again from.
-    void releaseTextures() override;
     bool createRenderTarget(int32_t width, int32_t height, bool hiQuality, bool hasAlpha, bool hasDepth) override;
     void clearRenderTarget() override;
     void beginRenderToTarget() override;
@@ -61,57 +47,25 @@ public:
     bool isRenderTargetLost() override;
     // The function is not called.
     bool copyBackBuffer(KPixelFunction function, bool useSlices, const KTextureSlice* slices) override;
-    float getWidth() const override { return width; }
-    float getHeight() const override { return height; }
     float getTextureWidth() const override { return textureWidths[0]; }
     float getTextureHeight() const override { return textureHeights[0]; }
     void setFiltering(bool linear) override;
-    void setBlendMode(int32_t mode) override;
-    void setBlendFactors(int32_t source, int32_t destination) override;
     void setTextureWrap(int32_t mode) override;
-    void setTint(float r, float g, float b, float a) override;
 
     void drawPoint(float x, float y, float r, float g, float b, float a) override;
     void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
     void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
     void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r, float g,
                   float b, float a) override;
-    void drawOpaque(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                    bool flipY) override;
-    void drawOpaqueTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                               float zoom, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlended(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                     bool flipY) override;
-    void drawBlendedTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                float centreDy) override;
     void drawToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
                     float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override;
     // Draws also with alpha 0 or less (blend mode 5 then still darkens).
     void drawStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
                        float alpha, float angle, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawOpaqueF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override;
-    void drawOpaqueTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
-                                bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlendedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override;
-    void drawBlendedTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                 float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                 float centreDy) override;
     void drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, KGraphic* mask, float mx1, float my1, float mx2,
                           float my2, float dx1, float dy1, float dx2, float dy2, bool flipX, bool flipY) override;
     float getTextureCoordWidth() const override { return textureWidths[0]; }
     float getTextureCoordHeight() const override { return textureHeights[0]; }
-    bool isSliced() const override { return sliceCount != 0; }
-    void drawOpaqueTransformedSliced(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                     float zoom, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlendedTransformedSliced(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                      float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                      float centreDy) override;
-    void drawOpaqueTransformedFSliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                      float zoom, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlendedTransformedFSliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                       float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                       float centreDy) override;
 
     // Binding for a draw from texture i, sending only what differs from the cache: the texture,
     // the filter, the address mode, and blending off (opaque) or on with the picture's factors.
@@ -123,11 +77,9 @@ public:
     uint32_t getTintColor(float alpha) const;
 
     // The picture's textures as they were made, for the batches and the tests.
-    int32_t getTextureCount() const { return textureCount; }
     platform::d3d::Texture* getTexture(int32_t index) const;
     // unknown where there is no texture.
     platform::d3d::Format getTextureFormat(int32_t index) const;
-    int32_t getSliceCount() const { return sliceCount; }
     bool isRenderTarget() const { return renderTarget; }
     platform::d3d::Surface* getTargetSurface() const { return targetSurface.get(); }
     platform::d3d::Surface* getDepthSurface() const { return depthSurface.get(); }
@@ -165,13 +117,27 @@ protected:
     KGraphicD3D9(KD3D9State& state, KObjectList& pictures);
 
 private:
-    bool decodeInto(const char* fileName, const uint8_t* bytes, size_t size, KImageBuffer& image) const;
-    bool waitForDevice() const;
-    bool uploadKeptImage(bool useSlices, const KTextureSlice* table);
-    // Makes the textures from picture words: sliced by the table (null: the built-in layouts) or
-    // not. False, with nothing copied, when the table is refused or a texture cannot be made.
-    bool uploadPixels(const KTextureSlice* table, const uint32_t* pixels, const KImageBuffer* mask,
-                      int32_t pictureWidth, int32_t pictureHeight, bool useSlices);
+    // Also forgets the render-target flag.
+    void forgetEarlierSources() override;
+    // Waits while the device is lost, flipping so that the window can reset it; false when there is
+    // no device or the window closes first.
+    bool waitForDevice() const override;
+    void rememberFiles(const char* fileName, const char* maskFileName) override;
+    // False, with nothing copied, when the table is refused or a texture cannot be made.
+    bool uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
+                      bool useSlices, const KTextureSlice* table) override;
+    void useBlendFactors(const KBlendFactors& factors) override;
+    // Keeps the render-target flag and the sources the textures can be made again from.
+    void releaseDeviceTextures() override;
+    // Draws also with alpha 0 or less (given directly to a sliced blit).
+    void drawSliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                    float zoom, float alpha, bool flipX, bool flipY, float centreDx, float centreDy) override;
+    void drawUnsliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                      bool flipY) override;
+    void drawUnslicedTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                 float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
+                                 float centreDy) override;
+
     bool uploadMipmaps(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
                        int32_t levels);
     // Copies a rectangle of the picture into one level of one texture at (toX, toY), with the
@@ -189,7 +155,6 @@ private:
     void releaseTexture(int32_t index);
     void releaseTarget();
     void forgetSources();
-    void freeImages();
     // Redirects drawing into this target (the push is the caller's).
     void activateTarget();
     static void endCurrentTarget(KD3D9State& d3d);
@@ -203,42 +168,23 @@ private:
     void emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY, float alpha);
     void emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, float left, float top, float right, float bottom,
                            bool flipX, bool flipY, float alpha);
-    void drawPlain(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                   bool flipY);
-    void drawTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                         float zoom, float alpha, bool flipX, bool flipY, float centreDx, float centreDy);
-    void drawSliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                    float zoom, float alpha, bool flipX, bool flipY, float centreDx, float centreDy);
     void drawSlicedToQuad(const std::array<float, 8>& source, const std::array<float, 8>& destination);
     void drawUntextured(platform::d3d::PrimitiveType type, uint32_t primitives, const float* points, int32_t count,
                         float r, float g, float b, float a);
     void bindState(int32_t index);
 
     KD3D9State& d3d;
-    bool colorKeyOn = false;
-    uint32_t colorKey = 0;
-    bool binaryAlpha = false;
     bool mipmaps = false;
-    KImageBuffer image;
-    KImageBuffer maskImage;
     const uint32_t* callerPixels = nullptr;
     std::vector<uint32_t> pixelCopy;
-    float width = 0;
-    float height = 0;
-    bool hiQuality = false;
-    bool useAlpha = false;
     uint32_t filter = 1;
     uint32_t sourceBlend = 5;
     uint32_t destinationBlend = 6;
     uint32_t addressMode = 3;
-    std::array<float, 4> tint{1, 1, 1, 1};
-    int32_t textureCount = 0;
     std::array<platform::d3d::Ref<platform::d3d::Texture>, KTextureSlice::maxTextures> textures;
     std::array<platform::d3d::Format, KTextureSlice::maxTextures> textureFormats{};
     std::array<float, KTextureSlice::maxTextures> textureWidths{};
     std::array<float, KTextureSlice::maxTextures> textureHeights{};
-    int32_t sliceCount = 0;
-    KSliceTable slices{};
     bool renderTarget = false;
     bool clearPending = false;
     platform::d3d::Ref<platform::d3d::Surface> targetSurface;

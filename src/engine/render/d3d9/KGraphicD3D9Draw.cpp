@@ -171,12 +171,8 @@ void KGraphicD3D9::fillRect(KD3D9State& d3d, float x1, float y1, float x2, float
     submit(d3d, PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
-void KGraphicD3D9::drawPlain(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                             bool flipY) {
-    if (sliceCount != 0) {
-        drawSliced(blended, sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
-        return;
-    }
+void KGraphicD3D9::drawUnsliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                bool flipX, bool flipY) {
     if (d3d.getDevice() == nullptr) {
         return;
     }
@@ -189,35 +185,9 @@ void KGraphicD3D9::drawPlain(bool blended, float sx1, float sy1, float sx2, floa
     emitQuad(sx1, sy1, sx2, sy2, dx - 0.5f, 0.5f - dy, flipX, flipY, 1);
 }
 
-void KGraphicD3D9::drawOpaque(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                              bool flipY) {
-    drawPlain(false, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY);
-}
-
-void KGraphicD3D9::drawOpaqueF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
-    drawPlain(false, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
-}
-
-void KGraphicD3D9::drawBlended(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                               bool flipY) {
-    drawPlain(true, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY);
-}
-
-void KGraphicD3D9::drawBlendedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
-                                bool flipY) {
-    drawPlain(true, sx1, sy1, sx2, sy2, dx, dy, flipX, flipY);
-}
-
-void KGraphicD3D9::drawTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                   float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                   float centreDy) {
-    if (!(zoom > 0) || (blended && !(alpha > 0))) {
-        return;
-    }
-    if (sliceCount != 0) {
-        drawSliced(blended, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
-        return;
-    }
+void KGraphicD3D9::drawUnslicedTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                           float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
+                                           float centreDy) {
     if (d3d.getDevice() == nullptr) {
         return;
     }
@@ -230,31 +200,6 @@ void KGraphicD3D9::drawTransformed(bool blended, float sx1, float sy1, float sx2
     }
     d3d.setWorld(blitWorld(zoom, angle, dx + hx - 0.5f, 0.5f - (dy + hy)));
     emitQuad(sx1, sy1, sx2, sy2, -hx, hy, flipX, flipY, alpha);
-}
-
-void KGraphicD3D9::drawOpaqueTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy,
-                                         float angle, float zoom, bool flipX, bool flipY, float centreDx,
-                                         float centreDy) {
-    drawTransformed(false, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, 1, flipX,
-                    flipY, centreDx, centreDy);
-}
-
-void KGraphicD3D9::drawOpaqueTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                          float zoom, bool flipX, bool flipY, float centreDx, float centreDy) {
-    drawTransformed(false, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, 1, flipX, flipY, centreDx, centreDy);
-}
-
-void KGraphicD3D9::drawBlendedTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy,
-                                          float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                          float centreDy) {
-    drawTransformed(true, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, alpha, flipX,
-                    flipY, centreDx, centreDy);
-}
-
-void KGraphicD3D9::drawBlendedTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                           float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                           float centreDy) {
-    drawTransformed(true, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
 }
 
 void KGraphicD3D9::drawStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,

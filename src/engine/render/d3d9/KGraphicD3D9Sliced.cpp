@@ -105,32 +105,6 @@ void KGraphicD3D9::drawSliced(bool blended, float sx1, float sy1, float sx2, flo
     }
 }
 
-void KGraphicD3D9::drawOpaqueTransformedSliced(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy,
-                                               float angle, float zoom, bool flipX, bool flipY, float centreDx,
-                                               float centreDy) {
-    drawSliced(false, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, 1, flipX, flipY,
-               centreDx, centreDy);
-}
-
-void KGraphicD3D9::drawBlendedTransformedSliced(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy,
-                                                float angle, float zoom, float alpha, bool flipX, bool flipY,
-                                                float centreDx, float centreDy) {
-    drawSliced(true, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, alpha, flipX,
-               flipY, centreDx, centreDy);
-}
-
-void KGraphicD3D9::drawOpaqueTransformedFSliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                                float angle, float zoom, bool flipX, bool flipY, float centreDx,
-                                                float centreDy) {
-    drawSliced(false, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, 1, flipX, flipY, centreDx, centreDy);
-}
-
-void KGraphicD3D9::drawBlendedTransformedFSliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                                 float angle, float zoom, float alpha, bool flipX, bool flipY,
-                                                 float centreDx, float centreDy) {
-    drawSliced(true, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
-}
-
 void KGraphicD3D9::drawToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                               float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) {
     KD3D9State& state = d3d;

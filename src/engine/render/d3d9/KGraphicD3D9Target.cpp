@@ -203,16 +203,13 @@ void KGraphicD3D9::restoreRenderTargets(KD3D9State& d3d) {
 void KGraphicD3D9::reloadTextures(KGraphicD3D9& picture) {
     const auto pictureWidth = static_cast<int32_t>(picture.width);
     const auto pictureHeight = static_cast<int32_t>(picture.height);
-    KSliceTable layout = picture.slices;
+    const KSliceTable layout = picture.getTerminatedSlices();
     const bool sliced = picture.sliceCount != 0;
-    if (picture.sliceCount < KTextureSlice::maxSlices) {
-        layout[static_cast<size_t>(picture.sliceCount)] = KTextureSlice{};
-    }
     if (picture.renderTarget) {
         picture.makeRenderTarget(pictureWidth, pictureHeight, picture.hiQuality, picture.useAlpha, picture.wantsDepth);
     } else if (!picture.pixelCopy.empty()) {
         picture.releaseTextures();
-        picture.uploadPixels(layout.data(), picture.pixelCopy.data(), nullptr, pictureWidth, pictureHeight, sliced);
+        picture.uploadPixels(picture.pixelCopy.data(), nullptr, pictureWidth, pictureHeight, sliced, layout.data());
     } else if (!picture.fileName.empty()) {
         const std::string file = picture.fileName;
         const std::string mask = picture.maskFileName;

@@ -185,7 +185,7 @@ void KGraphicD3D9::copyPixels(const uint32_t* pixels, const KImageBuffer* mask, 
     std::vector<uint32_t> staging(static_cast<size_t>(copyWidth) * static_cast<size_t>(copyHeight), 0);
     const KGlPixels picture{pixels, pictureWidth, pictureHeight};
     const KGlCopyRect rect{x1, y1, x1 + copyWidth, y1 + copyHeight, 0, 0};
-    const std::optional<uint32_t> key = colorKeyOn ? std::optional<uint32_t>(colorKey) : std::nullopt;
+    const std::optional<uint32_t> key = activeKey();
     // Only formats with alpha get the colour fill; the X8R8G8B8 texel keeps the alpha byte anyway.
     const bool withAlpha =
             desc.format == Format::a8r8g8b8 || desc.format == Format::a1r5g5b5 || desc.format == Format::a4r4g4b4;
@@ -231,8 +231,8 @@ bool KGraphicD3D9::uploadMipmaps(const uint32_t* pixels, const KImageBuffer* mas
     return true;
 }
 
-bool KGraphicD3D9::uploadPixels(const KTextureSlice* table, const uint32_t* pixels, const KImageBuffer* mask,
-                                int32_t pictureWidth, int32_t pictureHeight, bool useSlices) {
+bool KGraphicD3D9::uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth,
+                                int32_t pictureHeight, bool useSlices, const KTextureSlice* table) {
     KD3D9State& state = d3d;
     const KWindowD3D9* const window = state.getWindow();
     if (window == nullptr || state.getDevice() == nullptr || pixels == nullptr) {

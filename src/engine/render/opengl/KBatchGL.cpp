@@ -246,11 +246,6 @@ void KBatchGL::addSourceQuad(const float (&xs)[4], const float (&ys)[4], float s
     addQuadVertex(xs[3], ys[3], u1, v2, color);
 }
 
-void KBatchGL::addBlendedScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom, float alpha,
-                                float centreDx, float centreDy) {
-    addBlendedTransformed(sx1, sy1, sx2, sy2, dx, dy, 0, zoom, alpha, false, false, centreDx, centreDy);
-}
-
 void KBatchGL::addToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
                          float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) {
     if (!makeRoom(true)) {

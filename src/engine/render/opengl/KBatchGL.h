@@ -30,8 +30,6 @@ public:
     void addBlended(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override;
     void addBlendedTransformed(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
                                float alpha, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void addBlendedScaled(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float zoom, float alpha,
-                          float centreDx, float centreDy) override;
     void addToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
                    float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override;
     // |w| is used, so a negative weight draws as its positive twin.

@@ -1,12 +1,7 @@
 #include "engine/render/opengl/KGraphicGL.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <memory>
+#include <optional>
 
-#include "engine/core/KEngineFiles.h"
-#include "engine/core/KEngineImage.h"
 #include "engine/render/KBlendFactor.h"
 #include "engine/render/KGraphicModes.h"
 #include "engine/render/opengl/KGlStateCache.h"
@@ -69,30 +64,13 @@ GLenum toGl(KTextureWrap wrap) {
     return GL_CLAMP_TO_EDGE;
 }
 
-float clampUnit(float value) {
-    return value > 0 ? (value < 1 ? value : 1.0f) : 0.0f;
-}
-
 }  // namespace
 
-KGraphicGL::KGraphicGL() : KGraphic(list) {
+KGraphicGL::KGraphicGL() : KGraphicBase(list) {
 }
 
 KGraphicGL::~KGraphicGL() {
     releaseTextures();
-}
-
-void KGraphicGL::setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) {
-    transparentEnabled = enabled;
-    transparentKey = enabled ? makeTransparentKey(c1, c2, c3) : 0;
-}
-
-std::optional<uint32_t> KGraphicGL::activeKey() const {
-    return transparentEnabled ? std::optional<uint32_t>(transparentKey) : std::nullopt;
-}
-
-void KGraphicGL::setBinaryAlpha(bool value) {
-    binaryAlpha = value;
 }
 
 void KGraphicGL::raiseTextureFlags(bool filterFlag, bool wrapFlag) {
@@ -114,15 +92,7 @@ void KGraphicGL::setFiltering(bool linear) {
     raiseTextureFlags(true, false);
 }
 
-void KGraphicGL::setBlendMode(int32_t mode) {
-    if (const std::optional<KBlendFactors> factors = getBlendModeFactors(mode)) {
-        blendSource = toGl(factors->source);
-        blendDestination = toGl(factors->destination);
-    }
-}
-
-void KGraphicGL::setBlendFactors(int32_t source, int32_t destination) {
-    const KBlendFactors factors = getBlendFactorsFromCodes(source, destination);
+void KGraphicGL::useBlendFactors(const KBlendFactors& factors) {
     blendSource = toGl(factors.source);
     blendDestination = toGl(factors.destination);
 }
@@ -132,11 +102,6 @@ void KGraphicGL::setTextureWrap(int32_t mode) {
         wrap = toGl(*value);
         raiseTextureFlags(false, true);
     }
-}
-
-void KGraphicGL::setTint(float r, float g, float b, float a) {
-    tint = {clampUnit(r), clampUnit(g), clampUnit(b), clampUnit(a)};
-    tinted = std::any_of(tint.begin(), tint.end(), [](float value) { return value < 1; });
 }
 
 float KGraphicGL::getTextureCoordWidth() const {
@@ -154,128 +119,6 @@ KGraphicGL::TextureInfo KGraphicGL::getTextureInfo(int32_t index) const {
     const Texture& texture = textures[static_cast<size_t>(index)];
     return TextureInfo{texture.name, texture.internalFormat, static_cast<int32_t>(texture.width),
                        static_cast<int32_t>(texture.height), texture.target};
-}
-
-bool KGraphicGL::decodeInto(const char* fileName, const uint8_t* bytes, size_t size, KImageBuffer& image) const {
-    if (bytes == nullptr || size > std::numeric_limits<uint32_t>::max()) {
-        return false;
-    }
-    return image.decode(KEngineImage::getFormatFromExtension(fileName != nullptr ? fileName : ""), bytes,
-                        static_cast<uint32_t>(size));
-}
-
-bool KGraphicGL::loadFromFile(const char* fileName, bool newHiQuality, bool newUseAlpha, bool useSlices, int32_t mode,
-                              const KTextureSlice* table) {
-    if (mode == KLoadMode::uploadKept) {
-        return loadFromMemory(fileName, nullptr, 0, newHiQuality, newUseAlpha, useSlices, mode, table);
-    }
-    if ((mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly) || fileName == nullptr) {
-        return false;
-    }
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!KEngineFiles::loadFile(fileName, data, size)) {
-        return false;
-    }
-    const std::unique_ptr<uint8_t[]> bytes(data);
-    return loadFromMemory(fileName, bytes.get(), size, newHiQuality, newUseAlpha, useSlices, mode, table);
-}
-
-bool KGraphicGL::loadFromMemory(const char* fileName, const uint8_t* bytes, size_t size, bool newHiQuality,
-                                bool newUseAlpha, bool useSlices, int32_t mode, const KTextureSlice* table) {
-    if (mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly && mode != KLoadMode::uploadKept) {
-        return false;
-    }
-    if (mode != KLoadMode::uploadKept) {
-        releaseTextures();
-        keptPixels = nullptr;
-        KImageBuffer decoded;
-        if (!decodeInto(fileName, bytes, size, decoded)) {
-            return false;
-        }
-        keptImage = decoded;
-        width = static_cast<float>(decoded.width);
-        height = static_cast<float>(decoded.height);
-        hiQuality = newHiQuality;
-        useAlpha = newUseAlpha;
-    }
-    if (mode == KLoadMode::decodeOnly) {
-        return true;
-    }
-    return uploadKept(useSlices, table);
-}
-
-bool KGraphicGL::loadFromFileWithMask(const char* fileName, const char* maskFileName, bool newHiQuality, bool useSlices,
-                                      int32_t mode, const KTextureSlice* table) {
-    if (mode == KLoadMode::uploadKept) {
-        return loadFromMemoryWithMask(fileName, nullptr, 0, maskFileName, nullptr, 0, newHiQuality, useSlices, mode,
-                                      table);
-    }
-    if ((mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly) || fileName == nullptr ||
-        maskFileName == nullptr) {
-        return false;
-    }
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!KEngineFiles::loadFile(fileName, data, size)) {
-        return false;
-    }
-    const std::unique_ptr<uint8_t[]> bytes(data);
-    uint8_t* maskData = nullptr;
-    uint32_t maskSize = 0;
-    if (!KEngineFiles::loadFile(maskFileName, maskData, maskSize)) {
-        return false;
-    }
-    const std::unique_ptr<uint8_t[]> maskBytes(maskData);
-    return loadFromMemoryWithMask(fileName, bytes.get(), size, maskFileName, maskBytes.get(), maskSize, newHiQuality,
-                                  useSlices, mode, table);
-}
-
-bool KGraphicGL::loadFromMemoryWithMask(const char* fileName, const uint8_t* bytes, size_t size,
-                                        const char* maskFileName, const uint8_t* maskBytes, size_t maskSize,
-                                        bool newHiQuality, bool useSlices, int32_t mode, const KTextureSlice* table) {
-    if (mode != KLoadMode::decodeAndUpload && mode != KLoadMode::decodeOnly && mode != KLoadMode::uploadKept) {
-        return false;
-    }
-    if (mode != KLoadMode::uploadKept) {
-        releaseTextures();
-        keptPixels = nullptr;
-        KImageBuffer decoded;
-        if (!decodeInto(fileName, bytes, size, decoded)) {
-            return false;
-        }
-        KImageBuffer decodedMask;
-        if (!decodeInto(maskFileName, maskBytes, maskSize, decodedMask)) {
-            decoded.freePixels();
-            return false;
-        }
-        keptImage = decoded;
-        keptMask = decodedMask;
-        width = static_cast<float>(decoded.width);
-        height = static_cast<float>(decoded.height);
-        hiQuality = newHiQuality;
-        useAlpha = true;
-    }
-    if (mode == KLoadMode::decodeOnly) {
-        return true;
-    }
-    return uploadKept(useSlices, table);
-}
-
-bool KGraphicGL::uploadKept(bool useSlices, const KTextureSlice* table) {
-    if (keptImage.pixels == nullptr) {
-        return false;
-    }
-    if (!keptImage.hasAlpha && keptMask.pixels == nullptr && !transparentEnabled) {
-        useAlpha = false;
-    }
-    const bool uploaded = uploadPixels(keptImage.pixels, keptMask.pixels != nullptr ? &keptMask : nullptr,
-                                       keptImage.width, keptImage.height, useSlices, table);
-    freeKeptImages();
-    if (!uploaded) {
-        releaseTextures();
-    }
-    return uploaded;
 }
 
 bool KGraphicGL::createFromPixels(const uint32_t* pixels, int32_t pictureWidth, int32_t pictureHeight,
@@ -301,28 +144,15 @@ void KGraphicGL::updateFromPixels() {
     if (keptPixels == nullptr) {
         return;
     }
-    KSliceTable layout = slices;
-    if (sliceCount < KTextureSlice::maxSlices) {
-        layout[static_cast<size_t>(sliceCount)] = KTextureSlice{};
-    }
+    const KSliceTable layout = getTerminatedSlices();
     uploadPixels(keptPixels, nullptr, static_cast<int32_t>(width), static_cast<int32_t>(height), sliceCount > 0,
                  layout.data());
 }
 
-void KGraphicGL::freeKeptImages() {
-    keptImage.freePixels();
-    keptImage.clear();
-    keptMask.freePixels();
-    keptMask.clear();
-}
-
-void KGraphicGL::releaseTextures() {
+void KGraphicGL::releaseDeviceTextures() {
     releaseRenderTarget();
     for (int32_t i = 0; i < KTextureSlice::maxTextures; ++i) {
         deleteTexture(i);
     }
-    textureCount = 0;
-    sliceCount = 0;
     pieceCount = 0;
-    freeKeptImages();
 }

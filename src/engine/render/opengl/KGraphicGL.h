@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/KImageBuffer.h"
-#include "engine/render/KGraphic.h"
+#include "engine/render/KGraphicBase.h"
 #include "engine/render/opengl/KGlFunctions.h"
 
 // The OpenGL picture: textures in power-of-two sizes (texture rectangles where the driver has
@@ -13,7 +13,7 @@
 // pictures, with the state cache of KGlStateCache; render targets as framebuffer objects. Needs the
 // context of the open OpenGL window: without one it draws and uploads nothing (loads then fail).
 // Main thread only.
-class KGraphicGL : public KGraphic {
+class KGraphicGL : public KGraphicBase {
 public:
     // Every live OpenGL picture, oldest first; the window releases their textures when it goes.
     static KObjectList list;
@@ -21,23 +21,10 @@ public:
     KGraphicGL();
     ~KGraphicGL() override;
 
-    void setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) override;
-    void setBinaryAlpha(bool binaryAlpha) override;
     void setMipmaps(bool mipmaps) override;
-    bool loadFromFile(const char* fileName, bool hiQuality, bool useAlpha, bool useSlices, int32_t mode,
-                      const KTextureSlice* slices) override;
-    bool loadFromMemory(const char* fileName, const uint8_t* bytes, size_t size, bool hiQuality, bool useAlpha,
-                        bool useSlices, int32_t mode, const KTextureSlice* slices) override;
-    bool loadFromFileWithMask(const char* fileName, const char* maskFileName, bool hiQuality, bool useSlices,
-                              int32_t mode, const KTextureSlice* slices) override;
-    // A mask of another size than the picture gives alpha 0 wherever it has no pixel.
-    bool loadFromMemoryWithMask(const char* fileName, const uint8_t* bytes, size_t size, const char* maskFileName,
-                                const uint8_t* maskBytes, size_t maskSize, bool hiQuality, bool useSlices, int32_t mode,
-                                const KTextureSlice* slices) override;
     bool createFromPixels(const uint32_t* pixels, int32_t width, int32_t height, bool hiQuality, bool useAlpha,
                           bool useSlices, const KTextureSlice* slices) override;
     void updateFromPixels() override;
-    void releaseTextures() override;
     bool createRenderTarget(int32_t width, int32_t height, bool hiQuality, bool hasAlpha, bool hasDepth) override;
     void clearRenderTarget() override;
     void beginRenderToTarget() override;
@@ -45,66 +32,31 @@ public:
     // A framebuffer object never loses its contents.
     bool isRenderTargetLost() override { return false; }
     bool copyBackBuffer(KPixelFunction function, bool useSlices, const KTextureSlice* slices) override;
-    float getWidth() const override { return width; }
-    float getHeight() const override { return height; }
     float getTextureWidth() const override { return textures[0].width; }
     float getTextureHeight() const override { return textures[0].height; }
     void setFiltering(bool linear) override;
-    void setBlendMode(int32_t mode) override;
-    void setBlendFactors(int32_t source, int32_t destination) override;
     void setTextureWrap(int32_t mode) override;
-    void setTint(float r, float g, float b, float a) override;
 
     void drawPoint(float x, float y, float r, float g, float b, float a) override;
     void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
     void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
     void drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r, float g,
                   float b, float a) override;
-    void drawOpaque(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                    bool flipY) override;
-    void drawOpaqueTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                               float zoom, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlended(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                     bool flipY) override;
-    void drawBlendedTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                float centreDy) override;
     void drawToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
                     float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override;
     // Keeps the model-view transform as it was.
     void drawStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
                        float alpha, float angle, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawOpaqueF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override;
-    void drawOpaqueTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle, float zoom,
-                                bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlendedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) override;
-    void drawBlendedTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                 float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                 float centreDy) override;
     void drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, KGraphic* mask, float mx1, float my1, float mx2,
                           float my2, float dx1, float dy1, float dx2, float dy2, bool flipX, bool flipY) override;
     float getTextureCoordWidth() const override;
     float getTextureCoordHeight() const override;
-    bool isSliced() const override { return sliceCount != 0; }
-    void drawOpaqueTransformedSliced(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                     float zoom, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlendedTransformedSliced(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                      float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                      float centreDy) override;
-    void drawOpaqueTransformedFSliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                      float zoom, bool flipX, bool flipY, float centreDx, float centreDy) override;
-    void drawBlendedTransformedFSliced(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                       float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                       float centreDy) override;
 
     // Binds texture i for a blit without blending, colours with the tint (or white); false when
     // the picture has no such texture (texturing is then off).
     bool bindOpaque(int32_t index);
     // The same with the picture's blending and the alpha multiplied into the colour.
     bool bindBlended(int32_t index, float alpha);
-    bool isTinted() const { return tinted; }
-    // r, g, b, a.
-    const std::array<float, 4>& getTint() const { return tint; }
 
     // One texture as it was made, for the batches and the tests.
     struct TextureInfo {
@@ -114,9 +66,7 @@ public:
         int32_t height = 1;
         GLenum target = GL_TEXTURE_2D;
     };
-    int32_t getTextureCount() const { return textureCount; }
     TextureInfo getTextureInfo(int32_t index) const;
-    int32_t getSliceCount() const { return sliceCount; }
 
     // A rectangle in one colour with normal blending (the flip's bars and dimming), in game
     // coordinates turned by the current vertical extent.
@@ -126,6 +76,20 @@ public:
     static void endFrame();
 
 private:
+    void forgetEarlierSources() override { keptPixels = nullptr; }
+    bool uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
+                      bool useSlices, const KTextureSlice* slices) override;
+    void useBlendFactors(const KBlendFactors& factors) override;
+    void releaseDeviceTextures() override;
+    void drawUnsliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                      bool flipY) override;
+    void drawUnslicedTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                 float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
+                                 float centreDy) override;
+    // Also nothing when blended with an alpha of 0 or less.
+    void drawSliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
+                    float zoom, float alpha, bool flipX, bool flipY, float centreDx, float centreDy) override;
+
     struct Texture {
         GLuint name = 0;
         GLint internalFormat = 0;
@@ -136,17 +100,12 @@ private:
         bool wrapDirty = false;
     };
 
-    bool decodeInto(const char* fileName, const uint8_t* bytes, size_t size, KImageBuffer& image) const;
-    bool uploadKept(bool useSlices, const KTextureSlice* slices);
-    bool uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
-                      bool useSlices, const KTextureSlice* slices);
     // Loads level 0 (reusing a texture of the same shape and format); true when the texture is new.
     bool loadTexture(int32_t index, int32_t textureWidth, int32_t textureHeight, GLenum target, GLint format,
                      const uint32_t* data);
     void loadMipmaps(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
                      int32_t side, std::optional<uint32_t> key);
     void deleteTexture(int32_t index);
-    void freeKeptImages();
     void releaseRenderTarget();
     // Binds the target's framebuffer and addresses the window's view to it.
     void activateTarget();
@@ -163,36 +122,17 @@ private:
     // The same onto the corners (x1, y1) top left and (x2, y2) bottom right.
     void emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
                            bool flipX, bool flipY);
-    void drawTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                         float zoom, float alpha, bool flipX, bool flipY, float centreDx, float centreDy);
-    void drawSliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                    float zoom, float alpha, bool flipX, bool flipY, float centreDx, float centreDy);
     void drawSlicedToQuad(const std::array<float, 8>& source, const std::array<float, 8>& destination);
     void raiseTextureFlags(bool filter, bool wrap);
-    std::optional<uint32_t> activeKey() const;
 
-    bool transparentEnabled = false;
-    uint32_t transparentKey = 0;
-    bool binaryAlpha = false;
     bool mipmaps = false;
     bool linearFilter = false;
-    KImageBuffer keptImage;
-    KImageBuffer keptMask;
     const uint32_t* keptPixels = nullptr;
-    float width = 0;
-    float height = 0;
-    bool hiQuality = false;
-    bool useAlpha = false;
     GLenum filter = GL_NEAREST;
     GLenum blendSource = GL_SRC_ALPHA;
     GLenum blendDestination = GL_ONE_MINUS_SRC_ALPHA;
     GLenum wrap = GL_CLAMP_TO_EDGE;
-    bool tinted = false;
-    std::array<float, 4> tint{1, 1, 1, 1};
-    int32_t textureCount = 0;
     std::array<Texture, KTextureSlice::maxTextures> textures{};
-    int32_t sliceCount = 0;
-    KSliceTable slices{};
     // The slices cut into pieces that do not overlap, for sliced blits.
     int32_t pieceCount = 0;
     KSliceTable pieces{};

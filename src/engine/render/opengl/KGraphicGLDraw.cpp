@@ -178,46 +178,16 @@ void KGraphicGL::fillRect(float x1, float y1, float x2, float y2, float r, float
     KGlFunctions::get().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void KGraphicGL::drawOpaque(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                            bool flipY) {
-    drawOpaqueF(sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY);
-}
-
-void KGraphicGL::drawOpaqueF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
-    if (sliceCount != 0) {
-        drawSliced(false, sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
-        return;
-    }
-    if (bindOpaque(0)) {
+void KGraphicGL::drawUnsliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
+                              bool flipY) {
+    if (blended ? bindBlended(0, 1) : bindOpaque(0)) {
         queueQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
     }
 }
 
-void KGraphicGL::drawBlended(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, bool flipX,
-                             bool flipY) {
-    drawBlendedF(sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), flipX, flipY);
-}
-
-void KGraphicGL::drawBlendedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
-    if (sliceCount != 0) {
-        drawSliced(true, sx1, sy1, sx2, sy2, dx, dy, 0, 1, 1, flipX, flipY, 0, 0);
-        return;
-    }
-    if (bindBlended(0, 1)) {
-        queueQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
-    }
-}
-
-void KGraphicGL::drawTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
-                                 float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                 float centreDy) {
-    if (!(zoom > 0) || (blended && !(alpha > 0))) {
-        return;
-    }
-    if (sliceCount != 0) {
-        drawSliced(blended, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
-        return;
-    }
+void KGraphicGL::drawUnslicedTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
+                                         float angle, float zoom, float alpha, bool flipX, bool flipY, float centreDx,
+                                         float centreDy) {
     if (!(blended ? bindBlended(0, alpha) : bindOpaque(0))) {
         return;
     }
@@ -235,30 +205,6 @@ void KGraphicGL::drawTransformed(bool blended, float sx1, float sy1, float sx2, 
     }
     emitQuad(sx1, sy1, sx2, sy2, -t, m, flipX, flipY);
     gl.popMatrix();
-}
-
-void KGraphicGL::drawOpaqueTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                       float zoom, bool flipX, bool flipY, float centreDx, float centreDy) {
-    drawTransformed(false, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, 1, flipX,
-                    flipY, centreDx, centreDy);
-}
-
-void KGraphicGL::drawOpaqueTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                        float zoom, bool flipX, bool flipY, float centreDx, float centreDy) {
-    drawTransformed(false, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, 1, flipX, flipY, centreDx, centreDy);
-}
-
-void KGraphicGL::drawBlendedTransformed(float sx1, float sy1, float sx2, float sy2, int32_t dx, int32_t dy, float angle,
-                                        float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                        float centreDy) {
-    drawTransformed(true, sx1, sy1, sx2, sy2, static_cast<float>(dx), static_cast<float>(dy), angle, zoom, alpha, flipX,
-                    flipY, centreDx, centreDy);
-}
-
-void KGraphicGL::drawBlendedTransformedF(float sx1, float sy1, float sx2, float sy2, float dx, float dy, float angle,
-                                         float zoom, float alpha, bool flipX, bool flipY, float centreDx,
-                                         float centreDy) {
-    drawTransformed(true, sx1, sy1, sx2, sy2, dx, dy, angle, zoom, alpha, flipX, flipY, centreDx, centreDy);
 }
 
 void KGraphicGL::drawStretched(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,

@@ -478,8 +478,12 @@ TEST(KGraphicD3D9, CopiesTheBackBufferAndLoads) {
     ASSERT_TRUE(masked.loadFromFileWithMask("p.png", "m.png", true, false, 0, nullptr));
     EXPECT_EQ(rawTexel(masked, 0, 0, 0), 0xC8FF0000u);
     EXPECT_EQ(rawTexel(masked, 0, 1, 0) >> 24, 0u) << "no mask pixel: transparent";
+    KGraphicD3D9::reloadTextures(masked);
+    EXPECT_EQ(rawTexel(masked, 0, 0, 0), 0xC8FF0000u) << "made again from both files";
     EXPECT_FALSE(masked.loadFromFileWithMask("p.png", "missing.png", true, false, 0, nullptr));
-    EXPECT_EQ(masked.getTextureCount(), 1) << "a file that cannot be read leaves the picture";
+    EXPECT_FALSE(masked.loadFromFileWithMask("p.png", nullptr, true, false, 0, nullptr));
+    EXPECT_FALSE(masked.loadFromFile(nullptr, true, false, false, 0, nullptr));
+    EXPECT_EQ(masked.getTextureCount(), 1) << "a file that cannot be read, or no name, leaves the picture";
 
     KGraphicD3D9 twoStep;
     ASSERT_TRUE(twoStep.loadFromFile("p.png", true, false, false, 1, nullptr));
