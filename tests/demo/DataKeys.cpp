@@ -147,6 +147,53 @@ std::shared_ptr<Shape> boardShape(const std::string& kind) {
     return board;
 }
 
+// A scene's objects: the root's bounds and one Object element per scene object.
+std::shared_ptr<Shape> objectsShape() {
+    auto objects = attributes({"bounds"});
+    objects->children["Object"] =
+            attributes({"command", "image", "animation_looped", "id", "linked_to_id", "animation", "loop_frame",
+                        "scroll_x_speed", "command_2", "blend_mode", "color", "scroll_y_speed", "colladable",
+                        "collide_by_rect", "center_pos", "pos", "angle", "render_queue", "scale"});
+    return objects;
+}
+
+// A board's ambient sounds: the volume and one entry of any name per sound.
+std::shared_ptr<Shape> soundsShape() {
+    auto sounds = list({"path", "looped", "play_on_start", "delay_before_play_on_start", "min_wait", "max_wait"});
+    sounds->attributes = {"volume"};
+    return sounds;
+}
+
+// The files the data names as objects files (a board's "background", a weather's after-effect)
+// and as sounds files (a board's "sounds").
+struct NamedFiles {
+    std::set<std::string> objects;
+    std::set<std::string> sounds;
+};
+
+const NamedFiles& namedFiles() {
+    static const NamedFiles named = [] {
+        NamedFiles found;
+        for (const auto& [file, document] : demo::dataXml()) {
+            if (!document.root) {
+                continue;
+            }
+            demo::walk(*document.root, "", [&](const Lark::CXmlNode& node, const std::string&) {
+                for (const char* key : {"background", "after_weather_effect"}) {
+                    if (const std::string* value = demo::attribute(node, key)) {
+                        found.objects.insert(*value);
+                    }
+                }
+                if (const std::string* value = demo::attribute(node, "sounds")) {
+                    found.sounds.insert(*value);
+                }
+            });
+        }
+        return found;
+    }();
+    return named;
+}
+
 std::shared_ptr<Shape> atlasShape() {
     auto atlas = std::make_shared<Shape>();
     atlas->children["inf"] = attributes({"n", "r", "m_x_shift", "m_y_shift", "numb_cols", "numb_rows", "frame_delay"});
@@ -194,6 +241,10 @@ std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNo
         shape = atlasShape();
     } else if (startsWith(file, "images/")) {
         shape = attributes({"cols", "rows", "frame_delay"});
+    } else if (namedFiles().objects.count(file) != 0) {
+        shape = objectsShape();
+    } else if (namedFiles().sounds.count(file) != 0) {
+        shape = soundsShape();
     } else if (const std::string* kind = demo::attribute(root, "level_type");
                kind != nullptr && std::count(boardKinds().begin(), boardKinds().end(), *kind) != 0) {
         shape = boardShape(*kind);

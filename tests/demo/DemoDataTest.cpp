@@ -64,6 +64,8 @@ TEST(DemoData, TheFirstBoardsExistWithTheirKinds) {
             {"data/splashes/splashes.xml", "splash_screen"},
             {"data/cut_scenes/start_cut_scene/start_cut_scene.xml", "cut_scene"},
             {"data/town/town.xml", "town_board"},
+            // Opened after the last level.
+            {"data/cut_scenes/finish_cut_scene/finish_cut_scene.xml", "cut_scene"},
     };
     for (const auto& [file, kind] : boards) {
         const demo::XmlDocument document = demo::loadXml(file);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "engine/core/sound/KSound.h"
 #include "engine/core/video/KVideo.h"
 #include "engine/render/KEngineRender.h"
+#include "game/scenes/AnimationFileFormat.h"
 #include "support/FileRegistryScope.h"
 #include "support/RecordingMakers.h"
 #include "support/RendererMakersScope.h"
@@ -149,6 +152,26 @@ TEST(DemoDecode, EveryAnimationHasItsKeyFramesAndMesh) {
         }
     }
     EXPECT_FALSE(animations.empty());
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST(DemoDecode, EveryAnimationReadsWithTheGamesReader) {
+    std::vector<std::string> offenders;
+    for (const std::string& file : filesEndingIn(".anm")) {
+        FILE* const opened = std::fopen(fullPath(file).c_str(), "rb");
+        CAnimationCacheEntry entry;
+        const bool read = opened != nullptr && Lark::ReadAnmText(opened, entry);
+        if (opened != nullptr) {
+            std::fclose(opened);
+        }
+        const bool meshFits = std::all_of(entry.frames.begin(), entry.frames.end(), [&](const auto& frame) {
+            return frame.corners.size() == static_cast<size_t>(entry.triangleCount) * 3;
+        });
+        if (!read || entry.frames.size() < 2 || entry.fps <= 0 || !meshFits ||
+            entry.texturePoints.size() != static_cast<size_t>(entry.triangleCount) * 3) {
+            offenders.push_back(file);
+        }
+    }
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 

@@ -5,20 +5,24 @@
 namespace {
 
 bool copyProgramFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (!std::filesystem::is_directory(from)) {
-        throw std::runtime_error("no program folder at " + from.string() + ": build the target demo_content");
-    }
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(from)) {
-        const std::string name = entry.path().filename().string();
-        if (name == DemoProgramFolder::kExecutable || name == ".stamp") {
-            continue;
-        }
-        std::filesystem::copy(entry.path(), to / name, std::filesystem::copy_options::recursive);
-    }
+    DemoProgramFolder::CopyInto(from, to);
     return true;
 }
 
 }  // namespace
+
+void DemoProgramFolder::CopyInto(const std::filesystem::path& generated, const std::filesystem::path& folder) {
+    if (!std::filesystem::is_directory(generated)) {
+        throw std::runtime_error("no program folder at " + generated.string() + ": build the target demo_content");
+    }
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(generated)) {
+        const std::string name = entry.path().filename().string();
+        if (name == kExecutable || name == ".stamp") {
+            continue;
+        }
+        std::filesystem::copy(entry.path(), folder / name, std::filesystem::copy_options::recursive);
+    }
+}
 
 DemoProgramFolder::DemoProgramFolder(const std::filesystem::path& generated)
     : copied(copyProgramFolder(generated, program.path())),

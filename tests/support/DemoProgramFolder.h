@@ -19,6 +19,9 @@ public:
     static constexpr const char* kExecutable = "vellmarsh";
 
     explicit DemoProgramFolder(const std::filesystem::path& generated);
+    // Copies the generated folder (without the executable and the build's stamp) into the folder;
+    // throws when there is no generated folder. For tests that set up the rest themselves.
+    static void CopyInto(const std::filesystem::path& generated, const std::filesystem::path& folder);
     DemoProgramFolder(const DemoProgramFolder&) = delete;
     DemoProgramFolder& operator=(const DemoProgramFolder&) = delete;
 

@@ -42,8 +42,10 @@ void addWave(Animation& animation, double amount) {
 
 // kind, key frames, frames per second, amount. Kinds: "bounce" (up by the amount and back, in
 // two words a line), "pulse" (scale up by the amount and back), "fade" (alpha from 0 to 1),
-// "hold" (standing still: its length is what counts), "shake" (x to either side by the amount),
-// "wave" (a mesh banner).
+// "vanish" (alpha from 1 to 0), "hold" (standing still: its length is what counts), "shake" (x to
+// either side by the amount), "drop" (falls from the amount above onto its place), "drift" (sinks
+// by the amount and fades out), "tilt" (turns by the amount in degrees and fades out), "cross"
+// (x from the amount to the left to the amount to the right), "wave" (a mesh banner).
 std::optional<Animation> makeAnimation(const std::string& kind, int32_t count, int32_t fps, double amount) {
     if (count < 1 || fps < 1) {
         return std::nullopt;
@@ -62,8 +64,22 @@ std::optional<Animation> makeAnimation(const std::string& kind, int32_t count, i
             frame.scaleY = frame.scaleX;
         } else if (kind == "fade") {
             frame.alpha = t;
+        } else if (kind == "vanish") {
+            frame.alpha = 1.0 - t;
         } else if (kind == "shake") {
             frame.x = (i % 2 == 0 ? 1 : -1) * amount * (1.0 - t);
+            frame.words = 2;
+        } else if (kind == "drop") {
+            frame.y = -amount * (1.0 - t * t);
+            frame.words = 2;
+        } else if (kind == "drift") {
+            frame.y = amount * t;
+            frame.alpha = 1.0 - t;
+        } else if (kind == "tilt") {
+            frame.angle = amount * t * t;
+            frame.alpha = 1.0 - t * t;
+        } else if (kind == "cross") {
+            frame.x = amount * (2.0 * t - 1.0);
             frame.words = 2;
         } else if (kind != "hold" && kind != "wave") {
             return std::nullopt;

@@ -44,6 +44,8 @@ struct Picture {
     std::string label;
     std::vector<std::string> variants;
     std::optional<Cels> cels;
+    // A numbered sequence: the name ends in "_0000" and this many files are written, _0000 on.
+    int32_t files = 0;
 };
 
 // "4x1@0.15", or "-" for none.
@@ -59,18 +61,33 @@ std::optional<std::optional<Cels>> parseCels(const std::string& text) {
     return std::optional<Cels>(Cels{grid->first, grid->second, parts[1]});
 }
 
+// "files:8" for a sequence of eight files; 0 for anything else.
+int32_t parseFiles(const std::string& text) {
+    const std::string prefix = "files:";
+    if (text.rfind(prefix, 0) != 0) {
+        return 0;
+    }
+    const std::optional<int32_t> count = demogen::parseInteger(text.substr(prefix.size()));
+    return count && *count >= 2 && *count <= 9999 ? *count : 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::optional<Picture> parsePicture(const std::vector<std::string>& columns) {
     if (columns.size() != 7) {
         return std::nullopt;
     }
     const auto size = demogen::parseSize(columns[1]);
     const auto colour = demogen::parseColour(columns[3]);
-    const auto cels = parseCels(columns[6]);
-    if (!size || !colour || !cels) {
+    const int32_t files = parseFiles(columns[6]);
+    const auto cels = files > 0 ? std::optional<std::optional<Cels>>(std::optional<Cels>()) : parseCels(columns[6]);
+    if (!size || !colour || !cels || (files > 0 && !endsWith(columns[0], "_0000"))) {
         return std::nullopt;
     }
     Picture picture{columns[0], size->first, size->second, columns[2], *colour, columns[4] == "-" ? "" : columns[4],
-                    {},         *cels};
+                    {},         *cels,       files};
     if (columns[5] != "-") {
         picture.variants = demogen::splitText(columns[5], ',');
     }
@@ -116,6 +133,18 @@ void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t 
         canvas.fill(x, y, w, h, p.colour);
         canvas.rect(x, y + h * 2 / 3, w, h / 3, edge);
         canvas.label(faces.at(24), p.label, x + 160, y + 30, kWhite);
+    } else if (p.kind == "title") {
+        // A title card: the first part of the label large in the middle, the rest below it, on
+        // a darker band.
+        canvas.fill(x, y, w, h, p.colour);
+        canvas.rect(x, y + h * 3 / 8, w, h / 4, edge);
+        const std::vector<std::string> lines = demogen::splitText(p.label, '|');
+        if (!lines.empty()) {
+            canvas.label(faces.at(48), lines[0], x + w / 2, y + h / 2 - 20, kWhite);
+        }
+        if (lines.size() > 1) {
+            canvas.label(faces.at(20), lines[1], x + w / 2, y + h / 2 + 30, kWhite);
+        }
     } else if (p.kind == "checker") {
         Canvas cell(w, h);
         cell.checker(std::max(w / 8, 2), p.colour, 0xFF000000u);
@@ -200,6 +229,20 @@ bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, cons
         if (!picture) {
             std::fprintf(stderr, "make_images: images line %d is not a picture\n", row.lineNumber);
             return false;
+        }
+        if (picture->files > 0) {
+            // Each file is one frame of the sequence, showing its place in it.
+            const std::string stem = picture->name.substr(0, picture->name.size() - 4);
+            for (int32_t index = 0; index < picture->files; ++index) {
+                Canvas frame(picture->width, picture->height);
+                drawCel(frame, faces, *picture, 0, 0, picture->width, picture->height, index, picture->files);
+                char number[16];
+                std::snprintf(number, sizeof number, "%04d", static_cast<int>(index));
+                if (!out.write(stem + number, ".png", frame.png())) {
+                    return false;
+                }
+            }
+            continue;
         }
         const Canvas canvas = drawPicture(faces, *picture);
         if (!out.write(picture->name, ".png", canvas.png())) {

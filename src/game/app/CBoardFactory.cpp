@@ -4,12 +4,16 @@
 #include <utility>
 
 #include "game/app/CPlaceholderBoard.h"
+#include "game/scenes/CCutScene.h"
+#include "game/scenes/CSplashScreen.h"
 
 namespace Lark {
 
 namespace {
 
 constexpr int32_t kTownKind = 3;
+constexpr int32_t kCutSceneKind = 6;
+constexpr int32_t kSplashScreenKind = 7;
 constexpr const char* kClassNames[] = {"CGameBoard",    "CSelectLevelMenu", "CTownBoard",   "CTrophyRoomMenu",
                                        "CCredistBoard", "CCutScene",        "CSplashScreen"};
 constexpr int32_t kKindCount = static_cast<int32_t>(std::size(kClassNames));
@@ -25,9 +29,16 @@ std::unique_ptr<CBaseBoard> CBoardFactory::Make(int32_t kind, const std::string&
 }
 
 std::unique_ptr<CBaseBoard> CBoardFactory::MakeGameBoard(int32_t kind, const std::string& path) {
-    // Level, menus, town, credits, cut scene and splash screen all stand in until their classes
-    // exist; each then takes its kind's place here.
-    return std::make_unique<CPlaceholderBoard>(kind >= 1 && kind <= kKindCount ? kind : kTownKind, path);
+    switch (kind) {
+        case kCutSceneKind:
+            return std::make_unique<CCutScene>(path);
+        case kSplashScreenKind:
+            return std::make_unique<CSplashScreen>(path);
+        default:
+            // Level, menus, town and credits stand in until their classes exist; each then takes
+            // its kind's place here.
+            return std::make_unique<CPlaceholderBoard>(kind >= 1 && kind <= kKindCount ? kind : kTownKind, path);
+    }
 }
 
 CBoardFactory::Maker& CBoardFactory::CurrentMaker() {

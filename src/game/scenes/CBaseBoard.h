@@ -337,4 +337,8 @@ extern CFloatPoint gSceneScale;
 // The names the board being built preloads: the level's preload set or the town's resource list.
 extern const std::set<std::string>* gPreloadNames;
 
+// Whether the game window is active (true without an application): boards do no more than the
+// widget's own update while it is not.
+bool IsGameWindowActive();
+
 }  // namespace Lark

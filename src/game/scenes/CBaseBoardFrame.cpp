@@ -29,11 +29,11 @@ constexpr float kDialogShadeMax = 130.0f;
 constexpr int32_t kShadedDialogIds[] = {1, 2, 3, 4, 6};
 constexpr int32_t kLevelWinDialogSlot = 0;
 
-bool WindowIsActive() {
+}  // namespace
+
+bool IsGameWindowActive() {
     return gAppBase == nullptr || gAppBase->IsWindowActive();
 }
-
-}  // namespace
 
 void CBaseBoard::Update() {
     if (frozen) {
@@ -41,7 +41,7 @@ void CBaseBoard::Update() {
     }
     Widget::Update();
     MarkDirty();
-    if (!WindowIsActive()) {
+    if (!IsGameWindowActive()) {
         return;
     }
     UpdateAmbientSounds();

@@ -12,7 +12,9 @@
 #include "game/app/CPlaceholderBoard.h"
 #include "game/app/CProfileManager.h"
 #include "game/scenes/CBaseBoard.h"
+#include "game/scenes/CCutScene.h"
 #include "game/scenes/CParticleDevice.h"
+#include "game/scenes/CSplashScreen.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "support/AppEnvironment.h"
 #include "support/PngFixture.h"
@@ -87,10 +89,13 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
     WorkingFolderScope working{folder.path()};
     for (int32_t kind = 1; kind <= 7; ++kind) {
         const std::unique_ptr<CBaseBoard> board = CBoardFactory::Make(kind, "data/board.xml");
-        ASSERT_NE(dynamic_cast<Lark::CPlaceholderBoard*>(board.get()), nullptr) << kind;
+        const bool placeholder = dynamic_cast<Lark::CPlaceholderBoard*>(board.get()) != nullptr;
+        EXPECT_EQ(placeholder, kind <= 5) << kind;
         EXPECT_EQ(board->GetBoardType(), kind);
         EXPECT_EQ(board->GetPath(), "data/board.xml");
     }
+    EXPECT_NE(dynamic_cast<Lark::CCutScene*>(CBoardFactory::Make(6, "data/board.xml").get()), nullptr);
+    EXPECT_NE(dynamic_cast<Lark::CSplashScreen*>(CBoardFactory::Make(7, "data/board.xml").get()), nullptr);
     EXPECT_STREQ(CBoardFactory::GetClassName(1), "CGameBoard");
     EXPECT_STREQ(CBoardFactory::GetClassName(5), "CCredistBoard");
     EXPECT_STREQ(CBoardFactory::GetClassName(7), "CSplashScreen");

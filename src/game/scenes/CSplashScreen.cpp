@@ -1,0 +1,82 @@
+#include "game/scenes/CSplashScreen.h"
+
+#include <algorithm>
+
+#include "framework/core/LarkFormat.h"
+#include "framework/ui/graphics/Graphics.h"
+#include "game/app/CGameApp.h"
+#include "game/scenes/CScreenFader.h"
+
+namespace Lark {
+
+bool gSplashesPending = true;
+
+namespace {
+
+constexpr float kStep = 0.01f;
+constexpr float kOpaque = 255.0f;
+
+}  // namespace
+
+CSplashScreen::CSplashScreen(const std::string& boardPath) : CBaseBoard(boardPath, true) {
+    gSplashesPending = false;
+    if (gGameApp == nullptr) {
+        return;
+    }
+    for (int32_t number = 1; number <= kMaxSplashes; ++number) {
+        LarkImage* const image = gGameApp->GetImage("splashes/" + Format("splash_%i", number), false).image;
+        if (image == nullptr) {
+            break;
+        }
+        splashes.push_back(image);
+    }
+}
+
+void CSplashScreen::Update() {
+    CBaseBoard::Update();
+    // A frozen board has been replaced.
+    if (frozen || !IsGameWindowActive() || !CScreenFader::Get().IsIdle()) {
+        return;
+    }
+    if (fadeProgress < 1) {
+        UpdateFade();
+    } else if (holdTime < kHoldTime) {
+        holdTime = std::min(holdTime + kStep, kHoldTime);
+    } else if (static_cast<size_t>(currentSplash) + 1 < splashes.size()) {
+        // The fade-out to black; the next picture then fades in.
+        fadeProgress = 0;
+    } else if (!nextRequested) {
+        RequestBoard(kStartCutScene, 0);
+        nextRequested = true;
+    }
+}
+
+void CSplashScreen::UpdateFade() {
+    fadeProgress = std::min(fadeProgress + kStep, 1.0f);
+    // In before the hold, out after it.
+    const float direction = holdTime == 0 ? -1.0f : (holdTime == kHoldTime ? 1.0f : 0.0f);
+    shade = std::clamp(shade + direction * kStep, 0.0f, 1.0f);
+    if (direction > 0 && fadeProgress >= 1) {
+        ++currentSplash;
+        holdTime = 0;
+        fadeProgress = 0;
+    }
+}
+
+void CSplashScreen::Draw(Graphics* g) {
+    if (frozen || g == nullptr) {
+        return;
+    }
+    CBaseBoard::Draw(g);
+    if (currentSplash >= 0 && static_cast<size_t>(currentSplash) < splashes.size()) {
+        g->DrawImage(splashes[static_cast<size_t>(currentSplash)], 0, 0);
+    }
+    CScreenFader::Get().DrawWithAlpha(g, shade * kOpaque);
+}
+
+void CSplashScreen::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) {
+    holdTime = kHoldTime;
+    fadeProgress = 1;
+}
+
+}  // namespace Lark

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/scenes/CBaseBoard.h"
+
+namespace Lark {
+
+class Graphics;
+class LarkImage;
+
+// The first board a new player sees: the pictures "splashes/splash_1" to "splash_10" (up to the
+// first one missing), each fading in from black, holding for three seconds and fading out to
+// black; a click ends the hold at once. After the last picture it asks for the start cut scene,
+// once. Its board type is 7. Times are seconds, stepped by 0.01 per update, so a fade takes one
+// second.
+class CSplashScreen : public CBaseBoard {
+public:
+    static constexpr int32_t kMaxSplashes = 10;
+    static constexpr float kHoldTime = 3.0f;
+    static constexpr const char* kStartCutScene = "data/cut_scenes/start_cut_scene/start_cut_scene.xml";
+
+    // The fader starts its fade-in and gSplashesPending is cleared; the pictures come from the
+    // application's image map (no placeholder), which keeps them.
+    explicit CSplashScreen(const std::string& boardPath);
+
+    // Waits for the screen fader's own fade-in, then fades, holds and moves on.
+    void Update() override;
+    // The current picture at (0, 0) under the black shade.
+    void Draw(Graphics* g) override;
+    // Keys do nothing.
+    void KeyDown(int32_t /*key*/) override {}
+    // Any button ends the hold: the fade-out starts from the current shade at the next update.
+    void MouseDown(int32_t x, int32_t y, int32_t code) override;
+    int32_t GetBoardType() override { return 7; }
+
+    size_t GetSplashCount() const { return splashes.size(); }
+    int32_t GetCurrentSplash() const { return currentSplash; }
+    float GetHoldTime() const { return holdTime; }
+    float GetFadeProgress() const { return fadeProgress; }
+    // 0 (the picture shows) to 1 (black).
+    float GetShade() const { return shade; }
+    bool IsNextRequested() const { return nextRequested; }
+
+private:
+    void UpdateFade();
+
+    int32_t currentSplash = 0;
+    // From the application's image map; not owned.
+    std::vector<LarkImage*> splashes;
+    float holdTime = 0;
+    bool nextRequested = false;
+    float fadeProgress = 0;
+    float shade = 0;
+};
+
+// True until the first splash screen of the run is built; the town reads it to decide whether it
+// shows splashes of its own.
+extern bool gSplashesPending;
+
+}  // namespace Lark

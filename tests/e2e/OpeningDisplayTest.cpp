@@ -1,0 +1,219 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/GameInstall.h"
+#include "e2e/GameProcess.h"
+#include "e2e/Screenshot.h"
+
+// The demo's opening played by the real game: the splash screens, the start cut scene and the
+// switch to the first level for a new player, the town for a returning one. What the game shows
+// is read back from the window and compared with the layout of the demo's pictures at sampled
+// points; the colours are those of tools/demo/images.tsv.
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// 0xRRGGBB.
+struct Sample {
+    int32_t x;
+    int32_t y;
+    uint32_t colour;
+};
+
+// The splash pictures: the fill above and below the band, the band (the fill at half strength).
+const std::vector<Sample> kSplash1 = {{20, 20, 0x2c4a6e}, {1000, 740, 0x2c4a6e}, {20, 384, 0x162537}};
+const std::vector<Sample> kSplash2 = {{20, 20, 0x3c6e4a}, {1000, 740, 0x3c6e4a}, {20, 384, 0x1e3725}};
+// The start cut scene: its backdrop left of the flag, the text back along the bottom left of the
+// text, the skip button at the top right and its back below it.
+const std::vector<Sample> kCutScene = {
+        {30, 300, 0x4a7a9a}, {20, 700, 0x1a2230}, {1004, 700, 0x1a2230}, {910, 16, 0xb05a28}, {960, 51, 0x1a2230}};
+// The placeholder board (its own fill, top left).
+const std::vector<Sample> kPlaceholder = {{10, 10, 0x182028}, {1010, 200, 0x182028}};
+// Where the phrases are written: the text back between its frame and the margins.
+constexpr int32_t kTextLeft = 40;
+constexpr int32_t kTextRight = 990;
+constexpr int32_t kTextTop = 662;
+constexpr int32_t kTextBottom = 765;
+// Away from everything sampled: clicks there reach the board, not the skip button.
+constexpr int32_t kSceneClickX = 330;
+constexpr int32_t kSceneClickY = 560;
+
+int32_t Channel(uint32_t colour, int32_t shift) {
+    return static_cast<int32_t>((colour >> shift) & 0xffu);
+}
+
+bool Near(uint32_t a, uint32_t b) {
+    constexpr int32_t kTolerance = 6;
+    return std::abs(Channel(a, 16) - Channel(b, 16)) <= kTolerance &&
+           std::abs(Channel(a, 8) - Channel(b, 8)) <= kTolerance &&
+           std::abs(Channel(a, 0) - Channel(b, 0)) <= kTolerance;
+}
+
+bool Shows(const e2e::Screenshot& shot, const std::vector<Sample>& samples) {
+    return shot.width() == 1024 && shot.height() == 768 &&
+           std::all_of(samples.begin(), samples.end(),
+                       [&](const Sample& s) { return Near(shot.Pixel(s.x, s.y), s.colour); });
+}
+
+std::string Describe(const e2e::Screenshot& shot, const std::vector<Sample>& samples) {
+    std::string text;
+    for (const Sample& s : samples) {
+        char line[80];
+        std::snprintf(line, sizeof line, "(%d, %d): %06x, expected %06x\n", static_cast<int>(s.x),
+                      static_cast<int>(s.y), static_cast<unsigned>(shot.Pixel(s.x, s.y)),
+                      static_cast<unsigned>(s.colour));
+        text += line;
+    }
+    return text;
+}
+
+// The pixels of the text band that are not the band's own colour: the phrase being shown.
+std::vector<uint32_t> PhrasePixels(const e2e::Screenshot& shot) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = kTextTop; y < kTextBottom; ++y) {
+        for (int32_t x = kTextLeft; x < kTextRight; ++x) {
+            const uint32_t pixel = shot.Pixel(x, y);
+            pixels.push_back(Near(pixel, 0x1a2230) ? 0 : pixel);
+        }
+    }
+    return pixels;
+}
+
+size_t Lit(const std::vector<uint32_t>& pixels) {
+    return static_cast<size_t>(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; }));
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Waits for the screen the samples describe; on a miss the last screenshot is kept for a person
+// to look at.
+std::optional<e2e::Screenshot> WaitFor(const e2e::GameProcess& game, const std::vector<Sample>& samples,
+                                       const std::string& what, std::chrono::milliseconds limit = 30s) {
+    std::optional<e2e::Screenshot> shot =
+            game.WaitForScreen([&](const e2e::Screenshot& s) { return Shows(s, samples); }, limit);
+    if (!shot.has_value() || !Shows(*shot, samples)) {
+        if (shot.has_value()) {
+            shot->Save(testing::TempDir() + what + ".ppm");
+        }
+        ADD_FAILURE() << "no " << what << " on the screen"
+                      << (shot.has_value() ? ":\n" + Describe(*shot, samples) : std::string());
+        return std::nullopt;
+    }
+    return shot;
+}
+
+TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFirstLevel) {
+    e2e::GameInstall install;
+    e2e::GameOptions options;
+    options.traceFolders = true;
+    options.limit = std::chrono::seconds(180);
+    e2e::GameProcess game(install, {}, options);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+
+    // Each splash holds until a click; the next one follows through black. (Every click goes to a
+    // point other than the pointer's: moving the pointer where it is waits for a motion that
+    // never comes.)
+    ASSERT_TRUE(WaitFor(game, kSplash1, "splash_1").has_value()) << game.Output();
+    game.Click(1010, 600);
+    ASSERT_TRUE(WaitFor(game, kSplash2, "splash_2").has_value()) << game.Output();
+    game.Click(1000, 620);
+    ASSERT_TRUE(WaitFor(game, kCutScene, "start_cut_scene").has_value()) << game.Output();
+
+    // The first phrase is spoken. A click shows it whole; it then stays past its show time
+    // (1.75 s after the reveal) for as long as its voice (9 s from its start) lasts.
+    game.Click(kSceneClickX, kSceneClickY);
+    std::this_thread::sleep_for(300ms);
+    const std::optional<e2e::Screenshot> revealed = game.TakeScreenshot();
+    ASSERT_TRUE(revealed.has_value());
+    const std::vector<uint32_t> first = PhrasePixels(*revealed);
+    EXPECT_GT(Lit(first), 500u) << "the whole first phrase";
+    std::this_thread::sleep_for(1800ms);
+    const std::optional<e2e::Screenshot> held = game.TakeScreenshot();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(PhrasePixels(*held), first) << "the voice holds the first phrase";
+
+    // The next phrase comes once the voice has ended, revealed letter by letter.
+    const std::optional<e2e::Screenshot> next = game.WaitForScreen(
+            [&](const e2e::Screenshot& s) {
+                const std::vector<uint32_t> pixels = PhrasePixels(s);
+                return Lit(pixels) > 0 && Lit(pixels) < Lit(first) / 2;
+            },
+            15s);
+    ASSERT_TRUE(next.has_value());
+    const size_t partlyLit = Lit(PhrasePixels(*next));
+    game.Click(kSceneClickX + 20, kSceneClickY);
+    std::this_thread::sleep_for(300ms);
+    const std::optional<e2e::Screenshot> whole = game.TakeScreenshot();
+    ASSERT_TRUE(whole.has_value());
+    const std::vector<uint32_t> second = PhrasePixels(*whole);
+    EXPECT_GT(Lit(second), partlyLit * 3 / 2) << "a click shows the rest of the phrase at once";
+    EXPECT_NE(second, first);
+    // Its show time (12 s) keeps it for 5 s after the reveal.
+    std::this_thread::sleep_for(500ms);
+    const std::optional<e2e::Screenshot> later = game.TakeScreenshot();
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(PhrasePixels(*later), second) << "nothing is left to reveal";
+    whole->Save(testing::TempDir() + "start_cut_scene.ppm");
+    EXPECT_TRUE(Shows(*whole, kCutScene)) << Describe(*whole, kCutScene);
+
+    // Skip: the screen fades out and the first level is asked for. Levels come later, so the
+    // game builds its placeholder board on that path.
+    game.Click(959, 28);
+    ASSERT_TRUE(WaitFor(game, kPlaceholder, "level_0").has_value()) << game.Output();
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+    const std::vector<std::string> missing = game.MissingPaths();
+    const std::string level = (install.program() / "data/levels/level_0.xml").string();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), level), missing.end()) << "the game asks for " << level;
+
+    // The animations the scene played were converted in the copy, never in the shared tree.
+    const fs::path animation = "data/animations/cut_scenes/banner_wave";
+    EXPECT_EQ(ReadFile(install.program() / animation.string().append(".anm")).substr(0, 1), "b");
+    EXPECT_TRUE(fs::exists(install.program() / animation.string().append(".bnm")));
+    const fs::path shared = VELLMARSH_DEMO_GAME;
+    EXPECT_NE(ReadFile(shared / animation.string().append(".anm")).substr(0, 1), "b");
+    for (const auto& entry : fs::recursive_directory_iterator(shared / "data/animations")) {
+        EXPECT_NE(entry.path().extension(), ".bnm") << entry.path();
+    }
+}
+
+TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
+    e2e::GameInstall install;
+    {
+        e2e::GameProcess game(install);
+        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        ASSERT_TRUE(WaitFor(game, kSplash1, "splash_1").has_value());
+        ASSERT_EQ(game.Quit(), 0) << game.Output();
+    }
+    // The player the first start made has finished level 0.
+    const fs::path profilesPath = install.userFolder() / "profiles.xml";
+    std::string profiles = ReadFile(profilesPath);
+    const std::string result = "<level_result level_id=\"0\" result=\"3\" />";
+    const size_t at = profiles.find("<level_results />");
+    ASSERT_NE(at, std::string::npos) << profiles;
+    profiles.replace(at, std::string("<level_results />").size(), "<level_results>" + result + "</level_results>");
+    std::ofstream(profilesPath, std::ios::binary | std::ios::trunc) << profiles;
+
+    e2e::GameProcess game(install);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    const std::optional<e2e::Screenshot> town = WaitFor(game, kPlaceholder, "town");
+    ASSERT_TRUE(town.has_value());
+    EXPECT_FALSE(Shows(*town, kSplash1));
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+}
+
+}  // namespace
