@@ -293,8 +293,10 @@ std::optional<Screenshot> GameProcess::WaitForScreen(const std::function<bool(co
 }
 
 bool GameProcess::MovePointer(int32_t x, int32_t y) const {
-    return RunTool({"xdotool", "mousemove", "--sync", "--window", windowId, std::to_string(x), std::to_string(y)})
-                   .status == 0;
+    // No --sync: it waits for the pointer to move and so stalls (about 17 s) when the pointer is
+    // already there. xdotool closes its display connection before it exits, which waits for the
+    // server to have moved the pointer, so a click sent afterwards comes after the motion anyway.
+    return RunTool({"xdotool", "mousemove", "--window", windowId, std::to_string(x), std::to_string(y)}).status == 0;
 }
 
 bool GameProcess::Click(int32_t x, int32_t y) const {
