@@ -77,14 +77,15 @@ bool makeSounds(const std::vector<demogen::TableRow>& rows, const std::filesyste
 bool makeMusic(const std::vector<demogen::TableRow>& rows, const std::filesystem::path& root) {
     for (const demogen::TableRow& row : rows) {
         const std::vector<std::string>& c = row.columns;
-        const std::optional<double> seconds = c.size() == 5 ? demogen::parseDecimal(c[1]) : std::nullopt;
-        const std::optional<double> tempo = c.size() == 5 ? demogen::parseDecimal(c[2]) : std::nullopt;
-        const std::optional<double> hertz = c.size() == 5 ? demogen::parseDecimal(c[3]) : std::nullopt;
-        if (!seconds || !tempo || !hertz || *seconds <= 0 || *seconds > 120) {
+        const bool complete = c.size() == 5;
+        const double seconds = complete ? demogen::parseDecimal(c[1]).value_or(0) : 0;
+        const std::optional<double> tempo = complete ? demogen::parseDecimal(c[2]) : std::nullopt;
+        const std::optional<double> hertz = complete ? demogen::parseDecimal(c[3]) : std::nullopt;
+        if (!tempo || !hertz || seconds <= 0 || seconds > 120) {
             std::fprintf(stderr, "make_sounds: music line %d is not a tune\n", row.lineNumber);
             return false;
         }
-        const demogen::MusicRecipe recipe{*seconds, *tempo, *hertz,
+        const demogen::MusicRecipe recipe{seconds, *tempo, *hertz,
                                           c[4] == "-" ? std::vector<std::string>{} : words(c[4])};
         if (!writeOgg(root, c[0], demogen::compose(recipe, kRate), kMusicQuality)) {
             return false;

@@ -68,7 +68,7 @@ public:
     }
 
     bool ReadDouble(double& value) {
-        uint8_t bytes[8];
+        uint8_t bytes[8] = {};
         if (!ReadBytes(bytes, sizeof bytes)) {
             return false;
         }

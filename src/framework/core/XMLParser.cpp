@@ -178,7 +178,7 @@ Step consumeEnclosed(Item& item, char16_t c) {
         std::u16string& text = element.instruction;
         text += c;
         if (c == u'>' && text.size() >= 3 && text[text.size() - 3] == u'-' && text[text.size() - 2] == u'-') {
-            text.resize(text.size() - 3);
+            text.erase(text.size() - 3);
             return Step::Complete;
         }
         return Step::Continue;
@@ -186,7 +186,7 @@ Step consumeEnclosed(Item& item, char16_t c) {
     std::u16string& text = !element.instruction.empty() || isWhitespace(c) ? element.instruction : element.value;
     text += c;
     if (c == u'>' && text.size() >= 2 && text[text.size() - 2] == u'?') {
-        text.resize(text.size() - 2);
+        text.erase(text.size() - 2);
         return Step::Complete;
     }
     return Step::Continue;

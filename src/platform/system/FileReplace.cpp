@@ -159,7 +159,9 @@ std::string replacementName(const std::string& fileName) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(nameHash(fileName)));
     const size_t kept = kMaxNameLength - 2 - 16 - kSuffix.size();
-    return "." + fileName.substr(0, kept) + "-" + hash + std::string(kSuffix);
+    std::string shortened = ".";
+    shortened.append(fileName, 0, kept).append("-").append(hash).append(kSuffix);
+    return shortened;
 }
 
 bool replaceFile(const std::string& target, const uint8_t* bytes, size_t size) {

@@ -40,7 +40,10 @@ std::string writeAnm(const Animation& animation) {
         const double values[6] = {frame.x, frame.y, frame.angle, frame.scaleX, frame.scaleY, frame.alpha};
         const int32_t words = std::clamp(frame.words, 2, 6);
         for (int32_t i = 0; i < words; ++i) {
-            text += (i > 0 ? " " : "") + anmNumber(values[i]);
+            if (i > 0) {
+                text += ' ';
+            }
+            text += anmNumber(values[i]);
         }
         text += "\n";
     }

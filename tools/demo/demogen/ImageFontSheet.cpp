@@ -182,7 +182,9 @@ std::string ImageFontSheet::descriptor(const std::string& sheetName) const {
             characters.push_back(*quoted(std::u16string(1, static_cast<char16_t>(cells[end].code))));
             widths.push_back(number(cells[end].width));
             advances.push_back(number(cells[end].advance));
-            offsets.push_back(u"(" + number(cells[end].xOffset) + u", 0)");
+            std::u16string offset = u"(";
+            offset.append(number(cells[end].xOffset)).append(u", 0)");
+            offsets.push_back(offset);
         }
         const std::u16string n = number(static_cast<int64_t>(row));
         text += u"Define Chars" + n + u" " + list(characters) + u";\n";

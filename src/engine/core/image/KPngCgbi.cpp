@@ -100,8 +100,8 @@ bool KPngCgbi::rewrite(const uint8_t* data, uint32_t size, std::vector<uint8_t>&
         error = "Not a PNG file";
         return false;
     }
+    png.assign(kSignature, kSignature + sizeof kSignature);
     png.reserve(size + kChunkOverhead + 6);
-    png.insert(png.end(), kSignature, kSignature + sizeof kSignature);
     ChunkWalker walker(data, size);
     Chunk chunk{};
     bool imageDataWritten = false;
