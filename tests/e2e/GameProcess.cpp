@@ -67,6 +67,28 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
     return pointers;
 }
 
+// The bytes of a file; none when it is not there (or no longer: a process's files in /proc).
+std::string ReadIfThere(const std::string& path) {
+    try {
+        return fixtures::readBytes(path);
+    } catch (const std::runtime_error&) {
+        return std::string();
+    }
+}
+
+// Whether a game of this user holds its single-instance socket (an abstract name, which the
+// kernel lists with a leading '@').
+bool InstanceSocketHeld() {
+    const std::string prefix = "@vellmarsh-instance-" + std::to_string(getuid()) + "-";
+    std::istringstream sockets(ReadIfThere("/proc/net/unix"));
+    for (std::string line; std::getline(sockets, line);) {
+        if (line.find(prefix) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Waits for this user's turn to run a game, at most limit; the lock file's descriptor, which holds
 // the turn until it is closed.
 int TakeTurn(std::chrono::seconds limit) {
@@ -84,16 +106,16 @@ int TakeTurn(std::chrono::seconds limit) {
         }
         std::this_thread::sleep_for(kPollStep * 4);
     }
-    return lockFile;
-}
-
-// The bytes of a file; none when it is not there (or no longer: a process's files in /proc).
-std::string ReadIfThere(const std::string& path) {
-    try {
-        return fixtures::readBytes(path);
-    } catch (const std::runtime_error&) {
-        return std::string();
+    // The game that had the turn before may have been reaped while the kernel still holds its
+    // instance socket; a game started then would hand over to it and end at once.
+    while (InstanceSocketHeld()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            close(lockFile);
+            throw std::runtime_error("another copy of the game runs as this user");
+        }
+        std::this_thread::sleep_for(kPollStep * 4);
     }
+    return lockFile;
 }
 
 // The path strace printed for a descriptor ("7</tmp/x/images>"), from the '<' at start.
