@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchAim.h"
 #include "game/world/CDrawWayPoint.h"
 #include "game/world/DepthSortedDraw.h"
 
@@ -36,17 +37,13 @@ void DepthSortedPass(benchmark::State& state) {
         DrawDepthSorted(nullptr, frame);
         benchmark::ClobberMemory();
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    const double perFrame = state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations()) : 0;
+    ReportAgainstAim(state, start, "ms_per_frame", kAimMilliseconds);
     bool sorted = true;
     for (size_t index = 1; index < frame.size(); ++index) {
         sorted = sorted && frame[index - 1]->GetSortY() <= frame[index]->GetSortY();
     }
     state.counters["drawables"] = kDrawables;
     state.counters["sorted"] = sorted ? 1 : 0;
-    state.counters["ms_per_frame"] = perFrame;
-    state.counters["aim_ms"] = kAimMilliseconds;
-    state.counters["within_aim"] = perFrame < kAimMilliseconds ? 1 : 0;
 }
 
 BENCHMARK(DepthSortedPass)->Unit(benchmark::kMicrosecond);

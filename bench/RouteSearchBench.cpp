@@ -241,7 +241,7 @@ void BoostDijkstra(benchmark::State& state, const std::string& name) {
     ReportAgreement(state, scenario);
 }
 
-#define ROUTE_BENCHMARKS(label)                                                           \
+#define ROUTE_BENCHMARKS(label)                                                         \
     BENCHMARK_CAPTURE(Ours, label, std::string(#label))->Unit(benchmark::kMicrosecond); \
     BENCHMARK_CAPTURE(BoostDijkstra, label, std::string(#label))->Unit(benchmark::kMicrosecond)
 

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchAim.h"
 #include "game/world/CFloatPoint.h"
 #include "game/world/CWalkPath.h"
 
@@ -24,7 +25,8 @@ std::vector<CFloatPoint> Zigzag() {
     std::vector<CFloatPoint> points = {{20, 300}};
     for (int32_t index = 1; index < kControlPoints; ++index) {
         const float side = index % 2 == 0 ? 1.0f : -1.0f;
-        points.push_back({points.back().x + segment * std::cos(turn), points.back().y + side * segment * std::sin(turn)});
+        points.push_back(
+                {points.back().x + segment * std::cos(turn), points.back().y + side * segment * std::sin(turn)});
     }
     return points;
 }
@@ -44,13 +46,9 @@ void WalkPathRebuild(benchmark::State& state) {
         length = path.GetLength();
         benchmark::DoNotOptimize(path.PointAt(0.5f, nullptr));
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    const double perPath = state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations()) : 0;
+    ReportAgainstAim(state, start, "ms_per_path", kAimMilliseconds);
     state.counters["length"] = length;
     state.counters["samples"] = static_cast<double>(samples);
-    state.counters["ms_per_path"] = perPath;
-    state.counters["aim_ms"] = kAimMilliseconds;
-    state.counters["within_aim"] = perPath < kAimMilliseconds ? 1 : 0;
 }
 
 BENCHMARK(WalkPathRebuild)->Unit(benchmark::kMicrosecond);

@@ -6,9 +6,8 @@ namespace {
 
 std::string Path(const std::string& image, int id, const std::string& links, const std::string& place,
                  const std::string& options = "") {
-    return "<Object image=\"images/paths/" + image + "\" id=\"" + std::to_string(id) + "\" linked_to_id=\"" +
-           links + "\" center_pos=\"" + place + "\"" + (options.empty() ? "" : " command_2=\"" + options + "\"") +
-           "/>";
+    return "<Object image=\"images/paths/" + image + "\" id=\"" + std::to_string(id) + "\" linked_to_id=\"" + links +
+           "\" center_pos=\"" + place + "\"" + (options.empty() ? "" : " command_2=\"" + options + "\"") + "/>";
 }
 
 // A grid of persons' way points, each linked to its right and lower neighbours.
