@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "game/app/CEmitterPool.h"
 #include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"

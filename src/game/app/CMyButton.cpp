@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
 
 namespace Lark {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "framework/ui/widgets/ScaledAlpha.h"
 
 namespace Lark {

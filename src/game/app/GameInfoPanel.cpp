@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
 
 namespace Lark {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/ImageUtilities.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/graphics/Transform.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameImageOps.h"
 #include "game/app/GameMaths.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "framework/core/LarkStrings.h"
-#include "framework/ui/fonts/ScanNumbers.h"
+#include "framework/core/ScanNumbers.h"
 
 namespace Lark {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/GameMarkupText.h"
 
 namespace Lark {

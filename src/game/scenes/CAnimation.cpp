@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "framework/core/LarkPaths.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Transform.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameMaths.h"
 #include "game/app/GameRules.h"

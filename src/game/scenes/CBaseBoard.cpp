@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CXmlNode.h"
 #include "game/app/GameRandom.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/CMyButton.h"

@@ -5,8 +5,8 @@
 
 #include "engine/core/video/KVideo.h"
 #include "framework/core/LarkPaths.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/NameTables.h"
 #include "game/scenes/CAnimation.h"

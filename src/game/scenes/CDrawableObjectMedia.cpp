@@ -2,7 +2,7 @@
 
 #include "engine/core/video/KVideo.h"
 #include "framework/core/LarkPaths.h"
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameNumberedFrames.h"
 #include "game/app/GameRandom.h"

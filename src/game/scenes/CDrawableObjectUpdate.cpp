@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameMaths.h"
 #include "game/app/GameRandom.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/app/ResourceManager.h"
 #include "framework/core/Color.h"
-#include "framework/core/ResourceManager.h"
 #include "framework/ui/fonts/FontRef.h"
 #include "framework/ui/graphics/AnimInfo.h"
 #include "framework/ui/graphics/ImageRef.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/app/ResourceManager.h"
+#include "framework/app/ResourceRecords.h"
 #include "framework/core/LarkStrings.h"
-#include "framework/core/ResourceManager.h"
-#include "framework/core/ResourceRecords.h"
 #include "support/FileRegistryScope.h"
 #include "support/ShownText.h"
 #include "support/TempFolder.h"

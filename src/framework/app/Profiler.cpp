@@ -1,10 +1,10 @@
-#include "framework/core/Profiler.h"
+#include "framework/app/Profiler.h"
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkFormat.h"
 
 namespace Lark {

@@ -1,4 +1,4 @@
-#include "framework/ui/fonts/ScanNumbers.h"
+#include "framework/core/ScanNumbers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,15 +1,15 @@
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 
 #include <algorithm>
 
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/KEngineThread.h"
 #include "engine/render/KWindow.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/core/LarkClipboard.h"
 #include "framework/core/LarkProperties.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MusicManager.h"
-#include "framework/core/ResourceManager.h"
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/fonts/LarkFont.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/app/ResourceManager.h"
+#include "framework/app/ResourceManagerException.h"
+#include "framework/app/ResourceRecords.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MusicManager.h"
-#include "framework/core/ResourceManager.h"
-#include "framework/core/ResourceManagerException.h"
-#include "framework/core/ResourceRecords.h"
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/fonts/FontTestSupport.h"

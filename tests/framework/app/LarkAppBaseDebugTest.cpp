@@ -7,9 +7,9 @@
 
 #include "AppTestSupport.h"
 #include "engine/core/KEngineSystem.h"
+#include "framework/app/Profiler.h"
+#include "framework/app/RateCounter.h"
 #include "framework/core/LarkStrings.h"
-#include "framework/core/Profiler.h"
-#include "framework/core/RateCounter.h"
 #include "support/FakeWindow.h"
 #include "support/ManualClock.h"
 

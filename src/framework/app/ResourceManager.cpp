@@ -1,12 +1,12 @@
-#include "framework/core/ResourceManager.h"
+#include "framework/app/ResourceManager.h"
 
 #include <string>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
+#include "framework/app/ResourceManagerException.h"
+#include "framework/app/ResourceRecords.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MusicManager.h"
-#include "framework/core/ResourceManagerException.h"
-#include "framework/core/ResourceRecords.h"
 #include "framework/core/SoundManager.h"
 #include "framework/core/XMLParser.h"
 #include "framework/ui/fonts/FontCache.h"

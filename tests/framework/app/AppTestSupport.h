@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "support/AppEnvironment.h"
 
 class FakeWindow;

@@ -1,8 +1,8 @@
-#include "framework/core/RateCounter.h"
+#include "framework/app/RateCounter.h"
 
 #include <utility>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkFormat.h"
 
 namespace Lark {

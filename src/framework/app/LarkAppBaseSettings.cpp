@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "engine/render/KWindow.h"
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkLog.h"
 #include "framework/core/LarkProperties.h"
 #include "framework/core/LarkPropertiesParser.h"

@@ -3,11 +3,11 @@
 
 #include "engine/core/KEngineSystem.h"
 #include "engine/render/KWindow.h"
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/core/LarkLog.h"
 #include "framework/core/LarkProperties.h"
 #include "framework/core/MusicManager.h"
-#include "framework/core/ResourceManager.h"
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/graphics/Graphics.h"

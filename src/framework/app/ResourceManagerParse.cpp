@@ -3,14 +3,14 @@
 #include <set>
 #include <string>
 
+#include "framework/app/ResourceManager.h"
+#include "framework/app/ResourceRecords.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
-#include "framework/core/ResourceManager.h"
-#include "framework/core/ResourceRecords.h"
+#include "framework/core/ScanNumbers.h"
+#include "framework/core/Truncate.h"
 #include "framework/core/XMLElement.h"
 #include "framework/core/XMLParser.h"
-#include "framework/ui/fonts/ScanNumbers.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

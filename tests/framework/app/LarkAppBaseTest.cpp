@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KEngineInput.h"
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/graphics/ImageCache.h"
 #include "platform/ui/SystemCursor.h"
 #include "support/FakeDesktop.h"

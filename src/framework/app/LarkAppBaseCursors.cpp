@@ -2,7 +2,7 @@
 
 #include "engine/core/KEngineInput.h"
 #include "engine/render/KWindow.h"
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "platform/ui/SystemCursor.h"
 #include "platform/window/WindowSystem.h"
 

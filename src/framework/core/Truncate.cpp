@@ -1,4 +1,4 @@
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 
 #include <algorithm>
 #include <cmath>

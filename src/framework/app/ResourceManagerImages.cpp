@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/core/LarkAppBase.h"
-#include "framework/core/ResourceManager.h"
-#include "framework/core/ResourceRecords.h"
-#include "framework/ui/fonts/ScanNumbers.h"
+#include "framework/app/LarkAppBase.h"
+#include "framework/app/ResourceManager.h"
+#include "framework/app/ResourceRecords.h"
+#include "framework/core/ScanNumbers.h"
 #include "framework/ui/graphics/ImageCache.h"
 #include "framework/ui/graphics/ImageUtilities.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/KEngineInput.h"
 #include "engine/render/KEngineEvent.h"
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/MusicSoundBase.h"
 #include "framework/ui/widgets/CRecordEvent.h"
 #include "framework/ui/widgets/WidgetManager.h"
