@@ -13,8 +13,8 @@
 #include "game/app/CEmitterPool.h"
 #include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
-#include "game/app/RecordedRandoms.h"
 #include "game/app/ResourceIndexes.h"
+#include "game/app/profile/RecordedRandoms.h"
 
 namespace platform::particles {
 class ParticleEmitter;

@@ -7,9 +7,9 @@
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Transform.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameMaths.h"
-#include "game/app/GameRules.h"
-#include "game/app/NameTables.h"
+#include "game/app/maths/GameMaths.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/rules/NameTables.h"
 #include "game/scenes/CBaseBoard.h"
 
 namespace {

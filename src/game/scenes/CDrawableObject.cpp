@@ -8,7 +8,7 @@
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/NameTables.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "platform/particles/ParticleEmitter.h"
