@@ -13,7 +13,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
-#include "game/app/GameXmlFile.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace {
 

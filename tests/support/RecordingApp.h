@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "support/RendererMakersScope.h"
 
 class FakeWindow;

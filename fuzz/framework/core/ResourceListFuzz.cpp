@@ -4,8 +4,8 @@
 #include <string>
 
 #include "files/FuzzFiles.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/core/LarkStrings.h"
-#include "framework/core/ResourceManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzfiles::ScratchFile scratch("resources", ".xml");

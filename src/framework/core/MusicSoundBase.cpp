@@ -1,6 +1,6 @@
 #include "framework/core/MusicSoundBase.h"
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkLog.h"
 #include "framework/core/SoundBackend.h"
 

@@ -1,6 +1,6 @@
 #include "framework/core/UserDataFolder.h"
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "platform/system/Folders.h"

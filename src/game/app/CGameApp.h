@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "game/app/CEmitterPool.h"
 #include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
-#include "game/app/RecordedRandoms.h"
 #include "game/app/ResourceIndexes.h"
+#include "game/app/profile/RecordedRandoms.h"
 
 namespace platform::particles {
 class ParticleEmitter;

@@ -3,10 +3,10 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CXmlAttribute.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/xml/CXmlAttribute.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "game/scenes/CBaseBoard.h"
 
 // The current board and the switch to the next one.

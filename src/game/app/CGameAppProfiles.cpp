@@ -1,5 +1,5 @@
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
+#include "game/app/profile/CProfileManager.h"
 
 namespace Lark {
 

@@ -6,9 +6,9 @@
 #include "framework/ui/widgets/CRecordEvent.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/RecordFiles.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/RecordFiles.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace Lark {
 

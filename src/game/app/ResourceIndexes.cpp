@@ -6,10 +6,10 @@
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkPaths.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace Lark {
 

@@ -9,9 +9,9 @@
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/ButtonListener.h"
 #include "framework/ui/widgets/Widget.h"
+#include "game/app/maths/CFloatPoint.h"
 #include "game/scenes/CBoardEmitter.h"
 #include "game/scenes/CSortedSpawnedEmitterInfo.h"
-#include "game/world/CFloatPoint.h"
 
 class CAnimation;
 namespace platform::particles {

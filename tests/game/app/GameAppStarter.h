@@ -8,9 +8,9 @@
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/CUserProfile.h"
-#include "game/app/CXmlNode.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/xml/CXmlNode.h"
 
 // Starts the game's application in the test's environment under a title no other test process
 // uses, so that the single-instance check passes.

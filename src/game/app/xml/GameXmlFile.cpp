@@ -1,0 +1,113 @@
+#include "game/app/xml/GameXmlFile.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "framework/core/LarkStrings.h"
+#include "game/app/xml/ReadDiskFile.h"
+#include "platform/system/FileReplace.h"
+#include "platform/system/XmlNesting.h"
+
+namespace Lark {
+
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone='no'?>\n";
+
+void AppendAttributes(const TiXmlElement& element, CXmlNode& node) {
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next()) {
+        const char* const name = attribute->Name();
+        const char* const value = attribute->Value();
+        node.SetAttribute(name != nullptr ? name : "", value != nullptr ? value : "");
+    }
+}
+
+}  // namespace
+
+void ConvertTinyXmlNodes(const TiXmlNode* first, CXmlNode*& parent) {
+    for (const TiXmlNode* source = first; source != nullptr; source = source->NextSibling()) {
+        const TiXmlElement* const element = source->ToElement();
+        if (element == nullptr) {
+            continue;
+        }
+        const char* const tag = element->Value();
+        CXmlNode* node = nullptr;
+        if (parent == nullptr) {
+            parent = new CXmlNode(tag != nullptr ? tag : "");
+            node = parent;
+        } else {
+            node = parent->AddChild(tag != nullptr ? tag : "");
+        }
+        AppendAttributes(*element, *node);
+        if (element->FirstChild() != nullptr) {
+            ConvertTinyXmlNodes(element->FirstChild(), node);
+        }
+    }
+}
+
+void ConvertToTinyXml(const CXmlNode& node, TiXmlNode& parent) {
+    TiXmlElement element(node.name.c_str());
+    for (int32_t i = 0; i < node.GetAttributeCount(); ++i) {
+        const CXmlAttribute& attribute = *node.GetAttribute(i);
+        element.SetAttribute(attribute.name, attribute.value);
+    }
+    TiXmlNode* const added = parent.InsertEndChild(element);
+    if (added == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < node.GetChildCount(); ++i) {
+        ConvertToTinyXml(*node.GetChild(i), *added);
+    }
+}
+
+std::unique_ptr<CXmlNode> LoadXmlFile(std::string_view path) {
+    std::string bytes;
+    if (!ReadDiskFile(DiskPath(path), kMaxXmlFileSize, bytes) || bytes.empty() ||
+        !platform::xmlNestingFits(bytes, kMaxXmlDepth)) {
+        return nullptr;
+    }
+    TiXmlDocument document;
+    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error()) {
+        return nullptr;
+    }
+    const TiXmlElement* const rootElement = document.RootElement();
+    if (rootElement == nullptr) {
+        return nullptr;
+    }
+    CXmlNode* root = nullptr;
+    ConvertTinyXmlNodes(rootElement, root);
+    return std::unique_ptr<CXmlNode>(root);
+}
+
+std::unique_ptr<CXmlNode> LoadXmlFile(std::u16string_view path) {
+    const std::string narrow = NarrowString(path);
+    if (narrow.empty()) {
+        return nullptr;
+    }
+    return LoadXmlFile(std::string_view(narrow));
+}
+
+bool SaveXmlFile(std::string_view path, const CXmlNode& root) {
+    TiXmlDocument document;
+    ConvertToTinyXml(root, document);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    std::string text(kDeclaration);
+    text += printer.Str();
+    return platform::replaceFile(DiskPath(path), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+bool SaveXmlFile(std::u16string_view path, const CXmlNode& root) {
+    const std::string narrow = NarrowString(path);
+    if (narrow.empty()) {
+        return false;
+    }
+    return SaveXmlFile(std::string_view(narrow), root);
+}
+
+}  // namespace Lark
