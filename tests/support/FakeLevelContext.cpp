@@ -291,8 +291,8 @@ CPerson* FakeLevelContext::FindActiveRobber() {
     return nullptr;
 }
 
-CInteractionObj* FakeLevelContext::PickRandomReachableTarget(CPerson* person, CInteractionObj* except,
-                                                             bool onlyWorking, float minimumLength) {
+CInteractionObj* FakeLevelContext::PickRandomReachableTarget(CPerson* person, CInteractionObj* except, bool onlyWorking,
+                                                             float minimumLength) {
     log.record("PickRandomReachableTarget", person, except, onlyWorking, minimumLength);
     return nullptr;
 }

@@ -20,7 +20,8 @@ const std::vector<Lark::CImageInfo>& CachedFrames(const std::string& base) {
 
 }  // namespace
 
-CFrameSequence::CFrameSequence() : frames(&kNoFrames) {}
+CFrameSequence::CFrameSequence() : frames(&kNoFrames) {
+}
 
 bool CFrameSequence::Load(const std::string& base, bool withLoopFrame) {
     frames = &CachedFrames(base);

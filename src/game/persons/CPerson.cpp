@@ -14,9 +14,9 @@ namespace {
 // The images of the five directions that have frames, in the order of the walk and fright fields.
 constexpr const char* kDirections[] = {"up", "right_up", "right_down", "right", "down"};
 // The worker's action sets that it shows in all five directions.
-constexpr const char* kWorkerActions[] = {"fruits_bush", "chop_tree",      "build_building",  "build_building_down",
-                                          "digg_shovel", "work_hack",      "snow_cleaning",   "chop_lying_tree",
-                                          "fishing"};
+constexpr const char* kWorkerActions[] = {"fruits_bush",         "chop_tree",       "build_building",
+                                          "build_building_down", "digg_shovel",     "work_hack",
+                                          "snow_cleaning",       "chop_lying_tree", "fishing"};
 constexpr float kWorkerCelebrationStagger = 0.5f;
 constexpr float kSheriffIdleFactor = 0.55f;
 

@@ -13,7 +13,8 @@ CPersonBackAlpha::CPersonBackAlpha(const Lark::CImageInfo& frame, float x, float
       y(y),
       mirror(mirror),
       drawScale(drawScale),
-      drawShiftY(drawShiftY) {}
+      drawShiftY(drawShiftY) {
+}
 
 void CPersonBackAlpha::Draw(Lark::Graphics* g) {
     if (frame.image == nullptr) {
@@ -25,8 +26,9 @@ void CPersonBackAlpha::Draw(Lark::Graphics* g) {
     Lark::Transform transform;
     transform.Scale(drawScale * mirror, drawScale);
     const float drawX = static_cast<float>(Lark::TruncateToInt(x + static_cast<float>(frame.offsetX) * mirror));
-    const float drawY =
-            static_cast<float>(Lark::TruncateToInt(y - static_cast<float>(drawShiftY) + static_cast<float>(frame.offsetY)));
-    g->DrawImageTransform(frame.image, &transform, frame.sourceRect, drawX, drawY);
+    const float drawY = static_cast<float>(
+            Lark::TruncateToInt(y - static_cast<float>(drawShiftY) + static_cast<float>(frame.offsetY)));
+    transform.Translate(drawX, drawY);
+    g->DrawImageTransform(frame.image, &transform, frame.sourceRect, 0, 0);
     g->SetTintImages(false);
 }

@@ -10,7 +10,8 @@
 class CPersonBackAlpha : public CDrawableDummy {
 public:
     // alpha starts at the rules' trail start alpha.
-    CPersonBackAlpha(const Lark::CImageInfo& frame, float x, float y, float mirror, float drawScale, int32_t drawShiftY);
+    CPersonBackAlpha(const Lark::CImageInfo& frame, float x, float y, float mirror, float drawScale,
+                     int32_t drawShiftY);
 
     // The frame tinted white at the alpha, scaled by (drawScale x mirror, drawScale).
     void Draw(Lark::Graphics* g) override;

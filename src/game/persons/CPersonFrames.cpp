@@ -54,7 +54,8 @@ bool CPerson::WrapFrame() {
         if (currentSet->looped == 0) {
             framePosition = count - 1;
         } else if (currentSet->loopFrame > 0) {
-            framePosition = currentSet->loopFrame < currentSet->GetCount() ? static_cast<float>(currentSet->loopFrame) : 0;
+            framePosition =
+                    currentSet->loopFrame < currentSet->GetCount() ? static_cast<float>(currentSet->loopFrame) : 0;
         } else {
             framePosition -= count;
             // A position many sets past the end (a huge frame rate) wraps at once.
@@ -203,7 +204,8 @@ void CPerson::Draw(Lark::Graphics* g) {
         return;
     }
     const int32_t frameIndex = Lark::TruncateToInt(framePosition);
-    if (framePosition >= 0 && frameIndex < currentSet->GetCount() && currentSet->GetFrame(frameIndex).image != nullptr) {
+    if (framePosition >= 0 && frameIndex < currentSet->GetCount() &&
+        currentSet->GetFrame(frameIndex).image != nullptr) {
         const Lark::CImageInfo& frame = currentSet->GetFrame(frameIndex);
         g->SetDrawMode(Lark::Graphics::DrawModeNormal);
         g->SetTintImages(alpha < 1);
@@ -213,14 +215,16 @@ void CPerson::Draw(Lark::Graphics* g) {
         transform.Scale(settings->drawScale * mirror, settings->drawScale);
         const auto drawX = static_cast<float>(
                 Lark::TruncateToInt(x + static_cast<float>(frame.offsetX) * mirror + Lark::gScreenShake.x));
-        const auto drawY = static_cast<float>(Lark::TruncateToInt(
-                y + static_cast<float>(frame.offsetY) - static_cast<float>(settings->drawShiftY) + Lark::gScreenShake.y));
-        g->DrawImageTransform(frame.image, &transform, frame.sourceRect, drawX, drawY);
+        const auto drawY = static_cast<float>(Lark::TruncateToInt(y + static_cast<float>(frame.offsetY) -
+                                                                  static_cast<float>(settings->drawShiftY) +
+                                                                  Lark::gScreenShake.y));
+        transform.Translate(drawX, drawY);
+        g->DrawImageTransform(frame.image, &transform, frame.sourceRect, 0, 0);
         if (highlight > 0) {
             g->SetDrawMode(Lark::Graphics::DrawModeAdditive);
             g->SetTintImages(true);
             g->SetColor(Lark::Color(255, 255, 255, Lark::TruncateToInt(alpha * 255 * highlight)));
-            g->DrawImageTransform(frame.image, &transform, frame.sourceRect, drawX, drawY);
+            g->DrawImageTransform(frame.image, &transform, frame.sourceRect, 0, 0);
         }
         g->SetDrawMode(Lark::Graphics::DrawModeNormal);
         g->SetTintImages(false);

@@ -65,7 +65,10 @@ void CBuilding::ParseCommandString() {
                  b.settings.foodRepairCost = Lark::ReadDecimalInt(v[1]);
                  b.settings.woodRepairCost = Lark::ReadDecimalInt(v[2]);
              }},
-            {"force_interaction_direction", 1, [](CBuilding& b, const std::string* v) { b.forcedDirection = v[0]; }},
+            {"force_interaction_direction", 1,
+             [](CBuilding& b, const std::string* v) {
+                 b.forcedDirection = v[0];
+             }},
     };
     size_t index = 0;
     while (index < words.size()) {

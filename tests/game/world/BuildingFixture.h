@@ -27,8 +27,8 @@ protected:
     static std::string Object(const std::string& image, float x, float y, const std::string& more = "");
     // A level scene object of 128 x 128 pixels centred at (x, y) with the "command_2" text.
     Lark::CDrawableObject& SceneObject(float x, float y, const std::string& command = "");
-    std::unique_ptr<CBuilding> Build(const std::string& type, const std::string& state, float x = 300,
-                                     float y = 400, const std::string& command = "");
+    std::unique_ptr<CBuilding> Build(const std::string& type, const std::string& state, float x = 300, float y = 400,
+                                     const std::string& command = "");
     // A way point of the level at (x, y).
     CWayPoint& WayPoint(float x, float y, bool blocked = false, int32_t id = 0);
 

@@ -257,8 +257,8 @@ TEST_F(BuildingTest, AWorkPointWithoutWayPointIsSafeToRecheck) {
 }
 
 TEST_F(BuildingTest, TheHudIconFollowsStateLevelAndDepletion) {
-    for (const char* folder : {"building_place", "building_place_2", "broken", "stay", "stay_level_2", "empty",
-                               "empty_level_2"}) {
+    for (const char* folder :
+         {"building_place", "building_place_2", "broken", "stay", "stay_level_2", "empty", "empty_level_2"}) {
         Image(std::string("images/buildings/farm/") + folder + "/hud_icon.png", 48, 48);
     }
     Image("images/buildings/luggage/hud_icon.png", 48, 48);
@@ -334,8 +334,9 @@ TEST_F(BuildingTest, TheGlowAddsPulseAndHoverAndNeverPassesFullHighlight) {
         float hover;
         float highlight;
     };
-    for (const Case& c : {Case{0.1f, 0.2f, (0.1f + 0.2f) * 255.0f}, Case{0.3f, 120.0f / 255, (0.3f + 120.0f / 255) * 255},
-                          Case{0.8f, 120.0f / 255, 255}, Case{2, 2, 255}}) {
+    for (const Case& c :
+         {Case{0.1f, 0.2f, (0.1f + 0.2f) * 255.0f}, Case{0.3f, 120.0f / 255, (0.3f + 120.0f / 255) * 255},
+          Case{0.8f, 120.0f / 255, 255}, Case{2, 2, 255}}) {
         farm->pulse->value = c.pulse;
         farm->hoverAlpha = c.hover;
         level.log.clear();

@@ -23,8 +23,8 @@ protected:
                                     "images/hud/progress_full_hammer", "images/hud/progress_full_hourglass"}) {
             Image(std::string(picture) + ".png", 24, 24);
         }
-        for (const char* type : {"gold_mine_mirror", "camp", "research_point", "indian_hut", "farm", "bridge", "lodge",
-                                 "neighbor"}) {
+        for (const char* type :
+             {"gold_mine_mirror", "camp", "research_point", "indian_hut", "farm", "bridge", "lodge", "neighbor"}) {
             for (const char* folder : {"stay", "building_place", "broken"}) {
                 Layout(type, folder, Object("images/markers/path", 64, 124));
             }
@@ -80,7 +80,8 @@ TEST_F(CBuildingConstruction, TypeAndStartStateChooseSettingsLayoutAndInteractio
         EXPECT_EQ(building->typeName, c.type);
         EXPECT_EQ(building->baseType, c.baseType);
         ASSERT_NE(building->layoutBoard, nullptr);
-        EXPECT_EQ(building->layoutBoard->GetPath(), std::string("data/buildings/") + c.type + "/" + c.folder + "/back.xml");
+        EXPECT_EQ(building->layoutBoard->GetPath(),
+                  std::string("data/buildings/") + c.type + "/" + c.folder + "/back.xml");
         EXPECT_EQ(building->state, c.built);
         EXPECT_EQ(building->GetActionName(), c.interaction);
         EXPECT_EQ(building->heroWorks, c.heroWorks);
@@ -88,9 +89,11 @@ TEST_F(CBuildingConstruction, TypeAndStartStateChooseSettingsLayoutAndInteractio
         EXPECT_EQ(building->settings.spawnLead, c.spawnLead);
         EXPECT_EQ(building->IsResidence(), c.residence);
         EXPECT_EQ(building->builtPreview != nullptr, c.preview);
-        const auto picture = [this](const char* name) { return app.GetImage(name, false).image; };
-        EXPECT_EQ(building->workerCostImage.image, picture(c.heroWorks ? "images/buildings/main_person_icon"
-                                                                       : "images/buildings/worker_icon"));
+        const auto picture = [this](const char* name) {
+            return app.GetImage(name, false).image;
+        };
+        EXPECT_EQ(building->workerCostImage.image,
+                  picture(c.heroWorks ? "images/buildings/main_person_icon" : "images/buildings/worker_icon"));
         EXPECT_EQ(building->progressIcon.image, picture(building->IsBuilt() ? "images/hud/progress_full_hourglass"
                                                                             : "images/hud/progress_full_hammer"));
         EXPECT_EQ(building->progressIconCopy.image, building->progressIcon.image);
@@ -239,12 +242,14 @@ TEST_F(CBuildingOptions, OptionsTakeTheirWordsAndShortOrUnknownOnesAreDropped) {
     const auto repairCosts = [](const CBuilding& b) {
         return b.settings.goldRepairCost * 10000 + b.settings.foodRepairCost * 100 + b.settings.woodRepairCost;
     };
-    const auto limit = [](const CBuilding& b) { return b.settings.spawnResourceCountBeforeEmpty; };
+    const auto limit = [](const CBuilding& b) {
+        return b.settings.spawnResourceCountBeforeEmpty;
+    };
     const std::vector<Case> cases = {
-            {"workers_inside_icon_shift   5  -3 dialog_by_click d1", [](const CBuilding& b) { return b.workersIconShiftX; },
-             5},
-            {"workers_inside_icon_shift   5  -3 dialog_by_click d1", [](const CBuilding& b) { return b.workersIconShiftY; },
-             -3},
+            {"workers_inside_icon_shift   5  -3 dialog_by_click d1",
+             [](const CBuilding& b) { return b.workersIconShiftX; }, 5},
+            {"workers_inside_icon_shift   5  -3 dialog_by_click d1",
+             [](const CBuilding& b) { return b.workersIconShiftY; }, -3},
             {"workers_inside_icon_shift   5  -3 dialog_by_click d1",
              [](const CBuilding& b) { return b.clickDialog == "d1"; }, 1},
             {"build_cost 10 20", buildCosts, 10203},
@@ -287,8 +292,9 @@ TEST_F(CBuildingOptions, ALongTimeBuildingOwesWhatItsBuildCostsSay) {
     };
     for (const Case& c : cases) {
         const std::unique_ptr<CBuilding> building = Build("fallen_tree", "not_build", 300, 400, c.command);
-        EXPECT_EQ((std::vector<int32_t>{building->owedGold, building->owedFood, building->owedWood, building->owedCoal}),
-                  c.owed)
+        EXPECT_EQ(
+                (std::vector<int32_t>{building->owedGold, building->owedFood, building->owedWood, building->owedCoal}),
+                c.owed)
                 << c.command;
         EXPECT_EQ((std::vector<int32_t>{building->undisplayedGold, building->undisplayedFood, building->undisplayedWood,
                                         building->undisplayedCoal}),
@@ -328,7 +334,8 @@ TEST_F(CBuildingOptions, AMirroredGoldMineTurnsItsSpawnShiftAndAnOptionReplacesI
     const std::unique_ptr<CBuilding> mirrored = Build("gold_mine_mirror", "stay");
     EXPECT_EQ(mirrored->settings.spawnShiftX, -7);
     EXPECT_TRUE(mirrored->isMirror);
-    const std::unique_ptr<CBuilding> shifted = Build("gold_mine_mirror", "stay", 300, 400, "spawn_resource_unical_shift 3 4");
+    const std::unique_ptr<CBuilding> shifted =
+            Build("gold_mine_mirror", "stay", 300, 400, "spawn_resource_unical_shift 3 4");
     EXPECT_EQ(shifted->spawnShiftX, 3);
     EXPECT_EQ(shifted->settings.spawnShiftX, -7);
 }
