@@ -198,8 +198,9 @@ Canvas drawPicture(Faces& faces, const Picture& p) {
 std::pair<int32_t, int32_t> directionOf(const std::string& name) {
     const size_t slash = name.rfind('/');
     const size_t start = slash == std::string::npos || slash == 0 ? std::string::npos : name.rfind('/', slash - 1);
-    const std::string folder =
-            slash == std::string::npos ? "" : name.substr(start == std::string::npos ? 0 : start + 1, slash - start - 1);
+    const std::string folder = slash == std::string::npos
+                                       ? ""
+                                       : name.substr(start == std::string::npos ? 0 : start + 1, slash - start - 1);
     const auto is = [&folder](const std::string& end) {
         return folder == end || endsWith(folder, "_" + end);
     };
@@ -369,7 +370,8 @@ bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const
         for (size_t i = 0; i < entries.size(); ++i) {
             const demogen::AtlasPacker::Place& place = packer.places()[i];
             const Picture& entry = entries[i];
-            sheet.draw(entry.files > 0 ? drawFrame(faces, entry, entry.frameIndex, entry.files) : drawPicture(faces, entry),
+            sheet.draw(entry.files > 0 ? drawFrame(faces, entry, entry.frameIndex, entry.files)
+                                       : drawPicture(faces, entry),
                        place.x, place.y);
             description += "  <inf n=\"" + entries[i].name + "\" r=\"" + std::to_string(place.x) + " " +
                            std::to_string(place.y) + " " + std::to_string(place.width) + " " +
