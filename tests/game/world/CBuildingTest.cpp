@@ -73,6 +73,8 @@ TEST_F(CBuildingConstruction, TypeAndStartStateChooseSettingsLayoutAndInteractio
             {"farm", "not_build", "farm", "building_place", CBuildingState::NotBuilt, "farm_build", false, 0, 2.6f,
              false, true},
             {"bridge", "broken", "bridge", "broken", CBuildingState::Broken, "bridge_build", false, 0, 0, false, false},
+            // No layout files: an empty layout of the same path, and the defaults of the rules.
+            {"ghost", "stay", "ghost", "stay", CBuildingState::Idle, "build_building", false, 0, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.state);
