@@ -56,9 +56,7 @@ public:
     }
 
     // What the cache of sets and the picture loads hold; a miss changes one of them.
-    int64_t Loaded() const {
-        return static_cast<int64_t>(Lark::gNumberedFramesCache.size()) + app.GetImageLoadCount();
-    }
+    int64_t Loaded() const { return static_cast<int64_t>(Lark::gNumberedFramesCache.size()) + app.GetImageLoadCount(); }
 
     Lark::CGameApp app;
     bool ok = false;

@@ -1,5 +1,5 @@
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "support/FuzzSeeds.h"
 
@@ -10,7 +10,8 @@ std::vector<FuzzSeed> makeFuzzSeeds() {
             TextSeed("costs", "build_cost 10 20 30 repair_cost 1 2 3 spawn_resource_count_before_empty 4"),
             TextSeed("re_read", "build_cost force_interaction_direction up"),
             TextSeed("unknown_first", "foo spawn_resource_count_before_empty 3"),
-            TextSeed("numbers", "spawn_resource_unical_shift 1e39 -nan spawn_resource_count_before_empty 99999999999abc"),
+            TextSeed("numbers",
+                     "spawn_resource_unical_shift 1e39 -nan spawn_resource_count_before_empty 99999999999abc"),
             TextSeed("two_dialogs", " dialog_by_click a dialog_by_click b force_interaction_direction"),
             TextSeed("blanks", "      "),
     };

@@ -98,12 +98,25 @@ protected:
         return folder.rfind("building_process", 0) == 0 || folder == "repair_process" || folder == "upgrade_process";
     }
 
-    // What is wrong with the layouts of the placement, as the game reads them.
+    // Looks whose HUD icon the info panel shows: places, broken, built and empty ones.
+    static bool HasHudIcon(const std::string& folder) {
+        return folder.rfind("building_place", 0) == 0 || folder == "broken" || folder.rfind("stay", 0) == 0 ||
+               folder.rfind("empty", 0) == 0;
+    }
+
+    // What is wrong with the layouts of the placement, as the game reads them, and with the HUD
+    // icons of its looks (one for every piece of luggage).
     std::vector<std::string> LayoutProblems(const Placement& placement) {
         std::vector<std::string> problems;
+        const bool luggage = Lark::GetBuildingBaseType(placement.type) == "luggage";
         for (const std::string& folder : ReachableLayouts(placement.type, placement.state)) {
             const std::string path = "data/buildings/" + placement.type + "/" + folder + "/back.xml";
             const std::string what = placement.where + " " + placement.type + " (" + placement.state + "): " + path;
+            const std::string icon = luggage ? "images/buildings/luggage/hud_icon"
+                                             : "images/buildings/" + placement.type + "/" + folder + "/hud_icon";
+            if (HasHudIcon(folder) && !demo::pictureExists(icon)) {
+                problems.push_back(what + " has no HUD icon " + icon);
+            }
             if (Lark::LoadXmlFile(path) == nullptr) {
                 problems.push_back(what + " is missing");
                 continue;
