@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "BenchAim.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
@@ -34,6 +33,33 @@ namespace {
 constexpr int32_t kWorkers = 40;
 constexpr double kAimMillisecondsPerWorker = 0.05;
 constexpr double kAimMillisecondsPerBuilding = 1.0;
+
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+// Adds the time from its making to its end to the total: only what is made is timed, not what is
+// thrown away.
+class Stopwatch {
+public:
+    explicit Stopwatch(Milliseconds& total) : total(total), start(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() { total += std::chrono::steady_clock::now() - start; }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+private:
+    Milliseconds& total;
+    std::chrono::steady_clock::time_point start;
+};
+
+// The time per item made, in milliseconds under the name, beside its aim ("aim_ms", and
+// "within_aim" 1 when under it).
+void ReportPerItem(benchmark::State& state, Milliseconds total, int64_t itemsPerIteration, const std::string& name,
+                   double aimMilliseconds) {
+    const int64_t items = static_cast<int64_t>(state.iterations()) * itemsPerIteration;
+    const double perItem = items > 0 ? total.count() / static_cast<double>(items) : 0;
+    state.counters[name] = perItem;
+    state.counters["aim_ms"] = aimMilliseconds;
+    state.counters["within_aim"] = perItem < aimMilliseconds ? 1 : 0;
+}
 
 // The demo's program folder with the game started on it and a level of a few way points.
 class DemoLevel : public AppEnvironment {
@@ -77,22 +103,18 @@ void BM_WorkersAfterTheFirst(benchmark::State& state) {
     const int64_t before = demo.Loaded();
     std::vector<std::unique_ptr<CPerson>> workers;
     workers.reserve(kWorkers);
-    const auto start = std::chrono::steady_clock::now();
+    Milliseconds made;
     for (auto _ : state) {
-        for (int32_t index = 0; index < kWorkers; ++index) {
-            workers.push_back(std::make_unique<CPerson>(&demo.level, nullptr, "worker", nullptr));
+        {
+            const Stopwatch stopwatch(made);
+            for (int32_t index = 0; index < kWorkers; ++index) {
+                workers.push_back(std::make_unique<CPerson>(&demo.level, nullptr, "worker", nullptr));
+            }
+            benchmark::DoNotOptimize(workers.back()->stay.frames);
         }
-        benchmark::DoNotOptimize(workers.back()->stay.frames);
-        state.PauseTiming();
         workers.clear();
-        state.ResumeTiming();
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    const double perWorker =
-            state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations() * kWorkers) : 0;
-    state.counters["ms_per_worker"] = perWorker;
-    state.counters["aim_ms"] = kAimMillisecondsPerWorker;
-    state.counters["within_aim"] = perWorker < kAimMillisecondsPerWorker ? 1 : 0;
+    ReportPerItem(state, made, kWorkers, "ms_per_worker", kAimMillisecondsPerWorker);
     state.counters["frame_sets_cached"] = static_cast<double>(sets);
     state.counters["first_worker_loads"] = static_cast<double>(before - empty);
     state.counters["cache_misses"] = static_cast<double>(demo.Loaded() - before);
@@ -132,22 +154,24 @@ void BM_DemoBuildings(benchmark::State& state) {
     Lark::CDrawableObject place("", nullptr);
     place.SetPosition(460, 400);
     int64_t workPoints = 0;
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<CBuilding>> made;
+    made.reserve(buildings.size());
+    Milliseconds building;
     for (auto _ : state) {
-        workPoints = 0;
-        for (const auto& [type, startState] : buildings) {
-            const CBuilding building(&place, type, startState, &demo.level);
-            workPoints += static_cast<int64_t>(building.wayPoints.size());
+        {
+            const Stopwatch stopwatch(building);
+            for (const auto& [type, startState] : buildings) {
+                made.push_back(std::make_unique<CBuilding>(&place, type, startState, &demo.level));
+            }
         }
+        workPoints = 0;
+        for (const std::unique_ptr<CBuilding>& one : made) {
+            workPoints += static_cast<int64_t>(one->wayPoints.size());
+        }
+        made.clear();
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    const double perBuilding =
-            state.iterations() > 0 && !buildings.empty()
-                    ? elapsed.count() / static_cast<double>(state.iterations() * static_cast<int64_t>(buildings.size()))
-                    : 0;
-    state.counters["ms_per_building"] = perBuilding;
-    state.counters["aim_ms"] = kAimMillisecondsPerBuilding;
-    state.counters["within_aim"] = perBuilding < kAimMillisecondsPerBuilding ? 1 : 0;
+    ReportPerItem(state, building, static_cast<int64_t>(buildings.size()), "ms_per_building",
+                  kAimMillisecondsPerBuilding);
     state.counters["buildings"] = static_cast<double>(buildings.size());
     state.counters["work_points"] = static_cast<double>(workPoints);
 }

@@ -136,6 +136,15 @@ protected:
         return problems;
     }
 
+    std::vector<std::string> LayoutProblems(const std::vector<Placement>& placements) {
+        std::vector<std::string> problems;
+        for (const Placement& placement : placements) {
+            const std::vector<std::string> found = LayoutProblems(placement);
+            problems.insert(problems.end(), found.begin(), found.end());
+        }
+        return problems;
+    }
+
     // The building types placed on the levels' maps with their start states, as the level reads
     // them from the images of its objects.
     static std::vector<Placement> MapPlacements() {
@@ -184,11 +193,7 @@ TEST_F(DemoBuildings, EveryLayoutFolderHasTheLooksItsStartStatesReach) {
         }
     }
     EXPECT_GE(placements.size(), 10u);
-    std::vector<std::string> offenders;
-    for (const Placement& placement : placements) {
-        const std::vector<std::string> problems = LayoutProblems(placement);
-        offenders.insert(offenders.end(), problems.begin(), problems.end());
-    }
+    const std::vector<std::string> offenders = LayoutProblems(placements);
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 
@@ -197,11 +202,7 @@ TEST_F(DemoBuildings, EveryBuildingOnTheMapsHasTheLooksItCanReach) {
     if (placements.empty()) {
         GTEST_SKIP() << "the levels' maps are not shipped yet";
     }
-    std::vector<std::string> offenders;
-    for (const Placement& placement : placements) {
-        const std::vector<std::string> problems = LayoutProblems(placement);
-        offenders.insert(offenders.end(), problems.begin(), problems.end());
-    }
+    const std::vector<std::string> offenders = LayoutProblems(placements);
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 

@@ -9,25 +9,16 @@
 #include "game/persons/PersonFixture.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/SceneObjectFixture.h"
-#include "game/world/CInteractionObj.h"
+#include "game/world/PlainTarget.h"
 
 // The animation machinery of persons: wrapping, frame actions and their sounds, trail copies and
 // the drawing of the current frame.
 namespace {
 
 // A job that hides its workers as the test says.
-class Job : public CInteractionObj {
+class Job : public PlainTarget {
 public:
-    Job() : CInteractionObj(0, 0, "farm") {}
-    bool CanInteract(bool, bool, bool) override { return true; }
-    bool DoWork(CPerson*) override { return false; }
-    std::string GetActionName() override { return "build_building"; }
-    void PayForAction(CActionKind) override {}
-    void RefundAction(CActionKind) override {}
-    void DrawOverSceneObject(Lark::Graphics*) override {}
-    void DrawQueueMarker(Lark::Graphics*) override {}
-    int32_t GetObjectKind() override { return 0; }
-    void RebuildInteractionPoints() override {}
+    Job() : PlainTarget(0, 0, "farm") {}
     bool IsWorkerShownAtWork() override { return workerShown; }
     bool IsExtraWorkerShownAtWork() override { return extraShown; }
     void SpawnWorkEffect(Lark::CBaseBoard* board, float x, float y) override {
