@@ -217,6 +217,28 @@ TEST_F(CBuildingConstruction, TheFiveAnswersOfTheLevelStart) {
     EXPECT_FALSE(camp->IsResearchPoint());
 }
 
+TEST_F(CBuildingConstruction, ResidentCountersStartAtOneAndAreNotClamped) {
+    const std::unique_ptr<CBuilding> camp = Build("camp", "stay");
+    camp->RemoveIncomingResident("worker");
+    camp->RemovePersonInside("worker");
+    EXPECT_TRUE(camp->incomingResidents.empty());
+    EXPECT_TRUE(camp->personsInside.empty());
+    camp->AddIncomingResident("worker");
+    camp->AddIncomingResident("worker");
+    camp->AddIncomingResident("main_person");
+    camp->RemoveIncomingResident("main_person");
+    camp->RemoveIncomingResident("main_person");
+    EXPECT_EQ(camp->incomingResidents, (std::map<std::string, int32_t>{{"main_person", -1}, {"worker", 2}}));
+    camp->AddPersonInside("sheriff");
+    camp->RemovePersonInside("sheriff");
+    camp->AddPersonInside("worker");
+    EXPECT_EQ(camp->personsInside, (std::map<std::string, int32_t>{{"sheriff", 0}, {"worker", 1}}));
+    camp->SetResidentCount("worker", 7);
+    camp->SetResidentCount("sheriff", -2);
+    EXPECT_EQ(camp->residentCounts,
+              (std::map<std::string, int32_t>{{"main_person", 1}, {"sheriff", -2}, {"worker", 7}}));
+}
+
 class CBuildingOptions : public BuildingTest {
 protected:
     CBuildingOptions() {
