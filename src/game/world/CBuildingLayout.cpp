@@ -1,6 +1,6 @@
 // The building's layout boards: loading them with their markers, the work points they give, and
 // the HUD icon of each look.
-#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/LarkFormat.h"
