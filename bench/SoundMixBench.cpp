@@ -28,6 +28,8 @@ const std::vector<std::vector<int16_t>>& sources() {
                 state = state * 1664525u + 1013904223u;
                 sample = static_cast<int16_t>(static_cast<int32_t>(state >> 21) - 1024);
             }
+            // Each starts at silence, so the mixer plays it at its level from the first frame.
+            samples[0] = samples[1] = 0;
         }
         return all;
     }();
