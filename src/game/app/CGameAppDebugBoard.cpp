@@ -35,8 +35,7 @@ void CGameApp::RunDebugBoardLoader() {
         return;
     }
     debugBoardKeyHeld = true;
-    const platform::OpenFileRequest request{NarrowString(gStartFolder) + "/data", "xml", "*.xml",
-                                            kDebugBoardVariable};
+    const platform::OpenFileRequest request{NarrowString(gStartFolder) + "/data", "xml", "*.xml", kDebugBoardVariable};
     if (const std::optional<std::string> chosen = platform::chooseFileToOpen(request)) {
         LoadChosenBoard(*chosen);
     }

@@ -64,8 +64,8 @@ TEST(OpenFileDialog, AnInstalledHandlerAnswersUntilItIsRemoved) {
     const EnvironmentScope answer(kVariable, board.c_str());
     const EnvironmentScope noDesktop("SDL_VIDEODRIVER", "dummy");
     std::vector<platform::OpenFileRequest> asked;
-    const platform::OpenFileHandler previous =
-            platform::setOpenFileHandler([&asked](const platform::OpenFileRequest& request) -> std::optional<std::string> {
+    const platform::OpenFileHandler previous = platform::setOpenFileHandler(
+            [&asked](const platform::OpenFileRequest& request) -> std::optional<std::string> {
                 asked.push_back(request);
                 return "/elsewhere/level.xml";
             });
@@ -83,10 +83,10 @@ TEST(OpenFileDialog, AnInstalledHandlerAnswersUntilItIsRemoved) {
 class OpenFileDialogZenity : public ::testing::Test {
 protected:
     void Install(const std::string& printed, int status) {
-        const std::string script = "#!/bin/sh\n"
-                                   "for word in \"$@\"; do printf '%s\\n' \"$word\"; done > '" +
-                                   arguments() + "'\nprintf '%s' '" + printed + "'\nexit " + std::to_string(status) +
-                                   "\n";
+        const std::string script =
+                "#!/bin/sh\n"
+                "for word in \"$@\"; do printf '%s\\n' \"$word\"; done > '" +
+                arguments() + "'\nprintf '%s' '" + printed + "'\nexit " + std::to_string(status) + "\n";
         const fs::path path = tools.write("zenity", script);
         fs::permissions(path, fs::perms::owner_all);
         fs::remove(arguments());
@@ -121,9 +121,9 @@ TEST_F(OpenFileDialogZenity, OnADesktopZenityChoosesInTheInitialFolderWithTheFil
         Install(row.printed, row.status);
         EXPECT_EQ(platform::chooseFileToOpen(Request(program.path() / "data")), row.chosen)
                 << row.printed.substr(0, 80) << " " << row.status;
-        EXPECT_EQ(Lines(arguments()), (std::vector<std::string>{"--file-selection",
-                                                                "--filename=" + program.file("data") + "/",
-                                                                "--file-filter=xml | *.xml"}));
+        EXPECT_EQ(Lines(arguments()),
+                  (std::vector<std::string>{"--file-selection", "--filename=" + program.file("data") + "/",
+                                            "--file-filter=xml | *.xml"}));
     }
 }
 
