@@ -29,8 +29,8 @@ void CGameApp::RunDebugBoardLoader() {
         debugBoardKeyHeld = false;
         return;
     }
-    // A modal dialog keeps the key's release from the game; the chooser may answer at once, so
-    // the key opens it once per press.
+    // Once per press: a modal dialog takes the key's release, and a chooser that answers at once
+    // would otherwise open again at every update the key is still held.
     if (debugBoardKeyHeld || !IsWindowActive() || !gCanEnableF5) {
         return;
     }
