@@ -1,5 +1,6 @@
 #include "e2e/GameProcess.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -32,13 +33,23 @@ bool StartsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
+// Whether the options give the variable ("NAME=value") a value of their own.
+bool IsGiven(const std::string& variable, const GameOptions& options) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    return std::any_of(options.environment.begin(), options.environment.end(),
+                       [&](const std::string& given) { return StartsWith(given, name); });
+}
+
 // The environment of the game: the test's, with the home folder, the per-user data root and the
-// audio driver replaced, and no video driver forced.
-std::vector<std::string> GameEnvironment(const GameInstall& install, bool traced) {
+// audio driver replaced, no video driver forced, and the options' variables.
+std::vector<std::string> GameEnvironment(const GameInstall& install, const GameOptions& options) {
     std::vector<std::string> environment;
     std::string asanOptions;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
+        if (IsGiven(variable, options)) {
+            continue;
+        }
         if (StartsWith(variable, "ASAN_OPTIONS=")) {
             asanOptions = variable;
         } else if (!StartsWith(variable, "HOME=") && !StartsWith(variable, "XDG_DATA_HOME=") &&
@@ -46,7 +57,7 @@ std::vector<std::string> GameEnvironment(const GameInstall& install, bool traced
             environment.push_back(variable);
         }
     }
-    if (traced) {
+    if (options.traceFolders) {
         asanOptions += asanOptions.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
     }
     if (!asanOptions.empty()) {
@@ -55,6 +66,7 @@ std::vector<std::string> GameEnvironment(const GameInstall& install, bool traced
     environment.push_back("HOME=" + install.home().string());
     environment.push_back("XDG_DATA_HOME=" + (install.home() / ".local/share").string());
     environment.push_back("SDL_AUDIODRIVER=dummy");
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     return environment;
 }
 
@@ -144,7 +156,7 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     }
     command.push_back(install.executable().string());
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = GameEnvironment(install, options.traceFolders);
+    std::vector<std::string> environment = GameEnvironment(install, options);
     const std::vector<char*> argv = Pointers(command);
     const std::vector<char*> envp = Pointers(environment);
     const std::string folder = install.program().string();
@@ -323,6 +335,11 @@ bool GameProcess::MovePointer(int32_t x, int32_t y) const {
 
 bool GameProcess::Click(int32_t x, int32_t y) const {
     return MovePointer(x, y) && RunTool({"xdotool", "click", "1"}).status == 0;
+}
+
+bool GameProcess::PressKey(const std::string& key) const {
+    // xdotool holds a key for half the delay.
+    return RunTool({"xdotool", "key", "--delay", "200", key}).status == 0;
 }
 
 std::string GameProcess::Output() const {

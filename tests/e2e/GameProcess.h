@@ -8,6 +8,7 @@
 //     e2e::GameProcess game(install, {"record"});         // ./vellmarsh record
 //     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
 //     game.Click(512, 384);                            // left click, window coordinates (xdotool)
+//     game.PressKey("F5");                             // a key pressed and let go (xdotool)
 //     const auto shot = game.WaitForScreen([](const e2e::Screenshot& s) { return s.CountColours() > 1; });
 //     EXPECT_EQ(game.Quit(), 0) << game.Output();      // asks the game to close, as closing the window does
 //
@@ -41,6 +42,8 @@ struct GameOptions {
     std::chrono::seconds limit{120};
     // Runs the game under strace (LeakSanitizer, which cannot run under ptrace, is off).
     bool traceFolders = false;
+    // Variables given to the game ("NAME=value"), over the test's own.
+    std::vector<std::string> environment;
 };
 
 class GameProcess {
@@ -68,6 +71,9 @@ public:
     // Moves the pointer to a point of the window and clicks the left button there.
     bool Click(int32_t x, int32_t y) const;
     bool MovePointer(int32_t x, int32_t y) const;
+    // Presses a key (an X key name: "F5", "KP_Subtract") and lets it go about 100 ms later, so
+    // that several of the game's updates see it held.
+    bool PressKey(const std::string& key) const;
 
     // Asks the game to close (SIGTERM, which the game takes as the window's close) and waits for
     // it: its exit status (128 + the signal when a signal ended it); -1 when it had to be killed.

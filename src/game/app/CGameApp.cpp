@@ -27,6 +27,8 @@
 #include "game/app/GameProgressCircle.h"
 #include "game/app/GameRuleLookups.h"
 #include "game/app/GameRules.h"
+#include "game/scenes/CAnimationCache.h"
+#include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CParticleHost.h"
 #include "game/scenes/CScreenFader.h"
@@ -163,6 +165,7 @@ void CGameApp::Update() {
     }
     LarkAppBase::Update();
     RunGameSpeedUpdates();
+    RunDebugBoardLoader();
     ReadSpeedKeys();
 }
 
@@ -170,6 +173,9 @@ void CGameApp::RunGameSpeedUpdates() {
     WidgetManager* const manager = GetWidgetManager();
     if (manager == nullptr || !gameSpeed.RunsExtraUpdate(manager->GetUpdateCount())) {
         return;
+    }
+    if (currentBoard != nullptr) {
+        currentBoard->Update();
     }
     for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
         if (Dialog* const dialog = manager->GetDialog(slot)) {
@@ -242,6 +248,8 @@ void CGameApp::Shutdown() {
     ForgetInfoPanelImages();
     gNumberedFramesCache.clear();
     imageMap.clear();
+    CScreenFader::Destroy();
+    CAnimationCache::Destroy();
     texts.reset();
     placeholderImage.reset();
     for (const FontSlot slot : kFontDeletionOrder) {
@@ -250,7 +258,6 @@ void CGameApp::Shutdown() {
     emitterPool.Clear();
     emitterPool.SetManager(nullptr);
     particleManager.reset();
-    CScreenFader::Destroy();
 }
 
 void CGameApp::SetUpParticles(CParticleDevice& device) {

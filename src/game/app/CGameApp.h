@@ -229,6 +229,9 @@ private:
     void LoadResourceLists();
     void CopyMousePosition();
     void RunGameSpeedUpdates();
+    // F5 with the rule gCanEnableF5 (CGameAppDebugBoard.cpp).
+    void RunDebugBoardLoader();
+    void LoadChosenBoard(const std::string& chosen);
     void ReadSpeedKeys();
     void ReleaseCursorImages();
     // Shutdown's step: the current board leaves the widget tree and is deleted.
@@ -241,6 +244,8 @@ private:
     std::unique_ptr<CProfileManager> profileManager;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
+    // Set while the F5 that opened the board chooser is still held: one press, one chooser.
+    bool debugBoardKeyHeld = false;
     std::unique_ptr<platform::particles::ParticleHost> particleHost;
     std::unique_ptr<platform::particles::ParticleManager> particleManager;
     CEmitterPool emitterPool;
