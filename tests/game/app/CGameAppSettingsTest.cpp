@@ -8,6 +8,7 @@
 #include "game/app/GameXmlAttributes.h"
 #include "game/app/GameXmlFile.h"
 #include "support/AppEnvironment.h"
+#include "support/DamagedFiles.h"
 
 using Lark::CGameApp;
 
@@ -113,6 +114,37 @@ TEST_F(CGameAppSettings, FileValuesAndTheirGaps) {
         EXPECT_EQ(app.IsWindowed(), c.windowed) << c.xml;
         EXPECT_EQ(app.AreCustomCursorsEnabled(), c.cursors) << c.xml;
         EXPECT_EQ(app.MuteCount(), 0) << c.xml;
+    }
+}
+
+// A damaged file still gives the defaults, but the first write moves it aside before it writes a
+// new one, each damaged file to a name of its own.
+TEST_F(CGameAppSettings, ADamagedFileIsMovedAsideBeforeTheFirstWriteOverIt) {
+    WriteSettingsFile(R"(<root IsWindowed="1" MusicVolume="35" SfxVolume="90" Muted="0" WaitForVSync="1" )"
+                      R"(EnableCustomCursors="0" />)");
+    const std::string good = ReadSettingsFile();
+    const std::string file = SettingsFile().string();
+    const char* const suffixes[] = {".damaged", ".damaged.1", ".damaged.2"};
+    const std::vector<DamagedFile> damages = DamagedVersionsOf(good);
+    ASSERT_EQ(damages.size(), std::size(suffixes));
+    for (size_t i = 0; i < damages.size(); ++i) {
+        SCOPED_TRACE(damages[i].what);
+        WriteSettingsFile(damages[i].bytes);
+        engineLog.clear();
+        SettingsApp app;
+        app.ReadSettings();
+        EXPECT_EQ(app.GetMusicVolume(), 20);
+        EXPECT_FALSE(std::filesystem::exists(file + suffixes[i])) << "nothing moves before a write";
+        app.WriteSettings();
+        app.WriteSettings();
+        std::ifstream aside(file + suffixes[i], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damages[i].bytes);
+        EXPECT_FALSE(std::filesystem::exists(file + ".damaged." + std::to_string(i + 1)));
+        EXPECT_NE(Lark::LoadXmlFile(file), nullptr) << "a fresh file is written";
+        const std::vector<std::string> lines = engineLog.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("\"" + file + "\""), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("\"" + file + suffixes[i] + "\""), std::string::npos) << lines[0];
     }
 }
 
