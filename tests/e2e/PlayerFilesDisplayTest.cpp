@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,23 +38,23 @@ bool NotBlank(const e2e::Screenshot& shot) {
     return shot.CountColours() > 1;
 }
 
-// The lines of the text that hold every one of the parts.
-std::vector<std::string> LinesWith(const std::string& text, const std::vector<std::string>& parts) {
-    std::vector<std::string> found;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = text.substr(start, end - start);
-        bool holdsAll = true;
-        for (const std::string& part : parts) {
-            holdsAll = holdsAll && line.find(part) != std::string::npos;
-        }
-        if (holdsAll) {
-            found.push_back(line);
-        }
-        start = end + 1;
+// The lines of the text.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
     }
-    return found;
+    return lines;
+}
+
+// How many of the lines hold every one of the parts.
+size_t CountLinesWith(const std::string& text, const std::vector<std::string>& parts) {
+    const std::vector<std::string> lines = LinesOf(text);
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&parts](const std::string& line) {
+        return std::all_of(parts.begin(), parts.end(),
+                           [&line](const std::string& part) { return line.find(part) != std::string::npos; });
+    }));
 }
 
 // Starts the game, lets it show its first board and closes it as a player would.
@@ -73,8 +75,6 @@ TEST(PlayerFilesDisplay, DamagedProfilesAndSettingsAreKeptAsideBeforeTheGameWrit
     fs::create_directories(install.userFolder());
     const std::vector<DamagedFile> profileDamages = DamagedVersionsOf(kProfiles);
     const std::vector<DamagedFile> settingsDamages = DamagedVersionsOf(kSettings);
-    const char* const suffixes[] = {".damaged", ".damaged.1", ".damaged.2"};
-    ASSERT_EQ(profileDamages.size(), std::size(suffixes));
     for (size_t i = 0; i < profileDamages.size(); ++i) {
         SCOPED_TRACE(profileDamages[i].what);
         const fs::path profiles = install.userFolder() / "profiles.xml";
@@ -82,15 +82,9 @@ TEST(PlayerFilesDisplay, DamagedProfilesAndSettingsAreKeptAsideBeforeTheGameWrit
         fixtures::writeBytes(profiles.string(), profileDamages[i].bytes);
         fixtures::writeBytes(settings.string(), settingsDamages[i].bytes);
 
-        const std::string output = PlayAndQuit(install);
-        for (const auto& [file, damaged] :
-             {std::pair{profiles, profileDamages[i].bytes}, std::pair{settings, settingsDamages[i].bytes}}) {
-            const std::string aside = file.string() + suffixes[i];
-            ASSERT_TRUE(fs::exists(aside)) << output;
-            EXPECT_EQ(fixtures::readBytes(aside), damaged) << "the original bytes are kept";
-            EXPECT_FALSE(fs::exists(file.string() + ".damaged." + std::to_string(i + 1)));
-            EXPECT_EQ(LinesWith(output, {"\"" + file.string() + "\"", "\"" + aside + "\""}).size(), 1u) << output;
-        }
+        const std::vector<std::string> output = LinesOf(PlayAndQuit(install));
+        ExpectKeptAside(profiles.string(), i, profileDamages[i].bytes, output);
+        ExpectKeptAside(settings.string(), i, settingsDamages[i].bytes, output);
         const std::string written = fixtures::readBytes(profiles.string());
         EXPECT_NE(written.find("<flag name=\"tech_user\" val=\"yes\""), std::string::npos)
                 << "the game started as a new player: " << written;
@@ -123,8 +117,8 @@ TEST(PlayerFilesDisplay, AReplayWhoseRecordingCannotBeReadSaysSoAndTheGameRunsNo
         const EnvironmentScope log("VELLMARSH_LOG", c.logSetting);
         const std::string output = PlayAndQuit(install, {"play", c.number});
         const std::string file = "\"" + (install.program() / c.file).string() + "\"";
-        EXPECT_EQ(LinesWith(output, {"replay"}).size(), 1u) << output;
-        EXPECT_EQ(LinesWith(output, {"replay", file, c.why}).size(), 1u) << output;
+        EXPECT_EQ(CountLinesWith(output, {"replay"}), 1u) << output;
+        EXPECT_EQ(CountLinesWith(output, {"replay", file, c.why}), 1u) << output;
         EXPECT_TRUE(fs::exists(install.userFolder() / "profiles.xml")) << "the player's own profiles were saved";
         EXPECT_FALSE(fs::exists(install.userFolder() / (std::string("record_0") + c.number + "_replay")));
     }

@@ -76,6 +76,13 @@ protected:
         app.ProcessEvents(0);
     }
     std::filesystem::path ProgramFile(const std::string& name) const { return program.path() / name; }
+    // Asks a started application for a replay of the recording; what it wrote on standard error.
+    static std::string StartPlaybackSaying(CGameApp& app, int32_t number) {
+        app.SetReplaying(true);
+        testing::internal::CaptureStderr();
+        app.StartPlayback(number);
+        return testing::internal::GetCapturedStderr();
+    }
 };
 
 TEST_F(CGameAppRecording, ARecordingTakesTheFirstFreeNumber) {
@@ -213,10 +220,7 @@ TEST_F(CGameAppRecording, AReplayStartsFromTheRecordedProfilesAndNeverSavesOverT
 
 TEST_F(CGameAppRecording, AMissingRecordingRunsTheNormalGame) {
     std::unique_ptr<CGameApp> app = Start();
-    app->SetReplaying(true);
-    testing::internal::CaptureStderr();
-    app->StartPlayback(3);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = StartPlaybackSaying(*app, 3);
     EXPECT_FALSE(app->IsPlayingBack());
     // Whoever asked for the replay learns why none runs.
     EXPECT_EQ(said, "No replay: the recording \"" + ProgramFile("record_03.xml").string() +
@@ -248,10 +252,7 @@ TEST_F(CGameAppRecording, ADamagedRecordingIsNamedOnStandardErrorWithWhatIsWrong
         SCOPED_TRACE(c.bytes);
         program.write("record_04.xml", c.bytes);
         std::unique_ptr<CGameApp> app = Start();
-        app->SetReplaying(true);
-        testing::internal::CaptureStderr();
-        app->StartPlayback(4);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = StartPlaybackSaying(*app, 4);
         EXPECT_FALSE(app->IsPlayingBack());
         const std::string start =
                 "No replay: the recording \"" + ProgramFile("record_04.xml").string() + "\" cannot be read (" + c.why;

@@ -122,11 +122,8 @@ TEST_F(CGameAppSettings, FileValuesAndTheirGaps) {
 TEST_F(CGameAppSettings, ADamagedFileIsMovedAsideBeforeTheFirstWriteOverIt) {
     WriteSettingsFile(R"(<root IsWindowed="1" MusicVolume="35" SfxVolume="90" Muted="0" WaitForVSync="1" )"
                       R"(EnableCustomCursors="0" />)");
-    const std::string good = ReadSettingsFile();
     const std::string file = SettingsFile().string();
-    const char* const suffixes[] = {".damaged", ".damaged.1", ".damaged.2"};
-    const std::vector<DamagedFile> damages = DamagedVersionsOf(good);
-    ASSERT_EQ(damages.size(), std::size(suffixes));
+    const std::vector<DamagedFile> damages = DamagedVersionsOf(ReadSettingsFile());
     for (size_t i = 0; i < damages.size(); ++i) {
         SCOPED_TRACE(damages[i].what);
         WriteSettingsFile(damages[i].bytes);
@@ -134,17 +131,12 @@ TEST_F(CGameAppSettings, ADamagedFileIsMovedAsideBeforeTheFirstWriteOverIt) {
         SettingsApp app;
         app.ReadSettings();
         EXPECT_EQ(app.GetMusicVolume(), 20);
-        EXPECT_FALSE(std::filesystem::exists(file + suffixes[i])) << "nothing moves before a write";
+        EXPECT_FALSE(std::filesystem::exists(SetAsideName(file, i))) << "nothing moves before a write";
         app.WriteSettings();
         app.WriteSettings();
-        std::ifstream aside(file + suffixes[i], std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damages[i].bytes);
-        EXPECT_FALSE(std::filesystem::exists(file + ".damaged." + std::to_string(i + 1)));
+        ExpectKeptAside(file, i, damages[i].bytes, engineLog.lines());
+        EXPECT_EQ(engineLog.lines().size(), 1u);
         EXPECT_NE(Lark::LoadXmlFile(file), nullptr) << "a fresh file is written";
-        const std::vector<std::string> lines = engineLog.lines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("\"" + file + "\""), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find("\"" + file + suffixes[i] + "\""), std::string::npos) << lines[0];
     }
 }
 

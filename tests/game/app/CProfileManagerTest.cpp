@@ -247,11 +247,8 @@ TEST_F(Profiles, ADamagedFileIsMovedAsideBeforeTheFirstSaveOverIt) {
         manager.CreateUser(u"Ann", false);
         manager.GetActiveUser()->SetLevelResult(1, 3);
     }
-    const std::string good = FileText();
     const std::string file = File().string();
-    const char* const suffixes[] = {".damaged", ".damaged.1", ".damaged.2"};
-    const std::vector<DamagedFile> damages = DamagedVersionsOf(good);
-    ASSERT_EQ(damages.size(), std::size(suffixes));
+    const std::vector<DamagedFile> damages = DamagedVersionsOf(FileText());
     for (size_t i = 0; i < damages.size(); ++i) {
         SCOPED_TRACE(damages[i].what);
         user.write(CProfileManager::kFileName, damages[i].bytes);
@@ -259,23 +256,18 @@ TEST_F(Profiles, ADamagedFileIsMovedAsideBeforeTheFirstSaveOverIt) {
         CProfileManager manager;
         manager.Load(u"");
         EXPECT_EQ(manager.GetUserCount(), 0);
-        EXPECT_FALSE(std::filesystem::exists(file + suffixes[i])) << "nothing moves before a write";
+        EXPECT_FALSE(std::filesystem::exists(SetAsideName(file, i))) << "nothing moves before a write";
 
         manager.CreateTechnicalUser();
         manager.Save(Lark::WidenString(user.file("record_00_profiles.xml")), false);
         EXPECT_EQ(FileText(), damages[i].bytes) << "a save elsewhere leaves it";
         manager.Save(u"", false);
         manager.Save(u"", false);
-        std::ifstream aside(file + suffixes[i], std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damages[i].bytes);
-        EXPECT_FALSE(std::filesystem::exists(file + ".damaged." + std::to_string(i + 1)));
+        ExpectKeptAside(file, i, damages[i].bytes, log.lines());
+        EXPECT_EQ(log.lines().size(), 1u);
         CProfileManager reloaded;
         reloaded.Load(u"");
         EXPECT_EQ(reloaded.GetUserCount(), 1) << "a fresh file is written";
-        const std::vector<std::string> lines = log.lines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("\"" + file + "\""), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find("\"" + file + suffixes[i] + "\""), std::string::npos) << lines[0];
     }
 }
 
