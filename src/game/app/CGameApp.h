@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/DamagedFileKeeper.h"
 #include "framework/core/LarkAppBase.h"
 #include "game/app/CEmitterPool.h"
 #include "game/app/CImageInfo.h"
@@ -69,7 +70,8 @@ public:
     // the arrow for kinds 4 and 5, the hand for every other.
     void SetCursor(int32_t kind) override;
 
-    // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors.
+    // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors. A
+    // file that cannot be read gives the defaults and is moved aside before it is written over.
     void ReadSettings() override;
     void WriteSettings() override;
     // The game rules from data/game_settings.xml, over their defaults.
@@ -242,6 +244,8 @@ private:
     std::unique_ptr<CGameTexts> texts;
     std::unique_ptr<LarkImage> placeholderImage;
     std::unique_ptr<CProfileManager> profileManager;
+    // The per-user settings.xml when it was there but could not be read.
+    DamagedFileKeeper damagedSettings;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
     // Set while the F5 that opened the board chooser is still held: one press, one chooser.

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "framework/core/LarkPaths.h"
@@ -27,8 +29,15 @@ void CGameApp::SaveRecording() {
 
 void CGameApp::StartPlayback(int32_t number) {
     recordName = RecordName(number);
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(std::string_view(RecordEventsFile(recordName)));
+    const std::string eventsFile = RecordEventsFile(recordName);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(std::string_view(eventsFile), &why);
     if (root == nullptr) {
+        // The game runs as a normal one; whoever asked for the replay is told, whatever the log
+        // setting, since nothing on the screen says that no replay runs.
+        const std::string shown = gStartFolder.empty() ? eventsFile : NarrowString(gStartFolder) + "/" + eventsFile;
+        std::fprintf(stderr, "No replay: the recording \"%s\" cannot be read (%s); the game runs normally.\n",
+                     shown.c_str(), why.c_str());
         SetReplaying(false);
         recordName.clear();
         return;

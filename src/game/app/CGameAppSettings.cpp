@@ -32,9 +32,12 @@ void SetIntAttribute(CXmlNode& node, const char* key, int32_t value) {
 }  // namespace
 
 void CGameApp::ReadSettings() {
-    const std::u16string folder = GetUserDataFolder();
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(folder + WidenString(kSettingsFile));
+    const std::u16string path = GetUserDataFolder() + WidenString(kSettingsFile);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path, &why);
     if (root == nullptr) {
+        // The defaults hold, but what could not be read is not written over.
+        damagedSettings.NoteUnreadable(NarrowString(path), why);
         musicVolume = kDefaultMusicVolume;
         sfxVolume = kDefaultSfxVolume;
         return;
@@ -62,6 +65,9 @@ void CGameApp::WriteSettings() {
     const std::u16string path = folder + WidenString(kSettingsFile);
     if (!PathExists(path)) {
         MakeDirs(folder);
+    }
+    if (!damagedSettings.PrepareWrite(NarrowString(path))) {
+        return;
     }
     CXmlNode root("root");
     SetIntAttribute(root, "IsWindowed", isWindowed ? 1 : 0);

@@ -38,8 +38,11 @@ bool IsTechnical(const CUserProfile& profile) {
 
 void CProfileManager::Load(std::u16string_view path) {
     const std::u16string file = ProfilesPath(path);
-    const std::unique_ptr<CXmlNode> root = file.empty() ? nullptr : LoadXmlFile(file);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = file.empty() ? nullptr : LoadXmlFile(file, &why);
     if (root == nullptr) {
+        // Read as no profiles, but what could not be read is not written over.
+        damagedFile.NoteUnreadable(NarrowString(file), why);
         return;
     }
     const CXmlAttribute* const activeName = root->FindAttribute("active_user");
@@ -69,6 +72,9 @@ void CProfileManager::Save(std::u16string_view path, bool deferred) {
     }
     if (!PathExists(file)) {
         MakeDirs(PathFolder(file, false));
+    }
+    if (!damagedFile.PrepareWrite(NarrowString(file))) {
+        return;
     }
     CXmlNode root("root");
     std::u16string activeName;

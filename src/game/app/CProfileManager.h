@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/DamagedFileKeeper.h"
 #include "game/app/CUserProfile.h"
 
 namespace Lark {
@@ -22,7 +23,7 @@ public:
 
     // Appends the profiles of the file and selects its active profile (the first when it names
     // none). The empty path is profiles.xml in the per-user folder. A missing or broken file
-    // changes nothing.
+    // changes nothing; a broken one is moved aside before the first Save over it.
     void Load(std::u16string_view path);
     // Deferred only marks the profiles dirty; the application saves them at its next update.
     // Otherwise writes at once (the empty path as for Load); a failed write keeps the old file.
@@ -59,6 +60,7 @@ private:
     void SetActive(CUserProfile* profile);
 
     bool dirty = false;
+    DamagedFileKeeper damagedFile;
     CUserProfile* active = nullptr;
     std::vector<std::unique_ptr<CUserProfile>> profiles;
 };

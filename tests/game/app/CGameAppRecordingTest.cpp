@@ -76,6 +76,13 @@ protected:
         app.ProcessEvents(0);
     }
     std::filesystem::path ProgramFile(const std::string& name) const { return program.path() / name; }
+    // Asks a started application for a replay of the recording; what it wrote on standard error.
+    static std::string StartPlaybackSaying(CGameApp& app, int32_t number) {
+        app.SetReplaying(true);
+        testing::internal::CaptureStderr();
+        app.StartPlayback(number);
+        return testing::internal::GetCapturedStderr();
+    }
 };
 
 TEST_F(CGameAppRecording, ARecordingTakesTheFirstFreeNumber) {
@@ -213,9 +220,11 @@ TEST_F(CGameAppRecording, AReplayStartsFromTheRecordedProfilesAndNeverSavesOverT
 
 TEST_F(CGameAppRecording, AMissingRecordingRunsTheNormalGame) {
     std::unique_ptr<CGameApp> app = Start();
-    app->SetReplaying(true);
-    app->StartPlayback(3);
+    const std::string said = StartPlaybackSaying(*app, 3);
     EXPECT_FALSE(app->IsPlayingBack());
+    // Whoever asked for the replay learns why none runs.
+    EXPECT_EQ(said, "No replay: the recording \"" + ProgramFile("record_03.xml").string() +
+                            "\" cannot be read (there is no such file); the game runs normally.\n");
     MouseLog widget;
     app->GetWidgetManager()->AddWidget(&widget);
     Send(*app, {Event(Type::mouseMove, 5, 6)});
@@ -227,6 +236,30 @@ TEST_F(CGameAppRecording, AMissingRecordingRunsTheNormalGame) {
     }
     EXPECT_TRUE(anyAboveZero);
     Stop(app);
+}
+
+TEST_F(CGameAppRecording, ADamagedRecordingIsNamedOnStandardErrorWithWhatIsWrong) {
+    struct Case {
+        const char* bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+            {R"(<root><mouse_down cnt="4" x="1" y="2" cli)", "not well-formed XML: "},
+            {"", "it is empty"},
+            {"<!-- nothing -->", "it holds no element"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        program.write("record_04.xml", c.bytes);
+        std::unique_ptr<CGameApp> app = Start();
+        const std::string said = StartPlaybackSaying(*app, 4);
+        EXPECT_FALSE(app->IsPlayingBack());
+        const std::string start =
+                "No replay: the recording \"" + ProgramFile("record_04.xml").string() + "\" cannot be read (" + c.why;
+        EXPECT_EQ(said.substr(0, start.size()), start);
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        Stop(app);
+    }
 }
 
 TEST_F(CGameAppRecording, ReplayedValuesStayInTheCallersRange) {

@@ -10,6 +10,8 @@
 #include "game/app/CheatMode.h"
 #include "game/app/GameRules.h"
 #include "game/app/GameXmlFile.h"
+#include "support/CapturingLogSink.h"
+#include "support/DamagedFiles.h"
 #include "support/TempFolder.h"
 
 using Lark::CProfileManager;
@@ -235,6 +237,54 @@ TEST_F(Profiles, BrokenOrMissingFilesGiveNoProfiles) {
     CProfileManager none;
     none.Load(Lark::WidenString(user.file("missing.xml")));
     EXPECT_EQ(none.GetUserCount(), 0);
+}
+
+// A damaged file is still read as no profiles, but the first save over it moves it aside first,
+// each damaged file to a name of its own, so that no level result is lost with it.
+TEST_F(Profiles, ADamagedFileIsMovedAsideBeforeTheFirstSaveOverIt) {
+    {
+        CProfileManager manager;
+        manager.CreateUser(u"Ann", false);
+        manager.GetActiveUser()->SetLevelResult(1, 3);
+    }
+    const std::string file = File().string();
+    const std::vector<DamagedFile> damages = DamagedVersionsOf(FileText());
+    for (size_t i = 0; i < damages.size(); ++i) {
+        SCOPED_TRACE(damages[i].what);
+        user.write(CProfileManager::kFileName, damages[i].bytes);
+        CapturingLogSink log;
+        CProfileManager manager;
+        manager.Load(u"");
+        EXPECT_EQ(manager.GetUserCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(SetAsideName(file, i))) << "nothing moves before a write";
+
+        manager.CreateTechnicalUser();
+        manager.Save(Lark::WidenString(user.file("record_00_profiles.xml")), false);
+        EXPECT_EQ(FileText(), damages[i].bytes) << "a save elsewhere leaves it";
+        manager.Save(u"", false);
+        manager.Save(u"", false);
+        ExpectKeptAside(file, i, damages[i].bytes, log.lines());
+        EXPECT_EQ(log.lines().size(), 1u);
+        CProfileManager reloaded;
+        reloaded.Load(u"");
+        EXPECT_EQ(reloaded.GetUserCount(), 1) << "a fresh file is written";
+    }
+}
+
+TEST_F(Profiles, AMissingOrReadableFileIsNotMovedAside) {
+    CapturingLogSink log;
+    {
+        CProfileManager first;
+        first.Load(u"");
+        first.CreateUser(u"Ann", false);
+        first.Save(u"", false);
+    }
+    CProfileManager second;
+    second.Load(u"");
+    second.Save(u"", false);
+    EXPECT_EQ(second.GetUserCount(), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1) << "profiles.xml alone";
+    EXPECT_EQ(log.lines(), std::vector<std::string>());
 }
 
 TEST_F(Profiles, AnActiveNameOfNoProfileSelectsTheFirst) {
