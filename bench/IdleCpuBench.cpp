@@ -169,6 +169,12 @@ Side runPeer(bool openGL, double rate) {
         next.tv_sec += static_cast<time_t>(nanoseconds / 1'000'000'000);
         next.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        // A frame that came late moves the schedule on instead of being caught up in a burst.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec > next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec > next.tv_nsec)) {
+            next = now;
+        }
     }
     return meter.result();
 }
