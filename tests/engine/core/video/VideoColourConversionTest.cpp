@@ -135,6 +135,18 @@ uint32_t formulaPixel(uint8_t y, uint8_t cb, uint8_t cr, uint8_t alpha) {
     return packPixel(colour.red, colour.green, colour.blue, alpha);
 }
 
+// A picture of unpadded planes: luma of width x height, chroma of chromaWidth x chromaHeight.
+VideoPicture unpadded(const std::vector<uint8_t>& luma, const std::vector<uint8_t>& cb, const std::vector<uint8_t>& cr,
+                      int32_t width, int32_t height, int32_t chromaWidth, int32_t chromaHeight) {
+    VideoPicture picture;
+    picture.planes[0] = {luma.data(), width, width, height};
+    picture.planes[1] = {cb.data(), chromaWidth, chromaWidth, chromaHeight};
+    picture.planes[2] = {cr.data(), chromaWidth, chromaWidth, chromaHeight};
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
 }  // namespace
 
 // Every (Y', Cb, Cr) triple, in 4:2:0 frames whose width the blocks of sixteen columns fill and in
@@ -151,12 +163,7 @@ TEST(VideoColourConversionTest, EveryTripleGivesTheFormulasBytes) {
     }
     std::vector<uint8_t> luma(512 * 512);
     std::vector<uint32_t> pixels(512 * 512);
-    VideoPicture picture;
-    picture.planes[0] = {luma.data(), 512, 512, 512};
-    picture.planes[1] = {cb.data(), 256, 256, 256};
-    picture.planes[2] = {cr.data(), 256, 256, 256};
-    picture.width = 512;
-    picture.height = 512;
+    const VideoPicture picture = unpadded(luma, cb, cr, 512, 512, 256, 256);
     std::vector<uint32_t> expected(512 * 512);
     int64_t wrong = 0;
     for (int32_t frame = 0; frame < 64; ++frame) {
@@ -190,12 +197,7 @@ TEST(VideoColourConversionTest, EveryTripleGivesTheFormulasBytes) {
     std::vector<uint8_t> rowCb(256);
     std::vector<uint8_t> rowCr(256);
     std::vector<uint32_t> row(256);
-    VideoPicture line;
-    line.planes[0] = {rowLuma.data(), 256, 256, 1};
-    line.planes[1] = {rowCb.data(), 256, 256, 1};
-    line.planes[2] = {rowCr.data(), 256, 256, 1};
-    line.width = 256;
-    line.height = 1;
+    const VideoPicture line = unpadded(rowLuma, rowCb, rowCr, 256, 1, 256, 1);
     for (int32_t pair = 0; pair < 65536; ++pair) {
         std::fill(rowCb.begin(), rowCb.end(), static_cast<uint8_t>(pair >> 8));
         std::fill(rowCr.begin(), rowCr.end(), static_cast<uint8_t>(pair & 255));
@@ -279,12 +281,7 @@ TEST(VideoColourConversionTest, AlphaOfEveryLumaAndCrIsTheFormulasRed) {
         luma[static_cast<size_t>(i)] = static_cast<uint8_t>(i & 255);
         cr[static_cast<size_t>(i)] = static_cast<uint8_t>(i >> 8);
     }
-    VideoPicture picture;
-    picture.planes[0] = {luma.data(), 256, 256, 256};
-    picture.planes[1] = {cb.data(), 256, 256, 256};
-    picture.planes[2] = {cr.data(), 256, 256, 256};
-    picture.width = 256;
-    picture.height = 256;
+    const VideoPicture picture = unpadded(luma, cb, cr, 256, 256, 256, 256);
     std::vector<uint32_t> pixels(256 * 256);
     video::convertAlpha(picture, pixels.data(), table);
     for (int32_t i = 0; i < 256 * 256; ++i) {
