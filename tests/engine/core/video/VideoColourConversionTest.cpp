@@ -149,22 +149,29 @@ VideoPicture unpadded(const std::vector<uint8_t>& luma, const std::vector<uint8_
 
 }  // namespace
 
-// Every (Y', Cb, Cr) triple, in 4:2:0 frames whose width the blocks of sixteen columns fill and in
-// 4:4:4 frames converted a column at a time: 64 frames of 512 x 512 pixels over a 256 x 256 chroma
-// plane (Cb by row, Cr by column), the four pixels of a sample taking luma 4f to 4f + 3 in frame f.
+// Every (Y', Cb, Cr) triple: 64 frames of 512 x 512 pixels over a chroma plane of 256 x 256 samples
+// (Cb by row, Cr by column), the four pixels of a sample taking luma 4f to 4f + 3 in frame f. Each
+// frame goes through the 32-column blocks (where the processor has them), through the 16-column
+// ones, and, with every sample repeated to a 4:4:4 plane, a column at a time.
 TEST(VideoColourConversionTest, EveryTripleGivesTheFormulasBytes) {
     std::vector<uint8_t> cb(256 * 256);
     std::vector<uint8_t> cr(256 * 256);
-    for (int32_t row = 0; row < 256; ++row) {
-        for (int32_t column = 0; column < 256; ++column) {
-            cb[static_cast<size_t>(row * 256 + column)] = static_cast<uint8_t>(row);
-            cr[static_cast<size_t>(row * 256 + column)] = static_cast<uint8_t>(column);
+    std::vector<uint8_t> fullCb(512 * 512);
+    std::vector<uint8_t> fullCr(512 * 512);
+    for (int32_t row = 0; row < 512; ++row) {
+        for (int32_t column = 0; column < 512; ++column) {
+            const size_t sample = static_cast<size_t>((row >> 1) * 256 + (column >> 1));
+            cb[sample] = static_cast<uint8_t>(row >> 1);
+            cr[sample] = static_cast<uint8_t>(column >> 1);
+            fullCb[static_cast<size_t>(row * 512 + column)] = cb[sample];
+            fullCr[static_cast<size_t>(row * 512 + column)] = cr[sample];
         }
     }
     std::vector<uint8_t> luma(512 * 512);
-    std::vector<uint32_t> pixels(512 * 512);
-    const VideoPicture picture = unpadded(luma, cb, cr, 512, 512, 256, 256);
     std::vector<uint32_t> expected(512 * 512);
+    std::vector<uint32_t> pixels(512 * 512);
+    const VideoPicture subsampled = unpadded(luma, cb, cr, 512, 512, 256, 256);
+    const VideoPicture full = unpadded(luma, fullCb, fullCr, 512, 512, 512, 512);
     int64_t wrong = 0;
     for (int32_t frame = 0; frame < 64; ++frame) {
         for (int32_t y = 0; y < 512; ++y) {
@@ -174,38 +181,15 @@ TEST(VideoColourConversionTest, EveryTripleGivesTheFormulasBytes) {
                 expected[at] = formulaPixel(luma[at], static_cast<uint8_t>(y >> 1), static_cast<uint8_t>(x >> 1), 255);
             }
         }
-        // Through the 32-column blocks where the processor has them, then through the 16-column ones.
-        for (const bool wide : {true, false}) {
-            const bool previous = video::allowWideBlocks(wide);
-            video::convertFrame(picture, pixels.data(), 255);
+        for (const char* const way : {"wide blocks", "narrow blocks", "4:4:4"}) {
+            const bool previous = video::allowWideBlocks(way[0] == 'w');
+            video::convertFrame(way[0] == '4' ? full : subsampled, pixels.data(), 255);
             video::allowWideBlocks(previous);
             for (size_t at = 0; at < pixels.size(); ++at) {
                 if (pixels[at] != expected[at] && ++wrong <= 10) {
-                    ADD_FAILURE() << (wide ? "wide" : "narrow") << " Y " << int(luma[at]) << " at " << at << ": "
-                                  << std::hex << pixels[at] << " instead of " << expected[at];
+                    ADD_FAILURE() << way << ": Y " << int(luma[at]) << " at " << at << ": " << std::hex << pixels[at]
+                                  << " instead of " << expected[at];
                 }
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-
-    // 4:4:4: a row per (Cb, Cr) pair, a column per luma value.
-    std::vector<uint8_t> rowLuma(256);
-    for (int32_t y = 0; y < 256; ++y) {
-        rowLuma[static_cast<size_t>(y)] = static_cast<uint8_t>(y);
-    }
-    std::vector<uint8_t> rowCb(256);
-    std::vector<uint8_t> rowCr(256);
-    std::vector<uint32_t> row(256);
-    const VideoPicture line = unpadded(rowLuma, rowCb, rowCr, 256, 1, 256, 1);
-    for (int32_t pair = 0; pair < 65536; ++pair) {
-        std::fill(rowCb.begin(), rowCb.end(), static_cast<uint8_t>(pair >> 8));
-        std::fill(rowCr.begin(), rowCr.end(), static_cast<uint8_t>(pair & 255));
-        video::convertFrame(line, row.data(), 0);
-        for (int32_t y = 0; y < 256; ++y) {
-            const uint32_t expected = formulaPixel(static_cast<uint8_t>(y), rowCb[0], rowCr[0], 0);
-            if (row[static_cast<size_t>(y)] != expected && ++wrong <= 10) {
-                ADD_FAILURE() << "4:4:4 Y " << y << " Cb " << (pair >> 8) << " Cr " << (pair & 255);
             }
         }
     }
