@@ -78,6 +78,20 @@ function(vellmarsh_test_executable name folder)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
+# vellmarsh_source_definition(<target> <NAME> <path>)
+# Defines NAME as the quoted path in those of the target's sources that use it. The path lies in
+# this clone's source or build folder: defined on every source, it would keep ccache from sharing
+# the other sources' objects between clones.
+function(vellmarsh_source_definition target name path)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        file(STRINGS ${source} uses REGEX "${name}")
+        if(uses)
+            set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS "${name}=\"${path}\"")
+        endif()
+    endforeach()
+endfunction()
+
 # vellmarsh_benchmark(<name> SOURCES ... [LINKS ...])
 function(vellmarsh_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})

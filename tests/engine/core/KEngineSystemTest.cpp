@@ -138,36 +138,42 @@ TEST(KEngineSystem, APumpingWaitPumpsAtLeastEveryMillisecondWhileItSleeps) {
     EXPECT_GE(KEngineSystem::getMilliseconds(), 10);
 }
 
-// On the real clock: the waits end on their millisecond (or the one after, when a wake-up comes
-// late), and the thread sleeps through most of them instead of spinning.
+// On the real clock: the waits end on their millisecond, late only by as much as the system wakes
+// a plain sleeper late at the time (nothing on a quiet machine, more on a loaded one), and the
+// thread sleeps through most of them instead of spinning.
 TEST(KEngineSystem, WaitsOnTheRealClockEndOnTimeWithoutSpinning) {
     const CurrentWindowScope current(nullptr);
     constexpr int32_t kWaits = 10;
     constexpr int32_t kMilliseconds = 10;
+    constexpr int64_t kMillisecond = 1'000'000;
     timespec cpuBefore{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
-    const int64_t wallBefore = platform::monotonicNanoseconds();
-    int32_t onTime = 0;
-    std::vector<int32_t> late;
+    int64_t waiting = 0;
+    std::vector<int64_t> late;
+    std::vector<int64_t> sleeperLate;
     for (int32_t i = 0; i < kWaits; ++i) {
+        const int64_t before = platform::monotonicNanoseconds();
         const int32_t start = KEngineSystem::getMilliseconds();
         KEngineSystem::wait(kMilliseconds, false);
         const int32_t waited = KEngineSystem::getMilliseconds() - start;
+        waiting += platform::monotonicNanoseconds() - before;
         ASSERT_GE(waited, kMilliseconds);
         // The wait counts from its own first reading, which may fall a millisecond after start.
-        if (waited <= kMilliseconds + 1) {
-            ++onTime;
-        } else {
-            late.push_back(waited);
-        }
+        late.push_back(std::max(0, waited - kMilliseconds - 1));
+
+        const int64_t due = platform::monotonicNanoseconds() + kMilliseconds * kMillisecond;
+        platform::sleepUntil(due);
+        sleeperLate.push_back((platform::monotonicNanoseconds() - due + kMillisecond - 1) / kMillisecond);
     }
-    const int64_t wall = platform::monotonicNanoseconds() - wallBefore;
     timespec cpuAfter{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
     const int64_t cpu = (cpuAfter.tv_sec - cpuBefore.tv_sec) * 1'000'000'000LL + (cpuAfter.tv_nsec - cpuBefore.tv_nsec);
-    // A loaded machine may wake a sleeper late now and then; most frames are on time.
-    EXPECT_GE(onTime, kWaits * 7 / 10) << "late waits took " << ::testing::PrintToString(late) << " ms";
-    EXPECT_LT(cpu, wall / 2) << "cpu " << cpu << " ns of " << wall << " ns";
+    std::sort(late.begin(), late.end());
+    std::sort(sleeperLate.begin(), sleeperLate.end());
+    EXPECT_LE(late[kWaits / 2], sleeperLate[kWaits / 2] + 1)
+            << "the waits came late by " << ::testing::PrintToString(late) << " ms, a sleeper by "
+            << ::testing::PrintToString(sleeperLate) << " ms";
+    EXPECT_LT(cpu, waiting / 2) << "cpu " << cpu << " ns of " << waiting << " ns";
 }
 
 TEST(KEngineSystem, MillisecondsFollowTheClockAndWrapIn32Bits) {
