@@ -56,8 +56,9 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    // Waits until the game has mapped its window; false when it ended first or limit passed.
-    bool WaitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // Waits until the game has mapped its window; false when it ended first or limit passed (a
+    // game under strace and AddressSanitizer, beside other display tests, may take a minute).
+    bool WaitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(120));
     // The X window id (decimal) found by WaitForWindow.
     const std::string& window() const { return windowId; }
     // The window's title (UTF-8), as the X server has it.
