@@ -187,12 +187,16 @@ VIDEO_AVX2 void transposeAvx2(const __m256i* terms, __m256i& red, __m256i& green
     blue = _mm256_unpackhi_epi64(markBlue01, markBlue23);
 }
 
-VIDEO_AVX2 __m256i channelBytesAvx2(const __m256i* luma, __m256i low, __m256i high) {
-    const __m256i even = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[0], low), kFractionBits),
-                                            _mm256_srai_epi32(_mm256_add_epi32(luma[1], high), kFractionBits));
-    const __m256i odd = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[2], low), kFractionBits),
-                                           _mm256_srai_epi32(_mm256_add_epi32(luma[3], high), kFractionBits));
-    return _mm256_packus_epi16(even, odd);
+// One channel's words, clamped to 0..255, for the even pixels and for the odd ones.
+VIDEO_AVX2 void channelWordsAvx2(const __m256i* luma, __m256i low, __m256i high, __m256i& even, __m256i& odd) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top = _mm256_set1_epi16(255);
+    even = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[0], low), kFractionBits),
+                              _mm256_srai_epi32(_mm256_add_epi32(luma[1], high), kFractionBits));
+    odd = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[2], low), kFractionBits),
+                             _mm256_srai_epi32(_mm256_add_epi32(luma[3], high), kFractionBits));
+    even = _mm256_min_epi16(_mm256_max_epi16(even, zero), top);
+    odd = _mm256_min_epi16(_mm256_max_epi16(odd, zero), top);
 }
 
 // The same as convertBlocks with 32 columns at a time: each 128-bit half of the registers does
@@ -203,7 +207,7 @@ VIDEO_AVX2 int32_t convertBlocksAvx2(const VideoColourTables& tables, const RowG
     const __m256i lumaFactors = _mm256_set1_epi32(static_cast<int32_t>(
             static_cast<uint32_t>(tables.lumaStep >> 6) | static_cast<uint32_t>(tables.lumaStep & 63) << 16));
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
-    const __m256i alphaBytes = _mm256_set1_epi8(static_cast<char>(alpha));
+    const __m256i alphaWords = _mm256_set1_epi16(static_cast<int16_t>(alpha << 8));
 
     __m256i blockMarks = _mm256_setzero_si256();
     int32_t column = 0;
@@ -231,22 +235,25 @@ VIDEO_AVX2 int32_t convertBlocksAvx2(const VideoColourTables& tables, const RowG
             __m256i lumaTerms[4];
             lumaTermsAvx2(_mm256_and_si256(luma, lowBytes), lumaFactors, lumaTerms[0], lumaTerms[1]);
             lumaTermsAvx2(_mm256_srli_epi16(luma, 8), lumaFactors, lumaTerms[2], lumaTerms[3]);
-            const __m256i reds = channelBytesAvx2(lumaTerms, red[0], red[1]);
-            const __m256i greens = channelBytesAvx2(lumaTerms, green[0], green[1]);
-            const __m256i blues = channelBytesAvx2(lumaTerms, blue[0], blue[1]);
-            const __m256i redGreenEven = _mm256_unpacklo_epi8(reds, greens);
-            const __m256i redGreenOdd = _mm256_unpackhi_epi8(reds, greens);
-            const __m256i blueAlphaEven = _mm256_unpacklo_epi8(blues, alphaBytes);
-            const __m256i blueAlphaOdd = _mm256_unpackhi_epi8(blues, alphaBytes);
-            const __m256i redGreen0 = _mm256_unpacklo_epi16(redGreenEven, redGreenOdd);
-            const __m256i redGreen1 = _mm256_unpackhi_epi16(redGreenEven, redGreenOdd);
-            const __m256i blueAlpha0 = _mm256_unpacklo_epi16(blueAlphaEven, blueAlphaOdd);
-            const __m256i blueAlpha1 = _mm256_unpackhi_epi16(blueAlphaEven, blueAlphaOdd);
-            // Each register holds four pixels of the first sixteen columns and four of the next.
-            const __m256i pixels0 = _mm256_unpacklo_epi16(redGreen0, blueAlpha0);
-            const __m256i pixels1 = _mm256_unpackhi_epi16(redGreen0, blueAlpha0);
-            const __m256i pixels2 = _mm256_unpacklo_epi16(redGreen1, blueAlpha1);
-            const __m256i pixels3 = _mm256_unpackhi_epi16(redGreen1, blueAlpha1);
+            __m256i redEven, redOdd, greenEven, greenOdd, blueEven, blueOdd;
+            channelWordsAvx2(lumaTerms, red[0], red[1], redEven, redOdd);
+            channelWordsAvx2(lumaTerms, green[0], green[1], greenEven, greenOdd);
+            channelWordsAvx2(lumaTerms, blue[0], blue[1], blueEven, blueOdd);
+            // Words R | G << 8 and B | A << 8, then pixel words, for the even pixels and the odd ones.
+            const __m256i redGreenEven = _mm256_or_si256(redEven, _mm256_slli_epi16(greenEven, 8));
+            const __m256i redGreenOdd = _mm256_or_si256(redOdd, _mm256_slli_epi16(greenOdd, 8));
+            const __m256i blueAlphaEven = _mm256_or_si256(blueEven, alphaWords);
+            const __m256i blueAlphaOdd = _mm256_or_si256(blueOdd, alphaWords);
+            const __m256i even0 = _mm256_unpacklo_epi16(redGreenEven, blueAlphaEven);
+            const __m256i even1 = _mm256_unpackhi_epi16(redGreenEven, blueAlphaEven);
+            const __m256i odd0 = _mm256_unpacklo_epi16(redGreenOdd, blueAlphaOdd);
+            const __m256i odd1 = _mm256_unpackhi_epi16(redGreenOdd, blueAlphaOdd);
+            // Back into column order; each register holds four pixels of the first sixteen columns
+            // and four of the next.
+            const __m256i pixels0 = _mm256_unpacklo_epi32(even0, odd0);
+            const __m256i pixels1 = _mm256_unpackhi_epi32(even0, odd0);
+            const __m256i pixels2 = _mm256_unpacklo_epi32(even1, odd1);
+            const __m256i pixels3 = _mm256_unpackhi_epi32(even1, odd1);
             __m256i* const out = reinterpret_cast<__m256i*>(group.out[row] + column);
             _mm256_storeu_si256(out, _mm256_permute2x128_si256(pixels0, pixels1, 0x20));
             _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(pixels2, pixels3, 0x20));
