@@ -39,13 +39,18 @@ set(VELLMARSH_DISPLAY_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# vellmarsh_test_executable(<name> <folder> [LINKS ...])
+# vellmarsh_test_executable(<name> <folder> [LINKS ...] [DISPLAY_PROCESSORS n])
 # Test suites whose name ends in "Display" need a real display: they get the ctest label
 # "display" and run side by side, each on an Xvfb server, in a network namespace and with a home
 # folder of its own (tests/support/run-test); every other test gets a dummy video driver and no
-# DISPLAY, so a unit test that tries to open a window fails instead of hanging.
+# DISPLAY, so a unit test that tries to open a window fails instead of hanging. DISPLAY_PROCESSORS
+# is the cores one display test keeps busy (a game, its X server and the tools that drive it): ctest
+# starts no more at once than its -j allows for.
 function(vellmarsh_test_executable name folder)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DISPLAY_PROCESSORS" "LINKS" ${ARGN})
+    if(NOT ARG_DISPLAY_PROCESSORS)
+        set(ARG_DISPLAY_PROCESSORS 1)
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     if(NOT sources)
         return()
@@ -73,7 +78,8 @@ function(vellmarsh_test_executable name folder)
         "  set_tests_properties(\${${name}_unit} PROPERTIES ENVIRONMENT \"${VELLMARSH_TEST_ENVIRONMENT}\")\n"
         "endif()\n"
         "if(${name}_display)\n"
-        "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\")\n"
+        "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\"\n"
+        "      PROCESSORS ${ARG_DISPLAY_PROCESSORS})\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
