@@ -39,17 +39,18 @@ set(VELLMARSH_DISPLAY_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# vellmarsh_test_executable(<name> <folder> [LINKS ...] [DISPLAY_PROCESSORS n])
+# vellmarsh_test_executable(<name> <folder> [LINKS ...] [DISPLAY_ALONE])
 # Test suites whose name ends in "Display" need a real display: they get the ctest label
 # "display" and run side by side, each on an Xvfb server, in a network namespace and with a home
 # folder of its own (tests/support/run-test); every other test gets a dummy video driver and no
-# DISPLAY, so a unit test that tries to open a window fails instead of hanging. DISPLAY_PROCESSORS
-# is the cores one display test keeps busy (a game, its X server and the tools that drive it): ctest
-# starts no more at once than its -j allows for.
+# DISPLAY, so a unit test that tries to open a window fails instead of hanging. DISPLAY_ALONE runs
+# each display test with no other test beside it (still on its own server): the real game, whose
+# checks follow its clock, and which a machine short of cores slows past them.
 function(vellmarsh_test_executable name folder)
-    cmake_parse_arguments(ARG "" "DISPLAY_PROCESSORS" "LINKS" ${ARGN})
-    if(NOT ARG_DISPLAY_PROCESSORS)
-        set(ARG_DISPLAY_PROCESSORS 1)
+    cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
+    set(alone FALSE)
+    if(ARG_DISPLAY_ALONE)
+        set(alone TRUE)
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     if(NOT sources)
@@ -79,7 +80,7 @@ function(vellmarsh_test_executable name folder)
         "endif()\n"
         "if(${name}_display)\n"
         "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\"\n"
-        "      PROCESSORS ${ARG_DISPLAY_PROCESSORS})\n"
+        "      RUN_SERIAL ${alone})\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()

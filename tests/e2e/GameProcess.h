@@ -2,8 +2,8 @@
 
 // End-to-end runs of the real game: the vellmarsh executable on a temporary copy of the program
 // folder, on the X display of the test ($DISPLAY). Tests that use it belong to suites named
-// "...Display", which ctest runs side by side, each on its own Xvfb server (1280 x 1024) and in its
-// own network namespace (tests/support/run-test).
+// "...Display", which ctest runs each on its own Xvfb server (1280 x 1024) and in its own network
+// namespace (tests/support/run-test), with no other test beside them.
 //
 //     e2e::GameInstall install;                        // program folder copy + empty home folder
 //     e2e::GameProcess game(install, {"record"});         // ./vellmarsh record
