@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "platform/audio/ManualSoundDevice.h"
 
 namespace {
@@ -98,4 +99,4 @@ void peerSdlMixAudioFormat(benchmark::State& state) {
 
 BENCHMARK(mixerMix32Buffers)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerSdlMixAudioFormat)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"mixerMix32Buffers", "peerSdlMixAudioFormat", 1.0, "SDL_MixAudioFormat"})

@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,33 +100,17 @@ bool InstanceSocketHeld() {
     return false;
 }
 
-// Waits for this user's turn to run a game, at most limit; the lock file's descriptor, which holds
-// the turn until it is closed.
-int TakeTurn(std::chrono::seconds limit) {
-    const std::string path =
-            (std::filesystem::temp_directory_path() / ("vellmarsh-e2e-" + std::to_string(getuid()) + ".lock")).string();
-    const int lockFile = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFile < 0) {
-        throw std::runtime_error("cannot open " + path);
-    }
+// Waits, at most limit, until no game of this user holds the instance socket in this test's
+// network namespace: the game started before may have been reaped while the kernel still holds its
+// socket, and a game started then would hand over to it and end at once.
+void WaitForInstanceSocket(std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (flock(lockFile, LOCK_EX | LOCK_NB) != 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            close(lockFile);
-            throw std::runtime_error("another test process runs the game for too long");
-        }
-        std::this_thread::sleep_for(kPollStep * 4);
-    }
-    // The game that had the turn before may have been reaped while the kernel still holds its
-    // instance socket; a game started then would hand over to it and end at once.
     while (InstanceSocketHeld()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            close(lockFile);
             throw std::runtime_error("another copy of the game runs as this user");
         }
         std::this_thread::sleep_for(kPollStep * 4);
     }
-    return lockFile;
 }
 
 // The path strace printed for a descriptor ("7</tmp/x/images>"), from the '<' at start.
@@ -161,11 +144,10 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     const std::vector<char*> envp = Pointers(environment);
     const std::string folder = install.program().string();
     const pid_t parent = getpid();
-    turn = TakeTurn(options.limit);
+    WaitForInstanceSocket(options.limit);
 
     child = fork();
     if (child < 0) {
-        close(turn);
         throw std::runtime_error("cannot start the game");
     }
     if (child == 0) {
@@ -205,7 +187,6 @@ GameProcess::~GameProcess() {
     }
     ended.notify_all();
     watchdog.join();
-    close(turn);
 }
 
 void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {

@@ -332,7 +332,6 @@ TEST_F(GameRules, ProducerSettingsAndTheirDefaults) {
 
 // The shipped rules file is read whole by the reader and gives what it says.
 TEST_F(GameRules, TheDemoRulesFileReadsAsWritten) {
-    // Named by the build: __FILE__ may be relative to the build folder, not to where the test runs.
     const std::filesystem::path data = VELLMARSH_DATA_SOURCE;
     const std::unique_ptr<CXmlNode> root = LoadXmlFile((data / "game_settings.xml").string());
     ASSERT_NE(root, nullptr);
