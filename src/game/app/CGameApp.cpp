@@ -158,6 +158,7 @@ void CGameApp::Update() {
         if (particleManager != nullptr) {
             particleManager->update(kParticleStep);
         }
+        EndFadesForReplay();
         CScreenFader::Get().Update();
         PlaybackStep();
     }
