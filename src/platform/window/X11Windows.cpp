@@ -17,7 +17,9 @@ std::vector<::Window> ours;
 std::vector<::Window> gone;
 std::vector<::Window> reported;
 // Errors about a missing window that named none of ours (the server does not name the window in
-// every request's error reliably), until the next check of our windows explains them.
+// every request's error reliably), until the next check of our windows explains them; the first
+// few are enough to report.
+constexpr size_t kMostUnexplained = 16;
 std::vector<XErrorEvent> unexplained;
 // Set while a window of ours is checked: its error only says that it is gone.
 bool checking = false;
@@ -50,7 +52,7 @@ int onError(::Display* display, XErrorEvent* error) {
     if (saysAWindowIsMissing(*error)) {
         if (contains(ours, error->resourceid)) {
             gone.push_back(error->resourceid);
-        } else {
+        } else if (unexplained.size() < kMostUnexplained) {
             unexplained.push_back(*error);
         }
         return 0;
@@ -58,14 +60,16 @@ int onError(::Display* display, XErrorEvent* error) {
     return previousHandler != nullptr ? previousHandler(display, error) : 0;
 }
 
-// The X window of an SDL window on X11, else 0.
-::Window x11WindowOf(SDL_Window* window, ::Display** display) {
+// The X window of an SDL window on X11 (and its connection, when asked), else 0.
+::Window x11WindowOf(SDL_Window* window, ::Display** display = nullptr) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
         return 0;
     }
-    *display = info.info.x11.display;
+    if (display != nullptr) {
+        *display = info.info.x11.display;
+    }
     return info.info.x11.window;
 }
 
@@ -122,25 +126,25 @@ std::vector<SDL_Window*> X11Windows::takeDestroyed(const std::vector<SDL_Window*
     }
     std::vector<::Window> current;
     for (SDL_Window* const window : windows) {
-        ::Display* display = nullptr;
-        const ::Window id = x11WindowOf(window, &display);
-        add(ours, id);
-        current.push_back(id);
+        const ::Window id = x11WindowOf(window);
+        if (id != 0) {
+            add(ours, id);
+            current.push_back(id);
+        }
     }
     settleUnexplainedErrors(current);
-    for (size_t index = 0; index < windows.size(); ++index) {
-        const ::Window id = current[index];
+    for (SDL_Window* const window : windows) {
+        const ::Window id = x11WindowOf(window);
         if (id != 0 && contains(gone, id) && !contains(reported, id)) {
             reported.push_back(id);
-            destroyed.push_back(windows[index]);
+            destroyed.push_back(window);
         }
     }
     return destroyed;
 }
 
 bool X11Windows::isGone(SDL_Window* window) {
-    ::Display* display = nullptr;
-    const ::Window id = x11WindowOf(window, &display);
+    const ::Window id = x11WindowOf(window);
     return id != 0 && contains(gone, id);
 }
 
