@@ -160,6 +160,7 @@ void CGameApp::Update() {
         if (particleManager != nullptr) {
             particleManager->update(kParticleStep);
         }
+        EndFadesForReplay();
         CScreenFader::Get().Update();
         PlaybackStep();
     }

@@ -122,8 +122,12 @@ public:
     // Loads recording n; when its events file cannot be read the run goes on as a normal game.
     virtual void StartPlayback(int32_t number);
     // Once per update while the window has the focus: delivers the next recorded event when its
-    // update count has come, at most one per update.
+    // update count has come, at most one per update. At the first update with nothing left to
+    // deliver it says on standard error that the replay is over.
     virtual void PlaybackStep();
+    // Once per update while the window has the focus, before the screen fader's step: while
+    // recording or replaying, a fade ends at the update after its last step, drawn or not.
+    void EndFadesForReplay();
     bool IsRecording() const { return recording; }
     bool IsPlayingBack() const { return replaying; }
     const std::string& GetRecordName() const { return recordName; }
@@ -230,6 +234,7 @@ private:
     // The last step of Init: the three resource lists, built from the rules when not cached.
     void LoadResourceLists();
     void CopyMousePosition();
+    void ReportPlaybackEnd();
     void RunGameSpeedUpdates();
     // F5 with the rule gCanEnableF5 (CGameAppDebugBoard.cpp).
     void RunDebugBoardLoader();
@@ -258,6 +263,8 @@ private:
     RecordedRandoms randoms;
     // The next recorded event a replay delivers.
     size_t playbackPosition = 0;
+    // Set once the replay has said that it is over.
+    bool playbackEndReported = false;
     ResourceIndexes indexes;
     int64_t imageLoads = 0;
     std::string currentMusicPath;

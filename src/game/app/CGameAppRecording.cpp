@@ -11,6 +11,7 @@
 #include "game/app/CProfileManager.h"
 #include "game/app/GameXmlFile.h"
 #include "game/app/RecordFiles.h"
+#include "game/scenes/CScreenFader.h"
 
 namespace Lark {
 
@@ -55,7 +56,11 @@ void CGameApp::StartPlayback(int32_t number) {
 
 void CGameApp::PlaybackStep() {
     WidgetManager* const manager = GetWidgetManager();
-    if (!replaying || manager == nullptr || playbackPosition >= recordedEvents.size()) {
+    if (!replaying || manager == nullptr) {
+        return;
+    }
+    if (playbackPosition >= recordedEvents.size()) {
+        ReportPlaybackEnd();
         return;
     }
     const CRecordEvent& event = *recordedEvents[playbackPosition];
@@ -76,6 +81,27 @@ void CGameApp::PlaybackStep() {
             break;
     }
     ++playbackPosition;
+}
+
+void CGameApp::ReportPlaybackEnd() {
+    if (playbackEndReported) {
+        return;
+    }
+    playbackEndReported = true;
+    // Whoever watches the replay learns that it is over and why the mouse still does nothing.
+    std::fprintf(stderr,
+                 "The replay of %s is over: its %zu recorded events have been delivered; the mouse stays ignored.\n",
+                 recordName.c_str(), recordedEvents.size());
+}
+
+void CGameApp::EndFadesForReplay() {
+    // A fade normally ends once its end has been drawn, and frames come as often as the machine
+    // manages, one to ten updates apart. A recording and its replay must meet every fade's end at
+    // the same update, so there it comes at the update after the last step: where it comes anyway
+    // when every update is drawn.
+    if (recording || replaying) {
+        CScreenFader::Get().EndFinishedFade();
+    }
 }
 
 }  // namespace Lark

@@ -11,6 +11,7 @@
 #include "PerlPack.h"
 #include "engine/render/KEngineEvent.h"
 #include "framework/core/LarkFormat.h"
+#include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -20,6 +21,7 @@
 #include "game/app/GameXmlAttributes.h"
 #include "game/app/GameXmlFile.h"
 #include "game/app/RecordFiles.h"
+#include "game/scenes/CScreenFader.h"
 #include "support/AppEnvironment.h"
 #include "support/ArchiveFixtures.h"
 #include "support/WorkingFolderScope.h"
@@ -280,6 +282,75 @@ TEST_F(CGameAppRecording, ReplayedValuesStayInTheCallersRange) {
     EXPECT_EQ(Lark::GameRandomFloat(2.0f), 2.0f);
     EXPECT_EQ(Lark::GameRandomInt(std::numeric_limits<int32_t>::max()), 2147483520);
     EXPECT_EQ(Lark::GameRandomInt(5), 0);  // past the end
+    Stop(app);
+}
+
+// The update, counted from the start of a fade-in, at which the screen fader is idle when a frame
+// is drawn after every drawEvery-th update (0: never); -1 when it still fades after 400 updates.
+int32_t UpdatesUntilTheFadeEnds(CGameApp& app, int32_t drawEvery) {
+    Lark::CScreenFader& fader = Lark::CScreenFader::Get();
+    fader.StartFadeIn();
+    Lark::Graphics g(nullptr);
+    for (int32_t update = 1; update <= 400; ++update) {
+        app.Update();
+        if (fader.IsIdle()) {
+            return update;
+        }
+        if (drawEvery > 0 && update % drawEvery == 0) {
+            fader.Draw(&g);
+        }
+    }
+    return -1;
+}
+
+// Frames come as often as the machine manages, updates at a fixed rate: a recording and its
+// replay meet a fade's end at the same update however often either drew, where a normal game
+// still waits for the end to be drawn.
+TEST_F(CGameAppRecording, AFadeEndsAtTheSameUpdateInARecordingAndItsReplayHoweverOftenTheyDraw) {
+    struct Case {
+        const char* mode;
+        int32_t drawEvery;
+        int32_t idleAt;
+    };
+    // A fade-in takes 128 updates; drawn at once, the fader is idle at the next.
+    const std::vector<Case> cases = {
+            {"record", 1, 129}, {"record", 7, 129}, {"record", 0, 129}, {"play", 1, 129},  {"play", 10, 129},
+            {"play", 0, 129},   {"normal", 1, 129}, {"normal", 7, 134}, {"normal", 0, -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CGameApp> app = Start();
+        app->SetRecording(std::string(c.mode) == "record");
+        app->SetReplaying(std::string(c.mode) == "play");
+        EXPECT_EQ(UpdatesUntilTheFadeEnds(*app, c.drawEvery), c.idleAt) << c.mode << ", drawn every " << c.drawEvery;
+        app->SetRecording(false);
+        Stop(app);
+    }
+}
+
+// Once the last recorded event is in, the replay says so on standard error, once, and naming the
+// recording: whoever watches it learns why the mouse still does nothing.
+TEST_F(CGameAppRecording, AReplaySaysOnceWhenItsLastEventIsIn) {
+    {
+        std::unique_ptr<CGameApp> app = Start();
+        app->SetRecording(true);
+        app->StartRecording();
+        app->Update();
+        Send(*app, {Event(Type::mouseMove, 10, 20), Event(Type::buttonDown, 10, 20, 1)});
+        Stop(app);
+    }
+    std::unique_ptr<CGameApp> app = Start();
+    app->SetReplaying(true);
+    app->StartPlayback(0);
+    std::vector<std::string> said;
+    for (int32_t update = 0; update < 6; ++update) {
+        ::testing::internal::CaptureStderr();
+        app->Update();
+        said.push_back(::testing::internal::GetCapturedStderr());
+    }
+    const std::string line =
+            "The replay of record_00 is over: its 2 recorded events have been delivered; the mouse stays ignored.\n";
+    // The events come at updates 2 and 3; the next finds nothing left.
+    EXPECT_EQ(said, (std::vector<std::string>{"", "", "", line, "", ""}));
     Stop(app);
 }
 
