@@ -10,6 +10,7 @@
 #include "framework/core/LarkProperties.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MusicManager.h"
+#include "framework/core/MusicSoundBase.h"
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/fonts/LarkFont.h"
@@ -24,8 +25,6 @@ namespace Lark {
 
 LarkAppBase* gAppBase = nullptr;
 
-const std::u16string gCompanyName = u"Corvane";
-std::u16string gProductName = u"Tesseld";
 const std::u16string gVersionText = u"1.0";
 const std::u16string gGamePropertiesPath = u"properties/default.xml";
 const std::u16string gDefaultSettingsPath = u"properties/settings.xml";
@@ -42,8 +41,18 @@ LarkImage* gRenderTargetImage = nullptr;
 LarkFont* gDebugFont = nullptr;
 Graphics* gDebugGraphics = nullptr;
 
+namespace {
+
+// Loaded sounds go back to sleep while the application's window is in the background.
+bool IsAppInBackground() {
+    return gAppBase != nullptr && !gAppBase->IsWindowActive();
+}
+
+}  // namespace
+
 LarkAppBase::LarkAppBase() : title(gProductName), version(gVersionText) {
     gAppBase = this;
+    MusicSoundBase::SetBackgroundQuery(&IsAppInBackground);
 }
 
 LarkAppBase::~LarkAppBase() {

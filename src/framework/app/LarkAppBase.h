@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/KEngineEvent.h"
+#include "framework/core/UserDataFolder.h"
 
 class KEngineThread;
 class KWindow;
@@ -343,10 +344,7 @@ private:
 // The application object; null before it is made and after it is gone.
 extern LarkAppBase* gAppBase;
 
-// Framework constants.
-extern const std::u16string gCompanyName;
-// A derived application assigns its own before the per-user folder is first used.
-extern std::u16string gProductName;
+// Framework constants (gCompanyName and gProductName: UserDataFolder.h).
 extern const std::u16string gVersionText;
 extern const std::u16string gGamePropertiesPath;
 extern const std::u16string gDefaultSettingsPath;
