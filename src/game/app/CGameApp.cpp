@@ -43,7 +43,6 @@ std::u16string gStartFolder;
 int32_t gMouseX = 0;
 int32_t gMouseY = 0;
 std::map<int32_t, LarkImage*> gDownCursorImages;
-std::set<std::string> gNewTownBuildings;
 
 namespace {
 
@@ -71,9 +70,20 @@ bool IsKeyHeld(int32_t virtualKey) {
     return KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(virtualKey));
 }
 
+// The rules' answers and the game's random numbers reach the application through gGameApp.
+const CUserProfile* ActiveProfileOfTheGame() {
+    return gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr;
+}
+
+GameRandomJournal* JournalOfTheGame() {
+    return gGameApp;
+}
+
 }  // namespace
 
 CGameApp::CGameApp() : texts(std::make_unique<CGameTexts>()) {
+    SetActiveProfileSource(&ActiveProfileOfTheGame);
+    SetGameRandomJournalSource(&JournalOfTheGame);
     SetTitle(std::u16string());
     gProductName = u"Vellmarsh";
     SetSize(gScreenSize[0], gScreenSize[1]);
@@ -94,7 +104,7 @@ bool CGameApp::Init() {
     SeedRandom(KEngineSystem::getMilliseconds());
     texts->Load();
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
-    profileManager = std::make_unique<CProfileManager>();
+    profileManager = MakeProfileManager();
     profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
     ShowTitle();

@@ -14,7 +14,9 @@
 #include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
 #include "game/app/ResourceIndexes.h"
+#include "game/app/profile/GameRandomJournal.h"
 #include "game/app/profile/RecordedRandoms.h"
+#include "game/app/rules/GameRuleLookups.h"
 
 namespace platform::particles {
 class ParticleEmitter;
@@ -36,7 +38,7 @@ class ImageFont;
 // fonts, cursors and debug game speed. Exactly one exists, reached through gGameApp. The services
 // that later parts of the game add (rules, profiles, caches, images by name, particles, boards,
 // recordings) take their steps in Init, Update and Shutdown as they come.
-class CGameApp : public LarkAppBase {
+class CGameApp : public LarkAppBase, public GameRandomJournal {
 public:
     // The eight image fonts, in the order Init creates them.
     enum FontSlot : int32_t {
@@ -122,11 +124,11 @@ public:
     // Once per update while the window has the focus: delivers the next recorded event when its
     // update count has come, at most one per update.
     virtual void PlaybackStep();
-    bool IsRecording() const { return recording; }
-    bool IsPlayingBack() const { return replaying; }
+    bool IsRecording() const override { return recording; }
+    bool IsPlayingBack() const override { return replaying; }
     const std::string& GetRecordName() const { return recordName; }
-    void RecordRandom(float value) { randoms.Record(value); }
-    float NextRecordedRandom() { return randoms.Next(); }
+    void RecordRandom(float value) override { randoms.Record(value); }
+    float NextRecordedRandom() override { return randoms.Next(); }
     const RecordedRandoms& GetRecordedRandoms() const { return randoms; }
 
     // The atlas index, sound groups, image groups, town resources and animation list, read from
@@ -218,6 +220,9 @@ public:
     CMouseWidget* GetMouseWidget() const { return mouseWidget.get(); }
 
 private:
+    // A profile manager that tells this application's board of a change of player and asks for
+    // the difficulty through this application.
+    std::unique_ptr<CProfileManager> MakeProfileManager();
     // Puts the application's title on the game window's caption.
     void ShowTitle();
     // Init's cursor step: the normal and pressed pictures of the kinds that have them.
@@ -273,8 +278,6 @@ extern int32_t gMouseX;
 extern int32_t gMouseY;
 // The pressed pictures of the cursor kinds; not owned.
 extern std::map<int32_t, LarkImage*> gDownCursorImages;
-// The town buildings that are built new rather than restored.
-extern std::set<std::string> gNewTownBuildings;
 // While set, GetImage (and the emitters by name) first try the name with the season's suffix.
 extern bool gUseSeasonVariants;
 // While set, a seasonal image named back_spring is first looked for as back_spring_<level>, from

@@ -39,7 +39,7 @@ void CGameApp::StartPlayback(int32_t number) {
     const std::u16string replayFolder = GetUserDataFolder() + WidenString(recordName) + u"_replay/";
     MakeDirs(replayFolder);
     gUserDataFolder = replayFolder;
-    profileManager = std::make_unique<CProfileManager>();
+    profileManager = MakeProfileManager();
     profileManager->Load(WidenString(RecordProfilesFile(recordName)));
     randoms.Load(RecordRandomsFile(recordName));
 }

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,71 @@ TEST_F(Profiles, CreatingAndNamingProfiles) {
     EXPECT_TRUE(manager.UserExists(u"Bob", false));
     EXPECT_FALSE(manager.UserExists(u"Bob", true));
     EXPECT_FALSE(manager.UserExists(u"bob", false));
+}
+
+// Callbacks that write what the manager tells the application into the log, in order; every text
+// is "Guest".
+CProfileManager::Callbacks LoggingCallbacks(std::vector<std::string>& log) {
+    CProfileManager::Callbacks callbacks;
+    callbacks.userChanged = [&log] {
+        log.push_back("user changed");
+    };
+    callbacks.askForDifficulty = [&log] {
+        log.push_back("difficulty");
+    };
+    callbacks.text = [&log](int32_t id) {
+        log.push_back("text " + std::to_string(id));
+        return std::u16string(u"Guest");
+    };
+    return callbacks;
+}
+
+TEST_F(Profiles, TheApplicationHearsOfAChangeOfPlayerAndIsAskedForTheDifficulty) {
+    using Log = std::vector<std::string>;
+    std::vector<std::string> log;
+    CProfileManager manager(LoggingCallbacks(log));
+    // The first profile becomes active before the difficulty is asked for.
+    manager.CreateUser(u"Ann", false);
+    EXPECT_EQ(log, (Log{"user changed", "difficulty"}));
+
+    log.clear();
+    manager.CreateUser(u"Bob", false);
+    EXPECT_EQ(log, Log{"difficulty"}) << "a second profile does not become active";
+
+    log.clear();
+    manager.SelectUser(u"Ann");  // already active
+    manager.SelectUser(u"Zed");  // no such player
+    manager.DeleteUser(u"Bob");  // not the active one
+    EXPECT_TRUE(log.empty());
+    manager.CreateUser(u"Cid", false);
+    log.clear();
+    manager.SelectUser(u"Cid");
+    EXPECT_EQ(log, Log{"user changed"});
+
+    log.clear();
+    manager.DeleteUser(u"Cid");  // the active one: Ann takes over without a word
+    EXPECT_EQ(manager.GetActiveUserName(), u"Ann");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Profiles, TheTechnicalProfileIsNamedByTheTextTableAndNamingItAsksForTheDifficulty) {
+    using Log = std::vector<std::string>;
+    std::vector<std::string> log;
+    CProfileManager manager(LoggingCallbacks(log));
+    manager.CreateTechnicalUser();
+    EXPECT_EQ(log, (Log{"text 150", "user changed", "difficulty"}));
+    EXPECT_EQ(manager.GetActiveUserName(), u"Guest");
+    EXPECT_EQ(manager.GetActiveUser()->GetFlag("tech_user"), "yes");
+
+    log.clear();
+    manager.RenameTechnicalUser(u"Ann", false);
+    EXPECT_EQ(log, Log{"difficulty"});
+    EXPECT_EQ(manager.GetActiveUserName(), u"Ann");
+
+    // Without callbacks nobody is told, and the empty name gives the profile its default name.
+    CProfileManager silent;
+    silent.CreateTechnicalUser();
+    EXPECT_EQ(silent.GetActiveUserName(), u"UserName");
 }
 
 }  // namespace
