@@ -332,7 +332,7 @@ TEST_F(GameRules, ProducerSettingsAndTheirDefaults) {
 
 // The shipped rules file is read whole by the reader and gives what it says.
 TEST_F(GameRules, TheDemoRulesFileReadsAsWritten) {
-    const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path() / "../../../data";
+    const std::filesystem::path data = std::filesystem::path(VELLMARSH_DEMO_GAME) / "data";
     const std::unique_ptr<CXmlNode> root = LoadXmlFile((data / "game_settings.xml").string());
     ASSERT_NE(root, nullptr);
     ReadGameRules(*root, texts);
