@@ -1,6 +1,8 @@
 #include "framework/app/LarkAppBase.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/KEngineThread.h"
@@ -56,6 +58,10 @@ LarkAppBase::LarkAppBase() : title(gProductName), version(gVersionText) {
 }
 
 LarkAppBase::~LarkAppBase() {
+    // Widgets still queued are given up, not deleted.
+    for (std::unique_ptr<Widget>& widget : deferredDeletions) {
+        static_cast<void>(widget.release());
+    }
     // Pictures and batches go while the device that holds them still exists.
     graphics.reset();
     delete gDebugGraphics;
@@ -103,8 +109,10 @@ bool LarkAppBase::IsWindowActive() {
 }
 
 void LarkAppBase::QueueWidgetDeletion(Widget* widget) {
-    if (std::find(deferredDeletions.begin(), deferredDeletions.end(), widget) == deferredDeletions.end()) {
-        deferredDeletions.push_back(widget);
+    const bool queued = std::any_of(deferredDeletions.begin(), deferredDeletions.end(),
+                                    [widget](const std::unique_ptr<Widget>& entry) { return entry.get() == widget; });
+    if (!queued) {
+        deferredDeletions.emplace_back(widget);
     }
 }
 
@@ -114,9 +122,8 @@ void LarkAppBase::DeleteQueuedWidgets() {
     }
     // One at a time from the front: a destructor may queue more.
     while (!deferredDeletions.empty()) {
-        Widget* const widget = deferredDeletions.front();
+        const std::unique_ptr<Widget> widget = std::move(deferredDeletions.front());
         deferredDeletions.erase(deferredDeletions.begin());
-        delete widget;
     }
 }
 

@@ -133,7 +133,7 @@ public:
     virtual LarkProperties* GetGameProperties() { return gameProperties.get(); }
     Graphics* GetGraphics() { return graphics.get(); }
 
-    // Queues the widget for deletion after the current pass; a widget already queued is not
+    // Takes the widget over and deletes it after the current pass; a widget already queued is not
     // queued again.
     virtual void QueueWidgetDeletion(Widget* widget);
     // Deletes the queued widgets in queue order, widgets queued meanwhile included; nothing while
@@ -265,7 +265,8 @@ protected:
     uint32_t lastTick = 0;
     uint32_t averageDelta = 0;
     uint32_t averageSamples = 0;
-    std::vector<Widget*> deferredDeletions;
+    // Owned until DeleteQueuedWidgets deletes them.
+    std::vector<std::unique_ptr<Widget>> deferredDeletions;
     // Above 0 while the main loop's pass runs.
     int32_t updateDepth = 0;
     bool vsyncBroken = false;

@@ -27,6 +27,7 @@
 #include "game/app/widgets/CMouseWidget.h"
 #include "game/app/widgets/GameInfoPanel.h"
 #include "game/app/widgets/GameProgressCircle.h"
+#include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CParticleHost.h"
 #include "game/scenes/CScreenFader.h"
@@ -91,6 +92,8 @@ CGameApp::CGameApp() : texts(std::make_unique<CGameTexts>()) {
 }
 
 CGameApp::~CGameApp() {
+    // Without a Shutdown the board leaves the widget tree before it goes.
+    DeleteCurrentBoard();
     ReleaseCursorImages();
 }
 

@@ -88,7 +88,7 @@ public:
     void ShowSelectDifficultyDialog();
 
     // The current board, or null.
-    CBaseBoard* GetBoard() const { return currentBoard; }
+    CBaseBoard* GetBoard() const { return currentBoard.get(); }
 
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
@@ -260,8 +260,8 @@ private:
     int32_t currentMusicId = -1;
     std::map<std::string, int32_t> musicIds;
     std::unique_ptr<CMouseWidget> mouseWidget;
-    // Owned; LoadBoard hands the board it replaces to the deferred deletion.
-    CBaseBoard* currentBoard = nullptr;
+    // LoadBoard hands the board it replaces to the deferred deletion.
+    std::unique_ptr<CBaseBoard> currentBoard;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or
