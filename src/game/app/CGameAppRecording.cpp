@@ -21,8 +21,9 @@ void CGameApp::StartRecording() {
 
 void CGameApp::SaveRecording() {
     // Nothing is reported: a recording that cannot be written is simply not there.
-    SaveXmlFile(std::string_view(RecordEventsFile(recordName)), *WriteRecordedEvents(recordedEvents));
-    randoms.Save(RecordRandomsFile(recordName));
+    static_cast<void>(
+            SaveXmlFile(std::string_view(RecordEventsFile(recordName)), *WriteRecordedEvents(recordedEvents)));
+    static_cast<void>(randoms.Save(RecordRandomsFile(recordName)));
 }
 
 void CGameApp::StartPlayback(int32_t number) {
@@ -41,7 +42,8 @@ void CGameApp::StartPlayback(int32_t number) {
     gUserDataFolder = replayFolder;
     profileManager = MakeProfileManager();
     profileManager->Load(WidenString(RecordProfilesFile(recordName)));
-    randoms.Load(RecordRandomsFile(recordName));
+    // Without its numbers the replay answers every random request with 0.
+    static_cast<void>(randoms.Load(RecordRandomsFile(recordName)));
 }
 
 void CGameApp::PlaybackStep() {

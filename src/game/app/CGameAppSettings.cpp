@@ -70,7 +70,8 @@ void CGameApp::WriteSettings() {
     SetIntAttribute(root, "Muted", muteCount > autoMuteCount ? 1 : 0);
     SetIntAttribute(root, "WaitForVSync", IsVSyncEnabled() ? 1 : 0);
     SetIntAttribute(root, "EnableCustomCursors", AreCustomCursorsEnabled() ? 1 : 0);
-    SaveXmlFile(path, root);
+    // A failed write keeps the settings file as it was.
+    static_cast<void>(SaveXmlFile(path, root));
 }
 
 void CGameApp::ReadGameSettings() {

@@ -83,7 +83,8 @@ void CProfileManager::Save(std::u16string_view path, bool deferred) {
     for (const std::unique_ptr<CUserProfile>& profile : profiles) {
         profile->Write(*root.AddChild("user"));
     }
-    SaveXmlFile(file, root);
+    // A failed write keeps the old file.
+    static_cast<void>(SaveXmlFile(file, root));
 }
 
 CUserProfile* CProfileManager::GetUser(int32_t index) const {

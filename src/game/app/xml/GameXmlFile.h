@@ -25,8 +25,8 @@ std::unique_ptr<CXmlNode> LoadXmlFile(std::u16string_view path);
 // Writes the tree under the declaration the game's files carry. The file is replaced whole: a
 // failed save leaves the old file as it was. Attributes of the same name are written once, at the
 // place of the first, with the last value. False when the file could not be written.
-bool SaveXmlFile(std::string_view path, const CXmlNode& root);
-bool SaveXmlFile(std::u16string_view path, const CXmlNode& root);
+[[nodiscard]] bool SaveXmlFile(std::string_view path, const CXmlNode& root);
+[[nodiscard]] bool SaveXmlFile(std::u16string_view path, const CXmlNode& root);
 
 // Builds the game's nodes for the parsed node and its following siblings. Elements only: text,
 // comments, declarations and other nodes are passed over. With a null parent the first element
