@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "BenchRatio.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace {
 

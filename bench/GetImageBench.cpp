@@ -15,7 +15,7 @@
 #include "framework/core/LarkFormat.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameAppStarter.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/NameTables.h"
 #include "support/AppEnvironment.h"
 #include "support/CallLog.h"
 #include "support/PngFixture.h"

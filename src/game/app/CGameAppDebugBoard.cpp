@@ -7,8 +7,8 @@
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameRules.h"
 #include "game/app/ProgramRelativePath.h"
+#include "game/app/rules/GameRules.h"
 #include "platform/ui/OpenFileDialog.h"
 #include "platform/window/WindowConstants.h"
 

@@ -7,12 +7,12 @@
 #include "framework/ui/graphics/ImageUtilities.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameRuleLookups.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/GameRuleLookups.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace Lark {
 

@@ -8,9 +8,9 @@
 #include "framework/ui/widgets/CRecordEvent.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/RecordFiles.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/RecordFiles.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "game/scenes/CScreenFader.h"
 
 namespace Lark {
@@ -24,8 +24,9 @@ void CGameApp::StartRecording() {
 
 void CGameApp::SaveRecording() {
     // Nothing is reported: a recording that cannot be written is simply not there.
-    SaveXmlFile(std::string_view(RecordEventsFile(recordName)), *WriteRecordedEvents(recordedEvents));
-    randoms.Save(RecordRandomsFile(recordName));
+    static_cast<void>(
+            SaveXmlFile(std::string_view(RecordEventsFile(recordName)), *WriteRecordedEvents(recordedEvents)));
+    static_cast<void>(randoms.Save(RecordRandomsFile(recordName)));
 }
 
 void CGameApp::StartPlayback(int32_t number) {
@@ -49,9 +50,10 @@ void CGameApp::StartPlayback(int32_t number) {
     const std::u16string replayFolder = GetUserDataFolder() + WidenString(recordName) + u"_replay/";
     MakeDirs(replayFolder);
     gUserDataFolder = replayFolder;
-    profileManager = std::make_unique<CProfileManager>();
+    profileManager = MakeProfileManager();
     profileManager->Load(WidenString(RecordProfilesFile(recordName)));
-    randoms.Load(RecordRandomsFile(recordName));
+    // Without its numbers the replay answers every random request with 0.
+    static_cast<void>(randoms.Load(RecordRandomsFile(recordName)));
 }
 
 void CGameApp::PlaybackStep() {

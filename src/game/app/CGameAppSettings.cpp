@@ -5,10 +5,10 @@
 #include "framework/core/LarkStrings.h"
 #include "framework/core/UserDataFolder.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameRules.h"
-#include "game/app/GameRulesReader.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/rules/GameRulesReader.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 
 // The game's own settings file and rules file, in place of the framework's property files.
 namespace Lark {
@@ -76,7 +76,8 @@ void CGameApp::WriteSettings() {
     SetIntAttribute(root, "Muted", muteCount > autoMuteCount ? 1 : 0);
     SetIntAttribute(root, "WaitForVSync", IsVSyncEnabled() ? 1 : 0);
     SetIntAttribute(root, "EnableCustomCursors", AreCustomCursorsEnabled() ? 1 : 0);
-    SaveXmlFile(path, root);
+    // A failed write keeps the settings file as it was.
+    static_cast<void>(SaveXmlFile(path, root));
 }
 
 void CGameApp::ReadGameSettings() {

@@ -5,7 +5,7 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameImageOps.h"
+#include "game/app/widgets/GameImageOps.h"
 
 namespace Lark {
 

@@ -7,7 +7,7 @@
 #include "GameImageFiles.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/GameNumberedFrames.h"
-#include "game/app/GameRuleLookups.h"
+#include "game/app/rules/GameRuleLookups.h"
 
 using Lark::CImageInfo;
 

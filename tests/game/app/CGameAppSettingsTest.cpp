@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/CGameApp.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "support/AppEnvironment.h"
 #include "support/DamagedFiles.h"
 

@@ -5,7 +5,7 @@
 
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CGameTexts.h"
+#include "game/app/text/CGameTexts.h"
 #include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CScreenFader.h"
 #include "support/TempFolder.h"
