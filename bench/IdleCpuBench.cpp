@@ -25,7 +25,7 @@
 #include "engine/core/KEngineSystem.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 
 namespace {
 

@@ -58,30 +58,38 @@ function(vellmarsh_test_executable name folder)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gmock GTest::gtest_main)
-    # ctest starts every test, and the discovery of the tests, through this script.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/run-test)
-    gtest_discover_tests(${name}
-        TEST_FILTER "-*Display.*"
-        TEST_LIST ${name}_unit
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+    # ctest starts every test, and the listing of the tests, through this script.
+    set(launcher ${PROJECT_SOURCE_DIR}/tests/support/run-test)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${launcher})
+    # Unit tests run one process per suite: a process per test spends most of the run starting
+    # sanitized programs. The suites are listed after each build.
+    set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_LAUNCHER=${launcher}
+                -DTARGET=${name} -DSUITES_FILE=${suites_file} -P ${PROJECT_SOURCE_DIR}/cmake/ListSuites.cmake
+        BYPRODUCTS ${suites_file}
+        VERBATIM)
     gtest_discover_tests(${name}
         TEST_FILTER "*Display.*"
         TEST_PREFIX "display."
         TEST_LIST ${name}_display
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS display TIMEOUT 300)
-    # gtest_discover_tests cannot pass a property holding a list, so the environments are set by
-    # a file that ctest reads after the discovered tests.
+    # The unit suites and the environments (gtest_discover_tests cannot pass a property holding a
+    # list) come from a file that ctest reads after the discovered tests.
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-    file(WRITE ${environment_file}
-        "if(${name}_unit)\n"
-        "  set_tests_properties(\${${name}_unit} PROPERTIES ENVIRONMENT \"${VELLMARSH_TEST_ENVIRONMENT}\")\n"
-        "endif()\n"
+    string(CONCAT environment
+        "include(\"${suites_file}\" OPTIONAL)\n"
+        "foreach(suite IN LISTS ${name}_suites)\n"
+        "  add_test(\"${name}.\${suite}\" \"${launcher}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
+        "  set_tests_properties(\"${name}.\${suite}\" PROPERTIES TIMEOUT 300\n"
+        "      ENVIRONMENT \"${VELLMARSH_TEST_ENVIRONMENT}\")\n"
+        "endforeach()\n"
         "if(${name}_display)\n"
         "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\"\n"
         "      RUN_SERIAL ${alone})\n"
         "endif()\n")
+    file(GENERATE OUTPUT ${environment_file} CONTENT "${environment}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 

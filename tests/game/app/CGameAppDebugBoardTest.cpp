@@ -11,7 +11,7 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameRules.h"
+#include "game/app/rules/GameRules.h"
 #include "game/scenes/CBaseBoard.h"
 #include "platform/ui/OpenFileDialog.h"
 #include "platform/window/WindowConstants.h"

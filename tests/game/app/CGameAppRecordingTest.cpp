@@ -14,7 +14,6 @@
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
 #include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/profile/GameRandom.h"

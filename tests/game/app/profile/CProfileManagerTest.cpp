@@ -8,7 +8,6 @@
 
 #include "framework/core/LarkStrings.h"
 #include "framework/core/UserDataFolder.h"
-#include "game/app/CProfileManager.h"
 #include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CheatMode.h"
 #include "game/app/rules/GameRules.h"
