@@ -4,9 +4,28 @@
 #include <vector>
 
 class CInteractionObj;
+namespace Lark {
+class CDrawableObject;
+class Graphics;
+}  // namespace Lark
 
 // One node of a walking graph, owned by the board that built it.
 struct CWayPoint {
+    CWayPoint() = default;
+    // Reads the options of the scene object the point is made from; a null object leaves them at
+    // their defaults.
+    CWayPoint(float x, float y, int32_t id, const Lark::CDrawableObject* sceneObject);
+
+    // The words of the object's "command_2": "talk_direction <direction name>" (the value word is
+    // taken even when it names no direction, which then changes nothing) and "minimal_noise";
+    // every other word is skipped. Nothing for a null object or an empty text.
+    void ParseOptions(const Lark::CDrawableObject* sceneObject);
+    // Appends the neighbour unless it is already listed; the caller links the other way too.
+    void AddLink(CWayPoint* other);
+    // The debug view: a 10 x 10 square, red while blocked and green otherwise, and a line to every
+    // neighbour in the debug colour of its four-way direction.
+    void DebugDraw(Lark::Graphics* g) const;
+
     // Neighbours, each listed once; links are made in both directions.
     std::vector<CWayPoint*> links;
     // Position in scene pixels (1024 x 768 space).

@@ -3,5 +3,6 @@
 namespace Lark {
 
 bool gCheatMode = false;
+bool gCheatInstantActions = false;
 
 }  // namespace Lark
