@@ -19,8 +19,8 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
+#include "game/app/maths/CWayPoint.h"
 #include "game/persons/CPathFinder.h"
-#include "game/persons/CWayPoint.h"
 
 namespace {
 

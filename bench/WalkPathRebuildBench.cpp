@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchAim.h"
-#include "game/world/CFloatPoint.h"
+#include "game/app/maths/CFloatPoint.h"
 #include "game/world/CWalkPath.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "files/FuzzFiles.h"
+#include "game/app/maths/CWayPoint.h"
 #include "game/persons/CPathFinder.h"
-#include "game/persons/CWayPoint.h"
 #include "game/persons/WalkingGraphs.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/persons/CWayPoint.h"
+#include "game/app/maths/CWayPoint.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "game/persons/CWayPoint.h"
+#include "game/app/maths/CWayPoint.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
-#include "game/app/GameDirections.h"
-#include "game/app/GameTextUtils.h"
+#include "game/app/maths/GameDirections.h"
+#include "game/app/text/GameTextUtils.h"
 #include "game/scenes/CDrawableObject.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/persons/CWayPoint.h"
+#include "game/app/maths/CWayPoint.h"
 
 namespace Lark {
 class CBaseBoard;

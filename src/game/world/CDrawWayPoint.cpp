@@ -1,8 +1,8 @@
 #include "game/world/CDrawWayPoint.h"
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Transform.h"
-#include "framework/ui/graphics/Truncate.h"
 
 void CDrawWayPoint::Draw(Lark::Graphics* g) {
     if (image.image == nullptr) {

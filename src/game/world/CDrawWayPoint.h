@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/app/CImageInfo.h"
-#include "game/world/CDrawableDummy.h"
+#include "game/app/maths/CDrawableDummy.h"
 
 // One dot of a route preview, drawn in the depth-sorted pass.
 class CDrawWayPoint : public CDrawableDummy {

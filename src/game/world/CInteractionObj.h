@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/CActionKind.h"
-#include "game/world/CFloatPoint.h"
+#include "game/app/maths/CFloatPoint.h"
+#include "game/app/rules/CActionKind.h"
 
 class CPerson;
 struct CWayPoint;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
-#include "game/app/GameDirections.h"
+#include "game/app/maths/GameDirections.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/world/CFloatPoint.h"
+#include "game/app/maths/CFloatPoint.h"
 
 namespace Lark {
 class Graphics;

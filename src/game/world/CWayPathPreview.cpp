@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/app/CGameApp.h"
-#include "game/persons/CWayPoint.h"
+#include "game/app/maths/CWayPoint.h"
 
 namespace {
 

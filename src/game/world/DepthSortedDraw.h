@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/world/CDrawableDummy.h"
+#include "game/app/maths/CDrawableDummy.h"
 
 // The depth-sorted pass of the level and town boards: what stands lower on the screen is drawn
 // over what stands higher.

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/maths/CWayPoint.h"
 #include "game/persons/CPathFinder.h"
-#include "game/persons/CWayPoint.h"
 
 namespace {
 

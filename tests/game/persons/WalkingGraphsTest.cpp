@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameDirections.h"
-#include "game/persons/CWayPoint.h"
+#include "game/app/maths/CWayPoint.h"
+#include "game/app/maths/GameDirections.h"
 #include "game/persons/WalkingGraphs.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"

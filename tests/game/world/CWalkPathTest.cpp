@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameDirections.h"
+#include "game/app/maths/GameDirections.h"
 #include "game/world/CWalkPath.h"
 #include "game/world/PrimitiveRecorder.h"
 #include "support/RecordingApp.h"

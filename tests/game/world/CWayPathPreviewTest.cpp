@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/graphics/LarkImage.h"
-#include "game/persons/CWayPoint.h"
+#include "game/app/maths/CWayPoint.h"
 #include "game/scenes/BoardGameFixture.h"
 #include "game/world/CWayPathPreview.h"
 #include "game/world/PrimitiveRecorder.h"
