@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "framework/core/LarkFormat.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameAppStarter.h"
@@ -103,4 +104,4 @@ void MapHits(benchmark::State& state) {
 
 BENCHMARK(GetImageHits)->Unit(benchmark::kMillisecond);
 BENCHMARK(MapHits)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"GetImageHits", "MapHits", 0, "a plain unordered_map of the records: the floor, not a peer"})

@@ -35,7 +35,7 @@ public:
     void ShowMessageBox(const std::u16string& caption, const std::u16string& text) override;
 
     // The queue as the base keeps it.
-    const std::vector<Lark::Widget*>& queued() const { return deferredDeletions; }
+    std::vector<Lark::Widget*> queued() const;
 
 private:
     RendererMakersScope makers;

@@ -1,6 +1,8 @@
 #include "framework/app/LarkAppBase.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/KEngineThread.h"
@@ -10,6 +12,7 @@
 #include "framework/core/LarkProperties.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MusicManager.h"
+#include "framework/core/MusicSoundBase.h"
 #include "framework/core/SoundManager.h"
 #include "framework/ui/fonts/FontCache.h"
 #include "framework/ui/fonts/LarkFont.h"
@@ -24,8 +27,6 @@ namespace Lark {
 
 LarkAppBase* gAppBase = nullptr;
 
-const std::u16string gCompanyName = u"Corvane";
-std::u16string gProductName = u"Tesseld";
 const std::u16string gVersionText = u"1.0";
 const std::u16string gGamePropertiesPath = u"properties/default.xml";
 const std::u16string gDefaultSettingsPath = u"properties/settings.xml";
@@ -42,11 +43,25 @@ LarkImage* gRenderTargetImage = nullptr;
 LarkFont* gDebugFont = nullptr;
 Graphics* gDebugGraphics = nullptr;
 
+namespace {
+
+// Loaded sounds go back to sleep while the application's window is in the background.
+bool IsAppInBackground() {
+    return gAppBase != nullptr && !gAppBase->IsWindowActive();
+}
+
+}  // namespace
+
 LarkAppBase::LarkAppBase() : title(gProductName), version(gVersionText) {
     gAppBase = this;
+    MusicSoundBase::SetBackgroundQuery(&IsAppInBackground);
 }
 
 LarkAppBase::~LarkAppBase() {
+    // Widgets still queued are given up, not deleted.
+    for (std::unique_ptr<Widget>& widget : deferredDeletions) {
+        static_cast<void>(widget.release());
+    }
     // Pictures and batches go while the device that holds them still exists.
     graphics.reset();
     delete gDebugGraphics;
@@ -94,8 +109,10 @@ bool LarkAppBase::IsWindowActive() {
 }
 
 void LarkAppBase::QueueWidgetDeletion(Widget* widget) {
-    if (std::find(deferredDeletions.begin(), deferredDeletions.end(), widget) == deferredDeletions.end()) {
-        deferredDeletions.push_back(widget);
+    const bool queued = std::any_of(deferredDeletions.begin(), deferredDeletions.end(),
+                                    [widget](const std::unique_ptr<Widget>& entry) { return entry.get() == widget; });
+    if (!queued) {
+        deferredDeletions.emplace_back(widget);
     }
 }
 
@@ -105,9 +122,8 @@ void LarkAppBase::DeleteQueuedWidgets() {
     }
     // One at a time from the front: a destructor may queue more.
     while (!deferredDeletions.empty()) {
-        Widget* const widget = deferredDeletions.front();
+        const std::unique_ptr<Widget> widget = std::move(deferredDeletions.front());
         deferredDeletions.erase(deferredDeletions.begin());
-        delete widget;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/KEngineEvent.h"
+#include "framework/core/UserDataFolder.h"
 
 class KEngineThread;
 class KWindow;
@@ -132,7 +133,7 @@ public:
     virtual LarkProperties* GetGameProperties() { return gameProperties.get(); }
     Graphics* GetGraphics() { return graphics.get(); }
 
-    // Queues the widget for deletion after the current pass; a widget already queued is not
+    // Takes the widget over and deletes it after the current pass; a widget already queued is not
     // queued again.
     virtual void QueueWidgetDeletion(Widget* widget);
     // Deletes the queued widgets in queue order, widgets queued meanwhile included; nothing while
@@ -264,7 +265,8 @@ protected:
     uint32_t lastTick = 0;
     uint32_t averageDelta = 0;
     uint32_t averageSamples = 0;
-    std::vector<Widget*> deferredDeletions;
+    // Owned until DeleteQueuedWidgets deletes them.
+    std::vector<std::unique_ptr<Widget>> deferredDeletions;
     // Above 0 while the main loop's pass runs.
     int32_t updateDepth = 0;
     bool vsyncBroken = false;
@@ -343,10 +345,7 @@ private:
 // The application object; null before it is made and after it is gone.
 extern LarkAppBase* gAppBase;
 
-// Framework constants.
-extern const std::u16string gCompanyName;
-// A derived application assigns its own before the per-user folder is first used.
-extern std::u16string gProductName;
+// Framework constants (gCompanyName and gProductName: UserDataFolder.h).
 extern const std::u16string gVersionText;
 extern const std::u16string gGamePropertiesPath;
 extern const std::u16string gDefaultSettingsPath;

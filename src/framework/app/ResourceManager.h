@@ -62,7 +62,7 @@ public:
     // Each Resources section adds its records to the group its id names (found without regard to
     // case); the defaults carry over from one section to the next. False at the first error,
     // keeping the records defined before it.
-    virtual bool ParseResourcesFile(const std::u16string& path);
+    [[nodiscard]] virtual bool ParseResourcesFile(const std::u16string& path);
 
     // Empties the list, then reads integers separated by commas, each the way ReadInt reads it:
     // "" gives (0) and "5," gives (5, 0).
@@ -98,7 +98,7 @@ public:
     // Loads every record of the group that is not loaded yet and not made by the program. True
     // when nothing failed; the group then counts as loaded. A group no section declared loads
     // nothing and answers true.
-    virtual bool LoadResources(const std::u16string& group);
+    [[nodiscard]] virtual bool LoadResources(const std::u16string& group);
     // Clears the recorded error and readies LoadNextResource to walk the group.
     virtual void StartLoadResources(const std::u16string& group);
     // Loads the next record that needs it: true when one loaded, false at the end of the group

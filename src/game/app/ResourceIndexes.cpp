@@ -67,14 +67,15 @@ const std::vector<std::string>& ResourceIndexes::GetPersonKinds() {
 void ResourceIndexes::LoadAtlasIndex() {
     if (!ReadAtlasIndex()) {
         ScanAtlases("images");
-        WriteAtlasIndex();
+        // A cache that cannot be written is built again at the next start.
+        static_cast<void>(WriteAtlasIndex());
     }
 }
 
 void ResourceIndexes::LoadSoundGroups() {
     if (!ReadSoundGroups()) {
         ScanSounds("sounds");
-        WriteSoundGroups();
+        static_cast<void>(WriteSoundGroups());
     }
 }
 
@@ -97,9 +98,10 @@ void ResourceIndexes::LoadResourceLists(bool loadAllImages, const std::vector<st
         ScanImages("images/buildings/town", townResources);
     }
     ScanAnimations("data/animations", animationList);
-    WriteImageGroups();
-    WriteResourceList(kTownResourcesFile, townResources);
-    WriteResourceList(kAnimationListFile, animationList);
+    // Caches that cannot be written are built again at the next start.
+    static_cast<void>(WriteImageGroups());
+    static_cast<void>(WriteResourceList(kTownResourcesFile, townResources));
+    static_cast<void>(WriteResourceList(kAnimationListFile, animationList));
 }
 
 bool ResourceIndexes::ReadAtlasIndex() {

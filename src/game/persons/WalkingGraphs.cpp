@@ -16,7 +16,7 @@ bool IsPathOfKind(const Lark::CDrawableObject& object, int32_t kind) {
 
 // Path objects without links leave the board first, so that no way point is made for them.
 void RemoveUnlinkedPathObjects(Lark::CBaseBoard& board, WalkingGraphOwner owner) {
-    const std::vector<Lark::CDrawableObject*> objects = board.objects;
+    const std::vector<Lark::CDrawableObject*> objects(board.objects.begin(), board.objects.end());
     for (Lark::CDrawableObject* const object : objects) {
         if (object->pathObject && object->linkedIds.empty()) {
             if (owner == WalkingGraphOwner::Level) {
@@ -57,7 +57,7 @@ WayPointList BuildGraph(const Lark::CBaseBoard& board, int32_t kind, WalkingGrap
 }
 
 void RemovePathObjects(Lark::CBaseBoard& board) {
-    const std::vector<Lark::CDrawableObject*> objects = board.objects;
+    const std::vector<Lark::CDrawableObject*> objects(board.objects.begin(), board.objects.end());
     for (Lark::CDrawableObject* const object : objects) {
         if (object->pathObject) {
             board.RemoveObject(object, false);

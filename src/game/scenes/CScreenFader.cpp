@@ -59,10 +59,14 @@ void CScreenFader::Update() {
     }
 }
 
-void CScreenFader::Draw(Graphics* g) {
+void CScreenFader::EndFinishedFade() {
     if ((state == FadingOut && alpha == kBlack) || (state == FadingIn && alpha == kClear)) {
         state = Idle;
     }
+}
+
+void CScreenFader::Draw(Graphics* g) {
+    EndFinishedFade();
     if (alpha != kClear) {
         DrawQuad(g, alpha);
     }

@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
+#include "platform/window/WindowSystem.h"
 
 // The whole application on a real display: start-up on the first renderer that opens, frames run
 // by the main loop, a screenshot of a presented frame read back, and the settings written when the
@@ -56,6 +59,17 @@ public:
         }
         TestApp::DrawDebugOverlay();
     }
+};
+
+// Notes the positions the widget manager hands it while the pointer moves, with and without a
+// button held.
+class PointerWidget : public Lark::Widget {
+public:
+    void MouseMove(int32_t x, int32_t y) override { moves.emplace_back(x, y); }
+    void MouseDrag(int32_t x, int32_t y) override { drags.emplace_back(x, y); }
+
+    std::vector<std::pair<int32_t, int32_t>> moves;
+    std::vector<std::pair<int32_t, int32_t>> drags;
 };
 
 class LarkAppBaseDisplay : public ::testing::Test {
@@ -117,4 +131,65 @@ TEST_F(LarkAppBaseDisplay, StartsRunsFramesTakesAScreenshotAndWritesTheSettings)
     ASSERT_EQ(decoded.image.height, kHeight);
     const uint32_t middle = decoded.image.pixels[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)];
     EXPECT_EQ(middle & 0xFFFFFFu, 0x0000FFu) << std::hex << middle;
+}
+
+// The pointer moved by another X client (xdotool here; a remote desktop or a tablet driver warps it
+// the same way) reaches the widgets at the next pass of the main loop, at the place it went to,
+// with no other input needed to carry it; with the button held it drags.
+TEST_F(LarkAppBaseDisplay, PointerMovesReachTheWidgetsAtTheNextPass) {
+    user.write("settings.xml",
+               "<?xml version=\"1.0\"?>\n<Properties><Boolean id=\"IsWindowed\">true</Boolean>"
+               "<Boolean id=\"WaitForVSync\">false</Boolean></Properties>\n");
+    struct Step {
+        // An xdotool command, with the point (client pixels) for a move.
+        const char* command;
+        int32_t x;
+        int32_t y;
+    };
+    const std::vector<Step> steps = {{"mousemove", 40, 30}, {"mousemove", 250, 190}, {"mousemove", 251, 190},
+                                     {"mousedown 1", 0, 0}, {"mousemove", 120, 60},  {"mousemove", 300, 220},
+                                     {"mouseup 1", 0, 0},   {"mousemove", 10, 200}};
+    PointerWidget pointer;
+    TestApp app(Lark::WidenString(Lark::Format("LarkAppPointer-%d", getpid())));
+    app.SetSize(kWidth, kHeight);
+    ASSERT_TRUE(app.Init());
+    pointer.Resize(0, 0, kWidth, kHeight);
+    app.GetWidgetManager()->AddWidget(&pointer);
+    platform::Point origin;
+    ASSERT_TRUE(platform::WindowSystem::current().clientToScreen(app.GetWindow()->getWindowHandle(), origin));
+
+    size_t next = 0;
+    bool held = false;
+    std::vector<std::string> missed;
+    app.onUpdate = [&] {
+        if (app.updates < 10) {
+            return;  // the window settles first
+        }
+        if (next > 0) {
+            // The update after a step: a pass that pumped the window came in between.
+            const Step& done = steps[next - 1];
+            const std::vector<std::pair<int32_t, int32_t>>& seen = held ? pointer.drags : pointer.moves;
+            if (std::string(done.command) == "mousemove" &&
+                (seen.empty() || seen.back() != std::make_pair(done.x, done.y))) {
+                missed.push_back(
+                        Lark::Format("%s to %d,%d (%s)", done.command, done.x, done.y, held ? "dragging" : "moving"));
+            }
+        }
+        if (next == steps.size()) {
+            app.GetWindow()->setQuitRequested(true);
+            return;
+        }
+        const Step& step = steps[next++];
+        std::string command = std::string("xdotool ") + step.command;
+        if (command == "xdotool mousemove") {
+            command += Lark::Format(" %d %d", origin.x + step.x, origin.y + step.y);
+        }
+        held = held ? command != "xdotool mouseup 1" : command == "xdotool mousedown 1";
+        // Blocks this update until the X server has done it.
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << " (xdotool is needed)";
+    };
+    app.RunMainLoop();
+    app.GetWidgetManager()->RemoveWidget(&pointer);
+    EXPECT_EQ(next, steps.size());
+    EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
 }

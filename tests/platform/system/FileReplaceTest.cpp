@@ -153,3 +153,29 @@ TEST(FileReplace, WritersOfOneTargetTakeTurns) {
     EXPECT_EQ(result.find_first_not_of(result.front()), std::string::npos) << "one writer's bytes, whole";
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"shared.bin"});
 }
+
+// A file moved aside takes the first free name and never replaces a file that holds one; through
+// a symbolic link, the file that a write would replace is the one that moves.
+TEST(FileReplace, MovingAsideTakesTheFirstFreeNameAndReplacesNothing) {
+    TempFolder folder;
+    const std::string target = folder.file("profiles.xml");
+    folder.write("profiles.xml.damaged.1", "taken");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+            {"first", ".damaged"}, {"second", ".damaged.2"}, {"third", ".damaged.3"}};
+    for (const auto& [bytes, suffix] : expected) {
+        folder.write("profiles.xml", bytes);
+        EXPECT_EQ(platform::moveAside(target, ".damaged"), target + suffix);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    for (const auto& [bytes, suffix] : expected) {
+        EXPECT_EQ(fixtures::readBytes(target + suffix), bytes);
+    }
+    EXPECT_EQ(fixtures::readBytes(target + ".damaged.1"), "taken");
+    EXPECT_EQ(platform::moveAside(target, ".damaged"), "") << "nothing there";
+
+    const std::string real = folder.write("data/real.xml", "linked");
+    std::filesystem::create_symlink(real, target);
+    EXPECT_EQ(platform::moveAside(target, ".damaged"), real + ".damaged");
+    EXPECT_EQ(fixtures::readBytes(real + ".damaged"), "linked");
+    EXPECT_TRUE(std::filesystem::is_symlink(target));
+}

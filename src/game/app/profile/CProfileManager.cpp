@@ -1,16 +1,15 @@
 #include "game/app/profile/CProfileManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/UserDataFolder.h"
-#include "game/app/CGameApp.h"
 #include "game/app/profile/CheatMode.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/xml/GameXmlFile.h"
-#include "game/scenes/CBaseBoard.h"
 
 namespace Lark {
 
@@ -36,10 +35,16 @@ bool IsTechnical(const CUserProfile& profile) {
 
 }  // namespace
 
+CProfileManager::CProfileManager(Callbacks callbacks) : callbacks(std::move(callbacks)) {
+}
+
 void CProfileManager::Load(std::u16string_view path) {
     const std::u16string file = ProfilesPath(path);
-    const std::unique_ptr<CXmlNode> root = file.empty() ? nullptr : LoadXmlFile(file);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = file.empty() ? nullptr : LoadXmlFile(file, &why);
     if (root == nullptr) {
+        // Read as no profiles, but what could not be read is not written over.
+        damagedFile.NoteUnreadable(NarrowString(file), why);
         return;
     }
     const CXmlAttribute* const activeName = root->FindAttribute("active_user");
@@ -70,6 +75,9 @@ void CProfileManager::Save(std::u16string_view path, bool deferred) {
     if (!PathExists(file)) {
         MakeDirs(PathFolder(file, false));
     }
+    if (!damagedFile.PrepareWrite(NarrowString(file))) {
+        return;
+    }
     CXmlNode root("root");
     std::u16string activeName;
     if (active != nullptr) {
@@ -81,7 +89,8 @@ void CProfileManager::Save(std::u16string_view path, bool deferred) {
     for (const std::unique_ptr<CUserProfile>& profile : profiles) {
         profile->Write(*root.AddChild("user"));
     }
-    SaveXmlFile(file, root);
+    // A failed write keeps the old file.
+    static_cast<void>(SaveXmlFile(file, root));
 }
 
 CUserProfile* CProfileManager::GetUser(int32_t index) const {
@@ -110,9 +119,8 @@ void CProfileManager::SelectUser(std::u16string_view name) {
     CUserProfile* const chosen = found->get();
     if (chosen != active) {
         gCheatMode = IsCheatProfile(chosen->GetName());
-        CBaseBoard* const board = gGameApp != nullptr ? gGameApp->GetBoard() : nullptr;
-        if (board != nullptr) {
-            board->UserChanged();
+        if (callbacks.userChanged) {
+            callbacks.userChanged();
         }
     }
     SetActive(chosen);
@@ -149,9 +157,7 @@ void CProfileManager::CreateUser(std::u16string_view name, bool hard) {
     if (profiles.size() == 1) {
         SelectUser(created->GetName());
     }
-    if (gGameApp != nullptr) {
-        gGameApp->ShowSelectDifficultyDialog();
-    }
+    AskForDifficulty();
 }
 
 void CProfileManager::RenameTechnicalUser(std::u16string_view name, bool hard) {
@@ -164,14 +170,12 @@ void CProfileManager::RenameTechnicalUser(std::u16string_view name, bool hard) {
         active->SetFlag(CUserProfile::kHardModeFlag, CUserProfile::kYes);
     }
     UpdateCheatMode();
-    if (gGameApp != nullptr) {
-        gGameApp->ShowSelectDifficultyDialog();
-    }
+    AskForDifficulty();
     Save(u"", true);
 }
 
 void CProfileManager::CreateTechnicalUser() {
-    const std::u16string base = gGameApp != nullptr ? gGameApp->GetText(kTechnicalNameTextId) : std::u16string();
+    const std::u16string base = callbacks.text ? callbacks.text(kTechnicalNameTextId) : std::u16string();
     std::u16string name = base;
     for (int32_t number = 1; UserExists(name, true); ++number) {
         name = base + Format(u"%i", number);
@@ -188,6 +192,12 @@ void CProfileManager::UpdateCheatMode() {
 void CProfileManager::SetActive(CUserProfile* profile) {
     active = profile;
     UpdateCheatMode();
+}
+
+void CProfileManager::AskForDifficulty() const {
+    if (callbacks.askForDifficulty) {
+        callbacks.askForDifficulty();
+    }
 }
 
 }  // namespace Lark

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/core/DamagedFileKeeper.h"
 #include "game/app/profile/CUserProfile.h"
 
 namespace Lark {
@@ -14,15 +16,29 @@ namespace Lark {
 // folder. Everything runs on the main thread.
 class CProfileManager {
 public:
+    // What the manager tells or asks of the application that owns it; each may be left empty.
+    struct Callbacks {
+        // A different profile became active through SelectUser.
+        std::function<void()> userChanged;
+        // A profile was created or named: the player is to choose the difficulty.
+        std::function<void()> askForDifficulty;
+        // The text of an id of the text table; empty for an id the table lacks.
+        std::function<std::u16string(int32_t id)> text;
+    };
+
     static constexpr const char* kFileName = "profiles.xml";
     // The profile that switches cheat mode on where the rules allow cheats.
     static constexpr std::u16string_view kCheatProfileName = u"plimbus";
     // The text id of the technical profile's name.
     static constexpr int32_t kTechnicalNameTextId = 150;
 
+    // Without callbacks nobody is told and texts are empty.
+    CProfileManager() = default;
+    explicit CProfileManager(Callbacks callbacks);
+
     // Appends the profiles of the file and selects its active profile (the first when it names
     // none). The empty path is profiles.xml in the per-user folder. A missing or broken file
-    // changes nothing.
+    // changes nothing; a broken one is moved aside before the first Save over it.
     void Load(std::u16string_view path);
     // Deferred only marks the profiles dirty; the application saves them at its next update.
     // Otherwise writes at once (the empty path as for Load); a failed write keeps the old file.
@@ -44,7 +60,7 @@ public:
     // becomes active, else the first; deleting another profile keeps the active one.
     void DeleteUser(std::u16string_view name);
     // Appends a profile (hard mode set when hard), makes it active when it is the only one, and
-    // opens the difficulty dialog.
+    // asks for the difficulty.
     void CreateUser(std::u16string_view name, bool hard);
     // Names the active technical profile; nothing when the active profile is not technical.
     void RenameTechnicalUser(std::u16string_view name, bool hard);
@@ -55,10 +71,13 @@ public:
     void UpdateCheatMode();
 
 private:
-    // Makes the profile active, tells the board when it changed, and recomputes cheat mode.
+    // Makes the profile active and recomputes cheat mode.
     void SetActive(CUserProfile* profile);
+    void AskForDifficulty() const;
 
+    Callbacks callbacks;
     bool dirty = false;
+    DamagedFileKeeper damagedFile;
     CUserProfile* active = nullptr;
     std::vector<std::unique_ptr<CUserProfile>> profiles;
 };

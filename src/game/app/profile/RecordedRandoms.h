@@ -25,11 +25,11 @@ public:
 
     // Writes the file whole, replacing the one there only once the new one is complete. False
     // when it could not be written (or holds more values than the count field can name).
-    bool Save(const std::string& path) const;
+    [[nodiscard]] bool Save(const std::string& path) const;
     // Replaces the list by the file's values and rewinds. A count beyond what the file holds is
     // cut to the values present; a file shorter than its count field holds none, as does a
     // missing file (false).
-    bool Load(const std::string& path);
+    [[nodiscard]] bool Load(const std::string& path);
 
 private:
     std::vector<float> values;

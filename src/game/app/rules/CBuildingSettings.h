@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/rules/CActionButtonSettings.h"
@@ -13,9 +14,10 @@ struct CBuildingSettings {
     // The text id of the default name of the build command.
     static constexpr int32_t kBuildActionTextId = 100;
 
-    // Defaults throughout; the build command's name is text 100 of the application's table
-    // (empty while there is no application).
-    CBuildingSettings();
+    // Defaults throughout, with an empty name for the build command.
+    CBuildingSettings() = default;
+    // Defaults, with the build command's name: the rules reader hands in text 100 of the table.
+    explicit CBuildingSettings(std::u16string buildAction) : buildActionString(std::move(buildAction)) {}
 
     int32_t goldBuildCost = 0;
     int32_t foodBuildCost = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
-#include "game/app/CGameApp.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/profile/GameRandom.h"
 #include "game/app/rules/GameRules.h"
@@ -13,6 +13,7 @@
 
 namespace Lark {
 
+std::set<std::string> gNewTownBuildings;
 int32_t gSeasonLevelOverride = -1;
 
 namespace {
@@ -23,8 +24,10 @@ constexpr int32_t kEndGameLevel = 40;
 constexpr const char* kEndGameDialog = "data/game_dialogs/dialog_end_game.xml";
 constexpr const char* kYes = "yes";
 
+ActiveProfileSource activeProfileSource = nullptr;
+
 const CUserProfile* ActiveUser() {
-    return gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr;
+    return activeProfileSource != nullptr ? activeProfileSource() : nullptr;
 }
 
 int32_t CurrentLevelOr(int32_t withoutProfile) {
@@ -66,6 +69,10 @@ int32_t Interpolate(const std::pair<int32_t, int32_t>& from, const std::pair<int
 }
 
 }  // namespace
+
+ActiveProfileSource SetActiveProfileSource(ActiveProfileSource source) {
+    return std::exchange(activeProfileSource, source);
+}
 
 int32_t GetCurrentLevelOrZero() {
     return CurrentLevelOr(0);

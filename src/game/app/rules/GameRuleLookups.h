@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,16 @@
 // Answers to what the level, the town and their persons keep asking about the player's progress,
 // from the active profile's current level and the game rules. None of them keeps state.
 namespace Lark {
+
+class CUserProfile;
+
+// Where the answers find the active profile: the application installs its source when it is made.
+// Without a source, or while it gives null, there is no profile. Returns the source it replaces.
+using ActiveProfileSource = const CUserProfile* (*)();
+ActiveProfileSource SetActiveProfileSource(ActiveProfileSource source);
+
+// The town buildings that are built new rather than restored; the application fills it at start.
+extern std::set<std::string> gNewTownBuildings;
 
 // The level the season follows instead of the active profile's progress; -1 for none. The town
 // and level boards set it to the level they show.

@@ -186,8 +186,7 @@ void ReadProducerSettings(const CXmlNode& element, const GameTextSource& texts) 
 
 void ReadBuildingSettings(const CXmlNode& element, const GameTextSource& texts) {
     ForEachChild(element, [&texts](const CXmlNode& entry) {
-        CBuildingSettings settings;
-        settings.buildActionString = texts ? texts(CBuildingSettings::kBuildActionTextId) : std::u16string();
+        CBuildingSettings settings(texts ? texts(CBuildingSettings::kBuildActionTextId) : std::u16string());
         ReadBuildingLooks(entry, settings);
         ReadBuildingProduction(entry, texts, settings);
         if (const CXmlNode* const buttons = entry.FindChild("action_buttons")) {

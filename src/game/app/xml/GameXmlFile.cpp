@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/xml/ReadDiskFile.h"
 #include "platform/system/FileReplace.h"
@@ -64,32 +65,53 @@ void ConvertToTinyXml(const CXmlNode& node, TiXmlNode& parent) {
     }
 }
 
-std::unique_ptr<CXmlNode> LoadXmlFile(std::string_view path) {
-    std::string bytes;
-    if (!ReadDiskFile(DiskPath(path), kMaxXmlFileSize, bytes) || bytes.empty() ||
-        !platform::xmlNestingFits(bytes, kMaxXmlDepth)) {
+std::unique_ptr<CXmlNode> LoadXmlFile(std::string_view path, std::string* why) {
+    const auto refuse = [why](std::string reason) {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
         return nullptr;
+    };
+    const std::string diskPath = DiskPath(path);
+    std::string bytes;
+    if (!ReadDiskFile(diskPath, kMaxXmlFileSize, bytes)) {
+        if (!PathExists(std::string_view(diskPath))) {
+            return refuse("there is no such file");
+        }
+        return refuse("it is not a regular file, cannot be read or is larger than " +
+                      std::to_string(kMaxXmlFileSize >> 20) + " MiB");
+    }
+    if (bytes.empty()) {
+        return refuse("it is empty");
+    }
+    if (!platform::xmlNestingFits(bytes, kMaxXmlDepth)) {
+        return refuse("its elements nest deeper than " + std::to_string(kMaxXmlDepth) + " levels");
     }
     TiXmlDocument document;
     document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error()) {
-        return nullptr;
+        const char* const description = document.ErrorDesc();
+        return refuse(std::string("not well-formed XML: ") + (description != nullptr ? description : "") + " (line " +
+                      std::to_string(document.ErrorRow()) + ")");
     }
     const TiXmlElement* const rootElement = document.RootElement();
     if (rootElement == nullptr) {
-        return nullptr;
+        return refuse("it holds no element");
     }
     CXmlNode* root = nullptr;
     ConvertTinyXmlNodes(rootElement, root);
     return std::unique_ptr<CXmlNode>(root);
 }
 
-std::unique_ptr<CXmlNode> LoadXmlFile(std::u16string_view path) {
+std::unique_ptr<CXmlNode> LoadXmlFile(std::u16string_view path, std::string* why) {
     const std::string narrow = NarrowString(path);
     if (narrow.empty()) {
+        if (why != nullptr) {
+            *why = "the name does not fit the system's file names";
+        }
         return nullptr;
     }
-    return LoadXmlFile(std::string_view(narrow));
+    return LoadXmlFile(std::string_view(narrow), why);
 }
 
 bool SaveXmlFile(std::string_view path, const CXmlNode& root) {

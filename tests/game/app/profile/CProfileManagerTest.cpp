@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include "game/app/profile/CheatMode.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/xml/GameXmlFile.h"
+#include "support/CapturingLogSink.h"
+#include "support/DamagedFiles.h"
 #include "support/TempFolder.h"
 
 using Lark::CProfileManager;
@@ -237,6 +241,54 @@ TEST_F(Profiles, BrokenOrMissingFilesGiveNoProfiles) {
     EXPECT_EQ(none.GetUserCount(), 0);
 }
 
+// A damaged file is still read as no profiles, but the first save over it moves it aside first,
+// each damaged file to a name of its own, so that no level result is lost with it.
+TEST_F(Profiles, ADamagedFileIsMovedAsideBeforeTheFirstSaveOverIt) {
+    {
+        CProfileManager manager;
+        manager.CreateUser(u"Ann", false);
+        manager.GetActiveUser()->SetLevelResult(1, 3);
+    }
+    const std::string file = File().string();
+    const std::vector<DamagedFile> damages = DamagedVersionsOf(FileText());
+    for (size_t i = 0; i < damages.size(); ++i) {
+        SCOPED_TRACE(damages[i].what);
+        user.write(CProfileManager::kFileName, damages[i].bytes);
+        CapturingLogSink log;
+        CProfileManager manager;
+        manager.Load(u"");
+        EXPECT_EQ(manager.GetUserCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(SetAsideName(file, i))) << "nothing moves before a write";
+
+        manager.CreateTechnicalUser();
+        manager.Save(Lark::WidenString(user.file("record_00_profiles.xml")), false);
+        EXPECT_EQ(FileText(), damages[i].bytes) << "a save elsewhere leaves it";
+        manager.Save(u"", false);
+        manager.Save(u"", false);
+        ExpectKeptAside(file, i, damages[i].bytes, log.lines());
+        EXPECT_EQ(log.lines().size(), 1u);
+        CProfileManager reloaded;
+        reloaded.Load(u"");
+        EXPECT_EQ(reloaded.GetUserCount(), 1) << "a fresh file is written";
+    }
+}
+
+TEST_F(Profiles, AMissingOrReadableFileIsNotMovedAside) {
+    CapturingLogSink log;
+    {
+        CProfileManager first;
+        first.Load(u"");
+        first.CreateUser(u"Ann", false);
+        first.Save(u"", false);
+    }
+    CProfileManager second;
+    second.Load(u"");
+    second.Save(u"", false);
+    EXPECT_EQ(second.GetUserCount(), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.path()), {}), 1) << "profiles.xml alone";
+    EXPECT_EQ(log.lines(), std::vector<std::string>());
+}
+
 TEST_F(Profiles, AnActiveNameOfNoProfileSelectsTheFirst) {
     user.write(CProfileManager::kFileName, R"(<root active_user="90 "><user name="65 "/><user name="66 "/></root>)");
     CProfileManager manager;
@@ -321,6 +373,71 @@ TEST_F(Profiles, CreatingAndNamingProfiles) {
     EXPECT_TRUE(manager.UserExists(u"Bob", false));
     EXPECT_FALSE(manager.UserExists(u"Bob", true));
     EXPECT_FALSE(manager.UserExists(u"bob", false));
+}
+
+// Callbacks that write what the manager tells the application into the log, in order; every text
+// is "Guest".
+CProfileManager::Callbacks LoggingCallbacks(std::vector<std::string>& log) {
+    CProfileManager::Callbacks callbacks;
+    callbacks.userChanged = [&log] {
+        log.push_back("user changed");
+    };
+    callbacks.askForDifficulty = [&log] {
+        log.push_back("difficulty");
+    };
+    callbacks.text = [&log](int32_t id) {
+        log.push_back("text " + std::to_string(id));
+        return std::u16string(u"Guest");
+    };
+    return callbacks;
+}
+
+TEST_F(Profiles, TheApplicationHearsOfAChangeOfPlayerAndIsAskedForTheDifficulty) {
+    using Log = std::vector<std::string>;
+    std::vector<std::string> log;
+    CProfileManager manager(LoggingCallbacks(log));
+    // The first profile becomes active before the difficulty is asked for.
+    manager.CreateUser(u"Ann", false);
+    EXPECT_EQ(log, (Log{"user changed", "difficulty"}));
+
+    log.clear();
+    manager.CreateUser(u"Bob", false);
+    EXPECT_EQ(log, Log{"difficulty"}) << "a second profile does not become active";
+
+    log.clear();
+    manager.SelectUser(u"Ann");  // already active
+    manager.SelectUser(u"Zed");  // no such player
+    manager.DeleteUser(u"Bob");  // not the active one
+    EXPECT_TRUE(log.empty());
+    manager.CreateUser(u"Cid", false);
+    log.clear();
+    manager.SelectUser(u"Cid");
+    EXPECT_EQ(log, Log{"user changed"});
+
+    log.clear();
+    manager.DeleteUser(u"Cid");  // the active one: Ann takes over without a word
+    EXPECT_EQ(manager.GetActiveUserName(), u"Ann");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Profiles, TheTechnicalProfileIsNamedByTheTextTableAndNamingItAsksForTheDifficulty) {
+    using Log = std::vector<std::string>;
+    std::vector<std::string> log;
+    CProfileManager manager(LoggingCallbacks(log));
+    manager.CreateTechnicalUser();
+    EXPECT_EQ(log, (Log{"text 150", "user changed", "difficulty"}));
+    EXPECT_EQ(manager.GetActiveUserName(), u"Guest");
+    EXPECT_EQ(manager.GetActiveUser()->GetFlag("tech_user"), "yes");
+
+    log.clear();
+    manager.RenameTechnicalUser(u"Ann", false);
+    EXPECT_EQ(log, Log{"difficulty"});
+    EXPECT_EQ(manager.GetActiveUserName(), u"Ann");
+
+    // Without callbacks nobody is told, and the empty name gives the profile its default name.
+    CProfileManager silent;
+    silent.CreateTechnicalUser();
+    EXPECT_EQ(silent.GetActiveUserName(), u"UserName");
 }
 
 }  // namespace
