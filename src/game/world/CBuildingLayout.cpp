@@ -125,7 +125,7 @@ void CBuilding::RebuildInteractionPoints() {
     wayPoints.clear();
     std::vector<CFloatPoint> candidates;
     if (layoutBoard != nullptr) {
-        const std::vector<Lark::CDrawableObject*> objects = layoutBoard->objects;
+        const std::vector<Lark::CDrawableObject*> objects(layoutBoard->objects.begin(), layoutBoard->objects.end());
         for (Lark::CDrawableObject* const object : objects) {
             if (object->pathObject) {
                 candidates.push_back(object->GetDrawPosition(true));
