@@ -86,7 +86,9 @@ void CGameBoard::LoadHudImages() {
     if (gGameApp == nullptr) {
         return;
     }
-    const auto image = [](const char* name) { return gGameApp->GetImage(name, false); };
+    const auto image = [](const char* name) {
+        return gGameApp->GetImage(name, false);
+    };
     timePanelOverImage = image("images/hud/time_panel_over");
     timePanelImage = image("images/hud/time_panel");
     timePanelBackImage = image("images/hud/time_panel_back");
@@ -213,8 +215,7 @@ void CGameBoard::Update() {
     }
     UpdateIdleHint();
     UpdateMinigameHint();
-    if (levelStarted && !levelWon && (widgets == nullptr || widgets->GetDialogCount() == 0) &&
-        gameDialog == nullptr) {
+    if (levelStarted && !levelWon && (widgets == nullptr || widgets->GetDialogCount() == 0) && gameDialog == nullptr) {
         UpdateTimerAndMedals();
         UpdateAbilities();
     }

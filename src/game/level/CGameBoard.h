@@ -10,10 +10,10 @@
 
 #include "framework/ui/graphics/Rect.h"
 #include "game/app/CImageInfo.h"
+#include "game/app/maths/CWayPoint.h"
 #include "game/app/rules/CActionKind.h"
 #include "game/level/CLevelGoal.h"
 #include "game/scenes/CBaseBoard.h"
-#include "game/app/maths/CWayPoint.h"
 #include "game/world/CLevelContext.h"
 
 class CAnimal;

@@ -43,8 +43,8 @@ constexpr int32_t kMaxStartWorkers = 100;
 constexpr int32_t kMaxButterflies = 100;
 constexpr const char* kHomelessWorkerImage = "images/persons/worker/stay/stay_0000";
 constexpr const char* kTutorialDialog = "data/game_dialogs/tutorial_dialog.xml";
-constexpr const char* kGoalTypes[] = {"build_n_buildings", "collect_n_resources", "buy_n_workers",
-                                      "complete_minigame", "put_out_the_burning_forest"};
+constexpr const char* kGoalTypes[] = {"build_n_buildings", "collect_n_resources", "buy_n_workers", "complete_minigame",
+                                      "put_out_the_burning_forest"};
 
 const CXmlAttribute* Attribute(const CXmlNode& node, const char* name) {
     return node.FindAttribute(name);
@@ -134,7 +134,7 @@ void CGameBoard::ReadLevelXml() {
             const int64_t height = int64_t{corners[3]} - corners[1];
             if (width >= INT32_MIN && width <= INT32_MAX && height >= INT32_MIN && height <= INT32_MAX) {
                 noPersonZones.push_back(
-                    Rect{corners[0], corners[1], static_cast<int32_t>(width), static_cast<int32_t>(height)});
+                        Rect{corners[0], corners[1], static_cast<int32_t>(width), static_cast<int32_t>(height)});
             }
         }
     }
@@ -148,9 +148,9 @@ void CGameBoard::ReadLevelXml() {
         }
         CLevelGoal goal;
         goal.type = static_cast<CLevelGoal::Type>(type);
-        goal.needCount = IntOr(element, "need_count", goal.type == CLevelGoal::CompleteMinigame
-                                                          ? static_cast<int32_t>(minigameObjects.size())
-                                                          : 0);
+        goal.needCount =
+                IntOr(element, "need_count",
+                      goal.type == CLevelGoal::CompleteMinigame ? static_cast<int32_t>(minigameObjects.size()) : 0);
         if (goal.type != CLevelGoal::BuyWorkers) {
             goal.needName = GetStringAttribute(element, "need_name");
         }
@@ -191,9 +191,8 @@ void CGameBoard::CollectPreloadNames() {
         }
     };
     const auto anyImageHolds = [&images](const char* part) {
-        return std::any_of(images.begin(), images.end(), [part](const std::string& image) {
-            return image.find(part) != std::string::npos;
-        });
+        return std::any_of(images.begin(), images.end(),
+                           [part](const std::string& image) { return image.find(part) != std::string::npos; });
     };
     addGroup("worker");
     if (levelNumber != 0) {
@@ -254,8 +253,8 @@ void CGameBoard::CreateBuildings() {
         object->SetCollidable(true);
         object->ownerDrawnNotHit = false;
         if (building->settings.obstacle && !building->IsBuilt()) {
-            if (CWayPoint* const blocked =
-                    FindNearestWayPoint(building->obstaclePathX, building->obstaclePathY, kObstacleRadius, nullptr)) {
+            if (CWayPoint* const blocked = FindNearestWayPoint(building->obstaclePathX, building->obstaclePathY,
+                                                               kObstacleRadius, nullptr)) {
                 building->blockedWayPoint = blocked;
                 blocked->blocked = 1;
                 blocked->holder = building.get();

@@ -53,15 +53,15 @@ CWayPoint* CGameBoard::FindWayPointById(int32_t id) {
 }
 
 int32_t CGameBoard::CountPersonsOfKind(const std::string& kind) const {
-    return static_cast<int32_t>(std::count_if(persons.begin(), persons.end(), [&kind](const std::unique_ptr<CPerson>& person) {
-        return person->kindName == kind;
-    }));
+    return static_cast<int32_t>(
+            std::count_if(persons.begin(), persons.end(),
+                          [&kind](const std::unique_ptr<CPerson>& person) { return person->kindName == kind; }));
 }
 
 int32_t CGameBoard::CountWorkers() {
-    return static_cast<int32_t>(std::count_if(persons.begin(), persons.end(), [](const std::unique_ptr<CPerson>& person) {
-        return person->isWorker != 0 && person->lodgeWorker == 0;
-    }));
+    return static_cast<int32_t>(std::count_if(
+            persons.begin(), persons.end(),
+            [](const std::unique_ptr<CPerson>& person) { return person->isWorker != 0 && person->lodgeWorker == 0; }));
 }
 
 }  // namespace Lark

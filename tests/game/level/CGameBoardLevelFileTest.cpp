@@ -39,8 +39,12 @@ TEST_F(LevelBoardTest, TheGoldTimeSetsTheMedalTimesByTheRulesMultipliers) {
 
 TEST_F(LevelBoardTest, TheLevelNumberComesFromTheTextAfterTheLastUnderscore) {
     const std::vector<std::pair<std::string, int32_t>> cases = {
-            {"data/levels/level_12.xml", 12}, {"data/levels/level_0.xml", 0}, {"data/levels/my_level_7.xml", 7},
-            {"data/levels/37.xml", 0},        {"data/levels/level_4b.xml", 4}, {"_9.xml", 9},
+            {"data/levels/level_12.xml", 12},
+            {"data/levels/level_0.xml", 0},
+            {"data/levels/my_level_7.xml", 7},
+            {"data/levels/37.xml", 0},
+            {"data/levels/level_4b.xml", 4},
+            {"_9.xml", 9},
             {"a", 0},
     };
     for (const auto& [path, number] : cases) {
@@ -51,10 +55,11 @@ TEST_F(LevelBoardTest, TheLevelNumberComesFromTheTextAfterTheLastUnderscore) {
 }
 
 TEST_F(LevelBoardTest, TheKeysOfTheLevelFileAreReadWithTheirDefaults) {
-    const std::unique_ptr<CGameBoard> board = Make(WriteLevel(
-            4, "gold=\"40\" wood=\"12x\" coal=\"-3\" food=\"7\" happy_pathes_id=\"5 7  9\" "
-               "mini_game_need_objects=\"fish apple pie\" workers_at_main_building=\"3\" "
-               "workers_at_main_building_max=\"6\" min_butterlys_count=\"1\""));
+    const std::unique_ptr<CGameBoard> board =
+            Make(WriteLevel(4,
+                            "gold=\"40\" wood=\"12x\" coal=\"-3\" food=\"7\" happy_pathes_id=\"5 7  9\" "
+                            "mini_game_need_objects=\"fish apple pie\" workers_at_main_building=\"3\" "
+                            "workers_at_main_building_max=\"6\" min_butterlys_count=\"1\""));
     board->ReadLevelXml();
     EXPECT_EQ(board->gold, 40);
     EXPECT_EQ(board->wood, 12);
@@ -87,18 +92,18 @@ TEST_F(LevelBoardTest, AnUnreadableLevelFileLeavesEveryValueAtItsStart) {
 }
 
 TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped) {
-    const std::unique_ptr<CGameBoard> board = Make(WriteLevel(
-            2, "mini_game_need_objects=\"fish apple pie\"",
-            "<goals>"
-            "<a type=\"build_n_buildings\" need_count=\"2\" need_name=\"farm\" need_upgrade_level=\"2\"/>"
-            "<b need_count=\"9\"/>"
-            "<c type=\"complete_minigame\"/>"
-            "<d type=\"buy_n_workers\" need_count=\"4\" need_name=\"worker\"/>"
-            "<e type=\"Build_n_buildings\" need_count=\"1\"/>"
-            "<f type=\"collect_n_resources\" need_count=\"50\" need_name=\"gold\"/>"
-            "<g type=\"complete_minigame\" need_count=\"1\"/>"
-            "<h type=\"put_out_the_burning_forest\"/>"
-            "</goals>"));
+    const std::unique_ptr<CGameBoard> board = Make(
+            WriteLevel(2, "mini_game_need_objects=\"fish apple pie\"",
+                       "<goals>"
+                       "<a type=\"build_n_buildings\" need_count=\"2\" need_name=\"farm\" need_upgrade_level=\"2\"/>"
+                       "<b need_count=\"9\"/>"
+                       "<c type=\"complete_minigame\"/>"
+                       "<d type=\"buy_n_workers\" need_count=\"4\" need_name=\"worker\"/>"
+                       "<e type=\"Build_n_buildings\" need_count=\"1\"/>"
+                       "<f type=\"collect_n_resources\" need_count=\"50\" need_name=\"gold\"/>"
+                       "<g type=\"complete_minigame\" need_count=\"1\"/>"
+                       "<h type=\"put_out_the_burning_forest\"/>"
+                       "</goals>"));
     board->ReadLevelXml();
     struct Expected {
         CLevelGoal::Type type;
@@ -107,9 +112,9 @@ TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped
         int32_t upgrade;
     };
     const std::vector<Expected> expected = {
-            {CLevelGoal::BuildBuildings, 2, "farm", 2},   {CLevelGoal::CompleteMinigame, 3, "", 1},
-            {CLevelGoal::BuyWorkers, 4, "", 1},           {CLevelGoal::CollectResources, 50, "gold", 1},
-            {CLevelGoal::CompleteMinigame, 1, "", 1},     {CLevelGoal::PutOutForest, 0, "", 1},
+            {CLevelGoal::BuildBuildings, 2, "farm", 2}, {CLevelGoal::CompleteMinigame, 3, "", 1},
+            {CLevelGoal::BuyWorkers, 4, "", 1},         {CLevelGoal::CollectResources, 50, "gold", 1},
+            {CLevelGoal::CompleteMinigame, 1, "", 1},   {CLevelGoal::PutOutForest, 0, "", 1},
     };
     ASSERT_EQ(board->goals.size(), expected.size());
     for (size_t index = 0; index < expected.size(); ++index) {
@@ -124,8 +129,9 @@ TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped
 
 TEST_F(LevelBoardTest, NoPersonZonesTakeExactlyFourWordsAndHoldTheirLeftAndTopEdgesOnly) {
     const std::unique_ptr<CGameBoard> board =
-            Make(WriteLevel(5, "", "<not_draw_persons_zones a=\"10 20 110 70\" b=\"1 2 3\" c=\"1 2 3 4 5\" "
-                                   "zone=\"300 300 310 301\" d=\"-2147483648 0 2147483647 1\"/>"));
+            Make(WriteLevel(5, "",
+                            "<not_draw_persons_zones a=\"10 20 110 70\" b=\"1 2 3\" c=\"1 2 3 4 5\" "
+                            "zone=\"300 300 310 301\" d=\"-2147483648 0 2147483647 1\"/>"));
     board->ReadLevelXml();
     ASSERT_EQ(board->noPersonZones.size(), 2u);
     struct Probe {
@@ -134,9 +140,9 @@ TEST_F(LevelBoardTest, NoPersonZonesTakeExactlyFourWordsAndHoldTheirLeftAndTopEd
         bool inside;
     };
     const std::vector<Probe> probes = {
-            {10, 20, true},     {109.9f, 69.9f, true}, {110, 50, false},  {50, 70, false}, {9.9f, 30, false},
-            {9, 30, false},     {300, 300, true},      {309, 300, true},  {310, 300, false}, {300, 301, false},
-            {1e20f, 30, false}, {-1e20f, 30, false},
+            {10, 20, true},    {109.9f, 69.9f, true}, {110, 50, false},   {50, 70, false},
+            {9.9f, 30, false}, {9, 30, false},        {300, 300, true},   {309, 300, true},
+            {310, 300, false}, {300, 301, false},     {1e20f, 30, false}, {-1e20f, 30, false},
     };
     for (const Probe& probe : probes) {
         EXPECT_EQ(board->IsInNoPersonDrawZone(probe.x, probe.y), probe.inside) << probe.x << " " << probe.y;
@@ -199,8 +205,8 @@ TEST_F(LevelBoardTest, ButterfliesComeFromMinimumToBelowMaximumByTheRandoms) {
             {2, 4, 0, 2}, {2, 4, 1, 3}, {2, 4, 7, 3}, {3, 3, 1, 3}, {5, 2, 1, 5}, {-4, -1, 0, 0}, {1000, 1000, 0, 100},
     };
     for (const Case& row : cases) {
-        const std::unique_ptr<CGameBoard> board = Make(WriteLevel(
-                3, Lark::Format("min_butterlys_count=\"%d\" max_butterlys_count=\"%d\"", row.min, row.max)));
+        const std::unique_ptr<CGameBoard> board = Make(
+                WriteLevel(3, Lark::Format("min_butterlys_count=\"%d\" max_butterlys_count=\"%d\"", row.min, row.max)));
         board->ReadLevelXml();
         // The count's draw when there is one; each butterfly's place and flight then draw zeros.
         if (row.min < row.max) {

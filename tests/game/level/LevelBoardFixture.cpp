@@ -1,8 +1,8 @@
 #include "LevelBoardFixture.h"
 
 #include "framework/core/LarkFormat.h"
-#include "game/app/LevelPreloadNames.h"
 #include "game/app/GameAppStarter.h"
+#include "game/app/LevelPreloadNames.h"
 #include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/rules/GameRuleLookups.h"
@@ -57,6 +57,8 @@ void LevelBoardTest::Step(Lark::CGameBoard& board, int32_t updates) {
     for (int32_t update = 0; update < updates; ++update) {
         Lark::CScreenFader::Get().Update();
         board.Update();
+        // A fade ends when the frame after it is drawn.
+        Lark::CScreenFader::Get().EndFinishedFade();
     }
 }
 
@@ -71,7 +73,8 @@ bool LevelBoardTest::LoadThrough(Lark::CGameBoard& board, int32_t limit) {
 
 void LevelBoardTest::ScriptRandoms(const std::vector<float>& values) {
     // Requests past the recorded values have moved the position on: the new values start after it.
-    while (static_cast<int64_t>(app.GetRecordedRandoms().GetValues().size()) <= app.GetRecordedRandoms().GetPosition()) {
+    while (static_cast<int64_t>(app.GetRecordedRandoms().GetValues().size()) <=
+           app.GetRecordedRandoms().GetPosition()) {
         app.RecordRandom(0);
     }
     for (const float value : values) {

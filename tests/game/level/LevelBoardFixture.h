@@ -27,14 +27,16 @@ protected:
     void WriteObjects(const std::string& path, const std::string& objectElements);
     // The board of the path, made as the board switch makes it.
     std::unique_ptr<Lark::CGameBoard> Make(const std::string& path);
-    // One update as the main loop runs it: the screen fader, then the board.
+    // One pass of the main loop: the screen fader's and the board's update, then the end of a fade
+    // that the frame's drawing would end.
     void Step(Lark::CGameBoard& board, int32_t updates = 1);
     // Updates until the loading screen is gone (at most limit); false when it stays.
     bool LoadThrough(Lark::CGameBoard& board, int32_t limit = 2000);
     // The game's next random requests are answered with these values, in order; 0 after them.
     void ScriptRandoms(const std::vector<float>& values);
     // The active profile: Ann, with the flags and results given.
-    void MakeProfile(const std::vector<std::pair<std::string, std::string>>& flags, const std::vector<int32_t>& results);
+    void MakeProfile(const std::vector<std::pair<std::string, std::string>>& flags,
+                     const std::vector<int32_t>& results);
     void SetWindowActive(bool active);
 
     Lark::CGameApp app;
