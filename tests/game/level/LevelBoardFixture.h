@@ -10,6 +10,7 @@
 #include "game/app/CGameApp.h"
 #include "game/level/CGameBoard.h"
 #include "support/AppEnvironment.h"
+#include "support/RecordingGraphic.h"
 
 // A started game application over a program folder of the test's own, with the level files the
 // test writes there. Every process-wide value a level board sets (the preload set, the season's
@@ -39,5 +40,7 @@ protected:
                      const std::vector<int32_t>& results);
     void SetWindowActive(bool active);
 
+    // Pictures have their files' sizes, as the places of buildings need.
+    RecordingGraphic::RealSizes realSizes;
     Lark::CGameApp app;
 };
