@@ -1,5 +1,7 @@
 #include "game/app/xml/GameXmlFile.h"
 
+#include "game/app/xml/MissingResources.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -76,6 +78,7 @@ std::unique_ptr<CXmlNode> LoadXmlFile(std::string_view path, std::string* why) {
     std::string bytes;
     if (!ReadDiskFile(diskPath, kMaxXmlFileSize, bytes)) {
         if (!PathExists(std::string_view(diskPath))) {
+            ReportMissingResource("xml", path);
             return refuse("there is no such file");
         }
         return refuse("it is not a regular file, cannot be read or is larger than " +
