@@ -272,8 +272,6 @@ private:
     bool playbackEndReported = false;
     ResourceIndexes indexes;
     int64_t imageLoads = 0;
-    // Set while GetImage tries a seasonal variant of the name it was asked for.
-    bool probingImageVariant = false;
     std::string currentMusicPath;
     int32_t currentMusicId = -1;
     std::map<std::string, int32_t> musicIds;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "engine/core/KEngineFiles.h"
 #include "framework/core/LarkPaths.h"
@@ -79,9 +78,8 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
                 gNumberedVariantPending = true;
             }
             // A variant that is not there is no missing picture: the plain one stands in.
-            const bool probing = std::exchange(probingImageVariant, true);
+            const MissingResourceProbe probe;
             CImageInfo seasonal = GetImage(key + suffix, false);
-            probingImageVariant = probing;
             gUseSeasonVariants = true;
             if (seasonal.image != nullptr) {
                 return seasonal;
@@ -105,7 +103,7 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
         imageMap.emplace(pictureName, std::move(loaded));
         ReadDescription(name, *picture);
     }
-    if (picture == nullptr && !probingImageVariant) {
+    if (picture == nullptr) {
         ReportMissingResource("image", name);
     }
     if (picture == nullptr && usePlaceholder) {

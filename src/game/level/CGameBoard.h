@@ -120,7 +120,8 @@ public:
     bool AreAllGoalsDone() override { return levelWon; }
     int32_t GetMaxWorkers() override { return maxWorkers; }
     int32_t GetWorkerCount() override { return workerCount; }
-    bool IsLoading() const { return !loadingDone; }
+    // The loading screen is up: preloading, building the level or fading to it.
+    bool IsLoading() const { return loadScreenShown; }
 
     // The level context: what the world and its persons ask of their level.
     CBaseBoard* GetSceneBoard() override { return this; }

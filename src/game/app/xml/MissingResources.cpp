@@ -1,5 +1,6 @@
 #include "game/app/xml/MissingResources.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace Lark {
@@ -11,6 +12,9 @@ MissingResourceHook& Hook() {
     return hook;
 }
 
+// Probes running on the main thread, where every look-up runs.
+int32_t gProbeDepth = 0;
+
 }  // namespace
 
 MissingResourceHook SetMissingResourceHook(MissingResourceHook hook) {
@@ -18,9 +22,17 @@ MissingResourceHook SetMissingResourceHook(MissingResourceHook hook) {
 }
 
 void ReportMissingResource(std::string_view kind, std::string_view name) {
-    if (const MissingResourceHook& hook = Hook()) {
+    if (const MissingResourceHook& hook = Hook(); hook && gProbeDepth == 0) {
         hook(kind, name);
     }
+}
+
+MissingResourceProbe::MissingResourceProbe() {
+    ++gProbeDepth;
+}
+
+MissingResourceProbe::~MissingResourceProbe() {
+    --gProbeDepth;
 }
 
 }  // namespace Lark

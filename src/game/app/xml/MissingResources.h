@@ -14,7 +14,18 @@ using MissingResourceHook = std::function<void(std::string_view kind, std::strin
 
 // Installs the hook (an empty one removes it) and returns the one it replaces.
 MissingResourceHook SetMissingResourceHook(MissingResourceHook hook);
-// Tells the hook, if one is installed.
+// Tells the hook, if one is installed and no probe is running.
 void ReportMissingResource(std::string_view kind, std::string_view name);
+
+// While one lives, the game tries names on purpose and does without those that are not there (a
+// seasonal variant, the first frame of a sequence that may not exist, the frame after the last):
+// nothing is reported.
+class MissingResourceProbe {
+public:
+    MissingResourceProbe();
+    ~MissingResourceProbe();
+    MissingResourceProbe(const MissingResourceProbe&) = delete;
+    MissingResourceProbe& operator=(const MissingResourceProbe&) = delete;
+};
 
 }  // namespace Lark
