@@ -204,6 +204,38 @@ TEST_F(DemoBuildings, EveryBuildingOnTheMapsHasTheLooksItCanReach) {
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 
+TEST_F(DemoBuildings, TheMapCheckFindsTheBuildingsOfALevelAndTheLooksTheyLack) {
+    // The check itself, on a level planted in the copy: the buildings are read from the images
+    // of its map's objects, and a type without layouts is named.
+    program.write("data/levels/level_39.xml",
+                  "<level level_type=\"game_board\" background=\"data/levels/map_39.xml\"/>");
+    program.write(
+            "data/levels/map_39.xml",
+            "<objects>\n"
+            "  <Object image=\"images/buildings/camp/stay/camp\" center_pos=\"300 300\"/>\n"
+            "  <Object image=\"images/buildings/bridge/broken/bridge_broken\" center_pos=\"500 300\"/>\n"
+            "  <Object image=\"images/buildings/gold_mine/building_place/building_place\" center_pos=\"700 300\"/>\n"
+            "  <Object image=\"images/levels/common/smoke_0000\" center_pos=\"100 100\"/>\n"
+            "</objects>\n");
+    std::vector<std::string> planted;
+    for (const Placement& placement : MapPlacements()) {
+        if (placement.where == "data/levels/level_39.xml") {
+            planted.push_back(placement.type + " " + placement.state);
+        }
+    }
+    EXPECT_EQ(planted, (std::vector<std::string>{"camp stay", "bridge broken", "gold_mine not_build"}));
+
+    EXPECT_TRUE(LayoutProblems({{"camp", "stay", "map"}, {"bridge", "broken", "map"}}).empty());
+    const std::vector<std::string> mine = LayoutProblems({{"gold_mine", "not_build", "map"}});
+    const auto names = [&mine](const std::string& text) {
+        return std::any_of(mine.begin(), mine.end(),
+                           [&text](const std::string& problem) { return problem.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(names("data/buildings/gold_mine/building_place/back.xml is missing")) << demo::report(mine);
+    EXPECT_TRUE(names("data/buildings/gold_mine/building_process/back.xml is missing")) << demo::report(mine);
+    EXPECT_TRUE(names("has no HUD icon images/buildings/gold_mine/building_place/hud_icon")) << demo::report(mine);
+}
+
 TEST_F(DemoBuildings, TheLooksOfTheRulesAreWhatTheStateMachineReaches) {
     // The check itself: each rule that adds looks is seen.
     CBuildingSettings& mill = Lark::gBuildingSettings["demo_check_mill"];
