@@ -4,7 +4,9 @@
 
 #include <limits>
 
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
 #include "game/persons/CPerson.h"
@@ -20,6 +22,7 @@ namespace Lark {
 
 namespace {
 
+constexpr int32_t kLevelWonDialogId = 0;
 constexpr const char* kShownOnBuild = "enable_when_building_builded";
 constexpr const char* kShownOnBuildStart = "enable_when_building_start_builded";
 constexpr const char* kHiddenOnBuildStart = "disable_when_building_start_builded";
@@ -40,6 +43,10 @@ void CGameBoard::Draw(Graphics* g) {
     DrawBuildingOverlays(g);
     DrawWeather(g);
     DrawHud(g);
+    if (gAppBase == nullptr || gAppBase->GetWidgetManager() == nullptr ||
+        gAppBase->GetWidgetManager()->GetDialog(kLevelWonDialogId) == nullptr) {
+        DrawExtras(g, 1);
+    }
     DrawHireProgress(g);
     DrawIndianHutTradeProgress(g);
     DrawSawmillTradeProgress(g);

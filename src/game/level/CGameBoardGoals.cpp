@@ -1,6 +1,7 @@
 // Goals, clock and medals of the level, and its win.
 
 #include "game/level/CGameBoard.h"
+#include "game/scenes/CDrawableObject.h"
 
 namespace Lark {
 
@@ -24,7 +25,13 @@ void CGameBoard::UpdateHudFades() {
 void CGameBoard::ShowWinStatistics(float /*delay*/) {
 }
 
-void CGameBoard::DrawExtras(Graphics* /*g*/, float /*alpha*/) {
+void CGameBoard::DrawExtras(Graphics* g, float alpha) {
+    for (CDrawableObject* const medal : {goldMedal, silverMedal, bronzeMedal}) {
+        if (medal != nullptr) {
+            medal->SetAlpha(alpha * medalAlpha * 255);
+            medal->DrawDirect(g, this);
+        }
+    }
 }
 
 }  // namespace Lark

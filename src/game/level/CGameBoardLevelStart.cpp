@@ -456,7 +456,9 @@ CDrawableObject* CGameBoard::AddSceneObject(const std::string& image, float x, f
 void CGameBoard::MakeTutorialArrow() {
     auto arrow = std::make_unique<CDrawableObject>("images/dialogs/arrow_tutorial", this);
     arrow->SetAnimation("data/animations/tutorial_arrow.anm", true, true);
+    // Invisible until a tutorial or the hint shows it.
     arrow->SetAlpha(0);
+    arrow->fadingIn = false;
     tutorialArrow = arrow.get();
     AddObject(arrow.release());
 }
@@ -466,6 +468,8 @@ void CGameBoard::MakeMedals() {
         CDrawableObject* const object = AddSceneObject("images/hud/medal", 972, y);
         object->scalesWithScene = false;
         object->shakesWithScreen = false;
+        // Drawn over the HUD by the board, at the medals' alpha.
+        object->SetDrawnByOwner(true);
         return object;
     };
     goldMedal = medal(389);
