@@ -29,10 +29,19 @@ std::vector<std::string> MissingResourceLog::unexpected() const {
 }
 
 bool IsProbedByDesign(std::string_view name) {
-    static constexpr std::array<std::string_view, 13> kProbes = {
-            "_autumn", "_winter",    "_spring",      "back_spring_",      "_over",
-            "_0001",   "_.ogv",      "weather_",     "images/atlases_info.xml", "sound_groups.xml",
-            "images_groups.xml", "town_resources.xml", "all_animations.xml"};
+    static constexpr std::array<std::string_view, 13> kProbes = {"_autumn",
+                                                                 "_winter",
+                                                                 "_spring",
+                                                                 "back_spring_",
+                                                                 "_over",
+                                                                 "_0001",
+                                                                 "_.ogv",
+                                                                 "weather_",
+                                                                 "images/atlases_info.xml",
+                                                                 "sound_groups.xml",
+                                                                 "images_groups.xml",
+                                                                 "town_resources.xml",
+                                                                 "all_animations.xml"};
     if (std::any_of(kProbes.begin(), kProbes.end(), [name](std::string_view probe) { return Holds(name, probe); })) {
         return true;
     }

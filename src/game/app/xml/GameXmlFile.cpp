@@ -1,7 +1,5 @@
 #include "game/app/xml/GameXmlFile.h"
 
-#include "game/app/xml/MissingResources.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/app/xml/ReadDiskFile.h"
 #include "platform/system/FileReplace.h"
 #include "platform/system/XmlNesting.h"
