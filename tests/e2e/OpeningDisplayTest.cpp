@@ -120,7 +120,8 @@ bool Numbered(const std::string& name) {
 // The paths inside the program folder the game looked up in vain, but for the probes it makes by
 // design: the optional archive, alpha masks ("_x.png") and alpha videos ("x_.ogv"), seasonal and
 // hover variants, numbered frames, sound variants and splash pictures past the last, a picture's description, a
-// sound's other extensions and other picture formats, and the caches a first start writes.
+// sound's other extensions and other picture formats, and the caches a first start writes (the
+// index files at the top of the folder and under images/).
 std::vector<std::string> MissingInProgram(const std::vector<std::string>& missing, const fs::path& program) {
     const std::string root = program.string() + "/";
     std::vector<std::string> left;

@@ -72,6 +72,14 @@ TEST_F(LevelBoardTest, TheKeysOfTheLevelFileAreReadWithTheirDefaults) {
     EXPECT_EQ(board->maxWorkers, 6);
     EXPECT_EQ(board->minButterflies, 1);
     EXPECT_EQ(board->maxButterflies, 4);
+
+    // A file cannot have the level make millions of workers at its start.
+    for (const auto& [value, workers] :
+         std::vector<std::pair<std::string, int32_t>>{{"99999999", 100}, {"-5", 0}, {"100", 100}, {"7", 7}}) {
+        const std::unique_ptr<CGameBoard> capped = Make(WriteLevel(4, "workers_at_main_building=\"" + value + "\""));
+        capped->ReadLevelXml();
+        EXPECT_EQ(capped->workerCount, workers) << value;
+    }
 }
 
 TEST_F(LevelBoardTest, AnUnreadableLevelFileLeavesEveryValueAtItsStart) {
