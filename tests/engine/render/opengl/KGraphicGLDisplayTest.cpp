@@ -417,13 +417,16 @@ TEST(KGraphicGLDisplay, UntexturedShapes) {
     ASSERT_TRUE(test.isOpen());
     KGraphicGL painter;
     test.clear(0, 0, 0);
-    painter.drawPoint(4.5f, 6.5f, 1, 0, 0, 1);
-    painter.drawLine(0, 10.5f, 32, 10.5f, 0, 0, 1, 1);
+    // Points and lines name pixels: (4, 6), and row 10 from column 0 to 31.
+    painter.drawPoint(4, 6, 1, 0, 0, 1);
+    painter.drawLine(0, 10, 31, 10, 0, 0, 1, 1);
     painter.drawQuad(20, 20, 24, 20, 24, 24, 20, 24, 0, 1, 0, 1);
     painter.drawRect(0, 28, 32, 32, 1, 1, 1, 0);
     EXPECT_EQ(test.pixel(4, 6), kRed);
     EXPECT_EQ(test.pixel(5, 6), kBlack);
     EXPECT_EQ(test.pixel(16, 10), kBlue);
+    EXPECT_EQ(test.pixel(31, 10), kBlue);
+    EXPECT_EQ(test.pixel(16, 11), kBlack);
     EXPECT_EQ(test.pixel(20, 20), rgba(0, 255, 0));
     EXPECT_EQ(test.pixel(23, 23), rgba(0, 255, 0));
     EXPECT_EQ(test.pixel(24, 23), kBlack);
