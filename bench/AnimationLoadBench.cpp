@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "BenchRatio.h"
 #include "game/scenes/AnimationFileFormat.h"
 #include "game/scenes/CAnimation.h"
 
@@ -77,6 +78,7 @@ void Report(benchmark::State& state, const CAnimationCacheEntry& data, bool from
         CAnimation::ReadAnm(TheFiles().anm, other);
     }
     state.counters["matches"] = SameData(data, other) ? 1 : 0;
+    state.SetLabel("text against our own binary cache: no outside peer");
     state.counters["bytes"] =
             static_cast<double>(std::filesystem::file_size(fromText ? TheFiles().anm : TheFiles().bnm));
 }
@@ -104,4 +106,4 @@ BENCHMARK(AnimationFromBinary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"AnimationFromText", "AnimationFromBinary", 0, "our own binary cache (.bnm), not a peer"})

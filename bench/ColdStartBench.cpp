@@ -15,7 +15,7 @@
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameRules.h"
+#include "game/app/rules/GameRules.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
 #include "support/AppEnvironment.h"

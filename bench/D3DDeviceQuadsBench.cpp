@@ -18,6 +18,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "QuadScene.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/DeviceSetup.h"
@@ -375,8 +376,9 @@ int main(int argc, char** argv) {
     }
     ours = &oursSide;
     peer = &peerSide;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int status = bench::runWithRatios(argc, argv,
+                                            {{"oursQuads", "peerQuads", 1.0, "SDL2's software renderer"},
+                                             {"oursQuadsScaled", "peerQuadsScaled", 1.0, "SDL2's software renderer"},
+                                             {"oursFrame", "peerFrame", 1.0, "SDL2's software renderer"}});
+    return status;
 }

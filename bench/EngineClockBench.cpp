@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KEngineSystem.h"
 
 namespace {
@@ -40,4 +41,4 @@ void peerClockGettime(benchmark::State& state) {
 
 BENCHMARK(engineGetMilliseconds);
 BENCHMARK(peerClockGettime);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"engineGetMilliseconds", "peerClockGettime", 1.0, "clock_gettime(CLOCK_MONOTONIC)"})

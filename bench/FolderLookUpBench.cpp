@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KResourceInfo.h"
 
@@ -136,4 +137,8 @@ BENCHMARK(folderLookUpWrittenCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(folderLookUpOtherCaseName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(folderLookUpOtherCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(folderLookUpPeerStat)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"folderLookUpWrittenCase", "folderLookUpPeerStat", 1.0, "stat()"},
+                     {"folderLookUpOtherCaseName", "folderLookUpPeerStat", 0,
+                      "stat() of the name as written: does less work"},
+                     {"folderLookUpOtherCase", "folderLookUpPeerStat", 0,
+                      "stat() of the name as written: does less work"})

@@ -13,7 +13,8 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
-#include "game/app/GameXmlFile.h"
+#include "BenchRatio.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace {
 
@@ -130,4 +131,5 @@ BENCHMARK(BM_TinyXmlAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_GameXmlTree", "BM_TinyXmlAlone", 0,
+                      "TinyXML alone, which the tree reads through: does part of the work"})

@@ -11,10 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "framework/core/LarkFormat.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameAppStarter.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/NameTables.h"
 #include "support/AppEnvironment.h"
 #include "support/CallLog.h"
 #include "support/PngFixture.h"
@@ -103,4 +104,4 @@ void MapHits(benchmark::State& state) {
 
 BENCHMARK(GetImageHits)->Unit(benchmark::kMillisecond);
 BENCHMARK(MapHits)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"GetImageHits", "MapHits", 0, "a plain unordered_map of the records: the floor, not a peer"})

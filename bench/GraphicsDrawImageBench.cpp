@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "BenchRatio.h"
 #include "engine/render/KMatrix.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
@@ -184,4 +185,5 @@ BENCHMARK(BM_DirectDrawToQuad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectSameState)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicsDrawImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImGuiAddImage)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_GraphicsDrawImage", "BM_ImGuiAddImage", 1.0, "Dear ImGui AddImage"},
+                     {"BM_GraphicsDrawImage", "BM_DirectDrawToQuad", 0, "our own KGraphic::drawToQuad, not a peer"})

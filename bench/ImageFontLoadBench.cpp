@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/ImageFont.h"
@@ -35,6 +36,7 @@ void reportMatch(benchmark::State& state, RecordingApp& app) {
     Lark::ImageFont image(&app, kFolder + "/simplefont.txt");
     Lark::LarkFont described(Lark::WidenString(kFolder + "/simplefont.xml"));
     state.counters["matches"] = sameAdvances(image, described) ? 1 : 0;
+    state.SetLabel("both ours: no outside peer");
 }
 
 // The pictures of the recording back end take the sizes of their files, which the descriptor's
@@ -66,4 +68,5 @@ void BM_LarkFontDescribedXmlLoad(benchmark::State& state) {
 
 BENCHMARK(BM_ImageFontDescriptorLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LarkFontDescribedXmlLoad)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_ImageFontDescriptorLoad", "BM_LarkFontDescribedXmlLoad", 0,
+                      "our own LarkFont XML reader: both ours"})

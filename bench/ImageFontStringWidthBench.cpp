@@ -15,6 +15,7 @@
 #include <stb_truetype.h>
 
 #include "BenchLines.h"
+#include "BenchRatio.h"
 #include "demo/demogen/FontFiles.h"
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/ImageFont.h"
@@ -113,4 +114,4 @@ void BM_StbTrueTypeAdvanceAndKerning(benchmark::State& state) {
 
 BENCHMARK(BM_ImageFontStringWidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbTrueTypeAdvanceAndKerning)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_ImageFontStringWidth", "BM_StbTrueTypeAdvanceAndKerning", 1.0, "stb_truetype"})

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBuffer.h"
 #include "fixtures/JpegFixture.h"
@@ -93,4 +94,4 @@ void peerLibjpegLoop(benchmark::State& state) {
 
 BENCHMARK(engineJpegDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerLibjpegLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"engineJpegDecode", "peerLibjpegLoop", 1.0, "libjpeg-turbo"})

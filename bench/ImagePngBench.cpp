@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include "BenchRatio.h"
 #include "demo/demogen/PngWriter.h"
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBuffer.h"
@@ -85,4 +86,4 @@ void peerLibpngSimplified(benchmark::State& state) {
 
 BENCHMARK(enginePngDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerLibpngSimplified)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"enginePngDecode", "peerLibpngSimplified", 1.0, "libpng simplified API"})

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KImageBuffer.h"
 
 namespace {
@@ -121,4 +122,4 @@ void peerPixmanBilinear(benchmark::State& state) {
 
 BENCHMARK(engineResampleHalf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(peerPixmanBilinear)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"engineResampleHalf", "peerPixmanBilinear", 1.0, "pixman bilinear"})

@@ -8,6 +8,7 @@
 #include <webp/decode.h>
 #include <webp/encode.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBuffer.h"
 
@@ -79,4 +80,4 @@ void peerWebPDecodeRGBA(benchmark::State& state) {
 
 BENCHMARK(engineWebpDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerWebPDecodeRGBA)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"engineWebpDecode", "peerWebPDecodeRGBA", 1.0, "libwebp WebPDecodeRGBA"})

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KEngineLock.h"
 
 namespace {
@@ -74,4 +75,5 @@ BENCHMARK(lockUnlockRecursiveMutex);
 BENCHMARK(enterTwiceSection);
 BENCHMARK(lockTwiceRecursiveMutex);
 
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"enterLeaveSection", "lockUnlockRecursiveMutex", 1.0, "std::recursive_mutex"},
+                     {"enterTwiceSection", "lockTwiceRecursiveMutex", 1.0, "std::recursive_mutex"})

@@ -14,6 +14,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include "BenchRatio.h"
 #include "demo/demogen/PngWriter.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KGraphicGL.h"
@@ -159,4 +160,4 @@ void BM_StbImageFromFile(benchmark::State& state) {
 BENCHMARK(BM_LarkImageLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbImageFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbImageFromFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_LarkImageLoad", "BM_StbImageFromFile", 1.0, "stb_image from the file"})

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MersenneTwister.h"
@@ -154,4 +155,4 @@ BENCHMARK_CAPTURE(Snprintf, general, 4);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"MersenneTwisterNext", "StdMt19937", 1.0, "std::mt19937"})

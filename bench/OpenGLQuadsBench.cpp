@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "QuadScene.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/opengl/KBatchGL.h"
@@ -272,8 +273,13 @@ int main(int argc, char** argv) {
     }
     ourWindow = &oursSide;
     peerWindow = &peerSide;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int status = bench::runWithRatios(
+            argc, argv,
+            {{"ours/KBatch/real_time", "peerSdl/RenderCopy/real_time", 1.0, "SDL_RenderCopy"},
+             {"ours/DrawToQuad/real_time", "peerSdl/RenderCopy/real_time", 1.0, "SDL_RenderCopy"},
+             {"ours/DrawBlended/real_time", "peerSdl/RenderCopy/real_time", 1.0, "SDL_RenderCopy"},
+             {"ours/KBatchScaled/real_time", "peerSdl/RenderCopyScaled/real_time", 1.0, "SDL_RenderCopy, scaled"},
+             {"ours/DrawBlendedScaled/real_time", "peerSdl/RenderCopyScaled/real_time", 1.0,
+              "SDL_RenderCopy, scaled"}});
+    return status;
 }

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include "BenchRatio.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/graphics/ScanLineFill.h"
@@ -194,4 +195,4 @@ void BM_PixmanTriangles(benchmark::State& state) {
 BENCHMARK(BM_ScanLineSpans)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillPolygonRecording)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixmanTriangles)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_ScanLineSpans", "BM_PixmanTriangles", 1.0, "pixman triangles"})

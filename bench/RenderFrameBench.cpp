@@ -22,6 +22,7 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "QuadScene.h"
 #include "engine/core/KTrueText.h"
 #include "engine/render/KEngineRender.h"
@@ -361,10 +362,12 @@ int main(int argc, char** argv) {
             direct3D9Frame = &reference;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::runWithRatios(
+            argc, argv,
+            {{"oursDirect3D9/real_time", "peerSdlSoftware/real_time", 1.0, "SDL2's software renderer"},
+             {"oursDirect3D8/real_time", "peerSdlSoftware/real_time", 1.0, "SDL2's software renderer"},
+             {"oursOpenGL/real_time", "peerSdlOpenGL/real_time", 1.0, "SDL2's OpenGL renderer"}});
     TTF_Quit();
     SDL_Quit();
-    return 0;
+    return status;
 }

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "framework/core/LarkFormat.h"
 #include "game/app/ResourceIndexes.h"
 #include "support/FileRegistryScope.h"
@@ -206,4 +207,4 @@ void resourceIndexesReadCaches(benchmark::State& state) {
 
 BENCHMARK(resourceIndexesRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(resourceIndexesReadCaches)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"resourceIndexesRebuild", "resourceIndexesReadCaches", 0, "our own cache reader, not a peer"})

@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "platform/audio/ManualSoundDevice.h"
 
 namespace {
@@ -28,6 +29,8 @@ const std::vector<std::vector<int16_t>>& sources() {
                 state = state * 1664525u + 1013904223u;
                 sample = static_cast<int16_t>(static_cast<int32_t>(state >> 21) - 1024);
             }
+            // Each starts at silence, so the mixer plays it at its level from the first frame.
+            samples[0] = samples[1] = 0;
         }
         return all;
     }();
@@ -96,4 +99,4 @@ void peerSdlMixAudioFormat(benchmark::State& state) {
 
 BENCHMARK(mixerMix32Buffers)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerSdlMixAudioFormat)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"mixerMix32Buffers", "peerSdlMixAudioFormat", 1.0, "SDL_MixAudioFormat"})

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <vorbis/vorbisfile.h>
 
+#include "BenchRatio.h"
 #include "demo/demogen/VorbisWriter.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/sound/KSound.h"
@@ -139,4 +140,4 @@ void peerVorbisfileLoop(benchmark::State& state) {
 
 BENCHMARK(engineLoadOggSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerVorbisfileLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"engineLoadOggSample", "peerVorbisfileLoop", 1.0, "vorbisfile"})

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchLines.h"
+#include "BenchRatio.h"
 #include "FreeTypePeerFace.h"
 #include "engine/core/KEngineText.h"
 #include "engine/core/text/GlyphBatch.h"
@@ -119,4 +120,4 @@ void BM_SdlTtfSizeUnicode(benchmark::State& state) {
 
 BENCHMARK(BM_LarkFontStringWidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlTtfSizeUnicode)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_LarkFontStringWidth", "BM_SdlTtfSizeUnicode", 1.0, "SDL2_ttf"})

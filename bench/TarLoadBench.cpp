@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "BenchRatio.h"
 #include "engine/core/archive/KResourceArchiveTar.h"
 #include "engine/core/archive/KResourceArchiveZip.h"
 
@@ -134,6 +135,7 @@ void loadEveryEntry(benchmark::State& state, const std::string Fixture::*path, u
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["matches"] = sum != 0 && sum == other(made) ? 1 : 0;
+    state.SetLabel("tar against our own zip archive: no outside peer");
 }
 
 void tarLoadEveryOurs(benchmark::State& state) {
@@ -148,4 +150,6 @@ void zipLoadEveryStored(benchmark::State& state) {
 
 BENCHMARK(tarLoadEveryOurs)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(zipLoadEveryStored)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"tarLoadEveryOurs/2000", "zipLoadEveryStored/2000", 0, "our own zip archive, not a peer"},
+                     {"tarLoadEveryOurs/8000", "zipLoadEveryStored/8000", 0, "our own zip archive, not a peer"},
+                     {"tarLoadEveryOurs/32000", "zipLoadEveryStored/32000", 0, "our own zip archive, not a peer"})

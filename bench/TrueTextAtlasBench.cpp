@@ -19,6 +19,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "BenchRatio.h"
 #include "FreeTypePeerFace.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/text/TrueTypeAtlas.h"
@@ -248,4 +249,5 @@ void atlasFloorFreeType(benchmark::State& state) {
 BENCHMARK(atlasOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(atlasPeerFreeType)->Unit(benchmark::kMicrosecond);
 BENCHMARK(atlasFloorFreeType)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"atlasOurs", "atlasPeerFreeType", 1.0, "FreeType rendering each glyph once"},
+                     {"atlasOurs", "atlasFloorFreeType", 1.0, "FreeType's two passes alone: the floor"})

@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 
 #include "BenchParagraph.h"
+#include "BenchRatio.h"
 #include "FreeTypePeerFace.h"
 #include FT_ADVANCES_H
 
@@ -117,4 +118,4 @@ void layoutHeightPeerFreeType(benchmark::State& state) {
 
 BENCHMARK(layoutHeightOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(layoutHeightPeerFreeType)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"layoutHeightOurs", "layoutHeightPeerFreeType", 1.0, "FreeType"})

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
 #include "engine/core/video/VideoColourConversion.h"
 
 namespace {
@@ -119,4 +120,4 @@ BENCHMARK(BM_SdlConvertPixels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_ConvertFrame", "BM_SdlConvertPixels", 1.5, "SDL_ConvertPixels IYUV to ABGR8888"})

@@ -17,6 +17,7 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include "BenchRatio.h"
 #include "demo/demogen/TheoraWriter.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/video/KVideo.h"
@@ -211,4 +212,5 @@ BENCHMARK(BM_PlainLibtheora)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"BM_KVideo", "BM_PlainLibtheora", 1.0,
+                      "libtheora decoding alone: does less work (no conversion, no thread)"})

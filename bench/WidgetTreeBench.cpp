@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "BenchRatio.h"
 #include "BenchTextState.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -259,6 +260,7 @@ void Report(benchmark::State& state, int32_t containers, int64_t perIteration, b
     state.SetComplexityN(containers * kPerContainer);
     state.counters["buttons"] = containers * kPerContainer;
     state.counters["matches"] = matches ? 1 : 0;
+    state.SetLabel("against Dear ImGui, which draws nothing: other work");
 }
 
 void BM_WidgetTreeFrame(benchmark::State& state) {
@@ -323,4 +325,7 @@ BENCHMARK(BM_WidgetTreeFrame)->Arg(10)->Arg(20)->Arg(40)->Complexity(benchmark::
 BENCHMARK(BM_WidgetTreeWalk)->Arg(10)->Arg(20)->Arg(40)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidgetTreeMouseMoves)->Arg(10)->Arg(20)->Arg(40)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImGuiFrame)->Arg(10)->Arg(20)->Arg(40)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN(
+        {"BM_WidgetTreeFrame/10", "BM_ImGuiFrame/10", 10.0, "Dear ImGui, which draws nothing: does other work"},
+        {"BM_WidgetTreeFrame/20", "BM_ImGuiFrame/20", 10.0, "Dear ImGui, which draws nothing: does other work"},
+        {"BM_WidgetTreeFrame/40", "BM_ImGuiFrame/40", 10.0, "Dear ImGui, which draws nothing: does other work"})

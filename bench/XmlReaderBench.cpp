@@ -22,6 +22,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include "BenchRatio.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/XMLParser.h"
 
@@ -229,4 +230,4 @@ void xmlReadNestedOurs(benchmark::State& state) {
 BENCHMARK(xmlReadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(xmlReadPeerTinyXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(xmlReadNestedOurs)->Arg(1024)->Arg(2048)->Arg(8192)->Arg(32768)->Arg(131072)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"xmlReadOurs", "xmlReadPeerTinyXml", 1.0, "TinyXML"})

@@ -16,6 +16,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KResourceInfo.h"
 
@@ -212,4 +213,5 @@ BENCHMARK(zipLoadPeerMinizip)->Unit(benchmark::kMillisecond);
 BENCHMARK(zipLookUpOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(zipLookUpPeerMinizip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(zipFileInfoOurs)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+VELLMARSH_BENCH_MAIN({"zipLoadOurs", "zipLoadPeerMinizip", 1.0, "minizip"},
+                     {"zipLookUpOurs", "zipLookUpPeerMinizip", 1.0, "minizip"})

@@ -32,48 +32,79 @@ set(VELLMARSH_TEST_ENVIRONMENT
 # and, depending on the heap's history, records a bogus range that the leak check then faults on
 # ("Tracer caught signal 11"); so display tests do not track it, and those blocks go unscanned.
 set(VELLMARSH_DISPLAY_ENVIRONMENT
+    "VELLMARSH_OWN_DISPLAY=1"
     "SDL_AUDIODRIVER=dummy"
     "TZ=UTC"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# vellmarsh_test_executable(<name> <folder> [LINKS ...])
+# vellmarsh_test_executable(<name> <folder> [LINKS ...] [DISPLAY_ALONE])
 # Test suites whose name ends in "Display" need a real display: they get the ctest label
-# "display" and run under Xvfb; every other test gets a dummy video driver and no DISPLAY,
-# so a unit test that tries to open a window fails instead of hanging.
+# "display" and run side by side, each on an Xvfb server, in a network namespace and with a home
+# folder of its own (tests/support/run-test); every other test gets a dummy video driver and no
+# DISPLAY, so a unit test that tries to open a window fails instead of hanging. DISPLAY_ALONE runs
+# each display test with no other test beside it (still on its own server): the real game, whose
+# checks follow its clock, and which a machine short of cores slows past them.
 function(vellmarsh_test_executable name folder)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
+    set(alone FALSE)
+    if(ARG_DISPLAY_ALONE)
+        set(alone TRUE)
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name}
-        TEST_FILTER "-*Display.*"
-        TEST_LIST ${name}_unit
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
-    # Display tests share one X server, whose focus each new window takes: run in parallel, a
-    # window that loses the focus to another test's would wait (as games do while inactive).
+    # ctest starts every test, and the listing of the tests, through this script.
+    set(launcher ${PROJECT_SOURCE_DIR}/tests/support/run-test)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${launcher})
+    # Unit tests run one process per suite: a process per test spends most of the run starting
+    # sanitized programs. The suites are listed after each build.
+    set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_LAUNCHER=${launcher}
+                -DTARGET=${name} -DSUITES_FILE=${suites_file} -P ${PROJECT_SOURCE_DIR}/cmake/ListSuites.cmake
+        BYPRODUCTS ${suites_file}
+        VERBATIM)
     gtest_discover_tests(${name}
         TEST_FILTER "*Display.*"
         TEST_PREFIX "display."
         TEST_LIST ${name}_display
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS display TIMEOUT 300 RUN_SERIAL TRUE)
-    # gtest_discover_tests cannot pass a property holding a list, so the environments are set by
-    # a file that ctest reads after the discovered tests.
+        PROPERTIES LABELS display TIMEOUT 300)
+    # The unit suites and the environments (gtest_discover_tests cannot pass a property holding a
+    # list) come from a file that ctest reads after the discovered tests.
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-    file(WRITE ${environment_file}
-        "if(${name}_unit)\n"
-        "  set_tests_properties(\${${name}_unit} PROPERTIES ENVIRONMENT \"${VELLMARSH_TEST_ENVIRONMENT}\")\n"
-        "endif()\n"
+    string(CONCAT environment
+        "include(\"${suites_file}\" OPTIONAL)\n"
+        "foreach(suite IN LISTS ${name}_suites)\n"
+        "  add_test(\"${name}.\${suite}\" \"${launcher}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
+        "  set_tests_properties(\"${name}.\${suite}\" PROPERTIES TIMEOUT 300\n"
+        "      ENVIRONMENT \"${VELLMARSH_TEST_ENVIRONMENT}\")\n"
+        "endforeach()\n"
         "if(${name}_display)\n"
-        "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\")\n"
+        "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\"\n"
+        "      RUN_SERIAL ${alone})\n"
         "endif()\n")
+    file(GENERATE OUTPUT ${environment_file} CONTENT "${environment}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+endfunction()
+
+# vellmarsh_source_definition(<target> <NAME> <path>)
+# Defines NAME as the quoted path in those of the target's sources that use it. The path lies in
+# this clone's source or build folder: defined on every source, it would keep ccache from sharing
+# the other sources' objects between clones.
+function(vellmarsh_source_definition target name path)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        file(STRINGS ${source} uses REGEX "${name}")
+        if(uses)
+            set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS "${name}=\"${path}\"")
+        endif()
+    endforeach()
 endfunction()
 
 # vellmarsh_benchmark(<name> SOURCES ... [LINKS ...])
@@ -82,6 +113,12 @@ function(vellmarsh_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
     set_property(GLOBAL APPEND PROPERTY VELLMARSH_BENCHMARKS ${name})
+    if(VELLMARSH_TESTS)
+        # The test build compiles the benchmarks, so that they cannot rot, but links none: no test
+        # runs them (scripts/bench builds them in a Release build of their own).
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        add_custom_target(${name}_compiles ALL DEPENDS $<TARGET_OBJECTS:${name}>)
+    endif()
 endfunction()
 
 # vellmarsh_fuzz_target(<name> TARGET <file> SEEDS <file> [LINKS ...])

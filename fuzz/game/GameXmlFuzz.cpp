@@ -5,8 +5,8 @@
 #include <string>
 
 #include "files/FuzzFiles.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace {
 

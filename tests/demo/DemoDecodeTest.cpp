@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,31 @@ protected:
     FileRegistryScope files{demo::gameFolder().string()};
     SoundDeviceScope scope{SoundDeviceScope::Kind::manual};
 };
+
+// The first sample that steps from the one before by more than three times any step of the
+// window before it (a click), ignoring steps of 256 or less; none when there is no such sample.
+std::optional<size_t> firstClick(const std::vector<int16_t>& samples, size_t window) {
+    constexpr int32_t kQuietStep = 256;
+    std::vector<int32_t> steps(samples.size(), 0);
+    for (size_t i = 1; i < samples.size(); ++i) {
+        steps[i] = std::abs(samples[i] - samples[i - 1]);
+    }
+    // Indices of the window's steps whose largest is at the front.
+    std::deque<size_t> largest;
+    for (size_t i = 1; i < steps.size(); ++i) {
+        if (i > window && steps[i] > std::max(3 * steps[largest.front()], kQuietStep)) {
+            return i;
+        }
+        while (!largest.empty() && steps[largest.back()] <= steps[i]) {
+            largest.pop_back();
+        }
+        largest.push_back(i);
+        if (largest.front() + window <= i) {
+            largest.pop_front();
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -103,6 +130,35 @@ TEST_F(DemoSoundTest, EveryTuneIsLongEnoughToStartAsAStream) {
         sound.stopStream();
     }
     EXPECT_GE(tunes, 2);
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+// Every note of a tune rises and dies away: nowhere does the music click.
+TEST_F(DemoSoundTest, NoTuneStepsFromOneSampleToTheNext) {
+    std::vector<std::string> offenders;
+    for (const std::string& file : filesEndingIn(".ogg")) {
+        if (file.rfind("music/", 0) != 0) {
+            continue;
+        }
+        KSound sound;
+        if (!sound.loadSample(fullPath(file).c_str(), 100, false, 1)) {
+            offenders.push_back(file + " does not load");
+            continue;
+        }
+        const platform::audio::ManualSoundDevice::BufferState decoded = scope.device().getBuffers().at(0);
+        std::vector<int16_t> samples(decoded.bytes.size() / 2);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<int16_t>(decoded.bytes[2 * i] | decoded.bytes[2 * i + 1] << 8);
+        }
+        const size_t frameSamples = decoded.format.channels;
+        const std::optional<size_t> click = firstClick(samples, decoded.format.samplesPerSecond / 200 * frameSamples);
+        if (click) {
+            offenders.push_back(file + ": a step of " +
+                                std::to_string(std::abs(samples[*click] - samples[*click - 1])) + " at " +
+                                std::to_string(*click / frameSamples) + " of " +
+                                std::to_string(samples.size() / frameSamples) + " frames");
+        }
+    }
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 

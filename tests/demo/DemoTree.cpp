@@ -5,8 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "game/app/CGameTexts.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/text/CGameTexts.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "platform/system/XmlNesting.h"
 #include "support/WorkingFolderScope.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/CXmlNode.h"
+#include "game/app/xml/CXmlNode.h"
 
 // The generated program folder as the checks see it. The static checks only read it; a test
 // that runs game code copies it first (DemoProgramFolder).

@@ -1,5 +1,6 @@
 #include "e2e/GameProcess.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,7 +10,6 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,13 +32,23 @@ bool StartsWith(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
+// Whether the options give the variable ("NAME=value") a value of their own.
+bool IsGiven(const std::string& variable, const GameOptions& options) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    return std::any_of(options.environment.begin(), options.environment.end(),
+                       [&](const std::string& given) { return StartsWith(given, name); });
+}
+
 // The environment of the game: the test's, with the home folder, the per-user data root and the
-// audio driver replaced, and no video driver forced.
-std::vector<std::string> GameEnvironment(const GameInstall& install, bool traced) {
+// audio driver replaced, no video driver forced, and the options' variables.
+std::vector<std::string> GameEnvironment(const GameInstall& install, const GameOptions& options) {
     std::vector<std::string> environment;
     std::string asanOptions;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
+        if (IsGiven(variable, options)) {
+            continue;
+        }
         if (StartsWith(variable, "ASAN_OPTIONS=")) {
             asanOptions = variable;
         } else if (!StartsWith(variable, "HOME=") && !StartsWith(variable, "XDG_DATA_HOME=") &&
@@ -46,7 +56,7 @@ std::vector<std::string> GameEnvironment(const GameInstall& install, bool traced
             environment.push_back(variable);
         }
     }
-    if (traced) {
+    if (options.traceFolders) {
         asanOptions += asanOptions.empty() ? "ASAN_OPTIONS=detect_leaks=0" : ":detect_leaks=0";
     }
     if (!asanOptions.empty()) {
@@ -55,6 +65,7 @@ std::vector<std::string> GameEnvironment(const GameInstall& install, bool traced
     environment.push_back("HOME=" + install.home().string());
     environment.push_back("XDG_DATA_HOME=" + (install.home() / ".local/share").string());
     environment.push_back("SDL_AUDIODRIVER=dummy");
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     return environment;
 }
 
@@ -89,33 +100,17 @@ bool InstanceSocketHeld() {
     return false;
 }
 
-// Waits for this user's turn to run a game, at most limit; the lock file's descriptor, which holds
-// the turn until it is closed.
-int TakeTurn(std::chrono::seconds limit) {
-    const std::string path =
-            (std::filesystem::temp_directory_path() / ("vellmarsh-e2e-" + std::to_string(getuid()) + ".lock")).string();
-    const int lockFile = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFile < 0) {
-        throw std::runtime_error("cannot open " + path);
-    }
+// Waits, at most limit, until no game of this user holds the instance socket in this test's
+// network namespace: the game started before may have been reaped while the kernel still holds its
+// socket, and a game started then would hand over to it and end at once.
+void WaitForInstanceSocket(std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (flock(lockFile, LOCK_EX | LOCK_NB) != 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            close(lockFile);
-            throw std::runtime_error("another test process runs the game for too long");
-        }
-        std::this_thread::sleep_for(kPollStep * 4);
-    }
-    // The game that had the turn before may have been reaped while the kernel still holds its
-    // instance socket; a game started then would hand over to it and end at once.
     while (InstanceSocketHeld()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            close(lockFile);
             throw std::runtime_error("another copy of the game runs as this user");
         }
         std::this_thread::sleep_for(kPollStep * 4);
     }
-    return lockFile;
 }
 
 // The path strace printed for a descriptor ("7</tmp/x/images>"), from the '<' at start.
@@ -144,16 +139,15 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     }
     command.push_back(install.executable().string());
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = GameEnvironment(install, options.traceFolders);
+    std::vector<std::string> environment = GameEnvironment(install, options);
     const std::vector<char*> argv = Pointers(command);
     const std::vector<char*> envp = Pointers(environment);
     const std::string folder = install.program().string();
     const pid_t parent = getpid();
-    turn = TakeTurn(options.limit);
+    WaitForInstanceSocket(options.limit);
 
     child = fork();
     if (child < 0) {
-        close(turn);
         throw std::runtime_error("cannot start the game");
     }
     if (child == 0) {
@@ -193,7 +187,6 @@ GameProcess::~GameProcess() {
     }
     ended.notify_all();
     watchdog.join();
-    close(turn);
 }
 
 void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {
@@ -323,6 +316,11 @@ bool GameProcess::MovePointer(int32_t x, int32_t y) const {
 
 bool GameProcess::Click(int32_t x, int32_t y) const {
     return MovePointer(x, y) && RunTool({"xdotool", "click", "1"}).status == 0;
+}
+
+bool GameProcess::PressKey(const std::string& key) const {
+    // xdotool holds a key for half the delay.
+    return RunTool({"xdotool", "key", "--delay", "200", key}).status == 0;
 }
 
 std::string GameProcess::Output() const {

@@ -2,21 +2,24 @@
 
 // End-to-end runs of the real game: the vellmarsh executable on a temporary copy of the program
 // folder, on the X display of the test ($DISPLAY). Tests that use it belong to suites named
-// "...Display", which ./run-tests runs one at a time under Xvfb (1280 x 1024).
+// "...Display", which ctest runs each on its own Xvfb server (1280 x 1024) and in its own network
+// namespace (tests/support/run-test), with no other test beside them.
 //
 //     e2e::GameInstall install;                        // program folder copy + empty home folder
 //     e2e::GameProcess game(install, {"record"});         // ./vellmarsh record
 //     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
 //     game.Click(512, 384);                            // left click, window coordinates (xdotool)
+//     game.PressKey("F5");                             // a key pressed and let go (xdotool)
 //     const auto shot = game.WaitForScreen([](const e2e::Screenshot& s) { return s.CountColours() > 1; });
 //     EXPECT_EQ(game.Quit(), 0) << game.Output();      // asks the game to close, as closing the window does
 //
 // A game still running when the GameProcess goes (or when its time limit passes, or when the test
 // process dies) is killed. Its standard output and error are kept (Output()); with GameOptions::traceFolders
 // it runs under strace, which records the folders it lists and the paths it looks for in vain.
-// The game allows one instance per user: the GameProcesses of all test processes of the user take
-// turns (a lock file in the temporary folder; so a test keeps one GameProcess at a time), and a
-// game started by hand (./play) makes them fail.
+// The game allows one instance per user, through an abstract socket of the network namespace: a
+// test keeps one GameProcess at a time (a second start waits until the first game has let go of
+// the socket), and one run without a namespace of its own fails while a game started by hand
+// (./play) runs.
 // Needs xdotool, ImageMagick (import) and strace.
 
 #include <chrono>
@@ -41,6 +44,8 @@ struct GameOptions {
     std::chrono::seconds limit{120};
     // Runs the game under strace (LeakSanitizer, which cannot run under ptrace, is off).
     bool traceFolders = false;
+    // Variables given to the game ("NAME=value"), over the test's own.
+    std::vector<std::string> environment;
 };
 
 class GameProcess {
@@ -54,8 +59,9 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    // Waits until the game has mapped its window; false when it ended first or limit passed.
-    bool WaitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // Waits until the game has mapped its window; false when it ended first or limit passed (a
+    // game under strace and AddressSanitizer, beside other display tests, may take a minute).
+    bool WaitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(120));
     // The X window id (decimal) found by WaitForWindow.
     const std::string& window() const { return windowId; }
     // The window's title (UTF-8), as the X server has it.
@@ -68,6 +74,9 @@ public:
     // Moves the pointer to a point of the window and clicks the left button there.
     bool Click(int32_t x, int32_t y) const;
     bool MovePointer(int32_t x, int32_t y) const;
+    // Presses a key (an X key name: "F5", "KP_Subtract") and lets it go about 100 ms later, so
+    // that several of the game's updates see it held.
+    bool PressKey(const std::string& key) const;
 
     // Asks the game to close (SIGTERM, which the game takes as the window's close) and waits for
     // it: its exit status (128 + the signal when a signal ended it); -1 when it had to be killed.
@@ -99,8 +108,6 @@ private:
     bool exited = false;
     int exitStatus = -1;
     std::thread watchdog;
-    // Held while the game may run.
-    int turn = -1;
 };
 
 }  // namespace e2e

@@ -6,10 +6,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "e2e/DemoCursor.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/ToolRun.h"
@@ -140,26 +142,83 @@ TEST(GameStartDisplay, ASecondStartWalksNoFolder) {
     }
 }
 
+// Where the opening's screens are told apart (the colours of tools/demo/images.tsv): the second
+// splash's fill, the cut scene's skip button, the placeholder board that stands for level 0.
+constexpr int32_t kTolerance = 6;
+
+bool ShowsTheSecondSplash(const e2e::Screenshot& shot) {
+    return shot.Shows(20, 20, 0x3c6e4a, kTolerance);
+}
+
+bool ShowsTheCutScene(const e2e::Screenshot& shot) {
+    return shot.Shows(910, 16, 0xb05a28, kTolerance);
+}
+
+bool ShowsThePlaceholderBoard(const e2e::Screenshot& shot) {
+    return shot.Shows(10, 10, 0x182028, kTolerance) && shot.Shows(1010, 200, 0x182028, kTolerance);
+}
+
+// Whether the game's screen comes to pass the check.
+bool Reaches(const e2e::GameProcess& game, bool (*check)(const e2e::Screenshot&)) {
+    const std::optional<e2e::Screenshot> shot = game.WaitForScreen(check);
+    return shot.has_value() && check(*shot);
+}
+
+// Screenshots until two in a row are the same; the last one.
+std::optional<e2e::Screenshot> WaitForAStillScreen(const e2e::GameProcess& game) {
+    std::optional<e2e::Screenshot> previous = game.TakeScreenshot();
+    return game.WaitForScreen([&previous](const e2e::Screenshot& shot) {
+        const bool still = previous.has_value() && shot.CountDifferences(*previous) == 0;
+        previous = shot;
+        return still;
+    });
+}
+
+// Waits until the game has written the text to its output, for as long as it runs.
+bool WaitForOutput(e2e::GameProcess& game, const std::string& text) {
+    while (game.IsRunning()) {
+        if (game.Output().find(text) != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return game.Output().find(text) != std::string::npos;
+}
+
+// The opening played with ten clicks (the splashes, a phrase of the cut scene, its skip button,
+// the board after it) is recorded and replayed. The replay is driven by the recorded events and
+// the updates alone, whatever the load of the machine: once it has handed over its last event it
+// rests on the screen the recording ended on.
 TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
     e2e::GameInstall install;
     std::optional<e2e::Screenshot> recorded;
     std::vector<std::pair<int32_t, int32_t>> clicks;
-    for (int32_t i = 0; i < 10; ++i) {
-        clicks.emplace_back(60 + 97 * i, 80 + 61 * i);
-    }
     {
         e2e::GameProcess game(install, {"record"});
         ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        const auto click = [&game, &clicks](int32_t x, int32_t y) {
+            clicks.emplace_back(x, y);
+            return game.Click(x, y);
+        };
         ASSERT_TRUE(game.WaitForScreen(NotBlank).has_value());
-        for (const auto& [x, y] : clicks) {
-            ASSERT_TRUE(game.Click(x, y));
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(click(60, 80));
+        ASSERT_TRUE(Reaches(game, ShowsTheSecondSplash)) << game.Output();
+        ASSERT_TRUE(click(157, 141));
+        ASSERT_TRUE(Reaches(game, ShowsTheCutScene)) << game.Output();
+        ASSERT_TRUE(click(330, 560));  // the phrase whole
+        ASSERT_TRUE(click(959, 28));   // skip
+        ASSERT_TRUE(Reaches(game, ShowsThePlaceholderBoard)) << game.Output();
+        for (int32_t i = 4; i < 10; ++i) {
+            ASSERT_TRUE(click(60 + 97 * i, 80 + 61 * i));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        recorded = game.TakeScreenshot();
+        // The pointer comes to rest; the pressed cursor of the last click is gone by then.
+        ASSERT_TRUE(game.MovePointer(512, 700));
+        game.WaitForScreen([](const e2e::Screenshot& shot) { return e2e::ShowsTheCursorAt(shot, 512, 700); });
+        recorded = WaitForAStillScreen(game);
         ASSERT_TRUE(recorded.has_value());
         ASSERT_EQ(game.Quit(), 0) << game.Output();
     }
+    ASSERT_EQ(clicks.size(), 10u);
     const std::string events = ReadFile(install.program() / "record_00.xml");
     EXPECT_EQ(Count(events, "<mouse_down "), clicks.size()) << events;
     EXPECT_EQ(Count(events, "<mouse_up "), clicks.size()) << events;
@@ -176,6 +235,7 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
     e2e::RunTool({"xdotool", "mousemove", "0", "0"});
     e2e::GameProcess game(install, {"play", "0"});
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    ASSERT_TRUE(WaitForOutput(game, "The replay of record_00 is over")) << game.Output();
     const std::optional<e2e::Screenshot> replayed = game.WaitForScreen(
             [&recorded](const e2e::Screenshot& shot) { return shot.CountDifferences(*recorded) == 0; });
     ASSERT_TRUE(replayed.has_value());

@@ -39,6 +39,8 @@ const std::vector<Sample> kSplash2 = {{20, 20, 0x3c6e4a}, {1000, 740, 0x3c6e4a},
 // text, the skip button at the top right and its back below it.
 const std::vector<Sample> kCutScene = {
         {30, 300, 0x4a7a9a}, {20, 700, 0x1a2230}, {1004, 700, 0x1a2230}, {910, 16, 0xb05a28}, {960, 51, 0x1a2230}};
+// The finish cut scene: its backdrop, the text back and the skip button.
+const std::vector<Sample> kFinishCutScene = {{30, 300, 0x5a8a4a}, {20, 700, 0x1a2230}, {910, 16, 0xb05a28}};
 // The placeholder board (its own fill, top left).
 const std::vector<Sample> kPlaceholder = {{10, 10, 0x182028}, {1010, 200, 0x182028}};
 // Where the phrases are written: the text back between its frame and the margins.
@@ -213,6 +215,22 @@ TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
     const std::optional<e2e::Screenshot> town = WaitFor(game, kPlaceholder, "town");
     ASSERT_TRUE(town.has_value());
     EXPECT_FALSE(Shows(*town, kSplash1));
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+}
+
+// With the debug rules F5 loads the board that VELLMARSH_DEBUG_BOARD names, in place of the
+// file chooser a desktop would show.
+TEST(DebugBoardDisplay, F5WithTheDebugRulesSwitchesToTheBoardTheVariableNames) {
+    e2e::GameInstall install;
+    fs::copy_file(install.program() / "data/game_settings_debug.xml", install.program() / "data/game_settings.xml",
+                  fs::copy_options::overwrite_existing);
+    e2e::GameOptions options;
+    options.environment = {"VELLMARSH_DEBUG_BOARD=data/cut_scenes/finish_cut_scene/finish_cut_scene.xml"};
+    e2e::GameProcess game(install, {}, options);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    ASSERT_TRUE(WaitFor(game, kSplash1, "splash_1").has_value()) << game.Output();
+    ASSERT_TRUE(game.PressKey("F5"));
+    ASSERT_TRUE(WaitFor(game, kFinishCutScene, "finish_cut_scene").has_value()) << game.Output();
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <unordered_set>
 
@@ -78,6 +79,21 @@ std::optional<Screenshot> Screenshot::ReadPpm(const std::string& bytes) {
 uint32_t Screenshot::Pixel(int32_t x, int32_t y) const {
     const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(pictureWidth) + static_cast<size_t>(x)) * 3;
     return uint32_t{rgb[at]} << 16 | uint32_t{rgb[at + 1]} << 8 | rgb[at + 2];
+}
+
+bool Screenshot::Shows(int32_t x, int32_t y, uint32_t colour, int32_t tolerance) const {
+    if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight) {
+        return false;
+    }
+    const uint32_t pixel = Pixel(x, y);
+    for (const int32_t shift : {16, 8, 0}) {
+        const int32_t difference =
+                static_cast<int32_t>((pixel >> shift) & 0xFFu) - static_cast<int32_t>((colour >> shift) & 0xFFu);
+        if (std::abs(difference) > tolerance) {
+            return false;
+        }
+    }
+    return true;
 }
 
 size_t Screenshot::CountColours() const {

@@ -20,6 +20,9 @@ public:
     int32_t height() const { return pictureHeight; }
     // Red in bits 16-23, green 8-15, blue 0-7.
     uint32_t Pixel(int32_t x, int32_t y) const;
+    // Whether the pixel at (x, y) is within tolerance of the colour (0xRRGGBB) in every channel;
+    // false outside the picture.
+    bool Shows(int32_t x, int32_t y, uint32_t colour, int32_t tolerance) const;
     // The number of distinct colours (one for a blank picture).
     size_t CountColours() const;
     // The number of pixels that differ between two pictures of the same size; every pixel when

@@ -1,6 +1,6 @@
 #include "support/AppEnvironment.h"
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/UserDataFolder.h"
 

@@ -69,3 +69,11 @@ void ManualClock::sleep(int64_t nanoseconds) {
         slept += nanoseconds;
     }
 }
+
+void ManualClock::sleepUntil(int64_t deadline) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (deadline > now) {
+        slept += deadline - now;
+        now = deadline;
+    }
+}

@@ -9,7 +9,7 @@
 // A clock that tests move by hand. While installed it replaces the engine's clock source, which
 // restarts at 0; each reading then advances the time by the step (so busy waits end), and
 // scripted readings, when queued, are returned first, in order. Sleeping through it advances the
-// time by the sleep and returns at once. Other threads (the sound thread) may read it while the
+// time by the sleep (or to the sleep's end) and returns at once. Other threads (the sound thread) may read it while the
 // test moves it.
 class ManualClock final : public platform::ClockSource {
 public:
@@ -28,6 +28,8 @@ public:
 
     int64_t nanoseconds() override;
     void sleep(int64_t nanoseconds) override;
+    // Moves the time on to the deadline without a reading of its own.
+    void sleepUntil(int64_t deadline) override;
     // Milliseconds slept through this clock so far.
     int64_t sleptMilliseconds() const;
 

@@ -41,6 +41,14 @@ void RecordingApp::QueueWidgetDeletion(Lark::Widget* widget) {
     LarkAppBase::QueueWidgetDeletion(widget);
 }
 
+std::vector<Lark::Widget*> RecordingApp::queued() const {
+    std::vector<Lark::Widget*> widgets;
+    for (const std::unique_ptr<Lark::Widget>& widget : deferredDeletions) {
+        widgets.push_back(widget.get());
+    }
+    return widgets;
+}
+
 void RecordingApp::ShowMessageBox(const std::u16string& caption, const std::u16string& text) {
     messageBoxes.emplace_back(caption, text);
 }

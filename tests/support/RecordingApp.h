@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "support/RendererMakersScope.h"
 
 class FakeWindow;
@@ -35,7 +35,7 @@ public:
     void ShowMessageBox(const std::u16string& caption, const std::u16string& text) override;
 
     // The queue as the base keeps it.
-    const std::vector<Lark::Widget*>& queued() const { return deferredDeletions; }
+    std::vector<Lark::Widget*> queued() const;
 
 private:
     RendererMakersScope makers;

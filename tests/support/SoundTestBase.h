@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,31 @@ protected:
     std::vector<BufferState> buffers() { return device().getBuffers(); }
     // Output frames that move a buffer of 16-bit stereo at the output rate by bytes.
     void advanceBytes(uint32_t bytes) { device().advance(bytes / 4); }
+
+    // Plays a started stream in passes of the sound thread, 20 ms of output each, until it stops
+    // or maxFrames are out, and returns the output.
+    std::vector<int16_t> hearStream(KSound& sound, uint32_t maxFrames) {
+        constexpr uint32_t kPassFrames = 882;
+        std::vector<int16_t> output;
+        while (sound.isPlaying() && output.size() / 2 < maxFrames) {
+            const std::vector<int16_t> pass = device().advance(kPassFrames);
+            output.insert(output.end(), pass.begin(), pass.end());
+            KSound::serviceActiveStreams();
+        }
+        return output;
+    }
+
+    // What the device puts out for samples at its own rate played at the engine's full volume
+    // (-12 hundredths of a decibel): left and right, mono on both sides.
+    static std::vector<int16_t> heardAtFullVolume(const std::vector<int16_t>& samples, int channels) {
+        const auto gain = static_cast<float>(std::pow(10.0, -12 / 2000.0));
+        std::vector<int16_t> heard;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const auto level = static_cast<int16_t>(std::lrint(static_cast<float>(samples[i]) * gain));
+            heard.insert(heard.end(), channels == 1 ? 2 : 1, level);
+        }
+        return heard;
+    }
 
     TempFolder folder;
     FileRegistryScope files;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 
 class KWindow;
 

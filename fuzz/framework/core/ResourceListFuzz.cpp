@@ -4,14 +4,15 @@
 #include <string>
 
 #include "files/FuzzFiles.h"
+#include "framework/app/ResourceManager.h"
 #include "framework/core/LarkStrings.h"
-#include "framework/core/ResourceManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzfiles::ScratchFile scratch("resources", ".xml");
     const std::string& path = scratch.write(data, size);
     Lark::ResourceManager manager;
-    manager.ParseResourcesFile(Lark::WidenString(path));
+    // A list that fails to parse must still leave a manager that answers every lookup.
+    static_cast<void>(manager.ParseResourcesFile(Lark::WidenString(path)));
     manager.GetImageRes(u"a");
     manager.GetSoundRes(u"a");
     manager.GetMusicRes(u"a");

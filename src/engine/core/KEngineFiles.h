@@ -29,7 +29,7 @@ public:
     static bool getFileInfo(std::string_view path, KResourceInfo& info);
     // The whole file in a new array that the caller frees with delete[]. Out values are left
     // alone on failure.
-    static bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size);
+    [[nodiscard]] static bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size);
     // 0 with a new file that the caller closes with closeFile, or 1003 with none.
     static int32_t openFile(std::string_view path, KResourceFile*& file);
     // Deletes the file and clears the pointer; nothing when it is none.

@@ -1,6 +1,6 @@
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineReleaseHooks.h"
-#include "engine/render/KEngineRender.h"
+#include "engine/core/KRenderMaker.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KGraphicModes.h"
 #include "platform/window/WindowSystem.h"
@@ -56,7 +56,7 @@ void KEngineInput::hideHiddenCursorAgain() {
 
 void KEngineInput::makeCursorPicture() {
     KEngineReleaseHooks::add(releaseCursorPicture);
-    cursorPicture = KEngineRender::createGraphic();
+    cursorPicture = KRenderMaker::makeGraphic();
     if (cursorPicture == nullptr) {
         return;
     }

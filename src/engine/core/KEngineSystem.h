@@ -9,7 +9,7 @@
 
 class KWindow;
 
-// Process-wide services of the engine: start-up and exit, the millisecond clock and busy wait,
+// Process-wide services of the engine: start-up and exit, the millisecond clock and its wait,
 // the data path, folders, the message box, the single-instance test, the operating-system
 // description and the crash handler. Everything but the clock and the crash handler runs on the
 // main thread.
@@ -34,8 +34,10 @@ public:
     static void restartTimer();
     // Milliseconds since the clock started, wrapping in 32 bits. Safe from any thread.
     static int32_t getMilliseconds();
-    // Spins until the given time has passed (never sleeps), pumping the current window's
-    // messages when asked. Ends at once when the clock goes backwards.
+    // Returns once the millisecond clock has moved on by the given time, pumping the current
+    // window's messages when asked (at every reading, and at least every millisecond). Sleeps on
+    // the monotonic clock until a millisecond before the end and spins the rest, so that it ends
+    // on the millisecond. Ends at once when the clock goes backwards.
     static void wait(int32_t milliseconds, bool pump);
 
     // "Linux <release> (<machine>)", built at start-up.

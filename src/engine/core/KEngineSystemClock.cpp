@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -8,9 +9,28 @@
 
 namespace {
 
+constexpr int64_t kNanosecondsPerMillisecond = 1'000'000;
+// The wait spins through its last millisecond: waking from a sleep may come late by about that.
+constexpr int64_t kSpinNanoseconds = kNanosecondsPerMillisecond;
+// A wait that pumps messages wakes at least this often to pump them.
+constexpr int64_t kPumpNanoseconds = kNanosecondsPerMillisecond;
+
 std::atomic<bool> timerInitialised{false};
 std::atomic<int64_t> counterStart{0};
 std::mutex timerMutex;
+
+// Nanoseconds since the clock started: one reading of the clock source.
+int64_t elapsedNanoseconds() {
+    if (!timerInitialised.load(std::memory_order_acquire)) {
+        KEngineSystem::initTimer();
+    }
+    return platform::monotonicNanoseconds() - counterStart.load(std::memory_order_relaxed);
+}
+
+// Truncated to 32 bits, wrapping as the millisecond clock always has.
+int32_t toMilliseconds(int64_t elapsed) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(elapsed / kNanosecondsPerMillisecond)));
+}
 
 }  // namespace
 
@@ -31,19 +51,20 @@ void KEngineSystem::restartTimer() {
 }
 
 int32_t KEngineSystem::getMilliseconds() {
-    if (!timerInitialised.load(std::memory_order_acquire)) {
-        initTimer();
-    }
-    const int64_t elapsed = platform::monotonicNanoseconds() - counterStart.load(std::memory_order_relaxed);
-    // Truncated to 32 bits, wrapping as the millisecond clock always has.
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(elapsed / 1'000'000)));
+    return toMilliseconds(elapsedNanoseconds());
 }
 
 void KEngineSystem::wait(int32_t milliseconds, bool pump) {
-    const int32_t start = getMilliseconds();
+    const int64_t startNanoseconds = elapsedNanoseconds();
+    const int32_t start = toMilliseconds(startNanoseconds);
+    // The millisecond clock reads start + milliseconds from this moment on; the sleep ends a
+    // millisecond before it and the rest is spun, so that the wait still ends on the millisecond.
+    const int64_t end = (startNanoseconds / kNanosecondsPerMillisecond + milliseconds) * kNanosecondsPerMillisecond;
+    const int64_t spinFrom = end - kSpinNanoseconds;
     for (;;) {
+        const int64_t now = elapsedNanoseconds();
         const int32_t elapsed =
-                static_cast<int32_t>(static_cast<uint32_t>(getMilliseconds()) - static_cast<uint32_t>(start));
+                static_cast<int32_t>(static_cast<uint32_t>(toMilliseconds(now)) - static_cast<uint32_t>(start));
         if (pump && elapsed >= 0) {
             if (KWindow* const window = getCurrentWindow()) {
                 window->pumpMessages();
@@ -51,6 +72,10 @@ void KEngineSystem::wait(int32_t milliseconds, bool pump) {
         }
         if (elapsed < 0 || elapsed >= milliseconds) {
             return;
+        }
+        if (now < spinFrom) {
+            const int64_t wake = pump ? std::min(spinFrom, now + kPumpNanoseconds) : spinFrom;
+            platform::sleepUntil(counterStart.load(std::memory_order_relaxed) + wake);
         }
     }
 }

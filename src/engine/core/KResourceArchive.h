@@ -33,7 +33,7 @@ public:
     virtual KResourceFile* openFile(std::string_view path) = 0;
     // The whole file in a new array that the caller frees with delete[]. Out values are left
     // alone on failure.
-    virtual bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) = 0;
+    [[nodiscard]] virtual bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) = 0;
 
 protected:
     explicit KResourceArchive(KObjectList& list) : KObjectListable(list) {}

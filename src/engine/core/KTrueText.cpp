@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/KEngineText.h"
+#include "engine/core/KRenderMaker.h"
 #include "engine/core/text/FreeTypeLibrary.h"
 #include "engine/core/text/GlyphBatch.h"
 #include "engine/core/text/TrueTypeAtlas.h"
 #include "engine/core/text/TrueTypeFont.h"
-#include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 
 namespace {
@@ -90,7 +90,7 @@ void KTrueText::renderGlyphs() {
     rise = atlas.rise;
     for (size_t page = 0; page < atlas.pages.size(); ++page) {
         pagePixels[page] = std::move(atlas.pages[page]);
-        pages[page].reset(KEngineRender::createGraphic());
+        pages[page].reset(KRenderMaker::makeGraphic());
         if (pages[page] != nullptr) {
             pages[page]->createFromPixels(pagePixels[page].data(), atlas.side, atlas.side, true, true, false, nullptr);
             pages[page]->setFiltering(true);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/core/KRenderMaker.h"
 #include "engine/render/d3d8/KBatchD3D.h"
 #include "engine/render/d3d8/KGraphicD3D.h"
 #include "engine/render/d3d8/KWindowD3D.h"
@@ -64,6 +65,11 @@ bool isRendererType(int32_t rendererType) {
 int32_t rememberedType = -1;
 KEngineRender::Makers makers = KEngineRender::getDefaultMakers();
 
+// The engine's core makes its pictures and batches through these, so that it names no back end.
+void installCoreMakers() {
+    KRenderMaker::install(KRenderMaker::Makers{&KEngineRender::createGraphic, &KEngineRender::createBatch});
+}
+
 }  // namespace
 
 KWindow* KEngineRender::createWindow(int32_t rendererType, bool depthBuffer) {
@@ -71,6 +77,7 @@ KWindow* KEngineRender::createWindow(int32_t rendererType, bool depthBuffer) {
         return nullptr;
     }
     rememberedType = rendererType;
+    installCoreMakers();
     try {
         return makers.window(rendererType, depthBuffer);
     } catch (const std::bad_alloc&) {
@@ -116,4 +123,5 @@ KEngineRender::Makers KEngineRender::swapMakers(const Makers& replacement) {
 
 void KEngineRender::restoreRendererType(int32_t rendererType) {
     rememberedType = rendererType;
+    installCoreMakers();
 }

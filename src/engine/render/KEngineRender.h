@@ -21,7 +21,8 @@ public:
     // the object is made, also when it cannot be made; any other type gives none and leaves the
     // remembered type alone. depthBuffer asks for a 16-bit depth buffer when the window opens.
     static KWindow* createWindow(int32_t rendererType, bool depthBuffer);
-    // A picture of the remembered type; none before the first createWindow.
+    // A picture of the remembered type; none before the first createWindow. Remembering a type
+    // (createWindow, restoreRendererType) also installs these two as the core's KRenderMaker.
     static KGraphic* createGraphic();
     // A batch of the remembered type; none before the first createWindow.
     static KBatch* createBatch();

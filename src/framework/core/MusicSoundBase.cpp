@@ -1,6 +1,5 @@
 #include "framework/core/MusicSoundBase.h"
 
-#include "framework/core/LarkAppBase.h"
 #include "framework/core/LarkLog.h"
 #include "framework/core/SoundBackend.h"
 
@@ -18,6 +17,7 @@ bool IsValidVolume(int32_t volume) {
 uint8_t gSoundSuspended = 0;
 int32_t MusicSoundBase::musicVolume = 70;
 int32_t MusicSoundBase::soundVolume = 70;
+bool (*MusicSoundBase::isInBackground)() = nullptr;
 
 MusicSoundBase::MusicSoundBase() : deviceSound(GetSoundBackend().makeSound()) {
 }
@@ -60,13 +60,16 @@ void MusicSoundBase::ResumeAll() {
     GetSoundBackend().resumeAll();
 }
 
+void MusicSoundBase::SetBackgroundQuery(bool (*query)()) {
+    isInBackground = query;
+}
+
 std::unique_ptr<SlotSound> MusicSoundBase::LoadSound(const std::function<bool(SlotSound& sound)>& load) {
     SoundBackend& backend = GetSoundBackend();
     std::unique_ptr<SlotSound> sound = backend.makeSound();
     backend.resumeAll();
     const bool loaded = load(*sound);
-    // Without an application object (tools, tests) the program counts as in the foreground.
-    if (gAppBase != nullptr && !gAppBase->IsWindowActive()) {
+    if (isInBackground != nullptr && isInBackground()) {
         backend.suspendAll();
     }
     if (!loaded) {

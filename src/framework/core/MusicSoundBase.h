@@ -32,6 +32,10 @@ public:
     // Pause or resume every sound of the process, and record it in gSoundSuspended.
     static void SuspendAll();
     static void ResumeAll();
+    // Asked after each load whether the program is in the background, where sounds stay
+    // suspended; the application object installs its own. Without one (tools, tests) the program
+    // counts as in the foreground.
+    static void SetBackgroundQuery(bool (*isInBackground)());
 
 protected:
     // Makes a sound and runs load on it with every sound resumed, since the engine refuses loads
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<SlotSound> deviceSound;
     static int32_t musicVolume;
     static int32_t soundVolume;
+    static bool (*isInBackground)();
 };
 
 // 1 after the last SuspendAll, 0 after the last ResumeAll (0 at start).

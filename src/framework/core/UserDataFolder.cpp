@@ -1,12 +1,13 @@
 #include "framework/core/UserDataFolder.h"
 
-#include "framework/core/LarkAppBase.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "platform/system/Folders.h"
 
 namespace Lark {
 
+const std::u16string gCompanyName = u"Corvane";
+std::u16string gProductName = u"Tesseld";
 std::u16string gUserDataFolder;
 
 std::u16string GetUserDataFolder() {

@@ -199,11 +199,14 @@ Step consume(Item& item, Input& input, char16_t c) {
         return consumeEnclosed(item, c);
     }
     if (c == u'"') {
-        item.inQuotes = !item.inQuotes;
-        item.quoteClosed = item.quoteClosed || !item.inQuotes;
+        // Quotes delimit values inside tags only: in text a quote is a character like any other,
+        // and a lone one (which XML allows and writers leave as it is) must not swallow the rest.
         if (kind == XMLElement::KindNone || kind == XMLElement::KindText) {
             item.ordinary(c);
+            return Step::Continue;
         }
+        item.inQuotes = !item.inQuotes;
+        item.quoteClosed = item.quoteClosed || !item.inQuotes;
         return Step::Continue;
     }
     if (item.inQuotes) {

@@ -11,9 +11,10 @@ namespace Lark {
 
 // A forgiving pull reader of XML-like files: open a file, then call NextElement until it answers
 // false and ask HasFailed whether that was the end or an error. No document type, no CDATA, no
-// namespaces; single quotes do not delimit values; white space in text is collapsed; entities
-// are decoded. The file is decoded whole (by its byte-order mark: UTF-16 either way, UTF-8, else
-// one character a byte) and consumed from the front. Elements nest at most 1024 deep.
+// namespaces; single quotes do not delimit values; quotes in text are text; white space in text
+// is collapsed; entities are decoded. The file is decoded whole (by its byte-order mark: UTF-16
+// either way, UTF-8, else one character a byte) and consumed from the front. Elements nest at
+// most 1024 deep.
 class XMLParser {
 public:
     XMLParser() = default;

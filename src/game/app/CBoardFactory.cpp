@@ -3,8 +3,8 @@
 #include <iterator>
 #include <utility>
 
-#include "game/app/CPlaceholderBoard.h"
 #include "game/scenes/CCutScene.h"
+#include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
 
 namespace Lark {

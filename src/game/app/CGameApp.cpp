@@ -17,16 +17,18 @@
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
-#include "game/app/CGameTexts.h"
-#include "game/app/CMouseWidget.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/CheatMode.h"
 #include "game/app/GameCommandLine.h"
-#include "game/app/GameInfoPanel.h"
 #include "game/app/GameNumberedFrames.h"
-#include "game/app/GameProgressCircle.h"
-#include "game/app/GameRuleLookups.h"
-#include "game/app/GameRules.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/CheatMode.h"
+#include "game/app/rules/GameRuleLookups.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/text/CGameTexts.h"
+#include "game/app/widgets/CMouseWidget.h"
+#include "game/app/widgets/GameInfoPanel.h"
+#include "game/app/widgets/GameProgressCircle.h"
+#include "game/scenes/CAnimationCache.h"
+#include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CParticleHost.h"
 #include "game/scenes/CScreenFader.h"
@@ -43,7 +45,6 @@ std::u16string gStartFolder;
 int32_t gMouseX = 0;
 int32_t gMouseY = 0;
 std::map<int32_t, LarkImage*> gDownCursorImages;
-std::set<std::string> gNewTownBuildings;
 
 namespace {
 
@@ -71,9 +72,20 @@ bool IsKeyHeld(int32_t virtualKey) {
     return KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(virtualKey));
 }
 
+// The rules' answers and the game's random numbers reach the application through gGameApp.
+const CUserProfile* ActiveProfileOfTheGame() {
+    return gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr;
+}
+
+GameRandomJournal* JournalOfTheGame() {
+    return gGameApp;
+}
+
 }  // namespace
 
 CGameApp::CGameApp() : texts(std::make_unique<CGameTexts>()) {
+    SetActiveProfileSource(&ActiveProfileOfTheGame);
+    SetGameRandomJournalSource(&JournalOfTheGame);
     SetTitle(std::u16string());
     gProductName = u"Vellmarsh";
     SetSize(gScreenSize[0], gScreenSize[1]);
@@ -81,6 +93,8 @@ CGameApp::CGameApp() : texts(std::make_unique<CGameTexts>()) {
 }
 
 CGameApp::~CGameApp() {
+    // Without a Shutdown the board leaves the widget tree before it goes.
+    DeleteCurrentBoard();
     ReleaseCursorImages();
 }
 
@@ -94,7 +108,7 @@ bool CGameApp::Init() {
     SeedRandom(KEngineSystem::getMilliseconds());
     texts->Load();
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
-    profileManager = std::make_unique<CProfileManager>();
+    profileManager = MakeProfileManager();
     profileManager->Load(u"");
     SetTitle(GetText(kTitleText));
     ShowTitle();
@@ -158,11 +172,13 @@ void CGameApp::Update() {
         if (particleManager != nullptr) {
             particleManager->update(kParticleStep);
         }
+        EndFadesForReplay();
         CScreenFader::Get().Update();
         PlaybackStep();
     }
     LarkAppBase::Update();
     RunGameSpeedUpdates();
+    RunDebugBoardLoader();
     ReadSpeedKeys();
 }
 
@@ -170,6 +186,9 @@ void CGameApp::RunGameSpeedUpdates() {
     WidgetManager* const manager = GetWidgetManager();
     if (manager == nullptr || !gameSpeed.RunsExtraUpdate(manager->GetUpdateCount())) {
         return;
+    }
+    if (currentBoard != nullptr) {
+        currentBoard->Update();
     }
     for (int32_t slot = 0; slot < kDialogSlots; ++slot) {
         if (Dialog* const dialog = manager->GetDialog(slot)) {
@@ -242,6 +261,8 @@ void CGameApp::Shutdown() {
     ForgetInfoPanelImages();
     gNumberedFramesCache.clear();
     imageMap.clear();
+    CScreenFader::Destroy();
+    CAnimationCache::Destroy();
     texts.reset();
     placeholderImage.reset();
     for (const FontSlot slot : kFontDeletionOrder) {
@@ -250,7 +271,6 @@ void CGameApp::Shutdown() {
     emitterPool.Clear();
     emitterPool.SetManager(nullptr);
     particleManager.reset();
-    CScreenFader::Destroy();
 }
 
 void CGameApp::SetUpParticles(CParticleDevice& device) {

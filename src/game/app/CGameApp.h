@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
+#include "framework/core/DamagedFileKeeper.h"
 #include "game/app/CEmitterPool.h"
 #include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
-#include "game/app/RecordedRandoms.h"
 #include "game/app/ResourceIndexes.h"
+#include "game/app/profile/GameRandomJournal.h"
+#include "game/app/profile/RecordedRandoms.h"
+#include "game/app/rules/GameRuleLookups.h"
 
 namespace platform::particles {
 class ParticleEmitter;
@@ -36,7 +39,7 @@ class ImageFont;
 // fonts, cursors and debug game speed. Exactly one exists, reached through gGameApp. The services
 // that later parts of the game add (rules, profiles, caches, images by name, particles, boards,
 // recordings) take their steps in Init, Update and Shutdown as they come.
-class CGameApp : public LarkAppBase {
+class CGameApp : public LarkAppBase, public GameRandomJournal {
 public:
     // The eight image fonts, in the order Init creates them.
     enum FontSlot : int32_t {
@@ -69,7 +72,8 @@ public:
     // the arrow for kinds 4 and 5, the hand for every other.
     void SetCursor(int32_t kind) override;
 
-    // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors.
+    // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors. A
+    // file that cannot be read gives the defaults and is moved aside before it is written over.
     void ReadSettings() override;
     void WriteSettings() override;
     // The game rules from data/game_settings.xml, over their defaults.
@@ -86,7 +90,7 @@ public:
     void ShowSelectDifficultyDialog();
 
     // The current board, or null.
-    CBaseBoard* GetBoard() const { return currentBoard; }
+    CBaseBoard* GetBoard() const { return currentBoard.get(); }
 
     bool HasText(int32_t id) const;
     // The empty text for an id not in the table.
@@ -120,13 +124,17 @@ public:
     // Loads recording n; when its events file cannot be read the run goes on as a normal game.
     virtual void StartPlayback(int32_t number);
     // Once per update while the window has the focus: delivers the next recorded event when its
-    // update count has come, at most one per update.
+    // update count has come, at most one per update. At the first update with nothing left to
+    // deliver it says on standard error that the replay is over.
     virtual void PlaybackStep();
-    bool IsRecording() const { return recording; }
-    bool IsPlayingBack() const { return replaying; }
+    // Once per update while the window has the focus, before the screen fader's step: while
+    // recording or replaying, a fade ends at the update after its last step, drawn or not.
+    void EndFadesForReplay();
+    bool IsRecording() const override { return recording; }
+    bool IsPlayingBack() const override { return replaying; }
     const std::string& GetRecordName() const { return recordName; }
-    void RecordRandom(float value) { randoms.Record(value); }
-    float NextRecordedRandom() { return randoms.Next(); }
+    void RecordRandom(float value) override { randoms.Record(value); }
+    float NextRecordedRandom() override { return randoms.Next(); }
     const RecordedRandoms& GetRecordedRandoms() const { return randoms; }
 
     // The atlas index, sound groups, image groups, town resources and animation list, read from
@@ -218,6 +226,9 @@ public:
     CMouseWidget* GetMouseWidget() const { return mouseWidget.get(); }
 
 private:
+    // A profile manager that tells this application's board of a change of player and asks for
+    // the difficulty through this application.
+    std::unique_ptr<CProfileManager> MakeProfileManager();
     // Puts the application's title on the game window's caption.
     void ShowTitle();
     // Init's cursor step: the normal and pressed pictures of the kinds that have them.
@@ -228,7 +239,11 @@ private:
     // The last step of Init: the three resource lists, built from the rules when not cached.
     void LoadResourceLists();
     void CopyMousePosition();
+    void ReportPlaybackEnd();
     void RunGameSpeedUpdates();
+    // F5 with the rule gCanEnableF5 (CGameAppDebugBoard.cpp).
+    void RunDebugBoardLoader();
+    void LoadChosenBoard(const std::string& chosen);
     void ReadSpeedKeys();
     void ReleaseCursorImages();
     // Shutdown's step: the current board leaves the widget tree and is deleted.
@@ -239,8 +254,12 @@ private:
     std::unique_ptr<CGameTexts> texts;
     std::unique_ptr<LarkImage> placeholderImage;
     std::unique_ptr<CProfileManager> profileManager;
+    // The per-user settings.xml when it was there but could not be read.
+    DamagedFileKeeper damagedSettings;
     GameSpeed gameSpeed;
     int32_t pendingSystemCursor = 0;
+    // Set while the F5 that opened the board chooser is still held: one press, one chooser.
+    bool debugBoardKeyHeld = false;
     std::unique_ptr<platform::particles::ParticleHost> particleHost;
     std::unique_ptr<platform::particles::ParticleManager> particleManager;
     CEmitterPool emitterPool;
@@ -249,14 +268,16 @@ private:
     RecordedRandoms randoms;
     // The next recorded event a replay delivers.
     size_t playbackPosition = 0;
+    // Set once the replay has said that it is over.
+    bool playbackEndReported = false;
     ResourceIndexes indexes;
     int64_t imageLoads = 0;
     std::string currentMusicPath;
     int32_t currentMusicId = -1;
     std::map<std::string, int32_t> musicIds;
     std::unique_ptr<CMouseWidget> mouseWidget;
-    // Owned; LoadBoard hands the board it replaces to the deferred deletion.
-    CBaseBoard* currentBoard = nullptr;
+    // LoadBoard hands the board it replaces to the deferred deletion.
+    std::unique_ptr<CBaseBoard> currentBoard;
 };
 
 // The program's entry: makes the application, starts it, reads the command line ("record", or
@@ -273,8 +294,6 @@ extern int32_t gMouseX;
 extern int32_t gMouseY;
 // The pressed pictures of the cursor kinds; not owned.
 extern std::map<int32_t, LarkImage*> gDownCursorImages;
-// The town buildings that are built new rather than restored.
-extern std::set<std::string> gNewTownBuildings;
 // While set, GetImage (and the emitters by name) first try the name with the season's suffix.
 extern bool gUseSeasonVariants;
 // While set, a seasonal image named back_spring is first looked for as back_spring_<level>, from

@@ -1,12 +1,13 @@
 #include <algorithm>
+#include <utility>
 
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CXmlAttribute.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/xml/CXmlAttribute.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "game/scenes/CBaseBoard.h"
 
 // The current board and the switch to the next one.
@@ -80,12 +81,12 @@ std::vector<std::string> CGameApp::ReadLoopedSoundPaths(const std::string& sound
 void CGameApp::LoadBoard(const std::string& path) {
     // The old board's emitters go back to the pool first, so the new board can take them.
     StopAllEmitters();
-    CBaseBoard* const oldBoard = currentBoard;
-    if (oldBoard != nullptr) {
+    if (currentBoard != nullptr) {
         // Nothing of it runs in the rest of this pass, which may be its own update.
-        oldBoard->frozen = true;
+        currentBoard->frozen = true;
     }
-    currentBoard = CBoardFactory::Make(GetBoardKind(path), path).release();
+    // The old board stays current while the new one is made.
+    std::unique_ptr<CBaseBoard> oldBoard = std::exchange(currentBoard, CBoardFactory::Make(GetBoardKind(path), path));
     WidgetManager* const widgets = GetWidgetManager();
     if (widgets != nullptr) {
         for (int32_t slot = 0; slot < DialogSlotCount; ++slot) {
@@ -98,16 +99,17 @@ void CGameApp::LoadBoard(const std::string& path) {
     if (currentBoard != nullptr) {
         currentBoard->Resize(0, 0, GetWidth(), GetHeight());
         if (widgets != nullptr) {
-            widgets->AddWidget(currentBoard);
-            widgets->SetFocus(currentBoard);
+            widgets->AddWidget(currentBoard.get());
+            widgets->SetFocus(currentBoard.get());
         }
     }
     if (oldBoard != nullptr) {
         oldBoard->StopSoundsForSwitch(ReadLoopedSoundPaths(GetBoardSoundsFile(path)));
         if (widgets != nullptr) {
-            widgets->RemoveWidget(oldBoard);
+            widgets->RemoveWidget(oldBoard.get());
         }
-        QueueWidgetDeletion(oldBoard);
+        // The main loop's deferred deletion takes the board over.
+        QueueWidgetDeletion(oldBoard.release());
     }
 }
 
@@ -116,10 +118,9 @@ void CGameApp::DeleteCurrentBoard() {
         return;
     }
     if (WidgetManager* const widgets = GetWidgetManager()) {
-        widgets->RemoveWidget(currentBoard);
+        widgets->RemoveWidget(currentBoard.get());
     }
-    delete currentBoard;
-    currentBoard = nullptr;
+    currentBoard.reset();
 }
 
 }  // namespace Lark

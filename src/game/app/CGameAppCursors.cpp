@@ -1,9 +1,9 @@
 #include <string>
 
 #include "framework/ui/widgets/WidgetManager.h"
-#include "game/app/CCursorKind.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CMouseWidget.h"
+#include "game/app/rules/CCursorKind.h"
+#include "game/app/widgets/CMouseWidget.h"
 
 namespace Lark {
 

@@ -7,12 +7,12 @@
 #include "framework/ui/graphics/ImageUtilities.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameRuleLookups.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/GameRuleLookups.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace Lark {
 
@@ -37,8 +37,8 @@ std::string NumberedVariant(const std::string& key) {
 }
 
 // A description file beside the image (folder/stem.xml) sets the picture's cel grid and frame
-// delay for every later request. Rows and columns below 1 count as 1, a delay below 1 takes the
-// default.
+// delay (in seconds, fractions kept) for every later request. Rows and columns below 1 count as 1;
+// a delay that is none (zero, negative, not a number, or no attribute) takes the default.
 void ReadDescription(std::string_view name, LarkImage& picture) {
     const std::unique_ptr<CXmlNode> root = LoadXmlFile(PathFolder(name, true) + PathFileName(name, true) + ".xml");
     if (root == nullptr) {
@@ -48,7 +48,7 @@ void ReadDescription(std::string_view name, LarkImage& picture) {
     picture.SetRows(std::max(GetIntAttribute(*root, "rows"), 1));
     AnimInfo anim = picture.GetAnimInfo();
     const float delay = ReadDecimalFloat(GetStringAttribute(*root, "frame_delay"));
-    anim.frameDelay = delay >= 1.0f ? delay : AnimInfo().frameDelay;
+    anim.frameDelay = delay > 0.0f ? delay : AnimInfo().frameDelay;
     picture.SetAnimInfo(anim);
 }
 

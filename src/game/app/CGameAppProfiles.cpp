@@ -1,5 +1,8 @@
+#include <utility>
+
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/scenes/CBaseBoard.h"
 
 namespace Lark {
 
@@ -9,6 +12,22 @@ namespace {
 constexpr int32_t kFirstLevel = 0;
 
 }  // namespace
+
+std::unique_ptr<CProfileManager> CGameApp::MakeProfileManager() {
+    CProfileManager::Callbacks callbacks;
+    callbacks.userChanged = [this] {
+        if (CBaseBoard* const board = GetBoard()) {
+            board->UserChanged();
+        }
+    };
+    callbacks.askForDifficulty = [this] {
+        ShowSelectDifficultyDialog();
+    };
+    callbacks.text = [this](int32_t id) {
+        return GetText(id);
+    };
+    return std::make_unique<CProfileManager>(std::move(callbacks));
+}
 
 CUserProfile* CGameApp::GetActiveUser() const {
     return profileManager != nullptr ? profileManager->GetActiveUser() : nullptr;

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "framework/core/LarkPaths.h"
@@ -6,9 +8,10 @@
 #include "framework/ui/widgets/CRecordEvent.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/RecordFiles.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/RecordFiles.h"
+#include "game/app/xml/GameXmlFile.h"
+#include "game/scenes/CScreenFader.h"
 
 namespace Lark {
 
@@ -21,14 +24,22 @@ void CGameApp::StartRecording() {
 
 void CGameApp::SaveRecording() {
     // Nothing is reported: a recording that cannot be written is simply not there.
-    SaveXmlFile(std::string_view(RecordEventsFile(recordName)), *WriteRecordedEvents(recordedEvents));
-    randoms.Save(RecordRandomsFile(recordName));
+    static_cast<void>(
+            SaveXmlFile(std::string_view(RecordEventsFile(recordName)), *WriteRecordedEvents(recordedEvents)));
+    static_cast<void>(randoms.Save(RecordRandomsFile(recordName)));
 }
 
 void CGameApp::StartPlayback(int32_t number) {
     recordName = RecordName(number);
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(std::string_view(RecordEventsFile(recordName)));
+    const std::string eventsFile = RecordEventsFile(recordName);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(std::string_view(eventsFile), &why);
     if (root == nullptr) {
+        // The game runs as a normal one; whoever asked for the replay is told, whatever the log
+        // setting, since nothing on the screen says that no replay runs.
+        const std::string shown = gStartFolder.empty() ? eventsFile : NarrowString(gStartFolder) + "/" + eventsFile;
+        std::fprintf(stderr, "No replay: the recording \"%s\" cannot be read (%s); the game runs normally.\n",
+                     shown.c_str(), why.c_str());
         SetReplaying(false);
         recordName.clear();
         return;
@@ -39,14 +50,19 @@ void CGameApp::StartPlayback(int32_t number) {
     const std::u16string replayFolder = GetUserDataFolder() + WidenString(recordName) + u"_replay/";
     MakeDirs(replayFolder);
     gUserDataFolder = replayFolder;
-    profileManager = std::make_unique<CProfileManager>();
+    profileManager = MakeProfileManager();
     profileManager->Load(WidenString(RecordProfilesFile(recordName)));
-    randoms.Load(RecordRandomsFile(recordName));
+    // Without its numbers the replay answers every random request with 0.
+    static_cast<void>(randoms.Load(RecordRandomsFile(recordName)));
 }
 
 void CGameApp::PlaybackStep() {
     WidgetManager* const manager = GetWidgetManager();
-    if (!replaying || manager == nullptr || playbackPosition >= recordedEvents.size()) {
+    if (!replaying || manager == nullptr) {
+        return;
+    }
+    if (playbackPosition >= recordedEvents.size()) {
+        ReportPlaybackEnd();
         return;
     }
     const CRecordEvent& event = *recordedEvents[playbackPosition];
@@ -67,6 +83,27 @@ void CGameApp::PlaybackStep() {
             break;
     }
     ++playbackPosition;
+}
+
+void CGameApp::ReportPlaybackEnd() {
+    if (playbackEndReported) {
+        return;
+    }
+    playbackEndReported = true;
+    // Whoever watches the replay learns that it is over and why the mouse still does nothing.
+    std::fprintf(stderr,
+                 "The replay of %s is over: its %zu recorded events have been delivered; the mouse stays ignored.\n",
+                 recordName.c_str(), recordedEvents.size());
+}
+
+void CGameApp::EndFadesForReplay() {
+    // A fade normally ends once its end has been drawn, and frames come as often as the machine
+    // manages, one to ten updates apart. A recording and its replay must meet every fade's end at
+    // the same update, so there it comes at the update after the last step: where it comes anyway
+    // when every update is drawn.
+    if (recording || replaying) {
+        CScreenFader::Get().EndFinishedFade();
+    }
 }
 
 }  // namespace Lark

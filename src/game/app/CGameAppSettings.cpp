@@ -5,10 +5,10 @@
 #include "framework/core/LarkStrings.h"
 #include "framework/core/UserDataFolder.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameRules.h"
-#include "game/app/GameRulesReader.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/rules/GameRulesReader.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 
 // The game's own settings file and rules file, in place of the framework's property files.
 namespace Lark {
@@ -32,9 +32,12 @@ void SetIntAttribute(CXmlNode& node, const char* key, int32_t value) {
 }  // namespace
 
 void CGameApp::ReadSettings() {
-    const std::u16string folder = GetUserDataFolder();
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(folder + WidenString(kSettingsFile));
+    const std::u16string path = GetUserDataFolder() + WidenString(kSettingsFile);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path, &why);
     if (root == nullptr) {
+        // The defaults hold, but what could not be read is not written over.
+        damagedSettings.NoteUnreadable(NarrowString(path), why);
         musicVolume = kDefaultMusicVolume;
         sfxVolume = kDefaultSfxVolume;
         return;
@@ -63,6 +66,9 @@ void CGameApp::WriteSettings() {
     if (!PathExists(path)) {
         MakeDirs(folder);
     }
+    if (!damagedSettings.PrepareWrite(NarrowString(path))) {
+        return;
+    }
     CXmlNode root("root");
     SetIntAttribute(root, "IsWindowed", isWindowed ? 1 : 0);
     SetIntAttribute(root, "MusicVolume", musicVolume);
@@ -70,7 +76,8 @@ void CGameApp::WriteSettings() {
     SetIntAttribute(root, "Muted", muteCount > autoMuteCount ? 1 : 0);
     SetIntAttribute(root, "WaitForVSync", IsVSyncEnabled() ? 1 : 0);
     SetIntAttribute(root, "EnableCustomCursors", AreCustomCursorsEnabled() ? 1 : 0);
-    SaveXmlFile(path, root);
+    // A failed write keeps the settings file as it was.
+    static_cast<void>(SaveXmlFile(path, root));
 }
 
 void CGameApp::ReadGameSettings() {

@@ -5,8 +5,8 @@
 #include "framework/core/MusicSoundBase.h"
 #include "framework/core/SoundManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameRandom.h"
-#include "game/app/NameTables.h"
+#include "game/app/profile/GameRandom.h"
+#include "game/app/rules/NameTables.h"
 
 namespace Lark {
 

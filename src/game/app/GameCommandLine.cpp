@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameTextUtils.h"
+#include "game/app/text/GameTextUtils.h"
 
 namespace Lark {
 

@@ -6,10 +6,10 @@
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkPaths.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 
 namespace Lark {
 
@@ -67,14 +67,15 @@ const std::vector<std::string>& ResourceIndexes::GetPersonKinds() {
 void ResourceIndexes::LoadAtlasIndex() {
     if (!ReadAtlasIndex()) {
         ScanAtlases("images");
-        WriteAtlasIndex();
+        // A cache that cannot be written is built again at the next start.
+        static_cast<void>(WriteAtlasIndex());
     }
 }
 
 void ResourceIndexes::LoadSoundGroups() {
     if (!ReadSoundGroups()) {
         ScanSounds("sounds");
-        WriteSoundGroups();
+        static_cast<void>(WriteSoundGroups());
     }
 }
 
@@ -97,9 +98,10 @@ void ResourceIndexes::LoadResourceLists(bool loadAllImages, const std::vector<st
         ScanImages("images/buildings/town", townResources);
     }
     ScanAnimations("data/animations", animationList);
-    WriteImageGroups();
-    WriteResourceList(kTownResourcesFile, townResources);
-    WriteResourceList(kAnimationListFile, animationList);
+    // Caches that cannot be written are built again at the next start.
+    static_cast<void>(WriteImageGroups());
+    static_cast<void>(WriteResourceList(kTownResourcesFile, townResources));
+    static_cast<void>(WriteResourceList(kAnimationListFile, animationList));
 }
 
 bool ResourceIndexes::ReadAtlasIndex() {

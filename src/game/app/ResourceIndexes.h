@@ -60,10 +60,10 @@ public:
     void LoadResourceLists(bool loadAllImages, const std::vector<std::string>& buildingTypes);
 
     // Readers: false when the file gives no tree.
-    bool ReadAtlasIndex();
-    bool ReadSoundGroups();
-    bool ReadImageGroups();
-    static bool ReadResourceList(const std::string& file, NameSet& names);
+    [[nodiscard]] bool ReadAtlasIndex();
+    [[nodiscard]] bool ReadSoundGroups();
+    [[nodiscard]] bool ReadImageGroups();
+    [[nodiscard]] static bool ReadResourceList(const std::string& file, NameSet& names);
 
     // Builders.
     void ScanAtlases(const std::string& folder);
@@ -81,10 +81,10 @@ public:
     void ScanAnimations(const std::string& folder, NameSet& names);
 
     // Writers: a cache that cannot be written is not written, and the next start builds it again.
-    bool WriteAtlasIndex() const;
-    bool WriteSoundGroups() const;
-    bool WriteImageGroups() const;
-    static bool WriteResourceList(const std::string& file, const NameSet& names);
+    [[nodiscard]] bool WriteAtlasIndex() const;
+    [[nodiscard]] bool WriteSoundGroups() const;
+    [[nodiscard]] bool WriteImageGroups() const;
+    [[nodiscard]] static bool WriteResourceList(const std::string& file, const NameSet& names);
 
     const AtlasIndex& GetAtlasIndex() const { return atlasIndex; }
     // The entry of an image path given without extension (any case, '/' or '\'); null for none.

@@ -5,7 +5,7 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/WidgetManager.h"
-#include "game/app/PlaceholderCaption.h"
+#include "game/scenes/PlaceholderCaption.h"
 
 namespace Lark {
 

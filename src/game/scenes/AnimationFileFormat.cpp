@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/app/GameMaths.h"
-#include "game/app/GameTextUtils.h"
+#include "game/app/maths/GameMaths.h"
+#include "game/app/text/GameTextUtils.h"
 
 namespace Lark {
 

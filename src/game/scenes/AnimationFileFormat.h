@@ -30,7 +30,7 @@ constexpr size_t kMaxBnmFileSize = size_t{64} << 20;
 //   (N + 1) x 3M lines   x y mesh corners, frame by frame; other than two words give (0, 0)
 // Missing lines read as empty. Angles are stored negated and wrapped into 0..360. False when a
 // count is beyond the limits.
-bool ReadAnmText(FILE* file, CAnimationCacheEntry& data);
+[[nodiscard]] bool ReadAnmText(FILE* file, CAnimationCacheEntry& data);
 
 // The .bnm binary: little-endian, no header, no padding; f32 floats, i32 integers.
 //   f32 fps; i32 triangles M; i32 frames F
@@ -39,7 +39,7 @@ bool ReadAnmText(FILE* file, CAnimationCacheEntry& data);
 // Every count is checked against the bytes that remain before anything is allocated. False for a
 // file that is short, has bytes left over, declares counts beyond the limits, or whose corner and
 // texture-point counts are not 3M each (0 for every frame and for P when M is 0).
-bool ReadBnmBytes(std::string_view bytes, CAnimationCacheEntry& data);
+[[nodiscard]] bool ReadBnmBytes(std::string_view bytes, CAnimationCacheEntry& data);
 std::string WriteBnmBytes(const CAnimationCacheEntry& data);
 
 }  // namespace Lark

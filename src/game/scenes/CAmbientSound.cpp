@@ -5,9 +5,9 @@
 #include "framework/core/LarkPaths.h"
 #include "framework/core/MersenneTwister.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/CXmlNode.h"
 
 namespace Lark {
 

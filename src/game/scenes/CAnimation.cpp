@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "framework/core/LarkPaths.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Transform.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameMaths.h"
-#include "game/app/GameRules.h"
-#include "game/app/NameTables.h"
+#include "game/app/maths/GameMaths.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/rules/NameTables.h"
 #include "game/scenes/CBaseBoard.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/archive/FolderPath.h"
-#include "game/app/ReadDiskFile.h"
+#include "game/app/xml/ReadDiskFile.h"
 #include "game/scenes/AnimationFileFormat.h"
 #include "game/scenes/CAnimation.h"
 #include "platform/system/FileReplace.h"

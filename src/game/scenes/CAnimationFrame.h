@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/world/CFloatPoint.h"
+#include "game/app/maths/CFloatPoint.h"
 
 // One key frame of a key-frame animation. Positions are fractions of the logical screen (1.0 is
 // 1024 pixels across and 768 down).

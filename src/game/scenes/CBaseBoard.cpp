@@ -1,14 +1,16 @@
 #include "game/scenes/CBaseBoard.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameRandom.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/profile/GameRandom.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "game/scenes/CAmbientSound.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CDrawableObject.h"
@@ -43,10 +45,7 @@ CBaseBoard::CBaseBoard(const std::string& boardPath, bool load) : boardPath(boar
 }
 
 CBaseBoard::~CBaseBoard() {
-    for (CDrawableObject* object : objects) {
-        delete object;
-    }
-    objects.clear();
+    objects.Clear();
     hoveredObject = nullptr;
     weatherObjects.clear();
     ReleaseEmitters();
@@ -132,7 +131,7 @@ void CBaseBoard::AddObject(CDrawableObject* object) {
     if (forceRectHits) {
         object->collideByRect = true;
     }
-    objects.push_back(object);
+    objects.Add(std::unique_ptr<CDrawableObject>(object));
     hoveredObject = FindObjectAt(gMouseX, gMouseY);
     if (!object->pathObject) {
         highestLayer = std::max(highestLayer, object->renderQueue);
@@ -141,25 +140,24 @@ void CBaseBoard::AddObject(CDrawableObject* object) {
 }
 
 void CBaseBoard::RemoveObject(CDrawableObject* object, bool keep) {
-    const auto found = std::find(objects.begin(), objects.end(), object);
-    if (found == objects.end()) {
+    std::unique_ptr<CDrawableObject> removed = objects.Release(object);
+    if (removed == nullptr) {
         return;
     }
-    objects.erase(found);
     ForgetEmitterAndWeatherObject(object);
     if (hoveredObject == object) {
         hoveredObject = nullptr;
     }
+    if (keep) {
+        // The caller owns the object again.
+        removed.release();
+    }
     if (updatingObjects) {
         // The update pass still holds it: it is skipped there and deleted when the pass is over.
         removedDuringUpdate.push_back(object);
-        if (!keep) {
-            deletedAfterUpdate.push_back(object);
+        if (removed != nullptr) {
+            deletedAfterUpdate.push_back(std::move(removed));
         }
-        return;
-    }
-    if (!keep) {
-        delete object;
     }
 }
 

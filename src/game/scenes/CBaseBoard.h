@@ -9,9 +9,10 @@
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/ButtonListener.h"
 #include "framework/ui/widgets/Widget.h"
+#include "game/app/maths/CFloatPoint.h"
 #include "game/scenes/CBoardEmitter.h"
+#include "game/scenes/CSceneObjectList.h"
 #include "game/scenes/CSortedSpawnedEmitterInfo.h"
-#include "game/world/CFloatPoint.h"
 
 class CAnimation;
 namespace platform::particles {
@@ -258,8 +259,8 @@ public:
     LarkImage* progressRightImage = nullptr;
     bool loadScreenImagesLoaded = false;
 
-    // Scene objects, owned; list order is draw order within a layer.
-    std::vector<CDrawableObject*> objects;
+    // Scene objects; list order is draw order within a layer.
+    CSceneObjectList objects;
     int32_t highestLayer = -255;
     int32_t lowestLayer = 255;
     CDrawableObject* hoveredObject = nullptr;
@@ -325,7 +326,7 @@ private:
     // that an object removed by another's update is neither updated nor deleted under it.
     bool updatingObjects = false;
     std::vector<CDrawableObject*> removedDuringUpdate;
-    std::vector<CDrawableObject*> deletedAfterUpdate;
+    std::vector<std::unique_ptr<CDrawableObject>> deletedAfterUpdate;
     // The objects of the current draw, sorted by layer; kept to spare an allocation per frame.
     std::vector<CDrawableObject*> drawOrder;
 };

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -88,7 +88,7 @@ void CBaseBoard::UpdateDelayedRequests() {
 void CBaseBoard::UpdateObjects() {
     // An object's update may reach the board (owners, hooks) and remove objects; the pass works
     // on the list as it was and leaves removed objects alone until it is over.
-    const std::vector<CDrawableObject*> pass = objects;
+    const std::vector<CDrawableObject*> pass(objects.begin(), objects.end());
     updatingObjects = true;
     for (CDrawableObject* const object : pass) {
         if (std::find(removedDuringUpdate.begin(), removedDuringUpdate.end(), object) == removedDuringUpdate.end()) {
@@ -97,9 +97,6 @@ void CBaseBoard::UpdateObjects() {
     }
     updatingObjects = false;
     removedDuringUpdate.clear();
-    for (CDrawableObject* const object : deletedAfterUpdate) {
-        delete object;
-    }
     deletedAfterUpdate.clear();
 }
 

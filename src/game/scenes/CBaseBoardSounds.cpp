@@ -2,11 +2,11 @@
 
 #include "framework/core/MusicManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameRandom.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/NameTables.h"
+#include "game/app/profile/GameRandom.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "game/scenes/CAmbientSound.h"
 #include "game/scenes/CBaseBoard.h"
 

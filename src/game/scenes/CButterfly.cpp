@@ -5,10 +5,10 @@
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Transform.h"
-#include "game/app/GameMaths.h"
 #include "game/app/GameNumberedFrames.h"
-#include "game/app/GameRandom.h"
-#include "game/app/GameRuleLookups.h"
+#include "game/app/maths/GameMaths.h"
+#include "game/app/profile/GameRandom.h"
+#include "game/app/rules/GameRuleLookups.h"
 
 namespace Lark {
 

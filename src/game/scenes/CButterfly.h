@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/app/CImageInfo.h"
-#include "game/world/CFloatPoint.h"
+#include "game/app/maths/CFloatPoint.h"
 
 namespace Lark {
 

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CMyButton.h"
-#include "game/app/CUserProfile.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameJustifiedText.h"
-#include "game/app/GameTextUtils.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/NameTables.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameJustifiedText.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "game/scenes/CScreenFader.h"
 
 namespace Lark {

@@ -5,10 +5,10 @@
 
 #include "engine/core/video/KVideo.h"
 #include "framework/core/LarkPaths.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/NameTables.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "platform/particles/ParticleEmitter.h"

@@ -8,9 +8,9 @@
 #include "framework/core/Color.h"
 #include "framework/ui/graphics/Rect.h"
 #include "game/app/CImageInfo.h"
-#include "game/app/CInteractionAction.h"
-#include "game/persons/CFrameSound.h"
-#include "game/world/CFloatPoint.h"
+#include "game/app/maths/CFloatPoint.h"
+#include "game/app/rules/CInteractionAction.h"
+#include "game/scenes/CFrameSound.h"
 
 class CAnimation;
 class KVideo;

@@ -3,10 +3,10 @@
 
 #include "engine/core/video/KVideo.h"
 #include "engine/render/KGraphic.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/graphics/Transform.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameMaths.h"
-#include "game/app/GameRandom.h"
-#include "game/app/NameTables.h"
+#include "game/app/maths/GameMaths.h"
+#include "game/app/profile/GameRandom.h"
+#include "game/app/rules/NameTables.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/ImageUtilities.h"

@@ -6,7 +6,7 @@
 
 #include "framework/core/LarkLog.h"
 #include "framework/ui/graphics/ImageUtilities.h"
-#include "game/app/ReadDiskFile.h"
+#include "game/app/xml/ReadDiskFile.h"
 #include "game/scenes/CParticleAtlas.h"
 
 namespace Lark {

@@ -15,7 +15,7 @@ class CParticleHost : public platform::particles::ParticleHost {
 public:
     // Regular files of the folder whose names end in the extension (in any case), sorted by name.
     std::vector<std::string> listFiles(const std::string& folder, const std::string& extension) override;
-    bool readFile(const std::string& path, size_t limit, std::string& bytes) override;
+    [[nodiscard]] bool readFile(const std::string& path, size_t limit, std::string& bytes) override;
     std::optional<platform::particles::TextureSize> getTextureSize(const std::string& fileName) override;
     void reportProblem(const std::string& text) override;
 };

@@ -5,7 +5,7 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameImageOps.h"
+#include "game/app/widgets/GameImageOps.h"
 
 namespace Lark {
 
@@ -59,10 +59,14 @@ void CScreenFader::Update() {
     }
 }
 
-void CScreenFader::Draw(Graphics* g) {
+void CScreenFader::EndFinishedFade() {
     if ((state == FadingOut && alpha == kBlack) || (state == FadingIn && alpha == kClear)) {
         state = Idle;
     }
+}
+
+void CScreenFader::Draw(Graphics* g) {
+    EndFinishedFade();
     if (alpha != kClear) {
         DrawQuad(g, alpha);
     }

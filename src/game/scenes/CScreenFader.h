@@ -47,7 +47,9 @@ public:
     bool IsIdle() const { return state == Idle; }
 
     void Update();
-    // Ends a fade whose last step has been reached, then draws the quad at the fader's alpha.
+    // Ends a fade whose last step has been reached: the fader is idle from then on.
+    void EndFinishedFade();
+    // EndFinishedFade, then draws the quad at the fader's alpha.
     void Draw(Graphics* g);
     // The quad at the alpha clamped to 0..255, whatever the fader's own state; nothing at 0.
     void DrawWithAlpha(Graphics* g, float shadeAlpha);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/CDrawableDummy.h"
+#include "game/app/maths/CDrawableDummy.h"
 
 namespace platform::particles {
 class ParticleEmitter;

@@ -36,6 +36,8 @@ SoundBuffer::~SoundBuffer() {
     if (locked && lockedInPlace) {
         voice.storage->lockedInPlace = false;
     }
+    // What it was playing fades out on its own.
+    mixer->stopVoice(voice);
     mixer->removeVoice(&voice);
 }
 
@@ -125,8 +127,8 @@ SoundResult SoundBuffer::play(uint32_t /*reserved*/, uint32_t /*priority*/, uint
     if (voice.lost) {
         return kSoundBufferLost;
     }
-    voice.playing = true;
     voice.looping = (flags & kPlayLooping) != 0;
+    mixer->startVoice(voice);
     return kSoundOk;
 }
 
@@ -136,7 +138,7 @@ SoundResult SoundBuffer::stop() {
         return kSoundOk;
     }
     const std::lock_guard<std::mutex> guard(mixer->getMutex());
-    voice.playing = false;
+    mixer->stopVoice(voice);
     return kSoundOk;
 }
 
@@ -161,7 +163,7 @@ SoundResult SoundBuffer::setCurrentPosition(uint32_t position) {
     }
     const std::lock_guard<std::mutex> guard(mixer->getMutex());
     const uint32_t frame = std::min(position / voice.format.blockAlign, voice.frames - 1);
-    voice.position = static_cast<uint64_t>(frame) << 32;
+    mixer->moveVoice(voice, static_cast<uint64_t>(frame) << 32);
     return kSoundOk;
 }
 

@@ -12,6 +12,8 @@ namespace platform::audio {
 // A sound buffer of the device: the primary buffer, which stands for the output itself, or a
 // secondary buffer of PCM bytes with its own play cursor, volume and pan. Made by SoundDevice;
 // deleting it stops it. Any thread may call it; the mixer sees every change at its next period.
+// Starting, stopping and moving the cursor of a playing buffer take effect at once, and the
+// mixer ramps what is heard over about 5 ms (SoundMixer).
 class SoundBuffer {
 public:
     ~SoundBuffer();

@@ -90,9 +90,55 @@ bool wrapAtEnd(SoundVoice& voice) {
     return false;
 }
 
+// Adds frames of the voice one output frame at a time, resampled linearly, each scaled by
+// level(i) besides the voice's gains; ends early where a voice that does not loop ends. Returns
+// the frames added.
+template <typename Level>
+uint32_t addFrames(SoundVoice& voice, float* out, uint32_t frames, Level level) {
+    uint32_t i = 0;
+    for (; i < frames && wrapAtEnd(voice); ++i) {
+        const uint32_t index = static_cast<uint32_t>(voice.position >> 32);
+        uint32_t following = index + 1;
+        if (following >= voice.frames) {
+            following = voice.looping ? 0 : index;
+        }
+        float left = 0.0f;
+        float right = 0.0f;
+        float nextLeft = 0.0f;
+        float nextRight = 0.0f;
+        readFrameOfFormat(voice, index, left, right);
+        readFrameOfFormat(voice, following, nextLeft, nextRight);
+        const float fraction = static_cast<float>(voice.position & 0xFFFFFFFFu) * kFraction;
+        const float scale = level(i);
+        out[2 * i] += (left + (nextLeft - left) * fraction) * voice.gainLeft * scale;
+        out[2 * i + 1] += (right + (nextRight - right) * fraction) * voice.gainRight * scale;
+        voice.position += voice.step;
+    }
+    wrapAtEnd(voice);
+    return i;
+}
+
+// Below this a level is silence as far as a click goes (about -60 dB of full scale).
+constexpr float kQuietLevel = 32.0f;
+
+// Whether going between silence and the frame is no larger a step than the waveform's own from
+// that frame to the next (past the end of a voice that does not loop comes silence).
+bool atZeroCrossing(const SoundVoice& voice, uint32_t index) {
+    float left = 0.0f;
+    float right = 0.0f;
+    float nextLeft = 0.0f;
+    float nextRight = 0.0f;
+    readFrameOfFormat(voice, index, left, right);
+    if (index + 1 < voice.frames || voice.looping) {
+        readFrameOfFormat(voice, index + 1 < voice.frames ? index + 1 : 0, nextLeft, nextRight);
+    }
+    return std::fabs(left) <= std::max(std::fabs(nextLeft - left), kQuietLevel) &&
+           std::fabs(right) <= std::max(std::fabs(nextRight - right), kQuietLevel);
+}
+
 }  // namespace
 
-SoundMixer::SoundMixer(uint32_t outputRate) : outputRate(outputRate) {
+SoundMixer::SoundMixer(uint32_t outputRate) : outputRate(outputRate), rampFrames(std::max(outputRate / 200, 1u)) {
 }
 
 void SoundMixer::addVoice(SoundVoice* voice) {
@@ -105,7 +151,50 @@ void SoundMixer::removeVoice(SoundVoice* voice) {
 
 bool SoundMixer::isPlaying(const SoundStorage& storage) const {
     return std::any_of(voices.begin(), voices.end(),
-                       [&](const SoundVoice* voice) { return voice->playing && voice->storage.get() == &storage; });
+                       [&](const SoundVoice* voice) { return voice->playing && voice->storage.get() == &storage; }) ||
+           std::any_of(tails.begin(), tails.end(),
+                       [&](const SoundTail& tail) { return tail.voice.storage.get() == &storage; });
+}
+
+void SoundMixer::startVoice(SoundVoice& voice) {
+    if (!voice.playing) {
+        voice.playing = true;
+        // Decided where the mixer first reads it: the bytes may be handed out until then.
+        voice.rampDone = kRampUndecided;
+    }
+}
+
+void SoundMixer::stopVoice(SoundVoice& voice) {
+    if (voice.playing) {
+        fadeOutFromCursor(voice);
+        voice.playing = false;
+    }
+}
+
+void SoundMixer::moveVoice(SoundVoice& voice, uint64_t position) {
+    if (voice.playing && position >> 32 != voice.position >> 32) {
+        fadeOutFromCursor(voice);
+        voice.rampDone = kRampUndecided;
+    }
+    voice.position = position;
+}
+
+void SoundMixer::fadeOutFromCursor(const SoundVoice& voice) {
+    if (voice.rampDone == kRampUndecided || voice.rampDone == 0 || voice.frames == 0 || voice.storage->lockedInPlace) {
+        return;
+    }
+    // The frame heard last, before the cursor.
+    uint32_t last = static_cast<uint32_t>(voice.position >> 32);
+    if (last == 0 && !voice.looping) {
+        return;
+    }
+    last = (last == 0 ? voice.frames : last) - 1;
+    if (atZeroCrossing(voice, last)) {
+        return;
+    }
+    SoundTail tail{voice, voice.rampDone};
+    tail.voice.playing = true;
+    tails.push_back(std::move(tail));
 }
 
 void SoundMixer::setOutputStarted(bool started) {
@@ -132,6 +221,7 @@ void SoundMixer::mix(int16_t* output, uint32_t frames) {
                 mixVoice(*voice, accumulator.data(), frames);
             }
         }
+        mixTails(accumulator.data(), frames);
     }
     for (size_t i = 0; i < accumulator.size(); ++i) {
         const float level = std::clamp(accumulator[i], -32768.0f, 32767.0f);
@@ -140,10 +230,25 @@ void SoundMixer::mix(int16_t* output, uint32_t frames) {
 }
 
 void SoundMixer::mixVoice(SoundVoice& voice, float* out, uint32_t frames) {
+    if (voice.rampDone == kRampUndecided) {
+        voice.rampDone = atZeroCrossing(voice, static_cast<uint32_t>(voice.position >> 32)) ? rampFrames : 0;
+    }
+    uint32_t done = 0;
+    if (voice.rampDone < rampFrames) {
+        const uint32_t first = voice.rampDone;
+        const float denominator = static_cast<float>(rampFrames + 1);
+        done = addFrames(voice, out, std::min(frames, rampFrames - first),
+                         [&](uint32_t i) { return static_cast<float>(first + i + 1) / denominator; });
+        voice.rampDone += done;
+    }
+    if (done == frames || !voice.playing) {
+        return;
+    }
+    out += static_cast<size_t>(done) * 2;
     if (voice.step == kUnitStep) {
-        mixUnitStep(voice, out, frames);
+        mixUnitStep(voice, out, frames - done);
     } else {
-        mixResampled(voice, out, frames);
+        addFrames(voice, out, frames - done, [](uint32_t) { return 1.0f; });
     }
 }
 
@@ -159,25 +264,19 @@ void SoundMixer::mixUnitStep(SoundVoice& voice, float* out, uint32_t frames) {
     wrapAtEnd(voice);
 }
 
-void SoundMixer::mixResampled(SoundVoice& voice, float* out, uint32_t frames) {
-    for (uint32_t i = 0; i < frames && wrapAtEnd(voice); ++i) {
-        const uint32_t index = static_cast<uint32_t>(voice.position >> 32);
-        uint32_t following = index + 1;
-        if (following >= voice.frames) {
-            following = voice.looping ? 0 : index;
+void SoundMixer::mixTails(float* out, uint32_t frames) {
+    const float denominator = static_cast<float>(rampFrames + 1);
+    for (SoundTail& tail : tails) {
+        if (tail.voice.storage->lockedInPlace) {
+            continue;
         }
-        float left = 0.0f;
-        float right = 0.0f;
-        float nextLeft = 0.0f;
-        float nextRight = 0.0f;
-        readFrameOfFormat(voice, index, left, right);
-        readFrameOfFormat(voice, following, nextLeft, nextRight);
-        const float fraction = static_cast<float>(voice.position & 0xFFFFFFFFu) * kFraction;
-        out[2 * i] += (left + (nextLeft - left) * fraction) * voice.gainLeft;
-        out[2 * i + 1] += (right + (nextRight - right) * fraction) * voice.gainRight;
-        voice.position += voice.step;
+        const uint32_t left = tail.framesLeft;
+        const uint32_t count = std::min(frames, left);
+        const uint32_t added = addFrames(tail.voice, out, count,
+                                         [&](uint32_t i) { return static_cast<float>(left - i) / denominator; });
+        tail.framesLeft = added < count ? 0 : left - count;
     }
-    wrapAtEnd(voice);
+    std::erase_if(tails, [](const SoundTail& tail) { return tail.framesLeft == 0; });
 }
 
 }  // namespace platform::audio

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "platform/system/Utf8.h"
 #include "platform/system/XmlNesting.h"
 
 namespace platform::particles {
@@ -238,6 +239,11 @@ ParticleFile readParticleFile(std::string_view bytes) {
     }
     if (bytes.find('\0') != std::string_view::npos) {
         return refuse("holds a zero byte");
+    }
+    // TinyXML steps over a character by the length its first byte announces, so a sequence cut
+    // short at the end would carry it past the terminating zero.
+    if (const size_t invalid = findInvalidUtf8(bytes); invalid != std::string_view::npos) {
+        return refuse("not UTF-8 at byte " + std::to_string(invalid));
     }
     if (!xmlNestingFits(bytes, kMaxNesting)) {
         return refuse("elements nest too deep");

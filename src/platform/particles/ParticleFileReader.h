@@ -29,8 +29,9 @@
 //   area                  "hw hh", half extents of the spawn rectangle, 0 .. 100000 (0 0)
 //   max                   live particles at most, 1 .. 10000                    (200)
 //
-// Numbers are written with '.' whatever the locale. Comments are allowed; any other element or
-// attribute, a value out of range or a file past the limits refuses the whole file.
+// The file is UTF-8. Numbers are written with '.' whatever the locale. Comments are allowed; any
+// other element or attribute, a value out of range, a byte sequence that is not UTF-8 or a file
+// past the limits refuses the whole file.
 namespace platform::particles {
 
 constexpr size_t kMaxParticleFileSize = 1u << 20;

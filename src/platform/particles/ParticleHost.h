@@ -19,7 +19,7 @@ public:
     // order they are to be loaded. None when the folder is missing.
     virtual std::vector<std::string> listFiles(const std::string& folder, const std::string& extension) = 0;
     // The whole file; false when it cannot be read or is larger than the limit.
-    virtual bool readFile(const std::string& path, size_t limit, std::string& bytes) = 0;
+    [[nodiscard]] virtual bool readFile(const std::string& path, size_t limit, std::string& bytes) = 0;
     // The size of a particle texture named as in a particle file; none when it cannot be had.
     virtual std::optional<TextureSize> getTextureSize(const std::string& fileName) = 0;
     // A particle file that was refused, with the reason.

@@ -29,7 +29,8 @@ ParticleManager::~ParticleManager() {
 size_t ParticleManager::loadFiles() {
     const size_t before = emitters.size();
     for (const std::string& path : host.listFiles(settings.folder, settings.extension)) {
-        loadFile(path);
+        // A file that cannot be read adds no emitter; the count tells.
+        static_cast<void>(loadFile(path));
     }
     return emitters.size() - before;
 }

@@ -32,7 +32,7 @@ public:
     size_t loadFiles();
     // The emitters of one file, appended in file order; false (reported, nothing added) when the
     // file cannot be read or is refused.
-    bool loadFile(const std::string& path);
+    [[nodiscard]] bool loadFile(const std::string& path);
 
     size_t getEmitterCount() const { return emitters.size(); }
     ParticleEmitter& getEmitter(size_t index) { return *emitters.at(index); }

@@ -34,10 +34,26 @@ void sleepThread(int64_t nanoseconds) {
     }
 }
 
+void sleepThreadUntil(int64_t deadline) {
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(deadline / 1'000'000'000);
+    until.tv_nsec = static_cast<long>(deadline % 1'000'000'000);
+    if (until.tv_sec < 0 || until.tv_nsec < 0) {
+        return;
+    }
+    // clock_nanosleep returns the error number; an absolute sleep resumes as it was after a signal.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 }  // namespace
 
 void ClockSource::sleep(int64_t nanoseconds) {
     sleepThread(nanoseconds);
+}
+
+void ClockSource::sleepUntil(int64_t deadline) {
+    sleep(deadline - nanoseconds());
 }
 
 void sleepMilliseconds(int32_t milliseconds) {
@@ -51,6 +67,15 @@ void sleepMilliseconds(int32_t milliseconds) {
         return;
     }
     sleepThread(nanoseconds);
+}
+
+void sleepUntil(int64_t deadline) {
+    ClockSource* const source = installedSource.load(std::memory_order_acquire);
+    if (source != nullptr) {
+        source->sleepUntil(deadline);
+        return;
+    }
+    sleepThreadUntil(deadline);
 }
 
 ClockSource* setClockSource(ClockSource* source) {

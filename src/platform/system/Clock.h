@@ -13,6 +13,9 @@ public:
     virtual int64_t nanoseconds() = 0;
     // Lets the time pass; the real source sleeps the thread.
     virtual void sleep(int64_t nanoseconds);
+    // Lets the time pass until the reading reaches deadline (no wait when it has); the real source
+    // sleeps the thread on CLOCK_MONOTONIC.
+    virtual void sleepUntil(int64_t deadline);
 };
 
 // The current reading of the installed source (the monotonic clock when none is installed).
@@ -20,6 +23,10 @@ int64_t monotonicNanoseconds();
 
 // Sleeps through the installed source (Sleep: the frame cap's 1 ms steps).
 void sleepMilliseconds(int32_t milliseconds);
+
+// Sleeps through the installed source until its reading reaches deadline (nanoseconds on the scale
+// of monotonicNanoseconds); returns at once when it has.
+void sleepUntil(int64_t deadline);
 
 // Installs a source (nullptr: the monotonic clock) and returns the one it replaces.
 ClockSource* setClockSource(ClockSource* source);

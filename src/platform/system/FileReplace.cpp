@@ -148,7 +148,51 @@ bool keepPermissions(int folder, const std::string& name, int file) {
     return ::fchmod(file, old.st_mode & 0777) == 0;
 }
 
+// Renames without replacing a file that holds the new name. File systems without the no-replace
+// rename get a hard link and an unlink; those without hard links a check and a plain rename.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        return ::unlink(from.c_str()) == 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP) {
+        return false;
+    }
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace
+
+std::string moveAside(const std::string& path, std::string_view suffix) {
+    const std::optional<std::string> resolved = followLinks(path);
+    struct stat status {};
+    if (!resolved || ::lstat(resolved->c_str(), &status) != 0) {
+        return {};
+    }
+    for (int number = 0; number <= kMaxAsideNumber; ++number) {
+        std::string aside = *resolved + std::string(suffix);
+        if (number > 0) {
+            aside += "." + std::to_string(number);
+        }
+        if (renameWithoutReplacing(*resolved, aside)) {
+            return aside;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
+}
 
 std::string replacementName(const std::string& fileName) {
     std::string name = "." + fileName + std::string(kSuffix);

@@ -57,4 +57,16 @@ char32_t decodeUtf8(std::string_view utf8, size_t& position) {
     return value;
 }
 
+size_t findInvalidUtf8(std::string_view text) {
+    constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+    size_t position = 0;
+    while (position < text.size()) {
+        const size_t start = position;
+        if (decodeUtf8(text, position) == kReplacementCharacter && text.substr(start, 3) != kEncodedReplacement) {
+            return start;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace platform

@@ -17,4 +17,9 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // a surrogate or a value above U+10FFFF) gives U+FFFD.
 char32_t decodeUtf8(std::string_view utf8, size_t& position);
 
+// The offset of the first byte that does not start a well-formed UTF-8 sequence (a stray
+// continuation byte, an overlong or truncated sequence, a surrogate or a value above U+10FFFF);
+// std::string_view::npos when the whole text is UTF-8.
+size_t findInvalidUtf8(std::string_view text);
+
 }  // namespace platform

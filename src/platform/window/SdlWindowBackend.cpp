@@ -7,6 +7,7 @@
 #include "platform/window/Utf16Text.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/window/X11Windows.h"
 
 namespace platform {
 
@@ -16,6 +17,13 @@ constexpr int32_t kWaitSliceMilliseconds = 100;
 
 SDL_Window* nativeOf(const WindowRecord& window) {
     return static_cast<SDL_Window*>(window.native);
+}
+
+// Null as well once another program destroyed the window: showing, moving or raising it would
+// wait for an answer that never comes.
+SDL_Window* liveNativeOf(const WindowRecord& window) {
+    SDL_Window* const native = nativeOf(window);
+    return native != nullptr && !X11Windows::isGone(native) ? native : nullptr;
 }
 
 Rect clientRectOf(const WindowRecord& window) {
@@ -113,6 +121,7 @@ bool SdlWindowBackend::createNative(WindowRecord& window) {
         return false;
     }
     window.native = native;
+    X11Windows::watch(native);
     SDL_StartTextInput();
     SDL_DisableScreenSaver();
     return true;
@@ -156,7 +165,7 @@ void SdlWindowBackend::applyFullScreen(SDL_Window* native, const WindowRecord& w
 }
 
 void SdlWindowBackend::updateNative(WindowRecord& window) {
-    SDL_Window* const native = nativeOf(window);
+    SDL_Window* const native = liveNativeOf(window);
     if (native == nullptr) {
         return;
     }
@@ -187,13 +196,13 @@ void SdlWindowBackend::updateNative(WindowRecord& window) {
 }
 
 void SdlWindowBackend::setNativeTitle(WindowRecord& window) {
-    if (SDL_Window* const native = nativeOf(window)) {
+    if (SDL_Window* const native = liveNativeOf(window)) {
         SDL_SetWindowTitle(native, utf16ToUtf8(window.title).c_str());
     }
 }
 
 void SdlWindowBackend::raiseNative(WindowRecord& window) {
-    SDL_Window* const native = nativeOf(window);
+    SDL_Window* const native = liveNativeOf(window);
     if (native == nullptr) {
         return;
     }
@@ -254,9 +263,27 @@ void SdlWindowBackend::pollInput(WindowSystem& system) {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (event.type == SDL_WINDOWEVENT) {
             noteWindowEvent(event.window, system);
+        } else if (event.type == SDL_SYSWMEVENT) {
+            X11Windows::noteSystemEvent(event);
         }
         for (const Message& message : translator.translate(event, context)) {
             system.postInput(message);
+        }
+    }
+    closeWindowsDestroyedElsewhere(system);
+}
+
+void SdlWindowBackend::closeWindowsDestroyedElsewhere(WindowSystem& system) {
+    // A window another program destroyed ends as if it had been closed, so what closing saves is
+    // saved.
+    std::vector<SDL_Window*> natives;
+    for (const WindowHandle window : system.getWindows()) {
+        natives.push_back(nativeOf(*window));
+    }
+    const std::vector<SDL_Window*> destroyed = X11Windows::takeDestroyed(natives);
+    for (const WindowHandle window : system.getWindows()) {
+        if (std::find(destroyed.begin(), destroyed.end(), nativeOf(*window)) != destroyed.end()) {
+            system.postInput(Message{window, WM_CLOSE, 0, 0});
         }
     }
 }
@@ -305,9 +332,14 @@ void SdlWindowBackend::setFullScreenMode(const std::optional<DisplayMode>& /*mod
 
 Point SdlWindowBackend::cursorPosition() {
     Point position;
-    if (videoStarted()) {
-        SDL_GetGlobalMouseState(&position.x, &position.y);
+    if (!videoStarted()) {
+        return position;
     }
+    // SDL's own answer may still be where the pointer was before a warp.
+    if (const std::optional<Point> now = X11Windows::pointerPosition()) {
+        return *now;
+    }
+    SDL_GetGlobalMouseState(&position.x, &position.y);
     return position;
 }
 
@@ -325,7 +357,7 @@ void SdlWindowBackend::showCursor(bool visible) {
 }
 
 void SdlWindowBackend::confineCursor(WindowRecord* window, const std::optional<Rect>& clientRect) {
-    SDL_Window* const native = window != nullptr ? nativeOf(*window) : nullptr;
+    SDL_Window* const native = window != nullptr ? liveNativeOf(*window) : nullptr;
     if (confinedWindow != nullptr && confinedWindow != native) {
         SDL_SetWindowMouseRect(confinedWindow, nullptr);
         confinedWindow = nullptr;

@@ -54,6 +54,7 @@ private:
     static bool videoStarted();
     void applyFullScreen(SDL_Window* native, const WindowRecord& window);
     void noteWindowEvent(const SDL_WindowEvent& event, WindowSystem& system);
+    void closeWindowsDestroyedElsewhere(WindowSystem& system);
 
     SdlEventTranslator translator;
     bool cursorVisible = true;

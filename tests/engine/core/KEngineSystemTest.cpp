@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
+#include <time.h>
 
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineSystem.h"
+#include "platform/system/Clock.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeWindow.h"
 #include "support/ManualClock.h"
@@ -105,6 +107,73 @@ TEST(KEngineSystem, WaitWithoutWindowStillEnds) {
     const CurrentWindowScope current(nullptr);
     KEngineSystem::wait(10, true);
     EXPECT_GE(clock.readings(), 6);
+}
+
+TEST(KEngineSystem, WaitSleepsUntilItsLastMillisecondAndSpinsOnlyThatOne) {
+    ManualClock clock(0);
+    clock.setStepMicroseconds(10);
+    const CurrentWindowScope current(nullptr);
+    KEngineSystem::wait(20, false);
+    EXPECT_GE(clock.sleptMilliseconds(), 18) << "asleep until a millisecond before the end";
+    EXPECT_LE(clock.readings(), 110) << "readings every 10 us through one millisecond, not twenty";
+    EXPECT_EQ(KEngineSystem::getMilliseconds(), 20) << "ended on the millisecond";
+}
+
+TEST(KEngineSystem, APumpingWaitPumpsAtLeastEveryMillisecondWhileItSleeps) {
+    ManualClock clock(0);
+    clock.setStepMicroseconds(100);
+    FakeWindow window;
+    const CurrentWindowScope current(&window);
+    std::vector<int64_t> pumped;
+    window.onPump = [&] {
+        pumped.push_back(platform::monotonicNanoseconds());
+    };
+    KEngineSystem::wait(10, true);
+    EXPECT_GE(clock.sleptMilliseconds(), 7);
+    ASSERT_GE(pumped.size(), 10u);
+    for (size_t i = 1; i < pumped.size(); ++i) {
+        // A millisecond of sleep plus the readings between two pumps.
+        EXPECT_LE(pumped[i] - pumped[i - 1], 1'300'000) << "between pumps " << i - 1 << " and " << i;
+    }
+    EXPECT_GE(KEngineSystem::getMilliseconds(), 10);
+}
+
+// On the real clock: the waits end on their millisecond, late only by as much as the system wakes
+// a plain sleeper late at the time (nothing on a quiet machine, more on a loaded one), and the
+// thread sleeps through most of them instead of spinning.
+TEST(KEngineSystem, WaitsOnTheRealClockEndOnTimeWithoutSpinning) {
+    const CurrentWindowScope current(nullptr);
+    constexpr int32_t kWaits = 10;
+    constexpr int32_t kMilliseconds = 10;
+    constexpr int64_t kMillisecond = 1'000'000;
+    timespec cpuBefore{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
+    int64_t waiting = 0;
+    std::vector<int64_t> late;
+    std::vector<int64_t> sleeperLate;
+    for (int32_t i = 0; i < kWaits; ++i) {
+        const int64_t before = platform::monotonicNanoseconds();
+        const int32_t start = KEngineSystem::getMilliseconds();
+        KEngineSystem::wait(kMilliseconds, false);
+        const int32_t waited = KEngineSystem::getMilliseconds() - start;
+        waiting += platform::monotonicNanoseconds() - before;
+        ASSERT_GE(waited, kMilliseconds);
+        // The wait counts from its own first reading, which may fall a millisecond after start.
+        late.push_back(std::max(0, waited - kMilliseconds - 1));
+
+        const int64_t due = platform::monotonicNanoseconds() + kMilliseconds * kMillisecond;
+        platform::sleepUntil(due);
+        sleeperLate.push_back((platform::monotonicNanoseconds() - due + kMillisecond - 1) / kMillisecond);
+    }
+    timespec cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    const int64_t cpu = (cpuAfter.tv_sec - cpuBefore.tv_sec) * 1'000'000'000LL + (cpuAfter.tv_nsec - cpuBefore.tv_nsec);
+    std::sort(late.begin(), late.end());
+    std::sort(sleeperLate.begin(), sleeperLate.end());
+    EXPECT_LE(late[kWaits / 2], sleeperLate[kWaits / 2] + 1)
+            << "the waits came late by " << ::testing::PrintToString(late) << " ms, a sleeper by "
+            << ::testing::PrintToString(sleeperLate) << " ms";
+    EXPECT_LT(cpu, waiting / 2) << "cpu " << cpu << " ns of " << waiting << " ns";
 }
 
 TEST(KEngineSystem, MillisecondsFollowTheClockAndWrapIn32Bits) {

@@ -62,6 +62,21 @@ protected:
         }
     }
 
+    // Runs the Python script, which writes the file its first argument names in the encoding its
+    // second names, for UTF-8 and UTF-16; each file must parse into the expected store.
+    void expectPythonFiles(const std::string& script, const Lines& expected) {
+        for (const char* encoding : {"utf-8", "utf-16"}) {
+            SCOPED_TRACE(encoding);
+            const std::string path = folder.file("python-" + std::string(encoding) + ".xml");
+            ASSERT_EQ(std::system(("python3 '" + script + "' '" + path + "' " + encoding).c_str()), 0);
+            Lark::LarkProperties store;
+            Lark::LarkPropertiesParser parser(&store);
+            EXPECT_TRUE(parser.ParsePropertiesFile(Lark::WidenString(path)))
+                    << Lark::NarrowString(parser.GetErrorText());
+            EXPECT_EQ(dump(store), expected);
+        }
+    }
+
     TempFolder folder;
     FileRegistryScope scope{folder.path().string()};
     CapturingLogSink log;
@@ -350,13 +365,26 @@ with open(path, "wb") as out:
                             "S id \"quoted\" & <marked>=x",
                             "S title=Tom & Jerry's <game> \\u00E9t\\u00E9 \\u20AC \\uD83D\\uDE00",
                             "V names=[one|two & three|]"};
-    for (const char* encoding : {"utf-8", "utf-16"}) {
-        SCOPED_TRACE(encoding);
-        const std::string path = folder.file(std::string("python-") + encoding + ".xml");
-        ASSERT_EQ(std::system(("python3 '" + script + "' '" + path + "' " + encoding).c_str()), 0);
-        Lark::LarkProperties store;
-        Lark::LarkPropertiesParser parser(&store);
-        EXPECT_TRUE(parser.ParsePropertiesFile(Lark::WidenString(path))) << Lark::NarrowString(parser.GetErrorText());
-        EXPECT_EQ(dump(store), expected);
-    }
+    expectPythonFiles(script, expected);
+}
+
+// XML leaves quotes in text alone, and so does Python's writer: a lone double quote or apostrophe
+// in a value, or one before an escaped bracket, is text and ends nothing.
+TEST_F(LarkPropertiesParserTest, QuotesInTextThatPythonWroteAreText) {
+    const std::string script = folder.write("quotes.py", R"(import sys
+import xml.etree.ElementTree as ET
+root = ET.Element("Properties")
+for id, text in [("inch", '5" of rope'), ("its", "it's"), ("open", '"'), ("bracket", 'a "<b> c'),
+                 ("mixed", "'\"'\"")]:
+    ET.SubElement(root, "String", id=id).text = text
+ET.SubElement(root, "Integer", id="after").text = "7"
+names = ET.SubElement(root, "StringArray", id="names")
+for text in ['"', "x'", '""y']:
+    ET.SubElement(names, "String").text = text
+ET.indent(root)
+ET.ElementTree(root).write(sys.argv[1], encoding=sys.argv[2], xml_declaration=True)
+)");
+    const Lines expected = {"I after=7",      "S bracket=a \"<b> c", "S inch=5\" of rope",   "S its=it's",
+                            "S mixed='\"'\"", "S open=\"",           "V names=[\"|x'|\"\"y]"};
+    expectPythonFiles(script, expected);
 }

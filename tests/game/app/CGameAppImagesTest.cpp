@@ -7,7 +7,7 @@
 #include "GameImageFiles.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/GameNumberedFrames.h"
-#include "game/app/GameRuleLookups.h"
+#include "game/app/rules/GameRuleLookups.h"
 
 using Lark::CImageInfo;
 
@@ -63,11 +63,37 @@ TEST_F(CGameAppImages, ADescriptionFileSetsTheGridOfEveryRecord) {
         EXPECT_EQ(smoke.rows, 2);
         EXPECT_FLOAT_EQ(smoke.anim.frameDelay, 3.5f);
     }
-    // A grid below 1 counts as 1, a delay below 1 takes the default.
+    // A grid below 1 counts as 1, a delay of 0 takes the default.
     const CImageInfo bad = app.GetImage("images/fx/bad", false);
     EXPECT_EQ(bad.columns, 1);
     EXPECT_EQ(bad.rows, 1);
     EXPECT_FLOAT_EQ(bad.anim.frameDelay, 1.0f);
+}
+
+// The delay is in seconds and keeps its fraction; only what cannot be a delay takes the default.
+TEST_F(CGameAppImages, ADescriptionFileKeepsFractionsOfASecondAsTheFrameDelay) {
+    struct Case {
+        const char* attribute;
+        float delay;
+    };
+    const Case cases[] = {
+            {R"(frame_delay="0.25")", 0.25f}, {R"(frame_delay="0.15")", 0.15f}, {R"(frame_delay="0.001")", 0.001f},
+            {R"(frame_delay="2.5")", 2.5f},   {R"(frame_delay="0")", 1.0f},     {R"(frame_delay="-0.5")", 1.0f},
+            {R"(frame_delay="nan")", 1.0f},   {R"(frame_delay="fast")", 1.0f},  {"", 1.0f},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "images/hud/sheet" + std::to_string(i);
+        Image(name + ".png", 64, 32);
+        program.write(name + ".xml", std::string(R"(<root cols="4" rows="2" )") + cases[i].attribute + " />");
+    }
+    Start();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].attribute);
+        const CImageInfo sheet = app.GetImage("images/hud/sheet" + std::to_string(i), false);
+        EXPECT_EQ(sheet.columns, 4);
+        EXPECT_EQ(sheet.rows, 2);
+        EXPECT_FLOAT_EQ(sheet.anim.frameDelay, cases[i].delay);
+    }
 }
 
 TEST_F(CGameAppImages, AtlasEntriesKeepTheirRectanglesAndShareTheAtlasPicture) {

@@ -1,17 +1,21 @@
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "GameAppStarter.h"
+#include "GameAppUpdate.h"
 #include "engine/render/KWindow.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CGameTexts.h"
-#include "game/app/CheatMode.h"
+#include "game/app/profile/CheatMode.h"
+#include "game/app/text/CGameTexts.h"
+#include "game/scenes/CBaseBoard.h"
 #include "platform/window/WindowConstants.h"
 #include "support/AppEnvironment.h"
 #include "support/FakeWindow.h"
@@ -65,18 +69,8 @@ TEST_F(CGameAppInit, MissingDataLeavesTextsEmpty) {
     app.Shutdown();
 }
 
-// The recording renderer with a game window that is a real window of the scripted window system:
-// it has a caption, the keyboard's keys and the focus.
-KEngineRender::Makers scriptedWindowMakers() {
-    KEngineRender::Makers makers = recordingRendererMakers();
-    makers.window = [](int32_t, bool) -> KWindow* {
-        return new ScriptedGameWindow();
-    };
-    return makers;
-}
-
 TEST_F(CGameAppInit, PutsTheTitleTextOnTheWindowsCaption) {
-    const RendererMakersScope windows(scriptedWindowMakers());
+    const RendererMakersScope windows(ScriptedWindowMakers());
     program.write(Lark::CGameTexts::kFileName, Utf16Le(u"-1 Marsh \u0416\n"));
     CGameApp app;
     ASSERT_TRUE(Start(app));
@@ -97,33 +91,17 @@ public:
     int32_t updates = 0;
 };
 
-class CGameAppUpdate : public CGameAppInit {
+// With cheat mode on, for the speed keys.
+class CGameAppUpdate : public GameAppUpdate {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Start(app));
-        window = app.GetWindow()->getWindowHandle();
-        ASSERT_NE(window, nullptr);
-        platformWindows.focusWindow(window);
-        ASSERT_TRUE(app.IsWindowActive());
+        GameAppUpdate::SetUp();
         Lark::gCheatMode = true;
     }
     void TearDown() override {
         Lark::gCheatMode = false;
-        app.Shutdown();
-        // As the main loop's closing sequence does after Shutdown: the killed dialogs go.
-        app.DeleteQueuedWidgets();
+        GameAppUpdate::TearDown();
     }
-    // One update with the key held down, then one with it up.
-    void Press(int32_t virtualKey) {
-        platformWindows.pressKey(virtualKey, window);
-        app.Update();
-        platformWindows.releaseKey(virtualKey, window);
-        app.Update();
-    }
-
-    const RendererMakersScope windows{scriptedWindowMakers()};
-    CGameApp app;
-    platform::WindowHandle window = nullptr;
 };
 
 TEST_F(CGameAppUpdate, TheKeypadKeysChangeTheGameSpeedOncePerPress) {
@@ -162,7 +140,29 @@ TEST_F(CGameAppUpdate, TheSpeedKeysNeedCheatModeAndTheActiveWindow) {
     EXPECT_EQ(app.GetGameSpeed().Get(), 1);
 }
 
-TEST_F(CGameAppUpdate, TheGameSpeedRunsTheGamesDialogsOnceMoreEveryNthUpdate) {
+// Counts the updates it is given.
+class CountingBoard : public Lark::CBaseBoard {
+public:
+    explicit CountingBoard(const std::string& path) : CBaseBoard(path, true) {}
+    void Update() override {
+        ++updates;
+        CBaseBoard::Update();
+    }
+    int32_t updates = 0;
+};
+
+TEST_F(CGameAppUpdate, TheGameSpeedRunsTheBoardAndTheGamesDialogsOnceMoreEveryNthUpdate) {
+    program.write("data/town.xml", "<b level_type=\"town_board\"/>");
+    CountingBoard* board = nullptr;
+    {
+        const Lark::CBoardFactory::Scope counting([&board](int32_t, const std::string& path) {
+            auto made = std::make_unique<CountingBoard>(path);
+            board = made.get();
+            return std::unique_ptr<Lark::CBaseBoard>(std::move(made));
+        });
+        app.LoadBoard("data/town.xml");
+    }
+    ASSERT_EQ(app.GetBoard(), board);
     Lark::WidgetManager& manager = *app.GetWidgetManager();
     auto* const gameDialog = new CountingDialog();
     auto* const otherDialog = new CountingDialog();
@@ -171,7 +171,7 @@ TEST_F(CGameAppUpdate, TheGameSpeedRunsTheGamesDialogsOnceMoreEveryNthUpdate) {
     struct Row {
         int32_t presses;  // of keypad minus from the speed before
         int32_t updates;
-        int32_t extra;  // updates of the game's dialog beyond the other's
+        int32_t extra;  // updates of the board and the game's dialog beyond the other dialog's
     };
     const Row rows[] = {{0, 10, 0}, {1, 10, 10}, {1, 10, 5}, {8, 20, 2}};
     for (const Row& row : rows) {
@@ -183,12 +183,14 @@ TEST_F(CGameAppUpdate, TheGameSpeedRunsTheGamesDialogsOnceMoreEveryNthUpdate) {
         while (speed != 0 && manager.GetUpdateCount() % static_cast<uint32_t>(speed) != 0) {
             app.Update();
         }
+        board->updates = 0;
         gameDialog->updates = 0;
         otherDialog->updates = 0;
         for (int32_t update = 0; update < row.updates; ++update) {
             app.Update();
         }
         EXPECT_GT(otherDialog->updates, 0) << "speed " << speed;
+        EXPECT_EQ(board->updates - otherDialog->updates, row.extra) << "speed " << speed;
         EXPECT_EQ(gameDialog->updates - otherDialog->updates, row.extra) << "speed " << speed;
     }
     manager.KillDialog(7, true, true);

@@ -5,7 +5,7 @@
 
 #include "GameAppStarter.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameRuleLookups.h"
+#include "game/app/rules/GameRuleLookups.h"
 #include "game/scenes/CParticleDevice.h"
 #include "platform/particles/ParticleManager.h"
 #include "support/AppEnvironment.h"

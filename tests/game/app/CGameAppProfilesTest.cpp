@@ -6,10 +6,10 @@
 #include "GameAppStarter.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CGameTexts.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/CheatMode.h"
-#include "game/app/GameRules.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/CheatMode.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/text/CGameTexts.h"
 #include "support/AppEnvironment.h"
 
 using Lark::CGameApp;

@@ -8,18 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "GameAppStarter.h"
-#include "PerlPack.h"
 #include "engine/render/KEngineEvent.h"
 #include "framework/core/LarkFormat.h"
+#include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/CUserProfile.h"
-#include "game/app/GameRandom.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
-#include "game/app/RecordFiles.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/profile/GameRandom.h"
+#include "game/app/profile/PerlPack.h"
+#include "game/app/profile/RecordFiles.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
+#include "game/scenes/CScreenFader.h"
 #include "support/AppEnvironment.h"
 #include "support/ArchiveFixtures.h"
 #include "support/WorkingFolderScope.h"
@@ -76,6 +78,13 @@ protected:
         app.ProcessEvents(0);
     }
     std::filesystem::path ProgramFile(const std::string& name) const { return program.path() / name; }
+    // Asks a started application for a replay of the recording; what it wrote on standard error.
+    static std::string StartPlaybackSaying(CGameApp& app, int32_t number) {
+        app.SetReplaying(true);
+        testing::internal::CaptureStderr();
+        app.StartPlayback(number);
+        return testing::internal::GetCapturedStderr();
+    }
 };
 
 TEST_F(CGameAppRecording, ARecordingTakesTheFirstFreeNumber) {
@@ -213,9 +222,11 @@ TEST_F(CGameAppRecording, AReplayStartsFromTheRecordedProfilesAndNeverSavesOverT
 
 TEST_F(CGameAppRecording, AMissingRecordingRunsTheNormalGame) {
     std::unique_ptr<CGameApp> app = Start();
-    app->SetReplaying(true);
-    app->StartPlayback(3);
+    const std::string said = StartPlaybackSaying(*app, 3);
     EXPECT_FALSE(app->IsPlayingBack());
+    // Whoever asked for the replay learns why none runs.
+    EXPECT_EQ(said, "No replay: the recording \"" + ProgramFile("record_03.xml").string() +
+                            "\" cannot be read (there is no such file); the game runs normally.\n");
     MouseLog widget;
     app->GetWidgetManager()->AddWidget(&widget);
     Send(*app, {Event(Type::mouseMove, 5, 6)});
@@ -227,6 +238,30 @@ TEST_F(CGameAppRecording, AMissingRecordingRunsTheNormalGame) {
     }
     EXPECT_TRUE(anyAboveZero);
     Stop(app);
+}
+
+TEST_F(CGameAppRecording, ADamagedRecordingIsNamedOnStandardErrorWithWhatIsWrong) {
+    struct Case {
+        const char* bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+            {R"(<root><mouse_down cnt="4" x="1" y="2" cli)", "not well-formed XML: "},
+            {"", "it is empty"},
+            {"<!-- nothing -->", "it holds no element"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        program.write("record_04.xml", c.bytes);
+        std::unique_ptr<CGameApp> app = Start();
+        const std::string said = StartPlaybackSaying(*app, 4);
+        EXPECT_FALSE(app->IsPlayingBack());
+        const std::string start =
+                "No replay: the recording \"" + ProgramFile("record_04.xml").string() + "\" cannot be read (" + c.why;
+        EXPECT_EQ(said.substr(0, start.size()), start);
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        Stop(app);
+    }
 }
 
 TEST_F(CGameAppRecording, ReplayedValuesStayInTheCallersRange) {
@@ -247,6 +282,75 @@ TEST_F(CGameAppRecording, ReplayedValuesStayInTheCallersRange) {
     EXPECT_EQ(Lark::GameRandomFloat(2.0f), 2.0f);
     EXPECT_EQ(Lark::GameRandomInt(std::numeric_limits<int32_t>::max()), 2147483520);
     EXPECT_EQ(Lark::GameRandomInt(5), 0);  // past the end
+    Stop(app);
+}
+
+// The update, counted from the start of a fade-in, at which the screen fader is idle when a frame
+// is drawn after every drawEvery-th update (0: never); -1 when it still fades after 400 updates.
+int32_t UpdatesUntilTheFadeEnds(CGameApp& app, int32_t drawEvery) {
+    Lark::CScreenFader& fader = Lark::CScreenFader::Get();
+    fader.StartFadeIn();
+    Lark::Graphics g(nullptr);
+    for (int32_t update = 1; update <= 400; ++update) {
+        app.Update();
+        if (fader.IsIdle()) {
+            return update;
+        }
+        if (drawEvery > 0 && update % drawEvery == 0) {
+            fader.Draw(&g);
+        }
+    }
+    return -1;
+}
+
+// Frames come as often as the machine manages, updates at a fixed rate: a recording and its
+// replay meet a fade's end at the same update however often either drew, where a normal game
+// still waits for the end to be drawn.
+TEST_F(CGameAppRecording, AFadeEndsAtTheSameUpdateInARecordingAndItsReplayHoweverOftenTheyDraw) {
+    struct Case {
+        const char* mode;
+        int32_t drawEvery;
+        int32_t idleAt;
+    };
+    // A fade-in takes 128 updates; drawn at once, the fader is idle at the next.
+    const std::vector<Case> cases = {
+            {"record", 1, 129}, {"record", 7, 129}, {"record", 0, 129}, {"play", 1, 129},  {"play", 10, 129},
+            {"play", 0, 129},   {"normal", 1, 129}, {"normal", 7, 134}, {"normal", 0, -1},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CGameApp> app = Start();
+        app->SetRecording(std::string(c.mode) == "record");
+        app->SetReplaying(std::string(c.mode) == "play");
+        EXPECT_EQ(UpdatesUntilTheFadeEnds(*app, c.drawEvery), c.idleAt) << c.mode << ", drawn every " << c.drawEvery;
+        app->SetRecording(false);
+        Stop(app);
+    }
+}
+
+// Once the last recorded event is in, the replay says so on standard error, once, and naming the
+// recording: whoever watches it learns why the mouse still does nothing.
+TEST_F(CGameAppRecording, AReplaySaysOnceWhenItsLastEventIsIn) {
+    {
+        std::unique_ptr<CGameApp> app = Start();
+        app->SetRecording(true);
+        app->StartRecording();
+        app->Update();
+        Send(*app, {Event(Type::mouseMove, 10, 20), Event(Type::buttonDown, 10, 20, 1)});
+        Stop(app);
+    }
+    std::unique_ptr<CGameApp> app = Start();
+    app->SetReplaying(true);
+    app->StartPlayback(0);
+    std::vector<std::string> said;
+    for (int32_t update = 0; update < 6; ++update) {
+        ::testing::internal::CaptureStderr();
+        app->Update();
+        said.push_back(::testing::internal::GetCapturedStderr());
+    }
+    const std::string line =
+            "The replay of record_00 is over: its 2 recorded events have been delivered; the mouse stays ignored.\n";
+    // The events come at updates 2 and 3; the next finds nothing left.
+    EXPECT_EQ(said, (std::vector<std::string>{"", "", "", line, "", ""}));
     Stop(app);
 }
 

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/CGameApp.h"
-#include "game/app/GameXmlAttributes.h"
-#include "game/app/GameXmlFile.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "support/AppEnvironment.h"
+#include "support/DamagedFiles.h"
 
 using Lark::CGameApp;
 
@@ -113,6 +114,29 @@ TEST_F(CGameAppSettings, FileValuesAndTheirGaps) {
         EXPECT_EQ(app.IsWindowed(), c.windowed) << c.xml;
         EXPECT_EQ(app.AreCustomCursorsEnabled(), c.cursors) << c.xml;
         EXPECT_EQ(app.MuteCount(), 0) << c.xml;
+    }
+}
+
+// A damaged file still gives the defaults, but the first write moves it aside before it writes a
+// new one, each damaged file to a name of its own.
+TEST_F(CGameAppSettings, ADamagedFileIsMovedAsideBeforeTheFirstWriteOverIt) {
+    WriteSettingsFile(R"(<root IsWindowed="1" MusicVolume="35" SfxVolume="90" Muted="0" WaitForVSync="1" )"
+                      R"(EnableCustomCursors="0" />)");
+    const std::string file = SettingsFile().string();
+    const std::vector<DamagedFile> damages = DamagedVersionsOf(ReadSettingsFile());
+    for (size_t i = 0; i < damages.size(); ++i) {
+        SCOPED_TRACE(damages[i].what);
+        WriteSettingsFile(damages[i].bytes);
+        engineLog.clear();
+        SettingsApp app;
+        app.ReadSettings();
+        EXPECT_EQ(app.GetMusicVolume(), 20);
+        EXPECT_FALSE(std::filesystem::exists(SetAsideName(file, i))) << "nothing moves before a write";
+        app.WriteSettings();
+        app.WriteSettings();
+        ExpectKeptAside(file, i, damages[i].bytes, engineLog.lines());
+        EXPECT_EQ(engineLog.lines().size(), 1u);
+        EXPECT_NE(Lark::LoadXmlFile(file), nullptr) << "a fresh file is written";
     }
 }
 

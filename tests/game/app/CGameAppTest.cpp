@@ -5,7 +5,9 @@
 
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CGameTexts.h"
+#include "game/app/text/CGameTexts.h"
+#include "game/scenes/CAnimationCache.h"
+#include "game/scenes/CScreenFader.h"
 #include "support/TempFolder.h"
 
 using Lark::CGameApp;
@@ -53,6 +55,22 @@ TEST(CGameApp, ShutdownLetsGoOfTheCursorPicturesBeforeDeletingThem) {
     EXPECT_EQ(app.GetCursorImage(4), nullptr);
     EXPECT_TRUE(Lark::gDownCursorImages.empty());
     EXPECT_EQ(app.GetText(-1), u"");
+}
+
+TEST(CGameApp, ShutdownDestroysTheScreenFaderAndTheParsedAnimations) {
+    CAnimationCacheEntry entry;
+    entry.path = "data\\animations\\flag.anm";
+    CAnimationCache::Get()->Insert(entry);
+    Lark::CScreenFader::Get().SetAlpha(123);
+    {
+        CGameApp app;
+        app.Shutdown();
+    }
+    EXPECT_EQ(CAnimationCache::Get()->Find(entry.path), nullptr)
+            << "the next application of the process would take this run's animations";
+    EXPECT_NE(Lark::CScreenFader::Get().GetAlpha(), 123);
+    CAnimationCache::Destroy();
+    Lark::CScreenFader::Destroy();
 }
 
 // Counts the recordings it is asked to save.

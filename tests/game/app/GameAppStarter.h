@@ -8,9 +8,10 @@
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/CUserProfile.h"
-#include "game/app/CXmlNode.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/xml/CXmlNode.h"
+#include "profile/LevelResults.h"
 
 // Starts the game's application in the test's environment under a title no other test process
 // uses, so that the single-instance check passes.
@@ -27,13 +28,6 @@ inline Lark::CUserProfile& MakeAnnAtLevel(Lark::CGameApp& app, int32_t level) {
     profiles.DeleteUser(u"Ann");
     profiles.CreateUser(u"Ann", false);
     Lark::CUserProfile& user = *profiles.GetActiveUser();
-    Lark::CXmlNode node("user");
-    Lark::CXmlNode& results = *node.AddChild("level_results");
-    for (int32_t id = 1; id < level; ++id) {
-        Lark::CXmlNode& result = *results.AddChild("level_result");
-        result.SetAttribute("level_id", std::to_string(id));
-        result.SetAttribute("result", "3");
-    }
-    user.Read(node);
+    ReadResultsBelow(user, level);
     return user;
 }

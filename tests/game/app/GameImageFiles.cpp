@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "GameAppStarter.h"
-#include "game/app/CProfileManager.h"
-#include "game/app/CUserProfile.h"
-#include "game/app/CXmlNode.h"
-#include "game/app/GameRuleLookups.h"
-#include "game/app/GameRules.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/rules/GameRuleLookups.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/xml/CXmlNode.h"
 #include "support/PngFixture.h"
 
 GameImageFiles::GameImageFiles() {

@@ -6,8 +6,8 @@
 
 #include "engine/core/KEngineFiles.h"
 #include "framework/core/LarkFormat.h"
-#include "game/app/GameXmlFile.h"
 #include "game/app/ResourceIndexes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "support/ArchiveFixtures.h"
 #include "support/DemoProgramFolder.h"
 #include "support/FileRegistryScope.h"

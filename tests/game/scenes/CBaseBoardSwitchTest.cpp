@@ -6,7 +6,7 @@
 
 #include "BoardProbes.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "game/app/CLoadScreenTip.h"
+#include "game/app/rules/CLoadScreenTip.h"
 #include "game/scenes/CScreenFader.h"
 #include "support/RecordingApp.h"
 

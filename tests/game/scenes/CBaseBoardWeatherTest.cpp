@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/CXmlNode.h"
+#include "game/app/xml/CXmlNode.h"
 #include "game/scenes/BoardGameFixture.h"
 #include "game/scenes/CDrawableObject.h"
 #include "platform/particles/ParticleEmitter.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/CXmlNode.h"
+#include "game/app/xml/CXmlNode.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"

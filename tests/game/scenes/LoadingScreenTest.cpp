@@ -7,7 +7,7 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
-#include "game/app/CLoadScreenTip.h"
+#include "game/app/rules/CLoadScreenTip.h"
 #include "game/scenes/CScreenFader.h"
 #include "support/PngFixture.h"
 #include "support/RecordingGraphic.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/CInteractionAction.h"
 #include "game/app/GameImageFiles.h"
-#include "game/app/GameRules.h"
-#include "game/app/NameTables.h"
+#include "game/app/rules/CInteractionAction.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/rules/NameTables.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CDrawableObject.h"

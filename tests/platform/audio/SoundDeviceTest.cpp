@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fixtures/SoundFixtures.h"
 #include "platform/audio/ManualSoundDevice.h"
 
 using namespace platform::audio;
@@ -224,7 +229,10 @@ TEST_F(SoundDeviceTest, DuplicatesShareTheBytesButKeepTheirOwnCursors) {
 
 TEST_F(SoundDeviceTest, NothingIsHeardBeforeThePrimaryBufferStarts) {
     primary.reset();
-    const std::unique_ptr<SoundBuffer> buffer = makeFilled(std::vector<int16_t>(200, 500));
+    // From a zero crossing: the buffer starts at its full level.
+    std::vector<int16_t> samples(200, 500);
+    samples[0] = samples[1] = 0;
+    const std::unique_ptr<SoundBuffer> buffer = makeFilled(samples);
     ASSERT_EQ(buffer->play(0, 0, kPlayLooping), kSoundOk);
     EXPECT_EQ(device.advance(10), std::vector<int16_t>(20, 0));
     EXPECT_EQ(cursorOf(*buffer), 0u);
@@ -233,7 +241,9 @@ TEST_F(SoundDeviceTest, NothingIsHeardBeforeThePrimaryBufferStarts) {
     ASSERT_EQ(device.createSoundBuffer(description, primary), kSoundOk);
     EXPECT_EQ(primary->play(0, 0, 0), kSoundInvalidParam) << "the primary buffer only plays looping";
     ASSERT_EQ(primary->play(0, 0, kPlayLooping), kSoundOk);
-    EXPECT_EQ(device.advance(10), std::vector<int16_t>(20, 500));
+    std::vector<int16_t> expected(20, 500);
+    expected[0] = expected[1] = 0;
+    EXPECT_EQ(device.advance(10), expected);
     EXPECT_EQ(cursorOf(*buffer), 40u);
 }
 
@@ -277,22 +287,23 @@ TEST_F(SoundDeviceTest, VolumeAndPanAttenuateInHundredthsOfADecibel) {
             {0, 600, 5012, 10000}, {0, -600, 10000, 5012}, {0, 10000, 0, 10000},   {-600, -2000, 5012, 501},
     };
     for (const Case& c : cases) {
-        const std::unique_ptr<SoundBuffer> buffer = makeFilled(std::vector<int16_t>(8, 10000));
+        // A frame of silence first, so that the buffer starts at its level.
+        const std::unique_ptr<SoundBuffer> buffer = makeFilled({0, 0, 10000, 10000, 10000, 10000});
         ASSERT_EQ(buffer->setVolume(c.volume), kSoundOk);
         ASSERT_EQ(buffer->setPan(c.pan), kSoundOk);
         ASSERT_EQ(buffer->play(0, 0, 0), kSoundOk);
-        const std::vector<int16_t> output = device.advance(1);
-        EXPECT_NEAR(output[0], c.left, 1.0) << c.volume << " " << c.pan;
-        EXPECT_NEAR(output[1], c.right, 1.0) << c.volume << " " << c.pan;
+        const std::vector<int16_t> output = device.advance(2);
+        EXPECT_NEAR(output[2], c.left, 1.0) << c.volume << " " << c.pan;
+        EXPECT_NEAR(output[3], c.right, 1.0) << c.volume << " " << c.pan;
     }
 }
 
 TEST_F(SoundDeviceTest, BuffersAddUpAndTheSumIsClipped) {
-    const std::unique_ptr<SoundBuffer> a = makeFilled({20000, -20000, 100, 200});
-    const std::unique_ptr<SoundBuffer> b = makeFilled({20000, -20000, -50, 300});
+    const std::unique_ptr<SoundBuffer> a = makeFilled({0, 0, 20000, -20000, 100, 200});
+    const std::unique_ptr<SoundBuffer> b = makeFilled({0, 0, 20000, -20000, -50, 300});
     ASSERT_EQ(a->play(0, 0, 0), kSoundOk);
     ASSERT_EQ(b->play(0, 0, 0), kSoundOk);
-    EXPECT_EQ(device.advance(2), (std::vector<int16_t>{32767, -32768, 50, 500}));
+    EXPECT_EQ(device.advance(3), (std::vector<int16_t>{0, 0, 32767, -32768, 50, 500}));
 }
 
 TEST_F(SoundDeviceTest, ALoopingBufferWrapsAndAnotherStopsAndRewindsAtItsEnd) {
@@ -316,6 +327,147 @@ TEST_F(SoundDeviceTest, ALoopingBufferWrapsAndAnotherStopsAndRewindsAtItsEnd) {
 
     ASSERT_EQ(once->setCurrentPosition(1000), kSoundOk);
     EXPECT_EQ(cursorOf(*once), 8u) << "a position past the end goes to the last frame";
+}
+
+// Output collected across several advances, so that steps between them count too.
+class Take {
+public:
+    explicit Take(ManualSoundDevice& device) : device(device) {}
+
+    void advance(uint32_t frames) {
+        const std::vector<int16_t> more = device.advance(frames);
+        output.insert(output.end(), more.begin(), more.end());
+    }
+    // Output frames so far.
+    size_t frames() const { return output.size() / 2; }
+    // The largest change between neighbouring samples of one side, from silence on.
+    int32_t largestStep() const {
+        int32_t largest = 0;
+        for (size_t i = 0; i < output.size(); ++i) {
+            const int32_t before = i >= 2 ? output[i - 2] : 0;
+            largest = std::max(largest, std::abs(output[i] - before));
+        }
+        return largest;
+    }
+    bool silentFrom(size_t frame) const {
+        return std::all_of(output.begin() + static_cast<std::ptrdiff_t>(std::min(2 * frame, output.size())),
+                           output.end(), [](int16_t level) { return level == 0; });
+    }
+
+private:
+    ManualSoundDevice& device;
+    std::vector<int16_t> output;
+};
+
+// Starting, stopping, pausing, resuming or moving a playing buffer away from a zero crossing puts
+// no step into the output larger than its waveform's own: its level ramps over about 5 ms. A
+// stop keeps its timing: the buffer is silent within the 5 ms and its cursor stays where the stop
+// found it.
+TEST_F(SoundDeviceTest, BuffersRampInsteadOfSteppingWhenTheyStartOrStopAwayFromAZeroCrossing) {
+    constexpr uint32_t kFiveMs = 44100 / 200 + 1;
+    // Where in a buffer of a 441 Hz sine its peaks and troughs are, in bytes.
+    struct Shape {
+        uint32_t peak;
+        uint32_t trough;
+        // Output frames that play the buffer from its start to a peak, ten periods in.
+        uint32_t toPeak;
+    };
+    const auto playToPeak = [](std::unique_ptr<SoundBuffer>& buffer, Take& take, const Shape& shape) {
+        ASSERT_EQ(buffer->play(0, 0, kPlayLooping), kSoundOk);
+        take.advance(shape.toPeak);
+    };
+    struct Action {
+        const char* name;
+        bool stopsForGood;
+        // Plays the buffer, made and at full volume, into the take; records where a stop came.
+        std::function<void(std::unique_ptr<SoundBuffer>&, Take&, const Shape&, size_t& stoppedAt)> run;
+    };
+    const Action actions[] = {
+            {"start at a peak", false,
+             [](std::unique_ptr<SoundBuffer>& buffer, Take& take, const Shape& shape, size_t&) {
+                 ASSERT_EQ(buffer->setCurrentPosition(shape.peak), kSoundOk);
+                 ASSERT_EQ(buffer->play(0, 0, kPlayLooping), kSoundOk);
+                 take.advance(2000);
+             }},
+            {"stop at a peak", true,
+             [&](std::unique_ptr<SoundBuffer>& buffer, Take& take, const Shape& shape, size_t& stoppedAt) {
+                 playToPeak(buffer, take, shape);
+                 const uint32_t cursor = cursorOf(*buffer);
+                 ASSERT_EQ(buffer->stop(), kSoundOk);
+                 stoppedAt = take.frames();
+                 uint32_t status = 1;
+                 buffer->getStatus(&status);
+                 EXPECT_EQ(status, 0u) << "stopped at once";
+                 take.advance(2000);
+                 EXPECT_EQ(cursorOf(*buffer), cursor) << "the cursor stays where the stop found it";
+             }},
+            {"pause and resume at a peak", false,
+             [&](std::unique_ptr<SoundBuffer>& buffer, Take& take, const Shape& shape, size_t&) {
+                 playToPeak(buffer, take, shape);
+                 const uint32_t saved = cursorOf(*buffer);
+                 ASSERT_EQ(buffer->stop(), kSoundOk);
+                 take.advance(1000);
+                 ASSERT_EQ(buffer->setCurrentPosition(saved), kSoundOk);
+                 ASSERT_EQ(buffer->play(0, 0, kPlayLooping), kSoundOk);
+                 take.advance(2000);
+             }},
+            {"a jump from a peak to a trough", false,
+             [&](std::unique_ptr<SoundBuffer>& buffer, Take& take, const Shape& shape, size_t&) {
+                 playToPeak(buffer, take, shape);
+                 ASSERT_EQ(buffer->setCurrentPosition(shape.trough), kSoundOk);
+                 take.advance(2000);
+             }},
+            {"released while playing at a peak", true,
+             [&](std::unique_ptr<SoundBuffer>& buffer, Take& take, const Shape& shape, size_t& stoppedAt) {
+                 playToPeak(buffer, take, shape);
+                 buffer.reset();
+                 stoppedAt = take.frames();
+                 take.advance(2000);
+             }},
+    };
+    // One second of each: it loops without a seam.
+    for (const int channels : {2, 1}) {
+        const uint32_t rate = channels == 2 ? 44100 : 22050;
+        const uint32_t period = rate / 441;
+        const uint32_t blockAlign = 2 * static_cast<uint32_t>(channels);
+        const Shape shape{period / 4 * blockAlign, 3 * period / 4 * blockAlign,
+                          (10 * period + period / 4) * 44100 / rate};
+        const std::vector<int16_t> samples = fixtures::sineSamples(rate, channels, static_cast<int>(rate), 441.0);
+        const SoundFormat format = makePcmFormat(static_cast<uint32_t>(channels), rate, 16);
+
+        // The waveform's own steps: played from a zero crossing, through its loop.
+        Take whole(device);
+        std::unique_ptr<SoundBuffer> buffer = makeFilled(samples, format);
+        ASSERT_EQ(buffer->play(0, 0, kPlayLooping), kSoundOk);
+        whole.advance(44100 + 2000);
+        const int32_t ownStep = whole.largestStep();
+        ASSERT_GT(ownStep, 500);
+        ASSERT_LT(ownStep, 1500);
+
+        for (const Action& action : actions) {
+            const std::string name = std::string(action.name) + " at " + std::to_string(rate) + " Hz";
+            // What the buffer before played has faded out.
+            buffer.reset();
+            device.advance(kFiveMs);
+            buffer = makeFilled(samples, format);
+            Take take(device);
+            size_t stoppedAt = 0;
+            action.run(buffer, take, shape, stoppedAt);
+            EXPECT_LE(take.largestStep(), ownStep * 5 / 4) << name;
+            if (action.stopsForGood) {
+                EXPECT_TRUE(take.silentFrom(stoppedAt + kFiveMs)) << name;
+                EXPECT_FALSE(take.silentFrom(stoppedAt)) << name << ": it fades out";
+            }
+        }
+    }
+}
+
+// A start at a zero crossing is not ramped: what plays is the buffer itself from its first frame.
+TEST_F(SoundDeviceTest, ABufferStartingAtAZeroCrossingPlaysAtItsLevelFromItsFirstFrame) {
+    const std::vector<int16_t> samples = fixtures::sineSamples(400, 2, 44100, 441.0);
+    const std::unique_ptr<SoundBuffer> buffer = makeFilled(samples);
+    ASSERT_EQ(buffer->play(0, 0, 0), kSoundOk);
+    EXPECT_EQ(device.advance(400), samples);
 }
 
 TEST_F(SoundDeviceTest, LostBuffersStopAndRefusePlayAndLockUntilReplaced) {

@@ -149,6 +149,36 @@ TEST(ParticleFileReader, RefusesMalformedFilesWholeWithAReason) {
     }
 }
 
+// The parser steps over a character by the length its first byte announces: a sequence cut short
+// at the end of the file would carry it past the end of the text.
+TEST(ParticleFileReader, RefusesBytesThatAreNotUtf8) {
+    const std::string good =
+            particleFile("<!-- \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBD -->" + std::string(kFullEmitter));
+    expectFullEmitter(readParticleFile(good));
+    expectFullEmitter(readParticleFile("\xEF\xBB\xBF" + good));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t at;
+    };
+    const Case cases[] = {
+            {"a lead byte at the end, as the fuzzer found it", "<srop.pngpaart->s\xC8", 17},
+            {"a two-byte lead at the end", good + "\xC8", good.size()},
+            {"a three-byte sequence cut short", good + "\xE2\x82", good.size()},
+            {"a four-byte sequence cut short", good + "\xF0\x9F\x98", good.size()},
+            {"a lead byte inside a tag", "<particles a=\"\xC8\"/>", 14},
+            {"a stray continuation byte", "<particles/><!-- \x80 -->", 17},
+            {"an overlong sequence", "<particles/><!-- \xC0\xAF -->", 17},
+            {"a surrogate", "<particles/><!-- \xED\xA0\x80 -->", 17},
+            {"a byte that starts nothing", "<particles/><!-- \xFF -->", 17},
+    };
+    for (const Case& c : cases) {
+        const ParticleFile file = readParticleFile(c.bytes);
+        EXPECT_EQ(file.error, "not UTF-8 at byte " + std::to_string(c.at)) << c.what;
+        EXPECT_TRUE(file.emitters.empty()) << c.what;
+    }
+}
+
 TEST(ParticleFileReader, RefusesMoreEmittersThanTheLimit) {
     std::string emitters;
     for (size_t i = 0; i <= platform::particles::kMaxEmittersPerFile; ++i) {

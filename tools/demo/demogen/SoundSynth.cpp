@@ -37,6 +37,17 @@ double envelope(size_t i, size_t count, int32_t rate) {
     return attack * release;
 }
 
+// A note of the tune: a quick attack, a decay over its step, and a short release at its end, so
+// that it neither starts nor stops with a step.
+double noteEnvelope(double within, double stepSeconds) {
+    constexpr double kAttackSeconds = 0.005;
+    constexpr double kReleaseSeconds = 0.010;
+    const double seconds = within * stepSeconds;
+    const double attack = std::min(1.0, seconds / kAttackSeconds);
+    const double release = std::clamp((stepSeconds - seconds) / kReleaseSeconds, 0.0, 1.0);
+    return attack * std::exp(-3.0 * within) * release;
+}
+
 int16_t sample(double value) {
     return static_cast<int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767.0));
 }
@@ -158,7 +169,7 @@ std::vector<int16_t> compose(const MusicRecipe& recipe, int32_t rate) {
         double value = 0;
         if (const std::optional<int32_t> degree = word == "-" ? std::nullopt : parseInteger(word)) {
             melodyPhase += kTwoPi * hertz(*degree) / rate;
-            value += 0.45 * std::sin(melodyPhase) * std::exp(-3.0 * within);
+            value += 0.45 * std::sin(melodyPhase) * noteEnvelope(within, stepSeconds);
         }
         const size_t bar = step / 8;
         bassPhase += kTwoPi * hertz(bar % 2 == 0 ? -7 : -3) / rate;

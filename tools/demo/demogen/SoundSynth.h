@@ -22,7 +22,8 @@ struct SoundRecipe {
 };
 
 // A tune: the bar's steps as scale degrees of a major scale over the root ("-" a rest), played
-// over and over at the tempo for the length, over a bass on the first degree of each bar.
+// over and over at the tempo for the length, over a bass on the first degree of each bar. Each
+// note rises over 5 ms, decays and dies away over its last 10 ms.
 struct MusicRecipe {
     double seconds = 10;
     double beatsPerMinute = 120;

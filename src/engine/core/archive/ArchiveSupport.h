@@ -41,7 +41,7 @@ uint8_t* allocateEntry(uint64_t size);
 
 // Reads count bytes at offset of an open file without moving its stream position, so threads may
 // read entries of one archive at once. False unless every byte came.
-bool readAt(FILE* file, int64_t offset, void* bytes, uint64_t count);
+[[nodiscard]] bool readAt(FILE* file, int64_t offset, void* bytes, uint64_t count);
 
 // The position after a seek of an archive file (origin 1 from the position, 2 from the end, any
 // other from the start), held within 32 bits.

@@ -16,7 +16,7 @@ public:
     bool getFileInfo(std::string_view path, KResourceInfo& info) override;
     // Files only, not folders.
     KResourceFile* openFile(std::string_view path) override;
-    bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
+    [[nodiscard]] bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
 
 private:
     static KObjectList instances;

@@ -22,7 +22,7 @@ public:
     bool enumerateFolder(std::string_view prefix, FolderCallback callback, void* userData) override;
     bool getFileInfo(std::string_view path, KResourceInfo& info) override;
     KResourceFile* openFile(std::string_view path) override;
-    bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
+    [[nodiscard]] bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
 
     int32_t getEntryCount() const { return static_cast<int32_t>(entries.size()); }
     // The name of an entry in archive order; index below getEntryCount.

@@ -23,7 +23,7 @@ public:
     // Folder entries are found too but reported as files; the time is the entry's local DOS time.
     bool getFileInfo(std::string_view path, KResourceInfo& info) override;
     KResourceFile* openFile(std::string_view path) override;
-    bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
+    [[nodiscard]] bool loadFile(std::string_view path, uint8_t*& data, uint32_t& size) override;
 
     int32_t getEntryCount() const { return static_cast<int32_t>(entries.size()); }
     // The name of an entry in archive order; index below getEntryCount.

@@ -12,6 +12,7 @@
 #include "platform/audio/SoundTypes.h"
 
 struct OggVorbis_File;
+struct vorbis_info;
 
 namespace platform::audio {
 class SoundBuffer;
@@ -64,7 +65,8 @@ public:
     // while any instance plays.
     bool isPlaying();
 
-    // Starts a loaded stream from its start. A stream shorter than one half never starts.
+    // Starts a loaded stream from its start. A stream shorter than one half never starts; one that
+    // does not loop plays every sample of its source, then stops.
     void playStream(bool loop) override;
     // Stops a stream and rewinds an Ogg stream; nothing while suspended.
     void stopStream() override;
@@ -123,7 +125,10 @@ private:
 
     // Decoding (KSoundWave.cpp, KSoundOgg.cpp).
     bool readWave(const uint8_t* bytes, uint32_t size, std::vector<uint8_t>& pcm);
+    // Opens the kept bytes at their start. A chain of links must keep one format throughout: a
+    // chain that changes it is refused with a log line.
     bool openOgg();
+    bool linksShareFormat(const vorbis_info& first);
     void closeOgg();
     bool decodeOggWhole(std::vector<uint8_t>& pcm);
     // An Ogg sample whose stream declares its length is decoded straight into its instances.
@@ -141,7 +146,10 @@ private:
     // Streams (KSoundStream.cpp).
     bool openOggStream(std::unique_ptr<uint8_t[]> bytes, uint32_t size);
     void createStreamBuffer();
-    bool fillStreamHalf(int32_t half);
+    // What a refill put into a half: sound (padded with silence once the source ends), only
+    // silence, or nothing at all (the source failed, or the half could not be written).
+    enum class StreamFill { sound, silence, failed };
+    StreamFill fillStreamHalf(int32_t half);
     int32_t readStreamBytes(uint8_t* destination, int32_t bytes);
     void restartStream();
     void serviceStream();
@@ -183,6 +191,9 @@ private:
     bool isStream = false;
     bool active = false;
     bool streamLoop = false;
+    // The source of a stream that does not loop has run dry: the cursor plays its last sound and
+    // the stream stops once it has left that half.
+    bool streamEnding = false;
     bool loopAtLoad = false;
     int16_t instancesAtLoad = 0;
     int32_t type = kTypeNone;

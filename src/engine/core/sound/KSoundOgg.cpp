@@ -27,13 +27,34 @@ bool KSound::openOgg() {
         return false;
     }
     oggOpen = true;
-    const vorbis_info* const info = ov_info(ogg.get(), -1);
+    const vorbis_info* const info = ov_info(ogg.get(), 0);
     if (info == nullptr || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0 ||
-        info->rate > 0x7FFFFFFF) {
+        info->rate > 0x7FFFFFFF || !linksShareFormat(*info)) {
         closeOgg();
         return false;
     }
     setFormat(static_cast<uint32_t>(info->channels), static_cast<uint32_t>(info->rate), 16);
+    // vorbisfile's first read after opening a chained file starts past the first link; from the
+    // start every read, whole or streamed, holds every link.
+    rewindOgg();
+    return true;
+}
+
+bool KSound::linksShareFormat(const vorbis_info& first) {
+    const long links = ov_streams(ogg.get());
+    for (long link = 1; link < links; ++link) {
+        const vorbis_info* const info = ov_info(ogg.get(), static_cast<int>(link));
+        if (info == nullptr || info->channels != first.channels || info->rate != first.rate) {
+            // One buffer has one format: any link would play at another's speed or width.
+            KEngineLog::log(
+                    "Sound: the links of a chained Ogg Vorbis file differ in format (link %d: %d channels at "
+                    "%d Hz after %d channels at %d Hz), refused",
+                    static_cast<int32_t>(link), info != nullptr ? info->channels : 0,
+                    info != nullptr ? static_cast<int32_t>(info->rate) : 0, first.channels,
+                    static_cast<int32_t>(first.rate));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -65,8 +86,12 @@ bool KSound::decodeOggWhole(std::vector<uint8_t>& pcm) {
 }
 
 KSound::InPlace KSound::decodeOggIntoInstances(int32_t instances) {
-    if (instances == 0 || !openOgg()) {
+    if (instances == 0) {
         return InPlace::notTried;
+    }
+    if (!openOgg()) {
+        // The slow way would open the same bytes the same way.
+        return InPlace::failed;
     }
     const ogg_int64_t frames = ov_pcm_total(ogg.get(), -1);
     const uint64_t declared = frames > 0 ? static_cast<uint64_t>(frames) * format.blockAlign : 0;

@@ -94,12 +94,13 @@ void KSound::playStream(bool newLoop) {
             deactivate();
         }
         streamLoop = false;
+        streamEnding = false;
         currentInstance = 0;
     }
     if (fillCallback != nullptr && restartCallback != nullptr) {
         restartCallback(userValue);
     }
-    if (!fillStreamHalf(0) || !fillStreamHalf(1)) {
+    if (fillStreamHalf(0) != StreamFill::sound || fillStreamHalf(1) != StreamFill::sound) {
         return;
     }
     SoundBuffer* buffer = buffers[0].get();
@@ -113,7 +114,7 @@ void KSound::playStream(bool newLoop) {
         buffer = buffers[0].get();
         if (buffer != nullptr) {
             restartStream();
-            if (fillStreamHalf(0) && fillStreamHalf(1)) {
+            if (fillStreamHalf(0) == StreamFill::sound && fillStreamHalf(1) == StreamFill::sound) {
                 buffer->setVolume(sVolumeTable[effectiveLevel()]);
                 buffer->setCurrentPosition(0);
                 played = buffer->play(0, 0, kPlayLooping);
@@ -150,6 +151,7 @@ void KSound::stopStream() {
     savedPositions[0] = kNoSavedPosition;
     paused = false;
     streamLoop = false;
+    streamEnding = false;
 }
 
 void KSound::activate() {
@@ -173,26 +175,39 @@ void KSound::serviceStream() {
         return;
     }
     const uint32_t half = static_cast<uint32_t>(halfBufferSize);
-    bool refilled = false;
-    bool wrote = false;
+    int32_t left = -1;
     if (currentInstance == 0 && cursor >= half) {
-        wrote = fillStreamHalf(0);
-        refilled = true;
+        left = 0;
         currentInstance = 1;
-    }
-    if (currentInstance == 1 && cursor < half) {
-        wrote = fillStreamHalf(1);
-        refilled = true;
+    } else if (currentInstance == 1 && cursor < half) {
+        left = 1;
         currentInstance = 0;
     }
-    if (refilled && !wrote && !streamLoop) {
+    if (left < 0) {
+        return;
+    }
+    if (streamEnding) {
+        // The cursor has left the last half that held sound and plays the silence after it.
         stopStream();
+        return;
+    }
+    const StreamFill fill = fillStreamHalf(left);
+    if (streamLoop) {
+        return;
+    }
+    if (fill == StreamFill::failed) {
+        // The half still holds what it played before: it must not play again.
+        stopStream();
+    } else if (fill == StreamFill::silence) {
+        // The half the cursor plays now holds the last sound, padded with silence: it plays to
+        // its end before the stream stops.
+        streamEnding = true;
     }
 }
 
-bool KSound::fillStreamHalf(int32_t half) {
+KSound::StreamFill KSound::fillStreamHalf(int32_t half) {
     if (!halfBuffer || !buffers[0]) {
-        return false;
+        return StreamFill::failed;
     }
     int32_t filled = 0;
     bool restarted = false;
@@ -207,7 +222,7 @@ bool KSound::fillStreamHalf(int32_t half) {
             restartStream();
             restarted = true;
         } else if (read < 0) {
-            return false;
+            return StreamFill::failed;
         } else {
             break;
         }
@@ -219,12 +234,13 @@ bool KSound::fillStreamHalf(int32_t half) {
                              &first, &firstBytes, nullptr, nullptr, 0);
     if (locked != kSoundOk) {
         KEngineLog::log("Sound: Lock (stream) returned 0x%X, FAILED", locked);
-    } else {
-        std::memcpy(first, halfBuffer.get(), static_cast<size_t>(filled));
-        std::memset(static_cast<uint8_t*>(first) + filled, 0, firstBytes - static_cast<uint32_t>(filled));
-        buffers[0]->unlock(first, firstBytes, nullptr, 0);
+        // Nothing decoded and the half not silenced: what it held must not play again.
+        return filled > 0 ? StreamFill::sound : StreamFill::failed;
     }
-    return filled > 0;
+    std::memcpy(first, halfBuffer.get(), static_cast<size_t>(filled));
+    std::memset(static_cast<uint8_t*>(first) + filled, 0, firstBytes - static_cast<uint32_t>(filled));
+    buffers[0]->unlock(first, firstBytes, nullptr, 0);
+    return filled > 0 ? StreamFill::sound : StreamFill::silence;
 }
 
 int32_t KSound::readStreamBytes(uint8_t* destination, int32_t bytes) {

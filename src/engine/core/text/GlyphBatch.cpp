@@ -1,8 +1,8 @@
 #include "engine/core/text/GlyphBatch.h"
 
 #include "engine/core/KEngineReleaseHooks.h"
+#include "engine/core/KRenderMaker.h"
 #include "engine/render/KBatch.h"
-#include "engine/render/KEngineRender.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ KBatch* shared = nullptr;
 KBatch* GlyphBatch::get() {
     if (shared == nullptr) {
         KEngineReleaseHooks::add(release);
-        shared = KEngineRender::createBatch();
+        shared = KRenderMaker::makeBatch();
         if (shared != nullptr) {
             shared->reserveQuads(kQuads);
         }

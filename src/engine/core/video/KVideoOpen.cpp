@@ -9,13 +9,13 @@
 #include "engine/core/KEngineFiles.h"
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KEngineThread.h"
+#include "engine/core/KRenderMaker.h"
 #include "engine/core/KResourceFile.h"
 #include "engine/core/image/KImagePixels.h"
 #include "engine/core/sound/KSound.h"
 #include "engine/core/video/KVideo.h"
 #include "engine/core/video/VideoColourConversion.h"
 #include "engine/core/video/VideoDecoderRecord.h"
-#include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 
 using video::VideoDecoderRecord;
@@ -303,7 +303,7 @@ bool KVideo::allocateSlots() {
                     throw std::bad_alloc();
                 }
             }
-            graphic.reset(KEngineRender::createGraphic());
+            graphic.reset(KRenderMaker::makeGraphic());
             if (graphic) {
                 graphic->setFiltering(true);
             }

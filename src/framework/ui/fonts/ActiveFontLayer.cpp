@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/image/KImageResampler.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/FontLayer.h"
 #include "framework/ui/graphics/ImageUtilities.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

@@ -46,7 +46,7 @@ public:
     // Reads and runs the whole file: 8-bit characters, or UTF-16 after a byte-order mark. True
     // when every command succeeded; reading stops at the first that fails. A file that cannot be
     // opened gives false, is logged, and runs nothing.
-    bool LoadDescriptor(const std::string& path);
+    [[nodiscard]] bool LoadDescriptor(const std::string& path);
     // Parses one command's text and runs it; an empty command does nothing and succeeds.
     bool ParseCommand(const std::u16string& text);
     // Tokenizes text from *position (0 when null) into target, moving the position on. With

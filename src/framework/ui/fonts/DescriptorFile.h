@@ -16,7 +16,7 @@ class DescriptorFile {
 public:
     // The path may use '\' as a separator; a name missing as written is matched without regard
     // to the case of A-Z. Only a regular file opens (a folder or a pipe does not).
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     // False at the end of the file.
     bool Next(char16_t& character);
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkNumbers.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/FontDataArguments.h"

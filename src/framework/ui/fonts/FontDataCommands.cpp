@@ -7,11 +7,11 @@
 #include "framework/core/LarkNumbers.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/FontDataArguments.h"
 #include "framework/ui/graphics/ImageUtilities.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

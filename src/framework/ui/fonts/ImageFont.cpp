@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/core/LarkStrings.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/FontData.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

@@ -5,11 +5,11 @@
 #include <limits>
 #include <type_traits>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/FontDrawCommand.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

@@ -1,9 +1,9 @@
 // Which layers of an image font take part, and how they are prepared for its size and scale.
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/ImageFont.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

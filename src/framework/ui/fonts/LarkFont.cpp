@@ -9,9 +9,9 @@
 #include "engine/core/KTrueText.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/TrueTypeFontFile.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

@@ -18,15 +18,15 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkLog.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/core/ScanNumbers.h"
+#include "framework/core/Truncate.h"
 #include "framework/core/XMLParser.h"
 #include "framework/ui/fonts/LarkFont.h"
-#include "framework/ui/fonts/ScanNumbers.h"
 #include "framework/ui/graphics/ImageCache.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

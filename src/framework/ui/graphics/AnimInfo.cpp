@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 
 namespace Lark {
 

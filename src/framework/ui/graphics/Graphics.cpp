@@ -6,9 +6,9 @@
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KWindow.h"
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "engine/render/KGraphic.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

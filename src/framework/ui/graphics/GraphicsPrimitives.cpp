@@ -1,8 +1,8 @@
 #include "engine/render/KGraphic.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/graphics/LineClip.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

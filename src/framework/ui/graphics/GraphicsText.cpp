@@ -3,10 +3,10 @@
 
 #include "engine/core/KEngineText.h"
 #include "engine/core/KTextFace.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/graphics/ColorMarkup.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

@@ -10,7 +10,7 @@
 #include "engine/core/image/KImagePixels.h"
 #include "framework/core/LarkLog.h"
 #include "framework/core/LarkStrings.h"
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 
 namespace Lark {
 

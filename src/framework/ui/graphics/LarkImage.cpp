@@ -8,8 +8,8 @@
 #include "engine/render/KGraphic.h"
 #include "engine/render/KGraphicModes.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
 
 namespace Lark {
 

@@ -103,7 +103,7 @@ private:
         FileBytes Copy() const;
     };
 
-    static bool ReadFile(const std::string& path, FileBytes& bytes);
+    [[nodiscard]] static bool ReadFile(const std::string& path, FileBytes& bytes);
     // Decodes the bytes, or the file at the path when there are none; frees the bytes as the
     // colour and alpha files each need.
     static std::unique_ptr<uint32_t[]> Decode(FileBytes& bytes, bool freeAlways, const std::u16string& path,

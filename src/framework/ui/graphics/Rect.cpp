@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 
 namespace Lark {
 

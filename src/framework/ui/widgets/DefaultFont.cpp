@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/FontCache.h"

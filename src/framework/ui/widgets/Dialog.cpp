@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/DefaultFont.h"
 #include "framework/ui/widgets/DialogButton.h"

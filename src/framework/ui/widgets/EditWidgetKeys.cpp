@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/widgets/EditListener.h"
 #include "framework/ui/widgets/EditWidget.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <numeric>
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/widgets/ListListener.h"
 #include "framework/ui/widgets/ScrollbarWidget.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/fonts/LarkFont.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "framework/ui/widgets/ListWidget.h"
 #include "framework/ui/widgets/ScaledAlpha.h"
 

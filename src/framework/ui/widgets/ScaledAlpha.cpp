@@ -1,6 +1,6 @@
 #include "framework/ui/widgets/ScaledAlpha.h"
 
-#include "framework/ui/graphics/Truncate.h"
+#include "framework/core/Truncate.h"
 
 namespace Lark {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Truncate.h"
 #include "framework/ui/widgets/ScrollListener.h"
 #include "framework/ui/widgets/ScrollbuttonWidget.h"
 

@@ -1,6 +1,6 @@
 #include "framework/ui/widgets/Slider.h"
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/ScaledAlpha.h"

@@ -1,6 +1,6 @@
 #include "framework/ui/widgets/Widget.h"
 
-#include "framework/core/LarkAppBase.h"
+#include "framework/app/LarkAppBase.h"
 #include "framework/ui/widgets/WidgetManager.h"
 
 namespace Lark {

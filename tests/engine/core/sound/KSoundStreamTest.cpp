@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +11,7 @@
 
 #include "fixtures/SoundFixtures.h"
 #include "support/SoundTestBase.h"
+#include "support/VorbisTools.h"
 
 namespace {
 
@@ -119,7 +122,7 @@ TEST_F(KSoundStreamTest, TheHalfTheCursorLeftIsRefilled) {
     EXPECT_EQ(half(0), streamBytes(4 * kHalf, kHalf));
 }
 
-TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopStopsByItselfOnceARefillWritesNothing) {
+TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopPlaysItsLastHalfThenStopsByItself) {
     CountedSource source(2 * kHalf + kHalf / 2);
     const std::unique_ptr<KSound> sound = customStream(source);
     sound->playStream(false);
@@ -129,6 +132,10 @@ TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopStopsByItselfOnceARefillWrite
     EXPECT_EQ(half(0), expected) << "the rest of the half is silence";
     EXPECT_TRUE(sound->isPlaying());
     playHalf();
+    EXPECT_EQ(half(1), std::vector<uint8_t>(kHalf, 0)) << "the refill that found nothing is silence";
+    EXPECT_TRUE(sound->isPlaying()) << "the last half, partly filled, plays to its end";
+    EXPECT_TRUE(buffers()[0].playing);
+    playHalf();
     EXPECT_FALSE(sound->isPlaying());
     EXPECT_FALSE(buffers()[0].playing);
 
@@ -136,6 +143,41 @@ TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopStopsByItselfOnceARefillWrite
     sound->playStream(false);
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_EQ(half(0), streamBytes(0, kHalf));
+}
+
+// What a stream puts out is the decoded file, sample for sample: its last, partly filled half
+// too, then silence until it stops; a looping stream goes on with its start.
+TEST_F(KSoundStreamTest, AStreamPlaysEverySampleOfItsFile) {
+    const std::vector<int16_t> source = fixtures::sineSamples(54000, 2, 44100, 440.0);
+    const std::optional<std::string> encoded = fixtures::oggencFile(source, 2, 44100, 7);
+    ASSERT_TRUE(encoded.has_value()) << "oggenc (vorbis-tools) is needed";
+    const std::optional<std::vector<int16_t>> decoded = fixtures::oggdecSamples(*encoded);
+    ASSERT_TRUE(decoded.has_value()) << "oggdec (vorbis-tools) is needed";
+    ASSERT_EQ(decoded->size(), source.size());
+    const std::string path = write("tune.ogg", *encoded);
+    const std::vector<int16_t> once = heardAtFullVolume(*decoded, 2);
+
+    const auto sound = std::make_unique<KSound>();
+    ASSERT_TRUE(sound->loadStream(path.c_str()));
+    sound->playStream(false);
+    std::vector<int16_t> output = hearStream(*sound, 3 * 54000);
+    EXPECT_FALSE(sound->isPlaying());
+    ASSERT_GE(output.size(), once.size());
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), output.begin())) << "every sample, the last half's too";
+    EXPECT_TRUE(std::all_of(output.begin() + static_cast<std::ptrdiff_t>(once.size()), output.end(), [](int16_t level) {
+        return level == 0;
+    })) << "silence after the end";
+    EXPECT_LE(output.size() - once.size(), 2u * (0x8000 / 4 + 882)) << "stopped within a half of its end";
+
+    sound->playStream(true);
+    output = hearStream(*sound, 3 * 54000);
+    EXPECT_TRUE(sound->isPlaying());
+    std::vector<int16_t> thrice;
+    for (int i = 0; i < 3; ++i) {
+        thrice.insert(thrice.end(), once.begin(), once.end());
+    }
+    ASSERT_GE(output.size(), thrice.size());
+    EXPECT_TRUE(std::equal(thrice.begin(), thrice.end(), output.begin())) << "each time round the whole file";
 }
 
 TEST_F(KSoundStreamTest, ALoopingStreamGoesOnWithItsStartInTheSameHalf) {
@@ -188,8 +230,9 @@ TEST_F(KSoundStreamTest, AnOggStreamRewindsWhenItStops) {
         ++passes;
     }
     EXPECT_FALSE(sound->isPlaying());
-    // 176400 bytes make 5.4 halves: two at the start, the rest in four refills, nothing in the fifth.
-    EXPECT_EQ(passes, 5);
+    // 176400 bytes make 5.4 halves: two at the start, the rest in four refills, nothing in the
+    // fifth; the sixth pass finds the last, partly filled half played.
+    EXPECT_EQ(passes, 6);
     sound->playStream(true);
     const std::vector<uint8_t> again = buffers()[0].bytes;
     EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + 0x8000), first);
@@ -309,6 +352,13 @@ TEST_F(KSoundStreamTest, TheSoundThreadRefillsOnItsOwn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(source.position, 2u * kHalf + kHalf / 2);
+    // The next refill finds the source dry; the half after it ends the stream.
+    const int32_t fills = source.fills;
+    advanceBytes(kHalf);
+    for (int i = 0; i < 500 && source.fills == fills; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(sound->isPlaying());
     advanceBytes(kHalf);
     for (int i = 0; i < 500 && sound->isPlaying(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,11 +1,13 @@
 #include <array>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/image/KImagePixels.h"
 #include "engine/core/video/VideoColourConversion.h"
+#include "engine/core/video/VideoColourTables.h"
 
 using video::VideoPicture;
 
@@ -123,5 +125,152 @@ TEST(VideoColourConversionTest, AlphaComesFromLumaAndCr) {
         for (const uint32_t pixel : pixels) {
             EXPECT_EQ(pixel, c.alpha << 24) << int(c.y) << " " << int(c.cr);
         }
+    }
+}
+
+namespace {
+
+uint32_t formulaPixel(uint8_t y, uint8_t cb, uint8_t cr, uint8_t alpha) {
+    const video::FormulaColour colour = video::formulaColour(y, cb, cr);
+    return packPixel(colour.red, colour.green, colour.blue, alpha);
+}
+
+// A picture of unpadded planes: luma of width x height, chroma of chromaWidth x chromaHeight.
+VideoPicture unpadded(const std::vector<uint8_t>& luma, const std::vector<uint8_t>& cb, const std::vector<uint8_t>& cr,
+                      int32_t width, int32_t height, int32_t chromaWidth, int32_t chromaHeight) {
+    VideoPicture picture;
+    picture.planes[0] = {luma.data(), width, width, height};
+    picture.planes[1] = {cb.data(), chromaWidth, chromaWidth, chromaHeight};
+    picture.planes[2] = {cr.data(), chromaWidth, chromaWidth, chromaHeight};
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+}  // namespace
+
+// Every (Y', Cb, Cr) triple: 64 frames of 512 x 512 pixels over a chroma plane of 256 x 256 samples
+// (Cb by row, Cr by column), the four pixels of a sample taking luma 4f to 4f + 3 in frame f. Each
+// frame goes through the 32-column blocks (where the processor has them), through the 16-column
+// ones, and, with every sample repeated to a 4:4:4 plane, a column at a time.
+TEST(VideoColourConversionTest, EveryTripleGivesTheFormulasBytes) {
+    std::vector<uint8_t> cb(256 * 256);
+    std::vector<uint8_t> cr(256 * 256);
+    std::vector<uint8_t> fullCb(512 * 512);
+    std::vector<uint8_t> fullCr(512 * 512);
+    for (int32_t row = 0; row < 512; ++row) {
+        for (int32_t column = 0; column < 512; ++column) {
+            const size_t sample = static_cast<size_t>((row >> 1) * 256 + (column >> 1));
+            cb[sample] = static_cast<uint8_t>(row >> 1);
+            cr[sample] = static_cast<uint8_t>(column >> 1);
+            fullCb[static_cast<size_t>(row * 512 + column)] = cb[sample];
+            fullCr[static_cast<size_t>(row * 512 + column)] = cr[sample];
+        }
+    }
+    std::vector<uint8_t> luma(512 * 512);
+    std::vector<uint32_t> expected(512 * 512);
+    std::vector<uint32_t> pixels(512 * 512);
+    const VideoPicture subsampled = unpadded(luma, cb, cr, 512, 512, 256, 256);
+    const VideoPicture full = unpadded(luma, fullCb, fullCr, 512, 512, 512, 512);
+    int64_t wrong = 0;
+    for (int32_t frame = 0; frame < 64; ++frame) {
+        for (int32_t y = 0; y < 512; ++y) {
+            for (int32_t x = 0; x < 512; ++x) {
+                const size_t at = static_cast<size_t>(y * 512 + x);
+                luma[at] = static_cast<uint8_t>(frame * 4 + (y & 1) * 2 + (x & 1));
+                expected[at] = formulaPixel(luma[at], static_cast<uint8_t>(y >> 1), static_cast<uint8_t>(x >> 1), 255);
+            }
+        }
+        for (const char* const way : {"wide blocks", "narrow blocks", "4:4:4"}) {
+            const bool previous = video::allowWideBlocks(way[0] == 'w');
+            video::convertFrame(way[0] == '4' ? full : subsampled, pixels.data(), 255);
+            video::allowWideBlocks(previous);
+            for (size_t at = 0; at < pixels.size(); ++at) {
+                if (pixels[at] != expected[at] && ++wrong <= 10) {
+                    ADD_FAILURE() << way << ": Y " << int(luma[at]) << " at " << at << ": " << std::hex << pixels[at]
+                                  << " instead of " << expected[at];
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(VideoColourConversionTest, TheExceptionsFitTheMarkLane) {
+    const video::VideoColourTables& tables = video::VideoColourTables::get();
+    EXPECT_LE(tables.exceptions.size(), video::VideoColourTables::kMaxExceptions);
+    for (size_t j = 0; j < tables.exceptions.size(); ++j) {
+        const auto& exception = tables.exceptions[j];
+        const uint32_t mark = static_cast<uint32_t>(tables.cbTerms[exception.cb].mark) +
+                              static_cast<uint32_t>(tables.crTerms[exception.cr].mark);
+        EXPECT_EQ(video::exceptionIndex(mark), j);
+    }
+}
+
+// Frames of random samples in every layout the planes allow, at odd sizes and offsets, against
+// each pixel converted by the formulas as the conversion has always read its samples.
+TEST(VideoColourConversionTest, VariedFramesMatchTheFormulasPixelByPixel) {
+    std::mt19937 random(43);
+    struct Layout {
+        const char* name;
+        int32_t shiftX, shiftY;
+    };
+    const Layout layouts[] = {{"4:2:0", 1, 1}, {"4:2:2", 1, 0}, {"4:4:4", 0, 0}};
+    const struct {
+        int32_t width, height, x, y;
+    } frames[] = {{64, 48, 0, 0}, {67, 35, 3, 1},  {33, 17, 2, 2}, {16, 1, 0, 5},
+                  {1, 9, 7, 0},   {160, 90, 8, 3}, {50, 7, 1, 1}};
+    for (const Layout& layout : layouts) {
+        for (const auto& frame : frames) {
+            const int32_t lumaWidth = frame.x + frame.width + 5;
+            const int32_t lumaHeight = frame.y + frame.height + 2;
+            Planes planes(lumaWidth, lumaHeight, (lumaWidth + layout.shiftX) >> layout.shiftX,
+                          (lumaHeight + layout.shiftY) >> layout.shiftY);
+            for (auto& bytes : planes.bytes) {
+                for (uint8_t& byte : bytes) {
+                    byte = static_cast<uint8_t>(random());
+                }
+            }
+            planes.picture.x = frame.x;
+            planes.picture.y = frame.y;
+            planes.picture.width = frame.width;
+            planes.picture.height = frame.height;
+            for (const uint8_t alpha : {uint8_t{255}, uint8_t{0}}) {
+                std::vector<uint32_t> pixels(static_cast<size_t>(frame.width * frame.height) + 1, 0xDEADBEEF);
+                video::convertFrame(planes.picture, pixels.data(), alpha);
+                for (int32_t row = 0; row < frame.height; ++row) {
+                    for (int32_t column = 0; column < frame.width; ++column) {
+                        const int32_t chromaX = (frame.x >> layout.shiftX) + (column >> layout.shiftX);
+                        const int32_t chromaY = (frame.y >> layout.shiftY) + (row >> layout.shiftY);
+                        ASSERT_EQ(pixels[static_cast<size_t>(row * frame.width + column)],
+                                  formulaPixel(planes.sample(0, frame.x + column, frame.y + row),
+                                               planes.sample(1, chromaX, chromaY), planes.sample(2, chromaX, chromaY),
+                                               alpha))
+                                << layout.name << " " << frame.width << "x" << frame.height << " at " << column << ","
+                                << row;
+                    }
+                }
+                EXPECT_EQ(pixels.back(), 0xDEADBEEFu) << layout.name << ": nothing beyond the picture";
+            }
+        }
+    }
+}
+
+TEST(VideoColourConversionTest, AlphaOfEveryLumaAndCrIsTheFormulasRed) {
+    const std::array<uint32_t, 256> table = video::buildAlphaTable();
+    std::vector<uint8_t> luma(256 * 256);
+    std::vector<uint8_t> cb(256 * 256, 77);
+    std::vector<uint8_t> cr(256 * 256);
+    for (int32_t i = 0; i < 256 * 256; ++i) {
+        luma[static_cast<size_t>(i)] = static_cast<uint8_t>(i & 255);
+        cr[static_cast<size_t>(i)] = static_cast<uint8_t>(i >> 8);
+    }
+    const VideoPicture picture = unpadded(luma, cb, cr, 256, 256, 256, 256);
+    std::vector<uint32_t> pixels(256 * 256);
+    video::convertAlpha(picture, pixels.data(), table);
+    for (int32_t i = 0; i < 256 * 256; ++i) {
+        const uint8_t y = luma[static_cast<size_t>(i)];
+        const uint8_t c = cr[static_cast<size_t>(i)];
+        ASSERT_EQ(pixels[static_cast<size_t>(i)], table[video::formulaColour(y, 0, c).red]) << int(y) << " " << int(c);
     }
 }

@@ -1,0 +1,34 @@
+# Run after a test program is built (cmake -P): lists its test suites, leaving out those whose name
+# ends in "Display", and writes them to SUITES_FILE as the list <TARGET>_suites, read by ctest.
+#   -DTEST_EXECUTABLE=<program> -DTEST_LAUNCHER=<script> -DTARGET=<name> -DSUITES_FILE=<file>
+execute_process(
+    COMMAND ${TEST_LAUNCHER} ${TEST_EXECUTABLE} --gtest_list_tests
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status
+    TIMEOUT 60)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${status}):\n${errors}")
+endif()
+
+set(suites "")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+    # A suite's line starts in the first column and ends its name with a dot; a typed or
+    # parameterised suite adds a comment after it. Test lines are indented.
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+        set(suite "${CMAKE_MATCH_1}")
+        if(NOT suite MATCHES "Display$")
+            list(APPEND suites "${suite}")
+        endif()
+    endif()
+endforeach()
+
+set(content "set(${TARGET}_suites \"${suites}\")\n")
+if(EXISTS "${SUITES_FILE}")
+    file(READ "${SUITES_FILE}" previous)
+    if(previous STREQUAL content)
+        return()
+    endif()
+endif()
+file(WRITE "${SUITES_FILE}" "${content}")

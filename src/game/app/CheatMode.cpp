@@ -1,7 +1,0 @@
-#include "game/app/CheatMode.h"
-
-namespace Lark {
-
-bool gCheatMode = false;
-
-}  // namespace Lark

@@ -1,0 +1,7 @@
+#include "game/app/profile/CheatMode.h"
+
+namespace Lark {
+
+bool gCheatMode = false;
+
+}  // namespace Lark

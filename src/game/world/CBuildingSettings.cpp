@@ -1,9 +1,0 @@
-#include "game/world/CBuildingSettings.h"
-
-#include "game/app/CGameApp.h"
-
-CBuildingSettings::CBuildingSettings() {
-    if (Lark::gGameApp != nullptr) {
-        buildActionString = Lark::gGameApp->GetText(kBuildActionTextId);
-    }
-}
