@@ -193,58 +193,90 @@ TEST_P(FullScreenDisplay, TheGameCoversTheScreenAndClicksLandOnWhatItShows) {
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 }
 
-// A game of 800 x 800 scaled onto a 1024 x 768 screen: the window covers the screen from its
-// origin, the picture is 768 x 768 in the middle with bars to its left and right.
+// A game scaled onto a screen of another shape: the window covers the screen from its origin, the
+// picture lies in the middle with bars on two sides. An 800 x 800 game on a 1024 x 768 screen is
+// 768 x 768 from column 128; a 1024 x 768 game on a 1280 x 1024 screen is 1280 x 960 from row 32.
 TEST_P(FullScreenDisplay, AScaledGameLiesInTheMiddleOfTheScreen) {
-    const PrivateXServer screen(1024, 768);
-    ASSERT_TRUE(screen.isRunning());
-    const EnvironmentScope display("DISPLAY", screen.display().c_str());
-    // SDL connects to the display of the test's own server, and lets go of it before it goes.
-    struct VideoScope {
-        VideoScope() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-        ~VideoScope() {
-            KeepGraphicsDriversLoaded();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    } video;
-    const RendererChoiceScope choice(GetParam(), false);
-    const RendererMakersScope makers(KEngineRender::getDefaultMakers());
-    const std::string name = GetParam();
-    const int32_t type = name == "d3d9" ? 3 : (name == "d3d8" ? 0 : 1);
-    std::unique_ptr<KWindow> window(KEngineRender::createWindow(type, false));
-    ASSERT_NE(window, nullptr);
-    window->setMaxFrameRate(-1);
-    window->setFullScreenScaling(true);
-    ASSERT_TRUE(window->openGameWindow(800, 800, 32, false, "Vellmarsh full-screen test", 0));
-    {
-        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
-        std::optional<e2e::Screenshot> shot;
-        for (int32_t frame = 0; frame < 20 && !(shot.has_value() && shot->Pixel(512, 384) == 0xFFFFFF); ++frame) {
-            window->setClearColor(0, 0, 0, 1);
-            window->set2DView(0, 0, 0, 1, true);
-            painter->drawRect(0, 0, 800, 800, 1, 1, 1, 1);
-            window->flipBackBuffer(false);
-            SDL_PumpEvents();
-            std::this_thread::sleep_for(100ms);
-            shot = e2e::Screenshot::Take("root");
-        }
-        ASSERT_TRUE(shot.has_value());
-        // The picture from column 128 to 895, every row.
-        for (const int32_t y : {0, 384, 767}) {
-            for (const auto& [x, expected] :
-                 {std::pair{100, 0}, std::pair{126, 0}, std::pair{130, 0xFFFFFF}, std::pair{512, 0xFFFFFF},
-                  std::pair{893, 0xFFFFFF}, std::pair{897, 0}, std::pair{1000, 0}}) {
-                EXPECT_EQ(shot->Pixel(x, y), static_cast<uint32_t>(expected)) << x << "," << y;
+    struct Case {
+        int32_t screenWidth;
+        int32_t screenHeight;
+        int32_t gameWidth;
+        int32_t gameHeight;
+        // The picture's first and last column and row on the screen.
+        int32_t left;
+        int32_t top;
+        int32_t right;
+        int32_t bottom;
+    };
+    for (const Case& scaled :
+         {Case{1024, 768, 800, 800, 128, 0, 895, 767}, Case{1280, 1024, 1024, 768, 0, 32, 1279, 991}}) {
+        SCOPED_TRACE(std::to_string(scaled.gameWidth) + "x" + std::to_string(scaled.gameHeight) + " on " +
+                     std::to_string(scaled.screenWidth) + "x" + std::to_string(scaled.screenHeight));
+        const PrivateXServer screen(scaled.screenWidth, scaled.screenHeight);
+        ASSERT_TRUE(screen.isRunning());
+        const EnvironmentScope display("DISPLAY", screen.display().c_str());
+        // SDL connects to the display of the test's own server, and lets go of it before it goes.
+        struct VideoScope {
+            VideoScope() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+            ~VideoScope() {
+                KeepGraphicsDriversLoaded();
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            }
+        } video;
+        const RendererChoiceScope choice(GetParam(), false);
+        const RendererMakersScope makers(KEngineRender::getDefaultMakers());
+        const std::string name = GetParam();
+        const int32_t type = name == "d3d9" ? 3 : (name == "d3d8" ? 0 : 1);
+        std::unique_ptr<KWindow> window(KEngineRender::createWindow(type, false));
+        ASSERT_NE(window, nullptr);
+        window->setMaxFrameRate(-1);
+        window->setFullScreenScaling(true);
+        ASSERT_TRUE(window->openGameWindow(scaled.gameWidth, scaled.gameHeight, 32, false, "Vellmarsh full-screen test",
+                                           0));
+        const int32_t middleX = (scaled.left + scaled.right) / 2;
+        const int32_t middleY = (scaled.top + scaled.bottom) / 2;
+        {
+            const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+            std::optional<e2e::Screenshot> shot;
+            for (int32_t frame = 0; frame < 20 && !(shot.has_value() && shot->Pixel(middleX, middleY) == 0xFFFFFF);
+                 ++frame) {
+                window->setClearColor(0, 0, 0, 1);
+                window->set2DView(0, 0, 0, 1, true);
+                painter->drawRect(0, 0, static_cast<float>(scaled.gameWidth), static_cast<float>(scaled.gameHeight), 1,
+                                  1, 1, 1);
+                window->flipBackBuffer(false);
+                SDL_PumpEvents();
+                std::this_thread::sleep_for(100ms);
+                shot = e2e::Screenshot::Take("root");
+            }
+            ASSERT_TRUE(shot.has_value());
+            // Two pixels in from each edge of the picture is white, two pixels out black (where the
+            // screen goes on): the edge itself may be blended by the scaling.
+            const auto expectAt = [&](int32_t x, int32_t y, uint32_t expected) {
+                if (x >= 0 && y >= 0 && x < scaled.screenWidth && y < scaled.screenHeight) {
+                    EXPECT_EQ(shot->Pixel(x, y), expected) << x << "," << y;
+                }
+            };
+            for (const int32_t y : {scaled.top + 2, middleY, scaled.bottom - 2}) {
+                expectAt(scaled.left - 2, y, 0);
+                expectAt(scaled.left + 2, y, 0xFFFFFF);
+                expectAt(middleX, y, 0xFFFFFF);
+                expectAt(scaled.right - 2, y, 0xFFFFFF);
+                expectAt(scaled.right + 2, y, 0);
+            }
+            for (const int32_t x : {scaled.left + 2, middleX, scaled.right - 2}) {
+                expectAt(x, scaled.top - 2, 0);
+                expectAt(x, scaled.bottom + 2, 0);
             }
         }
+        const std::optional<Geometry> placed = WindowGeometry("Vellmarsh full-screen test");
+        ASSERT_TRUE(placed.has_value());
+        EXPECT_EQ(placed->x, 0);
+        EXPECT_EQ(placed->y, 0);
+        EXPECT_EQ(placed->width, scaled.screenWidth);
+        EXPECT_EQ(placed->height, scaled.screenHeight);
+        window.reset();
     }
-    const std::optional<Geometry> placed = WindowGeometry("Vellmarsh full-screen test");
-    ASSERT_TRUE(placed.has_value());
-    EXPECT_EQ(placed->x, 0);
-    EXPECT_EQ(placed->y, 0);
-    EXPECT_EQ(placed->width, 1024);
-    EXPECT_EQ(placed->height, 768);
-    window.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRenderer, FullScreenDisplay, testing::Values("d3d9", "d3d8", "opengl"),
