@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -578,28 +581,65 @@ TEST(SoftwareRaster, CullingDropsTheChosenWinding) {
 }
 
 TEST(SoftwareRaster, PointsAndLinesCoverTheirPixels) {
+    // Lines along a row, down a column, backwards, at a slope and of length 0, with the end pixel
+    // (the device's default, as in Direct3D 9) and without it.
+    struct Case {
+        const char* name;
+        TransformedVertex from;
+        TransformedVertex to;
+        std::vector<std::pair<uint32_t, uint32_t>> pixels;  // with the end pixel; the last one is the end's
+    };
+    const std::vector<Case> cases = {
+            {"row", {1, 6, 0, 1}, {6, 6, 0, 1}, {{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}}},
+            {"column", {5, 1, 0, 1}, {5, 4, 0, 1}, {{5, 1}, {5, 2}, {5, 3}, {5, 4}}},
+            {"backwards", {4, 2, 0, 1}, {1, 2, 0, 1}, {{4, 2}, {3, 2}, {2, 2}, {1, 2}}},
+            {"slope", {0, 0, 0, 1}, {4, 2, 0, 1}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+            {"length 0", {3, 3, 0, 1}, {3, 3, 0, 1}, {{3, 3}}},
+    };
+    for (const bool lastPixel : {true, false}) {
+        for (const Case& c : cases) {
+            TestDevice t(8, 8);
+            Device& device = t.device();
+            t.use2DStates();
+            if (!lastPixel) {
+                ASSERT_EQ(device.SetRenderState(RenderState::lastPixel, kFalse), Result::ok);
+            }
+            t.clear(0);
+            const TransformedVertex line[] = {c.from, c.to};
+            device.SetFVF(kTransformedFvf);
+            ASSERT_EQ(device.BeginScene(), Result::ok);
+            ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::lineList, 1, line, sizeof(TransformedVertex)), Result::ok);
+            ASSERT_EQ(device.EndScene(), Result::ok);
+            const std::vector<uint32_t> pixels = t.readBack();
+            std::vector<std::pair<uint32_t, uint32_t>> expected = c.pixels;
+            if (!lastPixel) {
+                expected.pop_back();
+            }
+            for (uint32_t y = 0; y < 8; ++y) {
+                for (uint32_t x = 0; x < 8; ++x) {
+                    const bool lit = std::find(expected.begin(), expected.end(), std::pair{x, y}) != expected.end();
+                    EXPECT_EQ(pixels[y * 8 + x], lit ? 0xFFFFFFFFu : 0xFF000000u)
+                            << c.name << (lastPixel ? " with" : " without") << " the end pixel at " << x << "," << y;
+                }
+            }
+        }
+    }
+
+    // A point covers the pixel whose centre is nearest; halves go up and left.
     TestDevice t(8, 8);
     Device& device = t.device();
     t.use2DStates();
     t.clear(0);
     const TransformedVertex points[] = {{3, 4, 0, 1}, {2.5f, 2.5f, 0, 1}, {-3, 1, 0, 1}};
-    const TransformedVertex line[] = {{1, 6, 0, 1, 0xFFFF0000u}, {6, 6, 0, 1, 0xFFFF0000u}};
     device.SetFVF(kTransformedFvf);
     ASSERT_EQ(device.BeginScene(), Result::ok);
     ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::pointList, 3, points, sizeof(TransformedVertex)), Result::ok);
-    ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::lineList, 1, line, sizeof(TransformedVertex)), Result::ok);
     ASSERT_EQ(device.EndScene(), Result::ok);
     const std::vector<uint32_t> pixels = t.readBack();
     for (uint32_t y = 0; y < 8; ++y) {
         for (uint32_t x = 0; x < 8; ++x) {
-            uint32_t expected = 0xFF000000u;
-            if ((x == 3 && y == 4) || (x == 2 && y == 2)) {
-                expected = 0xFFFFFFFFu;
-            }
-            if (y == 6 && x >= 1 && x < 6) {
-                expected = 0xFFFF0000u;  // the last pixel of a line is not drawn
-            }
-            EXPECT_EQ(pixels[y * 8 + x], expected) << x << "," << y;
+            const bool lit = (x == 3 && y == 4) || (x == 2 && y == 2);
+            EXPECT_EQ(pixels[y * 8 + x], lit ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
         }
     }
 }

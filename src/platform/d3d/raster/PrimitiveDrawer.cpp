@@ -101,15 +101,16 @@ void PrimitiveDrawer::drawTriangle(const std::array<uint32_t, 3>& corners, Cull 
     }
 }
 
-void PrimitiveDrawer::drawLine(uint32_t from, uint32_t to, PixelPipeline& pipeline) {
+void PrimitiveDrawer::drawLine(uint32_t from, uint32_t to, bool lastPixel, PixelPipeline& pipeline) {
     if ((outcodes[from] | outcodes[to]) == 0) {
-        PointLineRasterizer::drawLine(screen[from], screen[to], pipeline);
+        PointLineRasterizer::drawLine(screen[from], screen[to], lastPixel, pipeline);
         return;
     }
     ClipVertex a = clipped[from];
     ClipVertex b = clipped[to];
+    // An end cut off by the clip volume lies on the viewport's edge: its pixel is the line's too.
     if (clipSegmentToVolume(a, b)) {
-        PointLineRasterizer::drawLine(processor.project(a), processor.project(b), pipeline);
+        PointLineRasterizer::drawLine(processor.project(a), processor.project(b), lastPixel, pipeline);
     }
 }
 
@@ -185,6 +186,7 @@ void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout,
     processor.configure(state, layout);
     prepareVertices(vertices, stride, count);
     const auto cull = static_cast<Cull>(state.get(RenderState::cullMode));
+    const bool lastPixel = state.get(RenderState::lastPixel) == kTrue;
     switch (type) {
         case PrimitiveType::pointList:
             for (uint32_t i = 0; i < count; ++i) {
@@ -195,12 +197,12 @@ void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout,
             break;
         case PrimitiveType::lineList:
             for (uint32_t i = 0; i + 1 < count; i += 2) {
-                drawLine(i, i + 1, pipeline);
+                drawLine(i, i + 1, lastPixel, pipeline);
             }
             break;
         case PrimitiveType::lineStrip:
             for (uint32_t i = 0; i + 1 < count; ++i) {
-                drawLine(i, i + 1, pipeline);
+                drawLine(i, i + 1, lastPixel, pipeline);
             }
             break;
         case PrimitiveType::triangleList:

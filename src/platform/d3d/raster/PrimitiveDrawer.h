@@ -29,7 +29,7 @@ private:
     void prepareVertices(const uint8_t* vertices, uint32_t stride, uint32_t count);
     std::array<uint32_t, 3> triangleCorners(PrimitiveType type, uint32_t index) const;
     void drawTriangle(const std::array<uint32_t, 3>& corners, Cull cull, PixelPipeline& pipeline);
-    void drawLine(uint32_t from, uint32_t to, PixelPipeline& pipeline);
+    void drawLine(uint32_t from, uint32_t to, bool lastPixel, PixelPipeline& pipeline);
     bool drawQuad(PrimitiveType type, Cull cull, PixelPipeline& pipeline);
 
     VertexProcessor processor;
