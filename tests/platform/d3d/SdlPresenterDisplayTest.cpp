@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SdlPresenterDisplay, ::testing::Values(false,
 // Xvfb's OpenGL draws in software on any machine: its driver says so when asked without a
 // context, and SDL presenters there show frames through the window's surface, on windows made
 // without OpenGL.
-TEST(SdlPresenterDisplayDriver, SoftwareOpenGLPresentsThroughTheWindowSurface) {
+TEST(SdlPresenterDriverDisplay, SoftwareOpenGLPresentsThroughTheWindowSurface) {
     const std::optional<OpenGLDriverAnswer> answer = queryOpenGLDriver();
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(answer->accelerated);
@@ -188,7 +188,7 @@ TEST(SdlPresenterDisplayDriver, SoftwareOpenGLPresentsThroughTheWindowSurface) {
 }
 
 // Windows the SDL back end did not make (or that are gone) get no presenter.
-TEST(SdlPresenterDisplayDriver, OnlySdlWindowsGetAPresenter) {
+TEST(SdlPresenterDriverDisplay, OnlySdlWindowsGetAPresenter) {
     WindowRecord stranger;
     EXPECT_EQ(makeSdlPresenter(&stranger), nullptr);
 }
