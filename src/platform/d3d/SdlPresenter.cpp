@@ -1,5 +1,8 @@
 #include "platform/d3d/SdlPresenter.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlWindowBackend.h"
 #include "platform/window/WindowSystem.h"
@@ -114,7 +117,7 @@ SDL_Surface* SdlPresenter::getWindowSurface() const {
     return native != nullptr ? SDL_GetWindowSurface(native) : nullptr;
 }
 
-bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) {
+bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame, bool vsync) {
     const uint32_t format = sdlFormatOf(frame.format);
     if (format == 0) {
         return false;
@@ -146,13 +149,32 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) 
             return false;
         }
     }
-    return SDL_UpdateWindowSurface(native) == 0;
+    const bool updated = SDL_UpdateWindowSurface(native) == 0;
+    if (vsync) {
+        waitForRefresh(native);
+    }
+    return updated;
+}
+
+void SdlPresenter::waitForRefresh(SDL_Window* native) {
+    // A window surface has no vertical sync: frames are held to the display's refresh rate
+    // instead, so that a caller pacing itself by vsync does not run unbounded.
+    SDL_DisplayMode mode{};
+    const int32_t rate = SDL_GetWindowDisplayMode(native, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
+    const auto now = std::chrono::steady_clock::now();
+    if (nextRefresh > now) {
+        std::this_thread::sleep_until(nextRefresh);
+        nextRefresh += period;
+    } else {
+        nextRefresh = now + period;
+    }
 }
 
 bool SdlPresenter::present(const FrameView& frame, bool vsync) {
     SDL_Window* const native = liveWindow();
     if (native != nullptr && windowSurface) {
-        return presentToSurface(native, frame);
+        return presentToSurface(native, frame, vsync);
     }
     if (native == nullptr || !prepareRenderer(native, vsync) || !prepareTexture(frame)) {
         return false;
