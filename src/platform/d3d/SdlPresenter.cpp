@@ -1,8 +1,5 @@
 #include "platform/d3d/SdlPresenter.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlWindowBackend.h"
 #include "platform/window/WindowSystem.h"
@@ -117,7 +114,7 @@ SDL_Surface* SdlPresenter::getWindowSurface() const {
     return native != nullptr ? SDL_GetWindowSurface(native) : nullptr;
 }
 
-bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame, bool vsync) {
+bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) {
     const uint32_t format = sdlFormatOf(frame.format);
     if (format == 0) {
         return false;
@@ -149,32 +146,13 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame, 
             return false;
         }
     }
-    const bool updated = SDL_UpdateWindowSurface(native) == 0;
-    if (vsync) {
-        waitForRefresh(native);
-    }
-    return updated;
-}
-
-void SdlPresenter::waitForRefresh(SDL_Window* native) {
-    // A window surface has no vertical sync: frames are held to the display's refresh rate
-    // instead, so that a caller pacing itself by vsync does not run unbounded.
-    SDL_DisplayMode mode{};
-    const int32_t rate = SDL_GetWindowDisplayMode(native, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    const auto period = std::chrono::nanoseconds(1'000'000'000 / rate);
-    const auto now = std::chrono::steady_clock::now();
-    if (nextRefresh > now) {
-        std::this_thread::sleep_until(nextRefresh);
-        nextRefresh += period;
-    } else {
-        nextRefresh = now + period;
-    }
+    return SDL_UpdateWindowSurface(native) == 0;
 }
 
 bool SdlPresenter::present(const FrameView& frame, bool vsync) {
     SDL_Window* const native = liveWindow();
     if (native != nullptr && windowSurface) {
-        return presentToSurface(native, frame, vsync);
+        return presentToSurface(native, frame);
     }
     if (native == nullptr || !prepareRenderer(native, vsync) || !prepareTexture(frame)) {
         return false;

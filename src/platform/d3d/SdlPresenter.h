@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -18,8 +17,7 @@ namespace platform::d3d {
 //   the renderer cannot, frames are shown at once. The renderer is made at the first frame;
 // - where it draws in software, each frame is copied (converted, and scaled to the window's size
 //   where that differs) into the window's own surface, which the window system shows; no OpenGL
-//   context is made; with vsync frames are held to the display's refresh rate (the surface
-//   itself has no vertical sync).
+//   context is made, and frames are shown at once.
 class SdlPresenter final : public Presenter {
 public:
     explicit SdlPresenter(WindowHandle window);
@@ -45,12 +43,10 @@ private:
     bool prepareRenderer(SDL_Window* native, bool vsync);
     bool prepareTexture(const FrameView& frame);
     void dropRenderer();
-    bool presentToSurface(SDL_Window* native, const FrameView& frame, bool vsync);
-    void waitForRefresh(SDL_Window* native);
+    bool presentToSurface(SDL_Window* native, const FrameView& frame);
 
     WindowHandle window;
     bool windowSurface = false;
-    std::chrono::steady_clock::time_point nextRefresh{};
     SDL_Window* rendererWindow = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
