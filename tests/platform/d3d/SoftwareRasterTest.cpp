@@ -282,6 +282,62 @@ TEST(SoftwareRaster, ScaledBlitIsTheSameOnBothPaths) {
     }
 }
 
+// A batch's list of triangles, taken two by two as rectangles where they make one, draws what the
+// same triangles drawn one call each draw: overlapping blended rectangles at 1:1 and scaled, a
+// pair that shares no diagonal, a rotated quad, a pair of two colours and a lone last triangle.
+TEST(SoftwareRaster, TriangleListInPairsIsTheSameAsTriangleByTriangle) {
+    std::vector<TransformedVertex> list;
+    const auto rect = [&list](float x0, float y0, float x1, float y1, float u1, float v1, uint32_t color) {
+        list.insert(list.end(), {{x0, y0, 0, 1, color, 0, 0},
+                                 {x1, y0, 0, 1, color, u1, 0},
+                                 {x0, y1, 0, 1, color, 0, v1},
+                                 {x1, y0, 0, 1, color, u1, 0},
+                                 {x1, y1, 0, 1, color, u1, v1},
+                                 {x0, y1, 0, 1, color, 0, v1}});
+    };
+    rect(-0.5f, -0.5f, 31.5f, 15.5f, 1, 1, 0xFFFFFFFFu);
+    rect(3.5f, 2.5f, 35.5f, 18.5f, 1, 1, 0x80FF8040u);
+    rect(10.25f, 6.75f, 42.5f, 30.5f, 1, 1, 0xC0FFFFFFu);
+    rect(20.5f, 1.5f, 36.5f, 9.5f, 0.5f, 0.5f, 0xFFFFFFFFu);
+    list.insert(list.end(), {{2, 20, 0, 1, 0xFFFFFFFFu, 0, 0},
+                             {14, 20, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {2, 30, 0, 1, 0xFFFFFFFFu, 0, 1},
+                             {14, 20, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {14, 30, 0, 1, 0xFFFFFFFFu, 1, 1},
+                             {6, 24, 0, 1, 0xFFFFFFFFu, 0, 1}});
+    list.insert(list.end(), {{30, 20, 0, 1, 0xFFFFFFFFu, 0, 0},
+                             {40, 26, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {24, 30, 0, 1, 0xFFFFFFFFu, 0, 1},
+                             {40, 26, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {34, 36, 0, 1, 0xFFFFFFFFu, 1, 1},
+                             {24, 30, 0, 1, 0xFFFFFFFFu, 0, 1}});
+    list.insert(list.end(), {{20.5f, 32.5f, 0, 1, 0xFFFF0000u, 0, 0},
+                             {40.5f, 32.5f, 0, 1, 0xFFFF0000u, 1, 0},
+                             {20.5f, 44.5f, 0, 1, 0xFFFF0000u, 0, 1},
+                             {40.5f, 32.5f, 0, 1, 0xFF00FF00u, 1, 0},
+                             {40.5f, 44.5f, 0, 1, 0xFF00FF00u, 1, 1},
+                             {20.5f, 44.5f, 0, 1, 0xFF00FF00u, 0, 1}});
+    list.insert(
+            list.end(),
+            {{0, 40, 0, 1, 0xFFFFFFFFu, 0, 0}, {12, 40, 0, 1, 0xFFFFFFFFu, 1, 0}, {0, 47, 0, 1, 0xFFFFFFFFu, 0, 1}});
+    for (const TextureFilter filter : {TextureFilter::point, TextureFilter::linear}) {
+        TestDevice t(48, 48);
+        t.use2DStates();
+        blend(t.device(), Blend::srcAlpha, Blend::invSrcAlpha);
+        const Ref<Texture> texture = t.makeTexture(32, 16, Format::a8r8g8b8, pattern(32, 16));
+        t.device().SetTexture(0, texture.get());
+        setFilter(t.device(), filter);
+        t.clear(0xFF102030u);
+        t.drawList(list);
+        const std::vector<uint32_t> batched = t.readBack();
+        t.clear(0xFF102030u);
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            t.drawList({list[i], list[i + 1], list[i + 2]});
+        }
+        EXPECT_EQ(t.readBack(), batched) << (filter == TextureFilter::point ? "point" : "linear");
+    }
+}
+
 namespace {
 
 double factorOf(Blend factor, int channel, const double* source, const double* destination) {

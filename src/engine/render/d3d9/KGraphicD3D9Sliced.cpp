@@ -154,19 +154,21 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
         if (state.getBoundTexture() == nullptr) {
             continue;
         }
+        // One list per piece: the device draws a pair that makes a rectangle on its fast path.
+        std::array<KD3D9Vertex, 3 * 2 * KEngineRender::maxClippedTriangles> corners;
         for (int32_t k = 0; k < count; ++k) {
             const KMappedTriangle& triangle = triangles[static_cast<size_t>(k)];
-            std::array<KD3D9Vertex, 3> corners;
             for (size_t c = 0; c < 3; ++c) {
-                corners[c] = KD3D9Vertex{triangle.x[c],
-                                         -triangle.y[c],
-                                         0,
-                                         color,
-                                         triangle.textureX[c] / state.getCoordWidth(),
-                                         triangle.textureY[c] / state.getCoordHeight()};
+                corners[static_cast<size_t>(k) * 3 + c] = KD3D9Vertex{triangle.x[c],
+                                                                      -triangle.y[c],
+                                                                      0,
+                                                                      color,
+                                                                      triangle.textureX[c] / state.getCoordWidth(),
+                                                                      triangle.textureY[c] / state.getCoordHeight()};
             }
-            submit(d3d, PrimitiveType::triangleList, 1, corners.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
         }
+        submit(d3d, PrimitiveType::triangleList, static_cast<uint32_t>(count), corners.data(), sizeof(KD3D9Vertex),
+               KD3D9Vertex::fvf);
     }
 }
 

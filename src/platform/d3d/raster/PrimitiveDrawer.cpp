@@ -114,9 +114,9 @@ void PrimitiveDrawer::drawLine(uint32_t from, uint32_t to, bool lastPixel, Pixel
     }
 }
 
-bool PrimitiveDrawer::drawQuad(PrimitiveType type, Cull cull, PixelPipeline& pipeline) {
-    const std::array<uint32_t, 3> first = triangleCorners(type, 0);
-    const std::array<uint32_t, 3> second = triangleCorners(type, 1);
+bool PrimitiveDrawer::drawQuad(PrimitiveType type, uint32_t firstTriangle, Cull cull, PixelPipeline& pipeline) {
+    const std::array<uint32_t, 3> first = triangleCorners(type, firstTriangle);
+    const std::array<uint32_t, 3> second = triangleCorners(type, firstTriangle + 1);
     for (const uint32_t i : first) {
         if (outcodes[i] != 0) {
             return false;
@@ -177,6 +177,19 @@ bool PrimitiveDrawer::drawQuad(PrimitiveType type, Cull cull, PixelPipeline& pip
     return pipeline.drawAxisAlignedQuad(corners);
 }
 
+void PrimitiveDrawer::drawListInQuads(uint32_t primitiveCount, Cull cull, PixelPipeline& pipeline) {
+    uint32_t i = 0;
+    for (; i + 1 < primitiveCount; i += 2) {
+        if (!drawQuad(PrimitiveType::triangleList, i, cull, pipeline)) {
+            drawTriangle(triangleCorners(PrimitiveType::triangleList, i), cull, pipeline);
+            drawTriangle(triangleCorners(PrimitiveType::triangleList, i + 1), cull, pipeline);
+        }
+    }
+    if (i < primitiveCount) {
+        drawTriangle(triangleCorners(PrimitiveType::triangleList, i), cull, pipeline);
+    }
+}
+
 void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout, PrimitiveType type,
                            uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride, PixelPipeline& pipeline) {
     const auto count = static_cast<uint32_t>(vertexCount(type, primitiveCount));
@@ -208,7 +221,11 @@ void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout,
         case PrimitiveType::triangleList:
         case PrimitiveType::triangleStrip:
         case PrimitiveType::triangleFan:
-            if (primitiveCount == 2 && drawQuad(type, cull, pipeline)) {
+            if (primitiveCount == 2 && drawQuad(type, 0, cull, pipeline)) {
+                break;
+            }
+            if (type == PrimitiveType::triangleList && primitiveCount > 2) {
+                drawListInQuads(primitiveCount, cull, pipeline);
                 break;
             }
             for (uint32_t i = 0; i < primitiveCount; ++i) {
