@@ -44,8 +44,11 @@ struct Picture {
     std::string label;
     std::vector<std::string> variants;
     std::optional<Cels> cels;
-    // A numbered sequence: the name ends in "_0000" and this many files are written, _0000 on.
+    // A numbered sequence: the name ends in "_0000" and this many files are written, _0000 on
+    // (atlas entries, _0000 on).
     int32_t files = 0;
+    // The frame of the sequence an atlas entry shows.
+    int32_t frameIndex = 0;
 };
 
 // "4x1@0.15", or "-" for none.
@@ -190,6 +193,53 @@ Canvas drawPicture(Faces& faces, const Picture& p) {
     return canvas;
 }
 
+// The direction a frame of a figure faces, from the last folder of its name ("walk_right_up",
+// "right_down", "stay_up", "down" ...): dx and dy of -1, 0 or 1; (0, 0) for none.
+std::pair<int32_t, int32_t> directionOf(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    const size_t start = slash == std::string::npos || slash == 0 ? std::string::npos : name.rfind('/', slash - 1);
+    const std::string folder = slash == std::string::npos
+                                       ? ""
+                                       : name.substr(start == std::string::npos ? 0 : start + 1, slash - start - 1);
+    const auto is = [&folder](const std::string& end) {
+        return folder == end || endsWith(folder, "_" + end);
+    };
+    if (is("right_up")) {
+        return {1, -1};
+    }
+    if (is("right_down")) {
+        return {1, 1};
+    }
+    if (is("up")) {
+        return {0, -1};
+    }
+    if (is("down")) {
+        return {0, 1};
+    }
+    if (is("right")) {
+        return {1, 0};
+    }
+    return {0, 0};
+}
+
+// One frame of a figure's sequence: its place in the sequence, and a white arrow for the direction
+// it faces, so that wrong mirroring or a wrong direction shows at a glance.
+Canvas drawFrame(Faces& faces, const Picture& p, int32_t index, int32_t count) {
+    Canvas frame(p.width, p.height);
+    drawCel(frame, faces, p, 0, 0, p.width, p.height, index, count);
+    const auto [dx, dy] = directionOf(p.name);
+    if (dx != 0 || dy != 0) {
+        const int32_t cx = p.width / 2;
+        const int32_t cy = 10;
+        const int32_t tipX = cx + dx * 7;
+        const int32_t tipY = cy + dy * 7;
+        // The base of the arrow's head is across the direction, behind the tip.
+        frame.line(cx - dx * 5, cy - dy * 5, tipX, tipY, 2, kWhite);
+        frame.triangle(tipX, tipY, cx - dy * 4, cy + dx * 4, cx + dy * 4, cy - dx * 4, kWhite);
+    }
+    return frame;
+}
+
 std::optional<Canvas> variant(const Canvas& picture, const std::string& kind) {
     if (kind == "over") {
         return picture.lightened(70);
@@ -285,6 +335,26 @@ bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const
         }
         atlases.back().second.push_back(*entry);
     }
+    // A sequence becomes one entry per frame, _0000 on, each showing its place in the sequence.
+    for (auto& [atlas, entries] : atlases) {
+        std::vector<Picture> frames;
+        for (const Picture& entry : entries) {
+            if (entry.files == 0) {
+                frames.push_back(entry);
+                continue;
+            }
+            const std::string stem = entry.name.substr(0, entry.name.size() - 4);
+            for (int32_t index = 0; index < entry.files; ++index) {
+                char number[16];
+                std::snprintf(number, sizeof number, "%04d", static_cast<int>(index));
+                Picture frame = entry;
+                frame.name = stem + number;
+                frame.frameIndex = index;
+                frames.push_back(frame);
+            }
+        }
+        entries = std::move(frames);
+    }
     for (const auto& [atlas, entries] : atlases) {
         std::vector<std::pair<int32_t, int32_t>> sizes;
         for (const Picture& entry : entries) {
@@ -299,7 +369,10 @@ bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const
         std::string description = "<atlas>\n";
         for (size_t i = 0; i < entries.size(); ++i) {
             const demogen::AtlasPacker::Place& place = packer.places()[i];
-            sheet.draw(drawPicture(faces, entries[i]), place.x, place.y);
+            const Picture& entry = entries[i];
+            sheet.draw(entry.files > 0 ? drawFrame(faces, entry, entry.frameIndex, entry.files)
+                                       : drawPicture(faces, entry),
+                       place.x, place.y);
             description += "  <inf n=\"" + entries[i].name + "\" r=\"" + std::to_string(place.x) + " " +
                            std::to_string(place.y) + " " + std::to_string(place.width) + " " +
                            std::to_string(place.height) + "\"";

@@ -489,8 +489,9 @@ void CDrawableObject::RunFrameActions(int32_t frame) {
         if (action.actionParam2 != "looped") {
             gGameApp->PlaySound(action.actionParam, false, 100, 2, nullptr);
         } else if (!HasActionSound(action.actionParam)) {
-            const int32_t slot = gGameApp->PlaySound(action.actionParam, true, 100, 2, nullptr);
-            actionSounds.push_back({action.actionParam, slot, fileName, 1.0f, 0});
+            std::string started;
+            const int32_t slot = gGameApp->PlaySound(action.actionParam, true, 100, 2, &started);
+            actionSounds.push_back({action.actionParam, slot, fileName, 1.0f, 0, started});
         }
     }
 }

@@ -5,24 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "game/world/CInteractionObj.h"
+#include "game/world/PlainTarget.h"
 
 namespace {
-
-// Answers only what every kind of object must answer itself.
-class PlainTarget : public CInteractionObj {
-public:
-    using CInteractionObj::CInteractionObj;
-
-    bool CanInteract(bool, bool, bool) override { return true; }
-    bool DoWork(CPerson*) override { return true; }
-    std::string GetActionName() override { return "work"; }
-    void PayForAction(CActionKind) override {}
-    void RefundAction(CActionKind) override {}
-    void DrawOverSceneObject(Lark::Graphics*) override {}
-    void DrawQueueMarker(Lark::Graphics*) override {}
-    int32_t GetObjectKind() override { return 0; }
-    void RebuildInteractionPoints() override {}
-};
 
 TEST(CInteractionObj, AFreshObjectGivesTheKindIndependentDefaults) {
     PlainTarget target(120.5f, 300.25f, "gold_mine_mirror");

@@ -1,0 +1,238 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/CImageInfo.h"
+#include "game/app/maths/CDrawableDummy.h"
+#include "game/persons/CFrameSequence.h"
+#include "game/persons/CPersonBackAlpha.h"
+#include "game/persons/CPersonInteractionSet.h"
+#include "game/scenes/CFrameSound.h"
+
+class CBuilding;
+class CInteractionObj;
+class CLevelContext;
+class CWalkPath;
+struct CWayPoint;
+namespace Lark {
+class CDrawableObject;
+class ImageFont;
+struct CInteractionAction;
+struct CPersonSettings;
+}  // namespace Lark
+
+// One walking figure of a level: a worker, the main person (the hero the player controls), the
+// sheriff, a wolf, a bear or a robber. Its frames come from images/persons/<kind>/, shared with
+// every person of the kind; its animation advances in fractional frames that wrap, hand over to a
+// queued animation, run the rules' frame actions and fade the looped sounds those started. The
+// level owns the persons; a person owns its walk path, its own target object and its trail
+// copies. Times are seconds, stepped by 0.01 per update; positions are scene pixels at the feet.
+class CPerson : public CDrawableDummy {
+public:
+    enum State : int32_t {
+        Idle = 0,
+        PlayReaction = 1,
+        WalkToJob = 2,
+        WaitAtJob = 3,
+        WalkToPoint = 4,
+        Work = 5,
+        Rob = 6,
+        Fright = 7,
+        InResidence = 8,
+        BeingHandled = 9,
+        Happy = 10,
+        HappyThenGoHome = 11,
+        HappyOnce = 12,
+        FadeOut = 13,
+    };
+
+    // A person of the kind ("worker", "main_person", "sheriff", "wolf", "bear", "robber"; any other
+    // name is none of them) for the level object that stood for it, or none. A bear takes exactly
+    // two way-point ids and a wolf exactly one; ids without a way point are skipped. Starts idle on
+    // its stay frames. Draws from the game's random numbers: the happy time, then a robber's rest
+    // or a wolf's start frame and speed.
+    CPerson(CLevelContext* board, Lark::CDrawableObject* levelObject, const std::string& kindName,
+            const std::vector<int32_t>* wayPointIds);
+    // Stops its looped frame sounds.
+    ~CPerson() override;
+    CPerson(const CPerson&) = delete;
+    CPerson& operator=(const CPerson&) = delete;
+
+    // The five walk sets from images/persons/<kind>/<name>/walk_<direction>/; "walk" sets the speed
+    // to the kind's walk speed, "run" and "run_fright" to its run speed. What is drawn and where in
+    // it stays as it was, so a walker changes pace in mid-step.
+    void LoadWalkSet(const std::string& name);
+    // The action set of the name from images/persons/<kind>/interaction/<name>/, unless the person
+    // has one of that name already. A single direction loads only "down" and shows it up and right
+    // too; otherwise right_down is loaded only when right_up has frames.
+    void LoadInteractionSet(const std::string& name, bool singleDirection, bool looped);
+    // The stay set becomes the frames of stay_2 (a sheriff after an arrest).
+    void UseStay2AsStay();
+    // At the end of the current set: a queued set takes over from its start; else a looped set
+    // goes back to its loop frame (or wraps), another holds at its last frame. True when the set
+    // has ended with no set queued. An empty set holds at 0 and has ended.
+    bool WrapFrame();
+    // The frame actions of the kind's rules for this frame of the current animation.
+    void RunFrameActionsAt(int32_t frame);
+    void RunFrameActions(const Lark::CInteractionAction& action);
+    // Looped frame sounds of another animation than the current one fade out at 2 per second
+    // and stop at 0.
+    void UpdateFrameSounds();
+    bool IsFrameSoundPlaying(const std::string& name) const;
+    void StopFrameSounds();
+    // 0.9 to 1.1.
+    void RandomizeAnimSpeed();
+    // Fades the trail copies and leaves a new one now and then while an ability speeds the
+    // person's walking or work up (workers, the main person and the sheriff only).
+    void UpdateTrail();
+    void AppendTrail(std::vector<CDrawableDummy*>& list);
+    // Not hidden at its job: a job may hide its worker, or its workers but the first.
+    bool IsDrawnAtWork() const;
+
+    // The current frame at the feet, mirrored when facing left, and again as a glow while
+    // highlighted; nothing while hidden, at home, hidden at work or in a zone without persons.
+    void Draw(Lark::Graphics* g) override;
+    float GetSortY() override { return y; }
+
+    float x = 0;
+    float y = 0;
+    // Wolf: the offset of its use point.
+    float usePointShiftX = 0;
+    float usePointShiftY = 0;
+    uint8_t isMainPerson = 0;
+    // While above 0 the person is neither updated beyond this count-down nor drawn.
+    float hiddenDelay = 0;
+    uint8_t isWolf = 0;
+    uint8_t isBear = 0;
+    uint8_t isWorker = 0;
+    uint8_t isRobber = 0;
+    uint8_t isSheriff = 0;
+    // Among the first two at its job: drawn where a job hides its extra workers.
+    uint8_t primaryWorker = 1;
+    // Robber: a hero is on the way to catch it.
+    uint8_t beingDealtWith = 0;
+    // Bear: the food it takes to feed it.
+    int32_t feedCost = 10;
+    // Wolf, bear, robber: the object heroes are sent to.
+    std::unique_ptr<CInteractionObj> ownTarget;
+    // Robber: time since it left its post.
+    float activeTime = 0;
+    // Wolf: the chance per stay cycle of playing stay_2.
+    float stay2Chance = 0.2f;
+    std::string kindName;
+    // While above 0 the person counts as busy.
+    float busyTimer = 0;
+    CLevelContext* board = nullptr;
+    State state = Idle;
+    // Multiplies the frame advance.
+    float animationSpeed = 1.0f;
+    uint8_t hidden = 0;
+    float celebrationDelay = 0.2f;
+    uint8_t restartStay = 1;
+    uint8_t fadingOut = 0;
+    // Worker: no route from its place to the main building.
+    uint8_t stranded = 0;
+    // The animation shown; frame actions match it.
+    std::string animationName = "stay";
+    // Bear: the way point it blocks.
+    CWayPoint* heldWayPoint = nullptr;
+    // Pixels per update.
+    float speed = 1.0f;
+    CFrameSequence walkUp;
+    CFrameSequence walkRightUp;
+    CFrameSequence walkRightDown;
+    CFrameSequence walkRight;
+    CFrameSequence walkDown;
+    CFrameSequence frightUp;
+    CFrameSequence frightRightUp;
+    CFrameSequence frightRightDown;
+    CFrameSequence frightRight;
+    CFrameSequence frightDown;
+    CFrameSequence stay;
+    CFrameSequence stay2;
+    CFrameSequence stayUp;
+    CFrameSequence happy1;
+    CFrameSequence happy2;
+    CFrameSequence foundEmpty;
+    CFrameSequence attention;
+    // One of the sets above or of an interaction set; never null.
+    CFrameSequence* currentSet = nullptr;
+    // Taken over when the current set runs out.
+    CFrameSequence* queuedSet = nullptr;
+    std::string queuedAnimationName;
+    // Fractional frame index into the current set.
+    float framePosition = 0;
+    std::unique_ptr<CWalkPath> walkPath;
+    // Path fraction per update at speed factor 1.
+    float walkRate = 1.0f;
+    float walkProgress = 0;
+    // 1, or -1 while facing left.
+    float mirror = 1.0f;
+    // The last walking direction, 0 to 7; 8 for none.
+    int32_t direction = 8;
+    // The kind's rules; an entry of the process-wide table, whose addresses stay put.
+    const Lark::CPersonSettings* settings = nullptr;
+    std::map<std::string, CPersonInteractionSet> interactionSets;
+    float idleTimer = 0;
+    CInteractionObj* job = nullptr;
+    CBuilding* residence = nullptr;
+    // 0..1.
+    float highlight = 0;
+    // Fleeing: the run_fright walk set is loaded.
+    uint8_t running = 0;
+    float interactionTimer = 0;
+    // Wolf, bear, robber and sheriff: their own way points.
+    std::vector<CWayPoint*> wayPoints;
+    uint8_t atPost = 1;
+    std::vector<std::unique_ptr<CPersonBackAlpha>> trail;
+    float trailTimer = 0;
+    std::vector<CFrameSound> frameSounds;
+    Lark::CImageInfo progressBackImage;
+    Lark::CImageInfo progressImage;
+    Lark::CImageInfo queueMarkerImage;
+    Lark::CImageInfo hourglassImage;
+    float lastPositionX = 0;
+    float lastPositionY = 0;
+    float progressPanelX = 0;
+    float progressPanelY = 0;
+    // Standing at the job in the stay pose.
+    uint8_t paused = 0;
+    uint8_t celebrationWalkStarted = 0;
+    // -1..1.
+    float requirementPanelAlpha = 0;
+    // 0..1.
+    float shortagePanelAlpha = 0;
+    float shortageTimer = 0;
+    Lark::ImageFont* panelFont = nullptr;
+    Lark::CImageInfo mainPersonIcon;
+    Lark::CImageInfo foodIcon;
+    uint8_t shortageShown = 0;
+    // The food missing, as shown.
+    std::u16string missingAmount;
+    CInteractionObj* lastRobberyTarget = nullptr;
+    float alpha = 1.0f;
+    // Speed factor of the stay and reaction animations.
+    float idleAnimationFactor = 1.0f;
+    float sheriffPostX = 0;
+    float sheriffPostY = 0;
+    float progressAlpha = 0;
+    uint8_t celebrated = 0;
+    // Seconds of celebration: 2 to 6.
+    float happyTime = 0;
+    // A worker a lodge made for itself: none of the player's workers.
+    uint8_t lodgeWorker = 0;
+
+private:
+    void SetKind(const std::vector<int32_t>* wayPointIds);
+    void TakeWayPoints(const std::vector<int32_t>& ids, size_t count);
+    void LoadSetsOfKind();
+    void LoadWorkerSets();
+    // images/persons/<kind>/<rest>.
+    std::string FramesPath(const std::string& rest) const;
+    // Whether the slot of a recorded sound still plays the file that sound started there.
+    static bool SlotStillPlays(const CFrameSound& sound);
+};

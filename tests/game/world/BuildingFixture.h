@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/app/GameImageFiles.h"
+#include "game/app/maths/CWayPoint.h"
+#include "game/scenes/CBaseBoard.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/world/CBuilding.h"
+#include "support/FakeLevelContext.h"
+
+// A started application over a program folder of the test's own, with the layout markers as 4 x 4
+// pictures, and a level stand-in whose scene is an empty board. Buildings stand on 128 x 128 scene
+// objects; layouts and way points are made by each test.
+class BuildingTest : public testing::Test, protected GameImageFiles {
+protected:
+    BuildingTest();
+    ~BuildingTest() override;
+
+    // Writes data/buildings/<type>/<folder>/back.xml holding the objects.
+    void Layout(const std::string& type, const std::string& folder, const std::string& objects);
+    // An Object element of the picture centred at (x, y) of the layout, with further attributes.
+    static std::string Object(const std::string& image, float x, float y, const std::string& more = "");
+    // A level scene object of 128 x 128 pixels centred at (x, y) with the "command_2" text.
+    Lark::CDrawableObject& SceneObject(float x, float y, const std::string& command = "");
+    std::unique_ptr<CBuilding> Build(const std::string& type, const std::string& state, float x = 300, float y = 400,
+                                     const std::string& command = "");
+    // A way point of the level at (x, y).
+    CWayPoint& WayPoint(float x, float y, bool blocked = false, int32_t id = 0);
+
+    FakeLevelContext level;
+    Lark::CBaseBoard levelBoard{"data/level.xml", false};
+    std::vector<std::unique_ptr<CWayPoint>> points;
+    std::vector<std::unique_ptr<Lark::CDrawableObject>> sceneObjects;
+};
