@@ -4,14 +4,31 @@
 // index caches present and once with them deleted before each start, so that Init walks the
 // folders and writes them again. No library does the same job: the figure is printed against the
 // aim of 0.5 s with the caches present ("within_aim" is 1 when the mean start meets it).
+//
+// Then the time from a process's start to its first frame presented, on the real back ends under
+// a display (run under xvfb-run): this program starts itself again as the game (the entry
+// function's steps on the same copy of the demo folder, the renderer chosen by VELLMARSH_RENDERER:
+// auto, which on a machine whose OpenGL draws in software opens the software Direct3D 9 device;
+// d3d9; opengl), windowed, and stops at its first present; the peer is a minimal SDL2 program started the
+// same way, which opens a window of the same size and presents one picture through its window
+// surface (X11's own, the cheapest way SDL2 has without a graphics card). Both are timed from
+// just before the fork to the present returning; the aim is at most 2 times the peer's time.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include "BenchRatio.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
@@ -19,6 +36,7 @@
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
 #include "support/AppEnvironment.h"
+#include "support/FileRegistryScope.h"
 
 namespace {
 
@@ -107,6 +125,183 @@ void BM_ColdStartCachesDeleted(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartCachesDeleted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+constexpr double kFirstPresentAim = 2.0;
+constexpr int32_t kWidth = 1024;
+constexpr int32_t kHeight = 768;
+constexpr char kGameChild[] = "--first-present-game";
+constexpr char kPeerChild[] = "--first-present-peer";
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void report(int channel, double startedAt) {
+    const double seconds = monotonicSeconds() - startedAt;
+    const ssize_t written = write(channel, &seconds, sizeof seconds);
+    static_cast<void>(written);
+    close(channel);
+}
+
+// The game as the entry function runs it, stopping after its first present.
+class FirstPresentGame final : public Lark::CGameApp {
+public:
+    FirstPresentGame(int channel, double startedAt) : channel(channel), startedAt(startedAt) {}
+
+    void PresentFrame(int32_t* lastTime, double* timeAccumulator) override {
+        Lark::CGameApp::PresentFrame(lastTime, timeAccumulator);
+        if (channel >= 0) {
+            report(channel, startedAt);
+            channel = -1;
+            RequestShutdown();
+        }
+    }
+
+    // Windowed, as the peer's window is: Xvfb has one display mode, the desktop's, and the
+    // Direct3D devices are refused a full screen of 1024 x 768 in it (the framework would then
+    // go on to OpenGL).
+    void ReadSettings() override {
+        Lark::CGameApp::ReadSettings();
+        isWindowed = true;
+    }
+
+private:
+    int channel;
+    double startedAt;
+};
+
+int runGameChild(const char* folder, int channel, double startedAt) {
+    const FileRegistryScope files{std::string(folder)};
+    auto app = std::make_unique<FirstPresentGame>(channel, startedAt);
+    Lark::gGameApp = app.get();
+    if (app->Init()) {
+        Lark::CParticleDevice device{Lark::gScreenSize[0], Lark::gScreenSize[1], app.get()};
+        app->SetUpParticles(device);
+        if (app->GetActiveUser() == nullptr) {
+            app->EnsureTechnicalUser();
+        }
+        app->LoadBoard(Lark::CGameApp::ChooseFirstBoard(app->IsNewPlayer(), Lark::gShowSplashes));
+        app->RunMainLoop();
+    }
+    app.reset();
+    Lark::gGameApp = nullptr;
+    return 0;
+}
+
+int runPeerChild(int channel, double startedAt) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* const window = SDL_CreateWindow("ColdStartBench peer", 0, 0, kWidth, kHeight, 0);
+    SDL_Surface* const shown = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (shown == nullptr) {
+        return 1;
+    }
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0x33, 0x66, 0x99));
+    if (SDL_UpdateWindowSurface(window) != 0) {
+        return 1;
+    }
+    report(channel, startedAt);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// Starts this program again as one side and returns the seconds it took to its first present
+// (below 0 when it reported none).
+double startSide(const char* which, const std::string& folder) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return -1;
+    }
+    std::fflush(stdout);
+    const double startedAt = monotonicSeconds();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const std::string fd = std::to_string(channel[1]);
+        const std::string when = std::to_string(startedAt);
+        execl("/proc/self/exe", "ColdStartBench", which, fd.c_str(), when.c_str(), folder.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    double seconds = -1;
+    if (child < 0 || read(channel[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds)) {
+        seconds = -1;
+    }
+    close(channel[0]);
+    if (child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    return seconds;
+}
+
+void firstPresent(benchmark::State& state, const char* which, const char* renderer) {
+    if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    DemoStart demo;
+    const std::filesystem::path user = demo.user.path();
+    setenv("XDG_DATA_HOME", user.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (renderer != nullptr) {
+        setenv("VELLMARSH_RENDERER", renderer, 1);
+    }
+    // A first start writes the caches and converts the animations, as an installed game has them.
+    if (renderer != nullptr && startSide(which, demo.program.path().string()) < 0) {
+        state.SkipWithError("the game showed no frame");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = startSide(which, demo.program.path().string());
+        if (seconds < 0) {
+            state.SkipWithError("no frame was presented");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    unsetenv("VELLMARSH_RENDERER");
+    state.counters["mean_s"] = state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
+}
+
+void BM_FirstPresentAuto(benchmark::State& state) {
+    firstPresent(state, kGameChild, "auto");
+}
+void BM_FirstPresentDirect3D9(benchmark::State& state) {
+    firstPresent(state, kGameChild, "d3d9");
+}
+void BM_FirstPresentOpenGL(benchmark::State& state) {
+    firstPresent(state, kGameChild, "opengl");
+}
+void BM_FirstPresentSdlPeer(benchmark::State& state) {
+    firstPresent(state, kPeerChild, nullptr);
+}
+BENCHMARK(BM_FirstPresentAuto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPresentDirect3D9)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPresentOpenGL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPresentSdlPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // A side started by startSide: which, the channel, the start time, the program folder.
+    if (argc == 5 && std::strcmp(argv[1], kGameChild) == 0) {
+        return runGameChild(argv[4], std::atoi(argv[2]), std::strtod(argv[3], nullptr));
+    }
+    if (argc == 5 && std::strcmp(argv[1], kPeerChild) == 0) {
+        return runPeerChild(std::atoi(argv[2]), std::strtod(argv[3], nullptr));
+    }
+    const char* const sdlPeer = "BM_FirstPresentSdlPeer/iterations:3/manual_time";
+    return bench::runWithRatios(
+            argc, argv,
+            {{"BM_FirstPresentAuto/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
+             {"BM_FirstPresentDirect3D9/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
+             {"BM_FirstPresentOpenGL/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"}});
+}

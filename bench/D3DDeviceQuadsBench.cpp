@@ -20,6 +20,7 @@
 
 #include "BenchRatio.h"
 #include "QuadScene.h"
+#include "SurfacePixels.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/DeviceSetup.h"
 #include "platform/d3d/Direct3D.h"
@@ -258,17 +259,7 @@ public:
         SDL_RenderFlush(renderer);
     }
 
-    std::vector<uint32_t> frame() const {
-        std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight);
-        for (int32_t y = 0; y < kHeight; ++y) {
-            const auto* const row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                      static_cast<size_t>(y) * surface->pitch);
-            for (int32_t x = 0; x < kWidth; ++x) {
-                out[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = row[x] | 0xFF000000u;
-            }
-        }
-        return out;
-    }
+    std::vector<uint32_t> frame() const { return opaqueSurfacePixels(*surface); }
 
 private:
     SDL_Texture* makeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& pixels, SDL_BlendMode mode) {

@@ -1,6 +1,8 @@
 // The CPU time of a still screen, per frame: the framework's main loop showing a full-screen
 // 1024 x 768 picture on each back end (Direct3D 9, Direct3D 8, OpenGL), against a plain SDL2
-// program that presents the same picture at the same rate (through its window surface; through
+// program that presents the same picture at the same rate (through its window surface, in X11's
+// shared memory rather than through a texture of an OpenGL renderer that SDL would otherwise put
+// behind it; through
 // SDL's OpenGL renderer for the OpenGL back end). Each side runs for a few seconds in a process of
 // its own, which reads its CPU time (all its threads, from getrusage) over the frames it showed.
 // The aim is at most 1.2 times the plain program's CPU time per frame: "cpu_ratio", "aim" and
@@ -111,6 +113,13 @@ public:
         meter.frame();
     }
     void Shutdown() override { background.reset(); }
+    // Windowed, as the plain program's window is: a full screen of 1024 x 768 on a larger desktop
+    // is a display mode the Direct3D devices are refused (Xvfb has no other), and the framework
+    // would then fall through to OpenGL.
+    void ReadSettings() override {
+        Lark::LarkAppBase::ReadSettings();
+        isWindowed = true;
+    }
 
     Meter meter;
     std::unique_ptr<KGraphic> background;
@@ -143,6 +152,9 @@ Side runPeer(bool openGL, double rate) {
     if (window == nullptr || source == nullptr) {
         return {};
     }
+    // Its window surface as X11 gives it (shared memory), not one that SDL backs with a texture of
+    // an OpenGL renderer: the cheapest way SDL2 shows a frame without a graphics card.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (openGL) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);

@@ -3,7 +3,8 @@
 // places, and 300 glyphs of text (ten lines of thirty characters of DejaVu Sans at 16 pixels),
 // then the frame is shown. Ours: the Direct3D 9 and Direct3D 8 back ends on the software device
 // (presenting into memory), and the OpenGL back end (Mesa; needs a display: run under xvfb-run).
-// Peers: SDL2's software renderer into a surface, and SDL2's OpenGL renderer on a hidden window;
+// Peers: SDL2's software renderer into a surface (its frame then copied into a screen-sized buffer,
+// as the memory screen copies ours), and SDL2's OpenGL renderer on a hidden window;
 // their glyphs are SDL2_ttf glyph textures of the same face and size. The counter "fps" is frames
 // per second. Agreement: "equal_to_direct3D9" is 1 when the Direct3D 8 frame is the Direct3D 9
 // frame to the last bit; "mean_difference" is the mean absolute difference per channel from the
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +217,17 @@ public:
     void frame() {
         draw();
         SDL_RenderPresent(renderer);
+        if (target != nullptr) {
+            // The software renderer's frame is shown the way our memory screen shows ours: copied
+            // into a screen-sized buffer of its own.
+            shown.resize(static_cast<size_t>(kWidth) * kHeight);
+            const auto* const rows = static_cast<const uint8_t*>(target->pixels);
+            for (int32_t y = 0; y < kHeight; ++y) {
+                std::memcpy(shown.data() + static_cast<size_t>(y) * kWidth,
+                            rows + static_cast<size_t>(y) * target->pitch, static_cast<size_t>(kWidth) * 4);
+            }
+            benchmark::DoNotOptimize(shown.data());
+        }
     }
 
     std::vector<uint32_t> read() {
@@ -248,6 +261,7 @@ private:
     std::array<SDL_Texture*, 128> glyphs{};
     std::array<SDL_Point, 128> glyphSizes{};
     std::array<int32_t, 128> advances{};
+    std::vector<uint32_t> shown;
     bool ready = false;
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/render/KBatch.h"
 #include "engine/render/KEngineRender.h"
@@ -350,6 +353,251 @@ std::vector<PixelScene> untexturedScenes() {
     return {shapes};
 }
 
+namespace {
+
+// A corner of a shape, in game coordinates.
+struct Corner {
+    double x;
+    double y;
+};
+
+// Whether the centre of pixel (x, y) lies inside the convex polygon (corners in order, either way
+// round). The scenes keep every centre well away from the edges.
+bool holdsCentre(const std::vector<Corner>& corners, int32_t x, int32_t y) {
+    const double px = x + 0.5;
+    const double py = y + 0.5;
+    int32_t sides = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Corner& a = corners[i];
+        const Corner& b = corners[(i + 1) % corners.size()];
+        const double cross = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+        sides += cross > 0 ? 1 : -1;
+    }
+    return sides == static_cast<int32_t>(corners.size()) || sides == -static_cast<int32_t>(corners.size());
+}
+
+// Whether a rectangle from x1 to x2 holds the centre of pixel x (the left edge in, the right out).
+bool holdsCentre(double x1, double x2, int32_t x) {
+    return x1 <= x + 0.5 && x + 0.5 < x2;
+}
+
+// The whole frame of the scene is checked.
+PixelScene wholeFrame(std::string name, int32_t width, int32_t height) {
+    PixelScene scene;
+    scene.name = std::move(name);
+    scene.width = width;
+    scene.height = height;
+    scene.areaWidth = width;
+    scene.areaHeight = height;
+    return scene;
+}
+
+}  // namespace
+
+std::vector<PixelScene> pixelCentreScenes() {
+    std::vector<PixelScene> scenes;
+    PixelScene fractional =
+            wholeFrame("rectangles at fractional positions cover the pixels whose centres they hold", 64, 64);
+    fractional.draw = [](SceneSurface&) {
+        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+        painter->drawRect(20.3f, 10.3f, 40.3f, 30.3f, 1, 0, 0, 1);
+        painter->drawRect(2.7f, 40.2f, 9.1f, 47.9f, 0, 1, 0, 1);
+    };
+    fractional.expected = [](int32_t x, int32_t y) {
+        if (holdsCentre(20.3, 40.3, x) && holdsCentre(10.3, 30.3, y)) {
+            return kRed;
+        }
+        return holdsCentre(2.7, 9.1, x) && holdsCentre(40.2, 47.9, y) ? kGreen : kBlack;
+    };
+    scenes.push_back(fractional);
+
+    static const std::vector<Corner> diamond = {{17.9, 2.3}, {29.4, 14.0}, {18.2, 25.5}, {6.5, 13.8}};
+    static const std::vector<Corner> triangle = {{33.1, 31.35}, {62.35, 37.1}, {38.1, 61.35}};
+    PixelScene quads =
+            wholeFrame("a diamond and a triangle drawn as quads cover the pixels whose centres they hold", 64, 64);
+    quads.draw = [](SceneSurface&) {
+        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+        const auto at = [](const std::vector<Corner>& corners, size_t i) {
+            return std::pair{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)};
+        };
+        const auto [ax, ay] = at(diamond, 0);
+        const auto [bx, by] = at(diamond, 1);
+        const auto [cx, cy] = at(diamond, 2);
+        const auto [dx, dy] = at(diamond, 3);
+        painter->drawQuad(ax, ay, bx, by, cx, cy, dx, dy, 0, 0, 1, 1);
+        // The fourth corner on the third: one of the two triangles has no area.
+        const auto [tx1, ty1] = at(triangle, 0);
+        const auto [tx2, ty2] = at(triangle, 1);
+        const auto [tx3, ty3] = at(triangle, 2);
+        painter->drawQuad(tx1, ty1, tx2, ty2, tx3, ty3, tx3, ty3, 1, 1, 0, 1);
+    };
+    quads.expected = [](int32_t x, int32_t y) {
+        if (holdsCentre(diamond, x, y)) {
+            return kBlue;
+        }
+        return holdsCentre(triangle, x, y) ? rgba(255, 255, 0) : kBlack;
+    };
+    scenes.push_back(quads);
+
+    // Whole-number shapes and a blit in games of odd sizes: the view's centre lies on a pixel's
+    // middle there.
+    for (const auto& [width, height] : {std::pair{37, 19}, std::pair{1023, 767}}) {
+        const int32_t left = width / 4;
+        const int32_t top = height / 5;
+        PixelScene odd = wholeFrame(
+                "whole-number shapes and a blit in a game of " + std::to_string(width) + " x " + std::to_string(height),
+                width, height);
+        odd.draw = [left, top](SceneSurface&) {
+            const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+            painter->drawRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + 10),
+                              static_cast<float>(top + 5), 1, 0, 0, 1);
+            const auto x = static_cast<float>(left + 12);
+            const auto y = static_cast<float>(top);
+            painter->drawQuad(x, y, x + 6, y, x + 6, y + 7, x, y + 7, 0, 1, 0, 1);
+            makePicture(smallPattern())->drawOpaque(0, 0, 4, 4, left + 20, top + 2, false, false);
+        };
+        odd.expected = [left, top](int32_t x, int32_t y) {
+            if (x >= left && x < left + 10 && y >= top && y < top + 5) {
+                return kRed;
+            }
+            if (x >= left + 12 && x < left + 18 && y >= top && y < top + 7) {
+                return kGreen;
+            }
+            if (x >= left + 20 && x < left + 24 && y >= top + 2 && y < top + 6) {
+                return pattern(x - left - 20, y - top - 2);
+            }
+            return kBlack;
+        };
+        if (width > 64) {
+            // The frame around the drawing is enough.
+            odd.x = left - 4;
+            odd.y = top - 4;
+            odd.areaWidth = 32;
+            odd.areaHeight = 16;
+            const auto whole = odd.expected;
+            odd.expected = [whole, left, top](int32_t x, int32_t y) {
+                return whole(x + left - 4, y + top - 4);
+            };
+        }
+        scenes.push_back(odd);
+    }
+
+    PixelScene target = wholeFrame("a render target of odd sides keeps its first and last rows and columns", 64, 64);
+    target.draw = [](SceneSurface&) {
+        const std::unique_ptr<KGraphic> picture(KEngineRender::createGraphic());
+        picture->createRenderTarget(37, 19, true, true, false);
+        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+        picture->beginRenderToTarget();
+        painter->drawRect(0, 0, 37, 19, 0, 0, 1, 1);
+        painter->drawRect(0, 0, 1, 1, 1, 0, 0, 1);
+        painter->drawRect(36, 18, 37, 19, 0, 1, 0, 1);
+        makePicture(smallPattern())->drawOpaque(0, 0, 4, 4, 2, 3, false, false);
+        picture->endRenderToTarget();
+        picture->drawBlended(0, 0, 37, 19, 5, 6, false, false);
+    };
+    target.expected = [](int32_t x, int32_t y) {
+        const int32_t tx = x - 5;
+        const int32_t ty = y - 6;
+        if (tx < 0 || ty < 0 || tx >= 37 || ty >= 19) {
+            return kBlack;
+        }
+        if (tx == 0 && ty == 0) {
+            return kRed;
+        }
+        if (tx == 36 && ty == 18) {
+            return kGreen;
+        }
+        return tx >= 2 && tx < 6 && ty >= 3 && ty < 7 ? pattern(tx - 2, ty - 3) : kBlue;
+    };
+    scenes.push_back(target);
+    return scenes;
+}
+
+std::vector<PixelScene> zoomScenes() {
+    std::vector<PixelScene> scenes;
+    // A 2 x 2 picture of four colours enlarged about its centre, (63, 58), inside a clip of
+    // 100 x 100: the texels meet at the centre.
+    static const ScenePixels quarters(2, 2, [](int32_t x, int32_t y) {
+        static constexpr uint32_t colours[] = {kRed, kGreen, kBlue, kWhite};
+        return colours[y * 2 + x];
+    });
+    for (const double zoom : {1e3, 1e4, 1e5, 1e6, 1e7}) {
+        char name[96];
+        std::snprintf(name, sizeof name, "a picture enlarged %g times splits its texels where they belong", zoom);
+        PixelScene enlarged = wholeFrame(name, 128, 128);
+        enlarged.draw = [zoom](SceneSurface& surface) {
+            surface.window().setClipRect(true, 14, 14, 114, 114);
+            makePicture(quarters)->drawBlendedTransformedF(0, 0, 2, 2, 62, 57, 0, static_cast<float>(zoom), 1, false,
+                                                           false, 0, 0);
+            surface.window().setClipRect(false, 0, 0, 0, 0);
+        };
+        enlarged.expected = [](int32_t x, int32_t y) {
+            if (x < 14 || y < 14 || x >= 114 || y >= 114) {
+                return kBlack;
+            }
+            return quarters.at(x >= 63 ? 1 : 0, y >= 58 ? 1 : 0);
+        };
+        if (zoom >= 1e7) {
+            // A pixel's centre lies 0.5 pixel from the split, 5e-8 of a texel: below what a
+            // single-float coordinate tells apart. Either side may take it.
+            enlarged.eitherWay = [](int32_t x, int32_t y) {
+                return x == 62 || x == 63 || y == 57 || y == 58;
+            };
+        }
+        scenes.push_back(enlarged);
+    }
+
+    PixelScene view = wholeFrame("a view zoomed twice about the centre of the game", 64, 64);
+    view.draw = [](SceneSurface& surface) {
+        surface.window().set2DView(0, 0, 0, 2, false);
+        makePicture(smallPattern())->drawOpaque(0, 0, 4, 4, 32, 32, false, false);
+        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+        painter->drawRect(16, 18, 20, 19, 1, 0, 0, 1);
+        surface.window().set2DView(0, 0, 0, 1, false);
+    };
+    view.expected = [](int32_t x, int32_t y) {
+        if (x >= 32 && x < 40 && y >= 32 && y < 40) {
+            return pattern((x - 32) / 2, (y - 32) / 2);
+        }
+        return x < 8 && y >= 4 && y < 6 ? kRed : kBlack;
+    };
+    scenes.push_back(view);
+    return scenes;
+}
+
+std::vector<PixelScene> lineScenes() {
+    PixelScene lines = wholeFrame("lines and points cover the pixels they name, both ends, each once", 64, 64);
+    lines.draw = [](SceneSurface&) {
+        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+        painter->drawLine(2, 3, 12, 3, 1, 0, 0, 0.5f);
+        painter->drawLine(20, 2, 20, 12, 0, 1, 0, 1);
+        painter->drawLine(12, 20, 2, 20, 0, 0, 1, 1);
+        painter->drawLine(30, 2, 40, 12, 1, 1, 1, 1);
+        painter->drawLine(50, 5, 50, 5, 1, 1, 0, 1);
+        painter->drawPoint(55, 8, 0, 1, 1, 1);
+    };
+    lines.expected = [](int32_t x, int32_t y) {
+        if (y == 3 && x >= 2 && x <= 12) {
+            return rgba(128, 0, 0);
+        }
+        if (x == 20 && y >= 2 && y <= 12) {
+            return kGreen;
+        }
+        if (y == 20 && x >= 2 && x <= 12) {
+            return kBlue;
+        }
+        if (x >= 30 && x <= 40 && y == x - 28) {
+            return kWhite;
+        }
+        if (x == 50 && y == 5) {
+            return rgba(255, 255, 0);
+        }
+        return x == 55 && y == 8 ? rgba(0, 255, 255) : kBlack;
+    };
+    lines.tolerance = 1;
+    return {lines};
+}
+
 std::vector<PixelScene> wrapAndFilterScenes() {
     std::vector<PixelScene> scenes;
     PixelScene repeat;
@@ -578,8 +826,9 @@ std::vector<PixelScene> batchScenes() {
 
 std::vector<PixelScene> allPixelScenes() {
     std::vector<PixelScene> scenes;
-    for (auto group : {blitFamilyScenes(), slicedScenes(), blendScenes(), untexturedScenes(), wrapAndFilterScenes(),
-                       maskedScenes(), renderTargetScenes(), batchScenes()}) {
+    for (auto group :
+         {blitFamilyScenes(), slicedScenes(), blendScenes(), untexturedScenes(), pixelCentreScenes(), zoomScenes(),
+          lineScenes(), wrapAndFilterScenes(), maskedScenes(), renderTargetScenes(), batchScenes()}) {
         scenes.insert(scenes.end(), group.begin(), group.end());
     }
     return scenes;
@@ -601,6 +850,9 @@ int32_t countSceneMismatches(SceneSurface& surface, const PixelScene& scene) {
     for (int32_t row = 0; row < scene.areaHeight; ++row) {
         for (int32_t column = 0; column < scene.areaWidth; ++column) {
             const uint32_t actual = frame[static_cast<size_t>(row * scene.areaWidth + column)];
+            if (scene.eitherWay && scene.eitherWay(column, row)) {
+                continue;
+            }
             if (!nearPixel(actual, scene.expected(column, row), scene.tolerance)) {
                 ++mismatches;
             }

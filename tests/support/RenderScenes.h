@@ -10,10 +10,11 @@
 // The pixel scenes every back end is tested with, so that their frames can be compared: each blit
 // family (natural size, float, mirrored, turned, zoomed, stretched, part of the source, sliced,
 // mapped onto a quad, masked), each blend mode and factor pair with the tint, the wrap modes and
-// the filters, untextured rectangles and quads, and render targets. A scene runs on a cleared
-// (opaque black) frame of its game size; its pictures are made through KEngineRender, so they
-// belong to the back end whose window is open. Where the back ends differ on purpose (points and
-// lines, drawing with alpha 0) the scenes stay out.
+// the filters, untextured rectangles and quads, shapes at fractional positions and in odd sizes,
+// enlargements up to ten million times, a zoomed view, lines and points, and render targets. A
+// scene runs on a cleared (opaque black) frame of its game size; its pictures are made through
+// KEngineRender, so they belong to the back end whose window is open. Where the back ends differ
+// on purpose (drawing with alpha 0) the scenes stay out.
 struct PixelScene {
     std::string name;
     int32_t width = 64;  // the game size the scene needs
@@ -27,6 +28,9 @@ struct PixelScene {
     std::function<uint32_t(int32_t, int32_t)> expected;
     // Per channel; blending rounds differently from one back end to the next.
     int32_t tolerance = 0;
+    // Pixels of the area (x, y from its corner) that may show either of two neighbouring colours:
+    // where single-float coordinates cannot tell them apart. Not checked when set.
+    std::function<bool(int32_t, int32_t)> eitherWay;
 };
 
 // Pixels made by a function of (x, y), kept alive beside the picture made from them.
@@ -46,6 +50,13 @@ std::vector<PixelScene> blitFamilyScenes();
 std::vector<PixelScene> slicedScenes();
 std::vector<PixelScene> blendScenes();
 std::vector<PixelScene> untexturedScenes();
+// Shapes at fractional positions, in odd game sizes and in an odd-sized render target: the pixels
+// whose centres they hold, by the top-left rule.
+std::vector<PixelScene> pixelCentreScenes();
+// A picture enlarged 10^3 to 10^7 times inside a clip, and a view zoomed twice.
+std::vector<PixelScene> zoomScenes();
+// Lines and points: the pixels their ends name, and those between, each once.
+std::vector<PixelScene> lineScenes();
 std::vector<PixelScene> wrapAndFilterScenes();
 std::vector<PixelScene> maskedScenes();
 std::vector<PixelScene> renderTargetScenes();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/KEngineLog.h"
+#include "engine/render/opengl/KGlCapabilities.h"
 #include "engine/render/opengl/KWindowGL.h"
+#include "platform/window/OpenGLDriverQuery.h"
 
 namespace {
 
@@ -18,11 +20,16 @@ public:
     OpenGLProbe() : KWindowGL(false) { probe = true; }
 };
 
+// The driver is asked without a context where it answers so; else through a hidden probe window.
 bool probeOpenGL() {
     static std::optional<bool> accelerated;
     if (!accelerated) {
-        OpenGLProbe tester;
-        accelerated = tester.isAccelerated();
+        if (const std::optional<platform::OpenGLDriverAnswer> answer = platform::queryOpenGLDriver()) {
+            accelerated = answer->accelerated && !KGlCapabilities::isSoftwareRenderer(answer->renderer);
+        } else {
+            OpenGLProbe tester;
+            accelerated = tester.isAccelerated();
+        }
         KEngineLog::log("System: %s OpenGL driver found", *accelerated ? "a hardware-accelerated" : "no accelerated");
     }
     return *accelerated;

@@ -29,8 +29,9 @@ public:
     // The rule itself: hardwareOpenGL is asked only in automatic mode.
     static bool isDirect3DPresent(Setting setting, int32_t rendererType, bool (*hardwareOpenGL)());
 
-    // Whether a hardware-accelerated OpenGL driver is there. The default opens a hidden OpenGL
-    // probe window once (KWindowGL::isAccelerated) and keeps the answer; tests install their own.
+    // Whether a hardware-accelerated OpenGL driver is there. The default asks the driver once,
+    // without a context where it answers so (platform::queryOpenGLDriver), else through a hidden
+    // OpenGL probe window (KWindowGL::isAccelerated), and keeps the answer; tests install their own.
     using Probe = bool (*)();
     // Installs a probe (nullptr: the default) and returns the one it replaces.
     static Probe swapProbe(Probe probe);

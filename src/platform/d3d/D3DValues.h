@@ -119,6 +119,7 @@ enum class RenderState : int32_t {
     ditherEnable,
     specularEnable,
     scissorTestEnable,
+    lastPixel,  // a line covers the pixel of its end too (on by default, as in Direct3D 9)
     count,
 };
 

@@ -52,6 +52,7 @@ void DeviceState::resetValues(uint32_t targetWidth, uint32_t targetHeight, bool 
     setRender(*this, RenderState::ditherEnable, kFalse);
     setRender(*this, RenderState::specularEnable, kFalse);
     setRender(*this, RenderState::scissorTestEnable, kFalse);
+    setRender(*this, RenderState::lastPixel, kTrue);
     for (uint32_t i = 0; i < kTextureStages; ++i) {
         TextureStageStates& stage = stages[i];
         const bool first = i == 0;
@@ -92,6 +93,7 @@ bool isValidRenderState(RenderState state, uint32_t v) {
         case RenderState::ditherEnable:
         case RenderState::specularEnable:
         case RenderState::scissorTestEnable:
+        case RenderState::lastPixel:
             return isBool(v);
         case RenderState::zFunc:
             return v >= value(Compare::never) && v <= value(Compare::always);

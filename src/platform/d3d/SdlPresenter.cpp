@@ -1,5 +1,6 @@
 #include "platform/d3d/SdlPresenter.h"
 
+#include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlWindowBackend.h"
 #include "platform/window/WindowSystem.h"
 
@@ -22,6 +23,9 @@ uint32_t sdlFormatOf(Format format) {
         default:
             return 0;
     }
+}
+
+SdlPresenter::SdlPresenter(WindowHandle window) : window(window), windowSurface(presentsThroughWindowSurface()) {
 }
 
 SdlPresenter::~SdlPresenter() {
@@ -105,8 +109,51 @@ bool SdlPresenter::prepareTexture(const FrameView& frame) {
     return true;
 }
 
+SDL_Surface* SdlPresenter::getWindowSurface() const {
+    SDL_Window* const native = windowSurface ? liveWindow() : nullptr;
+    return native != nullptr ? SDL_GetWindowSurface(native) : nullptr;
+}
+
+bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) {
+    const uint32_t format = sdlFormatOf(frame.format);
+    if (format == 0) {
+        return false;
+    }
+    // Else SDL would back the window's surface with a texture of an accelerated renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* const shown = SDL_GetWindowSurface(native);
+    if (shown == nullptr) {
+        return false;
+    }
+    const auto width = static_cast<int>(frame.width);
+    const auto height = static_cast<int>(frame.height);
+    if (shown->w == width && shown->h == height) {
+        if (SDL_ConvertPixels(width, height, format, frame.bits, static_cast<int>(frame.pitch), shown->format->format,
+                              shown->pixels, shown->pitch) != 0) {
+            return false;
+        }
+    } else {
+        SDL_Surface* const source =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.bits), width, height,
+                                                   SDL_BITSPERPIXEL(format), static_cast<int>(frame.pitch), format);
+        if (source == nullptr) {
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        const int scaled = SDL_BlitScaled(source, nullptr, shown, nullptr);
+        SDL_FreeSurface(source);
+        if (scaled != 0) {
+            return false;
+        }
+    }
+    return SDL_UpdateWindowSurface(native) == 0;
+}
+
 bool SdlPresenter::present(const FrameView& frame, bool vsync) {
     SDL_Window* const native = liveWindow();
+    if (native != nullptr && windowSurface) {
+        return presentToSurface(native, frame);
+    }
     if (native == nullptr || !prepareRenderer(native, vsync) || !prepareTexture(frame)) {
         return false;
     }

@@ -9,13 +9,18 @@
 
 namespace platform::d3d {
 
-// Shows the device's frames in an SDL2 window of the window system: each frame is copied into a
-// streaming texture of the back buffer's format and drawn over the whole window. With vsync the
-// renderer waits for the display's refresh (SDL_RenderSetVSync); where the renderer cannot, frames
-// are shown at once. The renderer is made at the first frame.
+// Shows the device's frames in an SDL2 window of the window system, one of two ways, chosen when
+// it is made (platform::presentsThroughWindowSurface):
+// - where the OpenGL driver draws on a graphics card, each frame is copied into a streaming
+//   texture of the back buffer's format and drawn over the whole window by SDL's accelerated
+//   renderer. With vsync the renderer waits for the display's refresh (SDL_RenderSetVSync); where
+//   the renderer cannot, frames are shown at once. The renderer is made at the first frame;
+// - where it draws in software, each frame is copied (converted, and scaled to the window's size
+//   where that differs) into the window's own surface, which the window system shows; no OpenGL
+//   context is made, and frames are shown at once.
 class SdlPresenter final : public Presenter {
 public:
-    explicit SdlPresenter(WindowHandle window) : window(window) {}
+    explicit SdlPresenter(WindowHandle window);
     ~SdlPresenter() override;
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
@@ -23,6 +28,10 @@ public:
     bool present(const FrameView& frame, bool vsync) override;
     bool ownsDisplay() override;
 
+    // Whether frames go to the window's surface (no renderer is ever made then).
+    bool usesWindowSurface() const { return windowSurface; }
+    // The window's surface that frames went to; null the other way or without a live window.
+    SDL_Surface* getWindowSurface() const;
     // The renderer (null before the first frame or when none could be made), for tests.
     SDL_Renderer* getRenderer() const { return renderer; }
     // The streaming texture and its SDL pixel format (null and 0 before the first frame).
@@ -34,8 +43,10 @@ private:
     bool prepareRenderer(SDL_Window* native, bool vsync);
     bool prepareTexture(const FrameView& frame);
     void dropRenderer();
+    bool presentToSurface(SDL_Window* native, const FrameView& frame);
 
     WindowHandle window;
+    bool windowSurface = false;
     SDL_Window* rendererWindow = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/window/LostDisplay.h"
+#include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlEventTranslator.h"
 #include "platform/window/Utf16Text.h"
 #include "platform/window/WindowConstants.h"
@@ -103,8 +104,21 @@ bool SdlWindowBackend::createNative(WindowRecord& window) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
     const Rect client = clientRectOf(window);
-    SDL_Window* const native = SDL_CreateWindow(utf16ToUtf8(window.title).c_str(), client.left, client.top,
-                                                std::max(client.width(), 1), std::max(client.height(), 1), flags);
+    const auto create = [&](uint32_t withFlags) {
+        return SDL_CreateWindow(utf16ToUtf8(window.title).c_str(), client.left, client.top, std::max(client.width(), 1),
+                                std::max(client.height(), 1), withFlags);
+    };
+    SDL_Window* native = nullptr;
+    if (window.surface == SurfaceKind::presenter && !presentsThroughWindowSurface()) {
+        // SDL's accelerated renderer draws with OpenGL, and on a window made without it SDL makes
+        // the window again, where it was first made: every move before the first frame (a
+        // full-screen window's move to the desktop's origin) would be lost. Frames shown through
+        // the window's own surface need no OpenGL.
+        native = create(flags | SDL_WINDOW_OPENGL);
+    }
+    if (native == nullptr) {
+        native = create(flags);
+    }
     if (native == nullptr) {
         return false;
     }

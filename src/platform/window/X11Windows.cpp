@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-// SDL's connection, from the first watched window; SDL keeps it open for the rest of the run.
+// SDL's connection, from the last watched window.
 ::Display* connection = nullptr;
 XErrorHandler previousHandler = nullptr;
 // Every X window our windows had, those found destroyed, and those whose destruction was taken.
@@ -111,9 +111,17 @@ void X11Windows::watch(SDL_Window* window) {
     if (id == 0) {
         return;
     }
-    if (connection == nullptr) {
+    if (display != connection) {
+        if (connection == nullptr) {
+            previousHandler = XSetErrorHandler(onError);
+        }
+        // SDL's video quit and started again opens a new connection; the old one is closed, and
+        // the windows and errors noted on it go with it.
         connection = display;
-        previousHandler = XSetErrorHandler(onError);
+        ours.clear();
+        gone.clear();
+        reported.clear();
+        unexplained.clear();
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
     add(ours, id);

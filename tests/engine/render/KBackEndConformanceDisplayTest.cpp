@@ -22,9 +22,14 @@
 //   frames are equal to the last bit, everywhere.
 // - OpenGL (Mesa) is within 2 per channel of Direct3D 9, over the area each scene checks (or the
 //   whole frame for text): its filtering and blending round in their own way.
+// The scenes hold the pixel rules every back end follows: shapes cover the pixels whose centres
+// they hold (top-left rule), in games and render targets of any size and at any zoom of a blit or
+// of the view; enlarged texels split within a pixel of where they belong; lines and points cover
+// the pixels their ends name, both ends. Full-screen placement is checked on the X server itself
+// (tests/e2e/FullScreenDisplayTest.cpp).
 // Differences the back ends make on purpose are left out of the scenes, and so of this suite:
-// points and lines (their rasterisation rules differ), untextured draws and stretched blits with
-// alpha 0 or less (OpenGL draws nothing, Direct3D draws), kind-0 batches (OpenGL puts them through
+// untextured draws and stretched blits with alpha 0 or less (OpenGL draws nothing, Direct3D
+// draws), kind-0 batches (OpenGL puts them through
 // the view, Direct3D takes them as screen pixels), an empty flush (OpenGL ends the batch, Direct3D
 // keeps it), and everything outside drawing: Alt+Enter, the frame cap, vertical sync, stepping
 // aside in full screen and the back-buffer capture.
@@ -141,8 +146,9 @@ TEST_P(KBackEndConformanceDisplay, BackEndsDrawTheSameFrame) {
             if (direct3D8[at] != direct3D9[at] && direct3D8Differences++ == 0) {
                 first8 = describe(x, y, direct3D8[at], direct3D9[at]);
             }
-            const bool checked =
-                    x >= scene.x && y >= scene.y && x < scene.x + scene.areaWidth && y < scene.y + scene.areaHeight;
+            const bool checked = x >= scene.x && y >= scene.y && x < scene.x + scene.areaWidth &&
+                                 y < scene.y + scene.areaHeight &&
+                                 !(scene.eitherWay && scene.eitherWay(x - scene.x, y - scene.y));
             if (checked && !nearPixel(openGL[at], direct3D9[at], std::max(kRoundingTolerance, scene.tolerance)) &&
                 openGLDifferences++ == 0) {
                 firstGL = describe(x, y, openGL[at], direct3D9[at]);

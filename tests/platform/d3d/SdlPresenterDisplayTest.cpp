@@ -1,3 +1,8 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -6,6 +11,8 @@
 #include "platform/d3d/Direct3D.h"
 #include "platform/d3d/Ref.h"
 #include "platform/d3d/SdlPresenter.h"
+#include "platform/window/OpenGLDriverQuery.h"
+#include "platform/window/SdlWindowBackend.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 #include "support/SdlPresenterReadBack.h"
@@ -24,22 +31,53 @@ bool rendererSyncs(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
-}  // namespace
+// Forces the way SDL presenters made in its life show frames, then puts the driver's choice back.
+class PresentWayScope {
+public:
+    explicit PresentWayScope(bool windowSurface) : previous(forceWindowSurfacePresenting(windowSurface)) {}
+    ~PresentWayScope() { forceWindowSurfacePresenting(previous); }
+    PresentWayScope(const PresentWayScope&) = delete;
+    PresentWayScope& operator=(const PresentWayScope&) = delete;
 
-// A device made for a real window presents through SDL2: its frames reach a streaming texture of
-// the back buffer's format, and the renderer waits for the display's refresh unless the
-// presentation interval is immediate.
-TEST(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
+private:
+    std::optional<bool> previous;
+};
+
+WindowHandle makePresenterWindow(int32_t width, int32_t height) {
     WindowSystem& system = WindowSystem::current();
-    ASSERT_TRUE(system.registerClass(WindowClass{u"d3d presenter test", CS_DBLCLKS, ignoreMessages}));
+    if (!system.registerClass(WindowClass{u"d3d presenter test", CS_DBLCLKS, ignoreMessages})) {
+        return nullptr;
+    }
     WindowCreation creation;
     creation.className = u"d3d presenter test";
     creation.title = u"software device";
     creation.style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    creation.width = 160;
-    creation.height = 120;
+    creation.width = width;
+    creation.height = height;
     creation.surface = SurfaceKind::presenter;
-    const WindowHandle window = system.createWindow(creation);
+    return system.createWindow(creation);
+}
+
+void dropPresenterWindow(WindowHandle window) {
+    WindowSystem& system = WindowSystem::current();
+    EXPECT_TRUE(system.destroyWindow(window));
+    EXPECT_TRUE(system.unregisterClass(u"d3d presenter test"));
+}
+
+}  // namespace
+
+class SdlPresenterDisplay : public ::testing::TestWithParam<bool> {};
+
+// A device made for a real window presents through SDL2: with an accelerated renderer its frames
+// reach a streaming texture of the back buffer's format, and the renderer waits for the display's
+// refresh unless the presentation interval is immediate; through the window's surface no renderer
+// is made and each frame is converted into the surface. Either way a second back-buffer format
+// after a Reset shows its colours.
+TEST_P(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
+    const bool windowSurface = GetParam();
+    const PresentWayScope way(windowSurface);
+    WindowSystem& system = WindowSystem::current();
+    const WindowHandle window = makePresenterWindow(160, 120);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
         Ref<Direct3D> factory(createDirect3D());
@@ -57,33 +95,100 @@ TEST(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
                   Result::ok);
         auto* const presenter = dynamic_cast<SdlPresenter*>(&device->getPresenter());
         ASSERT_NE(presenter, nullptr);
+        EXPECT_EQ(presenter->usesWindowSurface(), windowSurface);
         EXPECT_TRUE(presenter->ownsDisplay());
 
         ASSERT_EQ(device->Clear(0, nullptr, clear::target, 0xFF2040A0u, 1, 0), Result::ok);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
-        ASSERT_NE(presenter->getRenderer(), nullptr);
-        EXPECT_EQ(presenter->getTextureFormat(), static_cast<uint32_t>(SDL_PIXELFORMAT_RGB888));
+        EXPECT_EQ(presenter->getRenderer() == nullptr, windowSurface);
         EXPECT_EQ(readShownPixel(*presenter, 80, 60), 0x2040A0u);
-        EXPECT_TRUE(rendererSyncs(presenter->getRenderer()));
+        if (!windowSurface) {
+            EXPECT_EQ(presenter->getTextureFormat(), static_cast<uint32_t>(SDL_PIXELFORMAT_RGB888));
+            EXPECT_TRUE(rendererSyncs(presenter->getRenderer()));
+        }
 
         parameters.presentationInterval = PresentInterval::immediate;
         parameters.backBufferFormat = Format::r5g6b5;
         ASSERT_EQ(device->Reset(&parameters), Result::ok);
         ASSERT_EQ(device->Clear(0, nullptr, clear::target, 0xFFFF0000u, 1, 0), Result::ok);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
-        EXPECT_EQ(presenter->getTextureFormat(), static_cast<uint32_t>(SDL_PIXELFORMAT_RGB565));
         EXPECT_EQ(readShownPixel(*presenter, 10, 10), 0xFF0000u);
-        EXPECT_FALSE(rendererSyncs(presenter->getRenderer()));
+        if (!windowSurface) {
+            EXPECT_EQ(presenter->getTextureFormat(), static_cast<uint32_t>(SDL_PIXELFORMAT_RGB565));
+            EXPECT_FALSE(rendererSyncs(presenter->getRenderer()));
+        }
 
         system.showWindow(window, SW_MINIMIZE);
         EXPECT_FALSE(presenter->ownsDisplay());
     }
-    EXPECT_TRUE(system.destroyWindow(window));
-    EXPECT_TRUE(system.unregisterClass(u"d3d presenter test"));
+    dropPresenterWindow(window);
+}
+
+// A back buffer smaller than the window's client area is stretched over all of it: its left and
+// right halves fill the window's.
+TEST_P(SdlPresenterDisplay, StretchesASmallerBackBufferOverTheWindow) {
+    const PresentWayScope way(GetParam());
+    const WindowHandle window = makePresenterWindow(160, 120);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        Ref<Direct3D> factory(createDirect3D());
+        PresentParameters parameters;
+        parameters.backBufferWidth = 80;
+        parameters.backBufferHeight = 60;
+        parameters.backBufferFormat = Format::x8r8g8b8;
+        parameters.presentationInterval = PresentInterval::immediate;
+        Ref<Device> device;
+        ASSERT_EQ(factory->CreateDevice(kDefaultAdapter, DeviceType::hal, window, create::softwareVertexProcessing,
+                                        &parameters, device.put()),
+                  Result::ok);
+        auto* const presenter = dynamic_cast<SdlPresenter*>(&device->getPresenter());
+        ASSERT_NE(presenter, nullptr);
+        const Rect left{0, 0, 40, 60};
+        ASSERT_EQ(device->Clear(0, nullptr, clear::target, 0xFF0000FFu, 1, 0), Result::ok);
+        ASSERT_EQ(device->Clear(1, &left, clear::target, 0xFF00FF00u, 1, 0), Result::ok);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(SdlWindowBackend::nativeWindow(*window), &width, &height);
+        ASSERT_GT(width, 8);
+        ASSERT_GT(height, 8);
+        const int middle = width / 2;
+        for (const auto& [x, y, color] :
+             {std::tuple{2, 2, 0x00FF00u}, std::tuple{middle - 3, height - 3, 0x00FF00u},
+              std::tuple{middle + 3, 2, 0x0000FFu}, std::tuple{width - 3, height - 3, 0x0000FFu}}) {
+            EXPECT_EQ(readShownPixel(*presenter, x, y), color) << x << "," << y;
+        }
+    }
+    dropPresenterWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, SdlPresenterDisplay, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "windowSurface" : "renderer");
+                         });
+
+// Xvfb's OpenGL draws in software on any machine: its driver says so when asked without a
+// context, and SDL presenters there show frames through the window's surface, on windows made
+// without OpenGL.
+TEST(SdlPresenterDriverDisplay, SoftwareOpenGLPresentsThroughTheWindowSurface) {
+    const std::optional<OpenGLDriverAnswer> answer = queryOpenGLDriver();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->accelerated);
+    EXPECT_FALSE(answer->renderer.empty());
+    EXPECT_TRUE(presentsThroughWindowSurface());
+    const WindowHandle window = makePresenterWindow(64, 48);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Window* const native = SdlWindowBackend::nativeWindow(*window);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(SDL_GetWindowFlags(native) & SDL_WINDOW_OPENGL, 0u);
+    const std::unique_ptr<Presenter> presenter = makeSdlPresenter(window);
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_TRUE(dynamic_cast<SdlPresenter&>(*presenter).usesWindowSurface());
+    dropPresenterWindow(window);
 }
 
 // Windows the SDL back end did not make (or that are gone) get no presenter.
-TEST(SdlPresenterDisplay, OnlySdlWindowsGetAPresenter) {
+TEST(SdlPresenterDriverDisplay, OnlySdlWindowsGetAPresenter) {
     WindowRecord stranger;
     EXPECT_EQ(makeSdlPresenter(&stranger), nullptr);
 }

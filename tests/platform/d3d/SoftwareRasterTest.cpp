@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +279,62 @@ TEST(SoftwareRaster, ScaledBlitIsTheSameOnBothPaths) {
         t.clear(0);
         drawRectAsTwoTriangles(t, -0.5f, 0.5f, 47.5f, 24.5f, 0, 0, 1, 1);
         EXPECT_EQ(t.readBack(), whole);
+    }
+}
+
+// A batch's list of triangles, taken two by two as rectangles where they make one, draws what the
+// same triangles drawn one call each draw: overlapping blended rectangles at 1:1 and scaled, a
+// pair that shares no diagonal, a rotated quad, a pair of two colours and a lone last triangle.
+TEST(SoftwareRaster, TriangleListInPairsIsTheSameAsTriangleByTriangle) {
+    std::vector<TransformedVertex> list;
+    const auto rect = [&list](float x0, float y0, float x1, float y1, float u1, float v1, uint32_t color) {
+        list.insert(list.end(), {{x0, y0, 0, 1, color, 0, 0},
+                                 {x1, y0, 0, 1, color, u1, 0},
+                                 {x0, y1, 0, 1, color, 0, v1},
+                                 {x1, y0, 0, 1, color, u1, 0},
+                                 {x1, y1, 0, 1, color, u1, v1},
+                                 {x0, y1, 0, 1, color, 0, v1}});
+    };
+    rect(-0.5f, -0.5f, 31.5f, 15.5f, 1, 1, 0xFFFFFFFFu);
+    rect(3.5f, 2.5f, 35.5f, 18.5f, 1, 1, 0x80FF8040u);
+    rect(10.25f, 6.75f, 42.5f, 30.5f, 1, 1, 0xC0FFFFFFu);
+    rect(20.5f, 1.5f, 36.5f, 9.5f, 0.5f, 0.5f, 0xFFFFFFFFu);
+    list.insert(list.end(), {{2, 20, 0, 1, 0xFFFFFFFFu, 0, 0},
+                             {14, 20, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {2, 30, 0, 1, 0xFFFFFFFFu, 0, 1},
+                             {14, 20, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {14, 30, 0, 1, 0xFFFFFFFFu, 1, 1},
+                             {6, 24, 0, 1, 0xFFFFFFFFu, 0, 1}});
+    list.insert(list.end(), {{30, 20, 0, 1, 0xFFFFFFFFu, 0, 0},
+                             {40, 26, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {24, 30, 0, 1, 0xFFFFFFFFu, 0, 1},
+                             {40, 26, 0, 1, 0xFFFFFFFFu, 1, 0},
+                             {34, 36, 0, 1, 0xFFFFFFFFu, 1, 1},
+                             {24, 30, 0, 1, 0xFFFFFFFFu, 0, 1}});
+    list.insert(list.end(), {{20.5f, 32.5f, 0, 1, 0xFFFF0000u, 0, 0},
+                             {40.5f, 32.5f, 0, 1, 0xFFFF0000u, 1, 0},
+                             {20.5f, 44.5f, 0, 1, 0xFFFF0000u, 0, 1},
+                             {40.5f, 32.5f, 0, 1, 0xFF00FF00u, 1, 0},
+                             {40.5f, 44.5f, 0, 1, 0xFF00FF00u, 1, 1},
+                             {20.5f, 44.5f, 0, 1, 0xFF00FF00u, 0, 1}});
+    list.insert(
+            list.end(),
+            {{0, 40, 0, 1, 0xFFFFFFFFu, 0, 0}, {12, 40, 0, 1, 0xFFFFFFFFu, 1, 0}, {0, 47, 0, 1, 0xFFFFFFFFu, 0, 1}});
+    for (const TextureFilter filter : {TextureFilter::point, TextureFilter::linear}) {
+        TestDevice t(48, 48);
+        t.use2DStates();
+        blend(t.device(), Blend::srcAlpha, Blend::invSrcAlpha);
+        const Ref<Texture> texture = t.makeTexture(32, 16, Format::a8r8g8b8, pattern(32, 16));
+        t.device().SetTexture(0, texture.get());
+        setFilter(t.device(), filter);
+        t.clear(0xFF102030u);
+        t.drawList(list);
+        const std::vector<uint32_t> batched = t.readBack();
+        t.clear(0xFF102030u);
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            t.drawList({list[i], list[i + 1], list[i + 2]});
+        }
+        EXPECT_EQ(t.readBack(), batched) << (filter == TextureFilter::point ? "point" : "linear");
     }
 }
 
@@ -578,28 +637,65 @@ TEST(SoftwareRaster, CullingDropsTheChosenWinding) {
 }
 
 TEST(SoftwareRaster, PointsAndLinesCoverTheirPixels) {
+    // Lines along a row, down a column, backwards, at a slope and of length 0, with the end pixel
+    // (the device's default, as in Direct3D 9) and without it.
+    struct Case {
+        const char* name;
+        TransformedVertex from;
+        TransformedVertex to;
+        std::vector<std::pair<uint32_t, uint32_t>> pixels;  // with the end pixel; the last one is the end's
+    };
+    const std::vector<Case> cases = {
+            {"row", {1, 6, 0, 1}, {6, 6, 0, 1}, {{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}}},
+            {"column", {5, 1, 0, 1}, {5, 4, 0, 1}, {{5, 1}, {5, 2}, {5, 3}, {5, 4}}},
+            {"backwards", {4, 2, 0, 1}, {1, 2, 0, 1}, {{4, 2}, {3, 2}, {2, 2}, {1, 2}}},
+            {"slope", {0, 0, 0, 1}, {4, 2, 0, 1}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+            {"length 0", {3, 3, 0, 1}, {3, 3, 0, 1}, {{3, 3}}},
+    };
+    for (const bool lastPixel : {true, false}) {
+        for (const Case& c : cases) {
+            TestDevice t(8, 8);
+            Device& device = t.device();
+            t.use2DStates();
+            if (!lastPixel) {
+                ASSERT_EQ(device.SetRenderState(RenderState::lastPixel, kFalse), Result::ok);
+            }
+            t.clear(0);
+            const TransformedVertex line[] = {c.from, c.to};
+            device.SetFVF(kTransformedFvf);
+            ASSERT_EQ(device.BeginScene(), Result::ok);
+            ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::lineList, 1, line, sizeof(TransformedVertex)), Result::ok);
+            ASSERT_EQ(device.EndScene(), Result::ok);
+            const std::vector<uint32_t> pixels = t.readBack();
+            std::vector<std::pair<uint32_t, uint32_t>> expected = c.pixels;
+            if (!lastPixel) {
+                expected.pop_back();
+            }
+            for (uint32_t y = 0; y < 8; ++y) {
+                for (uint32_t x = 0; x < 8; ++x) {
+                    const bool lit = std::find(expected.begin(), expected.end(), std::pair{x, y}) != expected.end();
+                    EXPECT_EQ(pixels[y * 8 + x], lit ? 0xFFFFFFFFu : 0xFF000000u)
+                            << c.name << (lastPixel ? " with" : " without") << " the end pixel at " << x << "," << y;
+                }
+            }
+        }
+    }
+
+    // A point covers the pixel whose centre is nearest; halves go up and left.
     TestDevice t(8, 8);
     Device& device = t.device();
     t.use2DStates();
     t.clear(0);
     const TransformedVertex points[] = {{3, 4, 0, 1}, {2.5f, 2.5f, 0, 1}, {-3, 1, 0, 1}};
-    const TransformedVertex line[] = {{1, 6, 0, 1, 0xFFFF0000u}, {6, 6, 0, 1, 0xFFFF0000u}};
     device.SetFVF(kTransformedFvf);
     ASSERT_EQ(device.BeginScene(), Result::ok);
     ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::pointList, 3, points, sizeof(TransformedVertex)), Result::ok);
-    ASSERT_EQ(device.DrawPrimitiveUP(PrimitiveType::lineList, 1, line, sizeof(TransformedVertex)), Result::ok);
     ASSERT_EQ(device.EndScene(), Result::ok);
     const std::vector<uint32_t> pixels = t.readBack();
     for (uint32_t y = 0; y < 8; ++y) {
         for (uint32_t x = 0; x < 8; ++x) {
-            uint32_t expected = 0xFF000000u;
-            if ((x == 3 && y == 4) || (x == 2 && y == 2)) {
-                expected = 0xFFFFFFFFu;
-            }
-            if (y == 6 && x >= 1 && x < 6) {
-                expected = 0xFFFF0000u;  // the last pixel of a line is not drawn
-            }
-            EXPECT_EQ(pixels[y * 8 + x], expected) << x << "," << y;
+            const bool lit = (x == 3 && y == 4) || (x == 2 && y == 2);
+            EXPECT_EQ(pixels[y * 8 + x], lit ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
         }
     }
 }

@@ -19,6 +19,10 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr int32_t kTriangleVertices = 3;
+// Screen vertices (kind 0) are in back-buffer pixels with whole numbers on the edges between
+// pixels; the device puts a pixel's centre on a whole number. The others go through the window's
+// projection, which makes the same move.
+constexpr float kPixelCentre = 0.5f;
 
 const char* kindName(int32_t kind) {
     switch (kind) {
@@ -281,7 +285,7 @@ void KBatchD3D9::addVertex(float x, float y, uint32_t color, float u, float v) {
             screenX = scaling.scale * screenX + scaling.offsetX;
             screenY = scaling.scale * screenY + scaling.offsetY;
         }
-        screenVertices[at] = KD3D9ScreenVertex{screenX, screenY, 0, 1, color, u, v};
+        screenVertices[at] = KD3D9ScreenVertex{screenX - kPixelCentre, screenY - kPixelCentre, 0, 1, color, u, v};
     }
     ++pending;
 }
@@ -317,9 +321,9 @@ void KBatchD3D9::drawTriangle(float x1, float y1, float x2, float y2, float x3, 
         return;
     }
     const uint32_t color = KD3D9Pixels::packColor(r, g, b, a);
-    addVertex(x1 - 0.5f, 0.5f - y1, color, 0, 0);
-    addVertex(x2 - 0.5f, 0.5f - y2, color, 0, 0);
-    addVertex(x3 - 0.5f, 0.5f - y3, color, 0, 0);
+    addVertex(x1, -y1, color, 0, 0);
+    addVertex(x2, -y2, color, 0, 0);
+    addVertex(x3, -y3, color, 0, 0);
 }
 
 void KBatchD3D9::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -327,8 +331,8 @@ void KBatchD3D9::drawRect(float x1, float y1, float x2, float y2, float r, float
         return;
     }
     const uint32_t color = KD3D9Pixels::packColor(r, g, b, a);
-    const float xs[4] = {x1 - 0.5f, x2 - 0.5f, x2 - 0.5f, x1 - 0.5f};
-    const float ys[4] = {0.5f - y1, 0.5f - y1, 0.5f - y2, 0.5f - y2};
+    const float xs[4] = {x1, x2, x2, x1};
+    const float ys[4] = {-y1, -y1, -y2, -y2};
     const float zero[4] = {};
     addQuad(xs, ys, zero, zero, color);
 }
@@ -337,10 +341,10 @@ void KBatchD3D9::addBlended(float sx1, float sy1, float sx2, float sy2, float dx
     if (!makeRoom(verticesPerQuad)) {
         return;
     }
-    const float left = dx - 0.5f;
-    const float right = dx + (sx2 - sx1) - 0.5f;
-    const float top = 0.5f - dy;
-    const float bottom = 0.5f - (dy + (sy2 - sy1));
+    const float left = dx;
+    const float right = dx + (sx2 - sx1);
+    const float top = -dy;
+    const float bottom = -(dy + (sy2 - sy1));
     const float xs[4] = {left, right, right, left};
     const float ys[4] = {top, top, bottom, bottom};
     addSourceQuad(xs, ys, sx1, sy1, sx2, sy2, flipX, flipY, quadColor(1));
@@ -356,9 +360,9 @@ void KBatchD3D9::addBlendedTransformed(float sx1, float sy1, float sx2, float sy
     const float height = sy2 - sy1;
     const float cx = width * 0.5f + centreDx;
     const float cy = height * 0.5f + centreDy;
-    const float left = (dx - 0.5f) + cx - zoom * cx;
+    const float left = dx + cx - zoom * cx;
     const float right = left + zoom * width;
-    const float top = (dy - 0.5f) + cy - zoom * cy;
+    const float top = dy + cy - zoom * cy;
     const float bottom = top + zoom * height;
     float xs[4] = {left, right, right, left};
     float ys[4] = {-top, -top, -bottom, -bottom};
@@ -381,8 +385,8 @@ void KBatchD3D9::addToQuad(float sx1, float sy1, float sx2, float sy2, float sx3
     if (!makeRoom(verticesPerQuad)) {
         return;
     }
-    const float xs[4] = {dx1 - 0.5f, dx2 - 0.5f, dx3 - 0.5f, dx4 - 0.5f};
-    const float ys[4] = {0.5f - dy1, 0.5f - dy2, 0.5f - dy3, 0.5f - dy4};
+    const float xs[4] = {dx1, dx2, dx3, dx4};
+    const float ys[4] = {-dy1, -dy2, -dy3, -dy4};
     const float us[4] = {sx1 / textureWidth, sx2 / textureWidth, sx3 / textureWidth, sx4 / textureWidth};
     const float vs[4] = {sy1 / textureHeight, sy2 / textureHeight, sy3 / textureHeight, sy4 / textureHeight};
     addQuad(xs, ys, us, vs, quadColor(1));
@@ -403,12 +407,14 @@ void KBatchD3D9::addPerspective(const float (&source)[6], const float (&position
     }
     const KD3D9State::BatchScaling& scaling = d3d.getBatchScaling();
     for (size_t i = 0; i < 3; ++i) {
-        float x = positions[i][0] - 0.5f;
-        float y = positions[i][1] - 0.5f;
+        float x = positions[i][0];
+        float y = positions[i][1];
         if (scaling.scaled) {
             x = scaling.scale * x + scaling.offsetX;
             y = scaling.scale * y + scaling.offsetY;
         }
+        x -= kPixelCentre;
+        y -= kPixelCentre;
         screenVertices[static_cast<size_t>(ringStart + pending)] = KD3D9ScreenVertex{x,
                                                                                      y,
                                                                                      positions[i][2],

@@ -9,15 +9,17 @@
 #include "engine/render/d3d9/KWindowD3D9.h"
 #include "platform/d3d/Device.h"
 
-// Binding and the plain drawing of the Direct3D 9 pictures. Points reach the device as (x, -y);
-// blits move every corner by half a pixel (x - 0.5, 0.5 - y) so that texels land on pixel centres,
-// primitives do not.
+// Binding and the plain drawing of the Direct3D 9 pictures. Points reach the device as (x, -y),
+// and the window's projection puts whole coordinates on the edges between pixels. Points and lines
+// address pixels: their ends go to the centre of the pixel they name.
 
 using namespace platform::d3d;
 
 namespace {
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+// From a pixel's corner to its centre.
+constexpr float kPixelCentre = 0.5f;
 
 // The world of a transformed blit: scaling, then the turn, then the move to the pivot.
 KMatrix blitWorld(float zoom, float angle, float x, float y) {
@@ -131,12 +133,13 @@ void KGraphicD3D9::drawUntextured(PrimitiveType type, uint32_t primitives, const
 }
 
 void KGraphicD3D9::drawPoint(float x, float y, float r, float g, float b, float a) {
-    const float points[] = {x, y};
+    const float points[] = {x + kPixelCentre, y + kPixelCentre};
     drawUntextured(PrimitiveType::pointList, 1, points, 1, r, g, b, a);
 }
 
 void KGraphicD3D9::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
-    const float points[] = {x1, y1, x2, y2};
+    // The device draws the end pixel too (its last-pixel state is on).
+    const float points[] = {x1 + kPixelCentre, y1 + kPixelCentre, x2 + kPixelCentre, y2 + kPixelCentre};
     drawUntextured(PrimitiveType::lineList, 1, points, 2, r, g, b, a);
 }
 
@@ -182,7 +185,7 @@ void KGraphicD3D9::drawUnsliced(bool blended, float sx1, float sy1, float sx2, f
         bindOpaque(0);
     }
     d3d.resetWorld();
-    emitQuad(sx1, sy1, sx2, sy2, dx - 0.5f, 0.5f - dy, flipX, flipY, 1);
+    emitQuad(sx1, sy1, sx2, sy2, dx, -dy, flipX, flipY, 1);
 }
 
 void KGraphicD3D9::drawUnslicedTransformed(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,
@@ -198,7 +201,7 @@ void KGraphicD3D9::drawUnslicedTransformed(bool blended, float sx1, float sy1, f
     } else {
         bindOpaque(0);
     }
-    d3d.setWorld(blitWorld(zoom, angle, dx + hx - 0.5f, 0.5f - (dy + hy)));
+    d3d.setWorld(blitWorld(zoom, angle, dx + hx, -(dy + hy)));
     emitQuad(sx1, sy1, sx2, sy2, -hx, hy, flipX, flipY, alpha);
 }
 
@@ -212,6 +215,6 @@ void KGraphicD3D9::drawStretched(float sx1, float sy1, float sx2, float sy2, flo
     const float hx = w * 0.5f + centreDx;
     const float hy = h * 0.5f + centreDy;
     bindBlended(0);
-    d3d.setWorld(blitWorld(1, angle, dx1 + hx - 0.5f, 0.5f - (dy1 + hy)));
+    d3d.setWorld(blitWorld(1, angle, dx1 + hx, -(dy1 + hy)));
     emitStretchedQuad(sx1, sy1, sx2, sy2, -hx, hy, w - hx, hy - h, flipX, flipY, alpha);
 }

@@ -39,7 +39,7 @@ void KGraphicD3D9::drawSliced(bool blended, float sx1, float sy1, float sx2, flo
     KEngineRender::matrixRotationZ(world, angle * kDegreesToRadians);
     KEngineRender::matrixMultiply(world, world, scaling);
     KMatrix translation;
-    KEngineRender::matrixTranslation(translation, dx + hx - 0.5f, 0.5f - (dy + hy), 0);
+    KEngineRender::matrixTranslation(translation, dx + hx, -(dy + hy), 0);
     KEngineRender::matrixMultiply(world, world, translation);
     state.setWorld(world);
 
@@ -124,10 +124,10 @@ void KGraphicD3D9::drawToQuad(float sx1, float sy1, float sx2, float sy2, float 
     const float dv = state.getCoordHeight();
     const uint32_t color = getTintColor(1);
     const std::array<KD3D9Vertex, 4> strip{
-            KD3D9Vertex{dx1 - 0.5f, 0.5f - dy1, 0, color, sx1 / du, sy1 / dv},
-            KD3D9Vertex{dx2 - 0.5f, 0.5f - dy2, 0, color, sx2 / du, sy2 / dv},
-            KD3D9Vertex{dx4 - 0.5f, 0.5f - dy4, 0, color, sx4 / du, sy4 / dv},
-            KD3D9Vertex{dx3 - 0.5f, 0.5f - dy3, 0, color, sx3 / du, sy3 / dv},
+            KD3D9Vertex{dx1, -dy1, 0, color, sx1 / du, sy1 / dv},
+            KD3D9Vertex{dx2, -dy2, 0, color, sx2 / du, sy2 / dv},
+            KD3D9Vertex{dx4, -dy4, 0, color, sx4 / du, sy4 / dv},
+            KD3D9Vertex{dx3, -dy3, 0, color, sx3 / du, sy3 / dv},
     };
     submit(d3d, PrimitiveType::triangleStrip, 2, strip.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
@@ -154,19 +154,21 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
         if (state.getBoundTexture() == nullptr) {
             continue;
         }
+        // One list per piece: the device draws a pair that makes a rectangle on its fast path.
+        std::array<KD3D9Vertex, 3 * 2 * KEngineRender::maxClippedTriangles> corners;
         for (int32_t k = 0; k < count; ++k) {
             const KMappedTriangle& triangle = triangles[static_cast<size_t>(k)];
-            std::array<KD3D9Vertex, 3> corners;
             for (size_t c = 0; c < 3; ++c) {
-                corners[c] = KD3D9Vertex{triangle.x[c] - 0.5f,
-                                         0.5f - triangle.y[c],
-                                         0,
-                                         color,
-                                         triangle.textureX[c] / state.getCoordWidth(),
-                                         triangle.textureY[c] / state.getCoordHeight()};
+                corners[static_cast<size_t>(k) * 3 + c] = KD3D9Vertex{triangle.x[c],
+                                                                      -triangle.y[c],
+                                                                      0,
+                                                                      color,
+                                                                      triangle.textureX[c] / state.getCoordWidth(),
+                                                                      triangle.textureY[c] / state.getCoordHeight()};
             }
-            submit(d3d, PrimitiveType::triangleList, 1, corners.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
         }
+        submit(d3d, PrimitiveType::triangleList, static_cast<uint32_t>(count), corners.data(), sizeof(KD3D9Vertex),
+               KD3D9Vertex::fvf);
     }
 }
 
@@ -184,10 +186,10 @@ void KGraphicD3D9::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, 
     if (state.getBoundTexture() == nullptr) {
         return;
     }
-    float left = dx1 - 0.5f;
-    float right = dx2 - 0.5f;
-    float top = 0.5f - dy1;
-    float bottom = 0.5f - dy2;
+    float left = dx1;
+    float right = dx2;
+    float top = -dy1;
+    float bottom = -dy2;
     if (flipX) {
         std::swap(left, right);
     }

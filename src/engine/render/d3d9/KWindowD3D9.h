@@ -195,6 +195,11 @@ private:
     // Frames cleared to the colour and presented, outside any scene (after opening and resets).
     void presentClearedFrames(uint32_t color);
     void setTransforms(const KMatrix& projection, const KMatrix& view);
+    // An orthographic projection of width x height units onto a viewport of shown pixels, moved
+    // half a pixel up and left: whole coordinates on the edges between pixels.
+    static KMatrix pixelProjection(float width, float height, int32_t shownWidth, int32_t shownHeight);
+    // The projection of the view size onto the window's viewport, or onto the render target.
+    KMatrix viewProjection() const;
     KMatrix offsetView() const;
     uint32_t packedClearColor() const;
 

@@ -47,6 +47,12 @@ Ref<Surface> KWindowD3D9::fetchBackBuffer(SurfaceDesc& desc) {
     if (!device) {
         return backBuffer;
     }
+    // A lost device has no frame to give, only what it held when it went: the capture fails, and
+    // a picture or file made from it is not made.
+    if (deviceLost || device->TestCooperativeLevel() != Result::ok) {
+        noteDeviceLost();
+        return backBuffer;
+    }
     const Result fetched = device8 ? device8->GetBackBuffer(0, BackBufferType::mono, backBuffer.put())
                                    : device->GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put());
     if (failed(fetched) || !backBuffer) {

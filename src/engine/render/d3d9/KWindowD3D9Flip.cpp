@@ -30,12 +30,11 @@ void KWindowD3D9::drawBars() {
     endScene();
     setViewportTo(0, 0, screenWidth, screenHeight);
     beginScene();
-    KMatrix projection;
-    KEngineRender::matrixOrtho(projection, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0, 1);
+    const auto width = static_cast<float>(screenWidth);
+    const auto height = static_cast<float>(screenHeight);
     KMatrix view;
-    KEngineRender::matrixTranslation(view, -static_cast<float>(static_cast<uint32_t>(screenWidth) >> 1),
-                                     static_cast<float>(static_cast<uint32_t>(screenHeight) >> 1), 0);
-    setTransforms(projection, view);
+    KEngineRender::matrixTranslation(view, -width * 0.5f, height * 0.5f, 0);
+    setTransforms(pixelProjection(width, height, screenWidth, screenHeight), view);
     for (const KFlipRect& strip : bars->screenStrips) {
         KGraphicD3D9::fillRect(d3d, strip.x1, strip.y1, strip.x2, strip.y2, 0, 0, 0, 1);
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,7 +11,11 @@
 #include "platform/d3d/Device.h"
 
 // The 2D view, the clip rectangle, the 3D states and the pixel shaders of the Direct3D 9 window.
-// Points reach the device as (x, -y): the view maps the y-up world space back onto the game area.
+// Points reach the device as (x, -y): the view maps the y-up world space back onto the game area,
+// game coordinates on the edges between pixels as on OpenGL. The device puts a pixel's centre on
+// whole coordinates: the 2D projections move everything half a pixel of the viewport up and left,
+// after the view and the world, so that texels and shapes land on pixel centres at any zoom and
+// turn and in a game or render target of any size.
 
 using namespace platform::d3d;
 
@@ -31,12 +36,6 @@ KMatrix translation(float x, float y) {
     return out;
 }
 
-KMatrix ortho(float width, float height) {
-    KMatrix out;
-    KEngineRender::matrixOrtho(out, width, height, 0, 1);
-    return out;
-}
-
 ColorValue white() {
     return ColorValue{1, 1, 1, 1};
 }
@@ -49,8 +48,14 @@ Material plainMaterial(const ColorValue& diffuse) {
     return material;
 }
 
+// The game's centre, about which the view turns and zooms: whole pixels, as on every back end.
 float half(int32_t size) {
     return static_cast<float>(size / 2);
+}
+
+// The centre of what the projection shows: an odd size centres it on a pixel's middle.
+float exactHalf(int32_t size) {
+    return static_cast<float>(size) * 0.5f;
 }
 
 }  // namespace
@@ -69,10 +74,27 @@ void KWindowD3D9::setTransforms(const KMatrix& projection, const KMatrix& view) 
     d3d.noteWorldIdentity();
 }
 
+KMatrix KWindowD3D9::pixelProjection(float width, float height, int32_t shownWidth, int32_t shownHeight) {
+    KMatrix projection;
+    KEngineRender::matrixOrtho(projection, width, height, 0, 1);
+    KMatrix shift;
+    KEngineRender::matrixTranslation(shift, -1.0f / static_cast<float>(std::max(shownWidth, 1)),
+                                     1.0f / static_cast<float>(std::max(shownHeight, 1)), 0);
+    KEngineRender::matrixMultiply(projection, projection, shift);
+    return projection;
+}
+
+KMatrix KWindowD3D9::viewProjection() const {
+    const int32_t shownWidth = renderTargetView ? viewWidth : viewportWidth;
+    const int32_t shownHeight = renderTargetView ? viewHeight : viewportHeight;
+    return pixelProjection(static_cast<float>(viewWidth), static_cast<float>(viewHeight), shownWidth, shownHeight);
+}
+
 KMatrix KWindowD3D9::offsetView() const {
     KMatrix view;
-    KEngineRender::matrixMultiply(view, baseView,
-                                  translation(half(gameWidth) - half(viewWidth), half(viewHeight) - half(gameHeight)));
+    KEngineRender::matrixMultiply(
+            view, baseView,
+            translation(half(gameWidth) - exactHalf(viewWidth), exactHalf(viewHeight) - half(gameHeight)));
     return view;
 }
 
@@ -103,7 +125,7 @@ void KWindowD3D9::set2DView(float x, float y, float angle, float zoom, bool clea
     KEngineRender::matrixMultiply(baseView, translation(-half(gameWidth), half(gameHeight)), rotation);
     KEngineRender::matrixMultiply(baseView, baseView, scaling);
     KEngineRender::matrixMultiply(baseView, baseView, translation(x, y));
-    setTransforms(ortho(static_cast<float>(viewWidth), static_cast<float>(viewHeight)), offsetView());
+    setTransforms(viewProjection(), offsetView());
     if (clear) {
         device->Clear(0, nullptr, clear::target, packedClearColor(), 1.0f, 0);
     }
@@ -121,8 +143,8 @@ void KWindowD3D9::setWorldMatrix(const KMatrix& matrix) {
         KEngineRender::matrixMultiply(
                 view, view, translation((tw - clipX2) * 0.5f - clipX1 * 0.5f, clipY1 * 0.5f - (th - clipY2) * 0.5f));
     }
-    KEngineRender::matrixMultiply(view, view,
-                                  translation(half(gameWidth) - half(viewWidth), half(viewHeight) - half(gameHeight)));
+    KEngineRender::matrixMultiply(
+            view, view, translation(half(gameWidth) - exactHalf(viewWidth), exactHalf(viewHeight) - half(gameHeight)));
     const Matrix deviceView = toDevice(view);
     device->SetTransform(TransformState::view, &deviceView);
 }
@@ -134,7 +156,7 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
     if (!enable) {
         if (clipActive) {
             restoreUnclippedViewport();
-            const Matrix projection = toDevice(ortho(static_cast<float>(viewWidth), static_cast<float>(viewHeight)));
+            const Matrix projection = toDevice(viewProjection());
             const Matrix view = toDevice(offsetView());
             device->SetTransform(TransformState::projection, &projection);
             device->SetTransform(TransformState::view, &view);
@@ -178,7 +200,7 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
     KEngineRender::matrixMultiply(view, baseView, translation(-clip.x1, clip.y1));
     KEngineRender::matrixMultiply(
             view, view, translation(half(gameWidth) - clipWidth * 0.5f, clipHeight * 0.5f - half(gameHeight)));
-    const Matrix deviceProjection = toDevice(ortho(clipWidth, clipHeight));
+    const Matrix deviceProjection = toDevice(pixelProjection(clipWidth, clipHeight, area.getWidth(), area.getHeight()));
     const Matrix deviceView = toDevice(view);
     device->SetTransform(TransformState::projection, &deviceProjection);
     device->SetTransform(TransformState::view, &deviceView);

@@ -5,6 +5,9 @@
 
 namespace {
 
+// From a pixel's corner to its centre: points and lines address pixels.
+constexpr float kPixelCentre = 0.5f;
+
 float extent() {
     return KGlStateCache::get().getVerticalExtent();
 }
@@ -129,8 +132,8 @@ void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a)
     }
     bindUntextured(r, g, b, a);
     KGlStateCache& cache = KGlStateCache::get();
-    cache.positions[0] = x;
-    cache.positions[1] = extent() - y;
+    cache.positions[0] = x + kPixelCentre;
+    cache.positions[1] = extent() - (y + kPixelCentre);
     KGlFunctions::get().drawArrays(GL_POINTS, 0, 1);
 }
 
@@ -141,11 +144,16 @@ void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float
     bindUntextured(r, g, b, a);
     KGlStateCache& cache = KGlStateCache::get();
     const float e = extent();
-    cache.positions[0] = x1;
-    cache.positions[1] = e - y1;
-    cache.positions[2] = x2;
-    cache.positions[3] = e - y2;
-    KGlFunctions::get().drawArrays(GL_LINES, 0, 2);
+    cache.positions[0] = x1 + kPixelCentre;
+    cache.positions[1] = e - (y1 + kPixelCentre);
+    cache.positions[2] = x2 + kPixelCentre;
+    cache.positions[3] = e - (y2 + kPixelCentre);
+    const KGlFunctions& gl = KGlFunctions::get();
+    gl.drawArrays(GL_LINES, 0, 2);
+    // A line leaves out the pixel where it ends (the diamond-exit rule): a point fills it.
+    cache.positions[0] = cache.positions[2];
+    cache.positions[1] = cache.positions[3];
+    gl.drawArrays(GL_POINTS, 0, 1);
 }
 
 void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {

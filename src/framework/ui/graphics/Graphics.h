@@ -91,10 +91,11 @@ public:
     // Primitives draw on the target image's picture in the current colour; nothing is drawn
     // without a target picture or when the colour's alpha is 0 or less.
     //
-    // A line from end to end, moved by the translation and cut to the clip rectangle.
+    // A line from end to end, moved by the translation and cut to the clip rectangle: the pixels
+    // from the one its start names to the one its end names, both included.
     virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // The outline as four lines through the corners (x, y) and (x + w, y + h): it covers w + 1 by
-    // h + 1 pixels.
+    // h + 1 pixels, closed, each pixel once (each side stops short of the next side's corner).
     virtual void DrawRectR(const Rect& rect);
     virtual void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h);
     // The rectangle, moved by the translation truncated toward zero and cut to the clip.

@@ -48,10 +48,18 @@ void Graphics::DrawRectR(const Rect& rect) {
 void Graphics::DrawRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     const int32_t right = Corner(x, w);
     const int32_t bottom = Corner(y, h);
-    DrawLine(x, y, right, y);
-    DrawLine(right, y, right, bottom);
-    DrawLine(right, bottom, x, bottom);
-    DrawLine(x, bottom, x, y);
+    if (right == x || bottom == y) {
+        DrawLine(x, y, right, bottom);
+        return;
+    }
+    // Lines cover both their end pixels: each side ends one pixel before the next side's corner,
+    // so that a translucent outline is as even at its corners as along its sides.
+    const int32_t stepX = right > x ? 1 : -1;
+    const int32_t stepY = bottom > y ? 1 : -1;
+    DrawLine(x, y, right - stepX, y);
+    DrawLine(right, y, right, bottom - stepY);
+    DrawLine(right, bottom, x + stepX, bottom);
+    DrawLine(x, bottom, x, y + stepY);
 }
 
 void Graphics::FillRectR(const Rect& rect) {
@@ -96,10 +104,11 @@ void Graphics::FillPolygon(const Point* points, int32_t count) {
                      [this, graphic](std::span<const PixelSpan> spans) {
                          PrepareTint(*graphic);
                          graphic->setFiltering(linearFiltering);
+                         // A line covers its end pixel: the span's last pixel is its end.
                          for (const PixelSpan& span : spans) {
                              const auto y = static_cast<float>(span.y);
                              const auto left = static_cast<float>(span.left);
-                             DrawClippedLine(*graphic, left, y, left + static_cast<float>(span.count), y, false);
+                             DrawClippedLine(*graphic, left, y, left + static_cast<float>(span.count - 1), y, false);
                          }
                      });
 }

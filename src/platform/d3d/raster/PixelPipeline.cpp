@@ -158,7 +158,10 @@ void PixelPipeline::shadeChunk(int32_t y, int32_t x, int32_t count, const SpanSe
             uBuffer[static_cast<size_t>(i)] = (span.start[ku] + span.step[ku] * t) * scale;
             vBuffer[static_cast<size_t>(i)] = (span.start[ku + 1] + span.step[ku + 1] * t) * scale;
         }
-        samplers[s].sampleSpan(uBuffer.data(), vBuffer.data(), count, texelBuffers[s].data());
+        const TexelView& view = samplers[s].getView();
+        samplers[s].sampleSpan(uBuffer.data(), vBuffer.data(), count, texelBuffers[s].data(),
+                               TextureSampler::gridFor(span.texCoordSpread[2 * s], view.width),
+                               TextureSampler::gridFor(span.texCoordSpread[2 * s + 1], view.height));
         texels[s] = texelBuffers[s].data();
     }
     combiner.combine(diffuse, texels, count, colorBuffer.data());

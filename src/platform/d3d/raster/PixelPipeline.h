@@ -28,6 +28,9 @@ struct SpanSetup {
     float rhw = 1;
     float rhwStep = 0;
     bool perspective = false;
+    // Per texture coordinate (u, v of each stage): the most it changes from one pixel to the next,
+    // across or down; below 0 when not known. It sets how finely a coordinate picks its texel.
+    std::array<float, 2 * kTextureStages> texCoordSpread{-1, -1, -1, -1};
 };
 
 // Turns primitives' pixels into colours on the render target: depth test, the vertex colour, the

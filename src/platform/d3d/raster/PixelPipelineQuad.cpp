@@ -118,10 +118,12 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
 
     // Columns one texel apart that land on texel centres (or anywhere, for point sampling) read a
     // run of texels straight from the row; others go through a table of texels and weights.
+    const double columnGrid = TextureSampler::gridFor(std::abs(columns.step));
+    const double rowGrid = TextureSampler::gridFor(std::abs(rows.step));
     int32_t firstColumn = -1;
     if (columns.step == 1.0) {
-        const int64_t fixed =
-                linear ? TextureSampler::linearFixed(columns.first) : TextureSampler::pointIndex(columns.first) << 8;
+        const int64_t fixed = linear ? TextureSampler::linearFixed(columns.first, columnGrid)
+                                     : TextureSampler::pointIndex(columns.first, columnGrid) << 8;
         if ((fixed & 255) == 0 && fixed >= 0 && (fixed >> 8) + count <= view.width) {
             firstColumn = static_cast<int32_t>(fixed >> 8);
         }
@@ -132,8 +134,8 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
         columnWeight.resize(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i) {
             const auto slot = static_cast<size_t>(i);
-            const int64_t fixed = linear ? TextureSampler::linearFixed(columns.at(i))
-                                         : TextureSampler::pointIndex(columns.at(i)) << 8;
+            const int64_t fixed = linear ? TextureSampler::linearFixed(columns.at(i), columnGrid)
+                                         : TextureSampler::pointIndex(columns.at(i), columnGrid) << 8;
             columnFirst[slot] = TextureSampler::address(fixed >> 8, view.width, sampler.getAddressU());
             columnSecond[slot] = TextureSampler::address((fixed >> 8) + 1, view.width, sampler.getAddressU());
             columnWeight[slot] = static_cast<uint8_t>(fixed & 255);
@@ -145,7 +147,8 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
     const bool combined = !combiner.isModulateOnly();
     for (int32_t y = y0; y < y1; ++y) {
         const double t = rows.at(y - y0);
-        const int64_t fixed = linear ? TextureSampler::linearFixed(t) : TextureSampler::pointIndex(t) << 8;
+        const int64_t fixed =
+                linear ? TextureSampler::linearFixed(t, rowGrid) : TextureSampler::pointIndex(t, rowGrid) << 8;
         const int32_t row0 = TextureSampler::address(fixed >> 8, view.height, sampler.getAddressV());
         const int32_t row1 = TextureSampler::address((fixed >> 8) + 1, view.height, sampler.getAddressV());
         const auto rowWeight = static_cast<uint32_t>(fixed & 255);

@@ -41,7 +41,8 @@ void PointLineRasterizer::drawPoint(const ScreenVertex& point, PixelPipeline& pi
     }
 }
 
-void PointLineRasterizer::drawLine(const ScreenVertex& from, const ScreenVertex& to, PixelPipeline& pipeline) {
+void PointLineRasterizer::drawLine(const ScreenVertex& from, const ScreenVertex& to, bool lastPixel,
+                                   PixelPipeline& pipeline) {
     if (!isDrawable(from) || !isDrawable(to)) {
         return;
     }
@@ -50,19 +51,25 @@ void PointLineRasterizer::drawLine(const ScreenVertex& from, const ScreenVertex&
     const bool alongX = std::abs(dx) >= std::abs(dy);
     const double length = alongX ? dx : dy;
     if (length == 0) {
+        if (lastPixel) {
+            drawPoint(from, pipeline);
+        }
         return;
     }
     const double start = alongX ? from.x : from.y;
     const int64_t first = nearestPixel(start);
     const int64_t last = nearestPixel(alongX ? to.x : to.y);
-    const int64_t direction = last > first ? 1 : -1;
+    const int64_t direction = last >= first ? 1 : -1;
+    // The step after the last one drawn.
+    const int64_t stop = lastPixel ? last + direction : last;
     // Only the steps inside the clip rectangle along the main axis can show.
     const int64_t low = alongX ? pipeline.clipLeft() : pipeline.clipTop();
     const int64_t high = (alongX ? pipeline.clipRight() : pipeline.clipBottom()) - 1;
     const int64_t begin = direction > 0 ? std::max(first, low) : std::min(first, high);
-    const int64_t end = direction > 0 ? std::min(last, high + 1) : std::max(last, low - 1);
+    const int64_t end = direction > 0 ? std::min(stop, high + 1) : std::max(stop, low - 1);
     for (int64_t step = begin; direction > 0 ? step < end : step > end; step += direction) {
-        const double t = (static_cast<double>(step) - start) / length;
+        // The end pixels' centres may lie a little beyond the ends: their values are the ends'.
+        const double t = std::clamp((static_cast<double>(step) - start) / length, 0.0, 1.0);
         ScreenVertex at;
         at.z = static_cast<float>(from.z + (to.z - from.z) * t);
         const double rhw = from.rhw + (to.rhw - from.rhw) * t;

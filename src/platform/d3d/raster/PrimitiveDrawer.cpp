@@ -101,21 +101,22 @@ void PrimitiveDrawer::drawTriangle(const std::array<uint32_t, 3>& corners, Cull 
     }
 }
 
-void PrimitiveDrawer::drawLine(uint32_t from, uint32_t to, PixelPipeline& pipeline) {
+void PrimitiveDrawer::drawLine(uint32_t from, uint32_t to, bool lastPixel, PixelPipeline& pipeline) {
     if ((outcodes[from] | outcodes[to]) == 0) {
-        PointLineRasterizer::drawLine(screen[from], screen[to], pipeline);
+        PointLineRasterizer::drawLine(screen[from], screen[to], lastPixel, pipeline);
         return;
     }
     ClipVertex a = clipped[from];
     ClipVertex b = clipped[to];
+    // An end cut off by the clip volume lies on the viewport's edge: its pixel is the line's too.
     if (clipSegmentToVolume(a, b)) {
-        PointLineRasterizer::drawLine(processor.project(a), processor.project(b), pipeline);
+        PointLineRasterizer::drawLine(processor.project(a), processor.project(b), lastPixel, pipeline);
     }
 }
 
-bool PrimitiveDrawer::drawQuad(PrimitiveType type, Cull cull, PixelPipeline& pipeline) {
-    const std::array<uint32_t, 3> first = triangleCorners(type, 0);
-    const std::array<uint32_t, 3> second = triangleCorners(type, 1);
+bool PrimitiveDrawer::drawQuad(PrimitiveType type, uint32_t firstTriangle, Cull cull, PixelPipeline& pipeline) {
+    const std::array<uint32_t, 3> first = triangleCorners(type, firstTriangle);
+    const std::array<uint32_t, 3> second = triangleCorners(type, firstTriangle + 1);
     for (const uint32_t i : first) {
         if (outcodes[i] != 0) {
             return false;
@@ -176,6 +177,19 @@ bool PrimitiveDrawer::drawQuad(PrimitiveType type, Cull cull, PixelPipeline& pip
     return pipeline.drawAxisAlignedQuad(corners);
 }
 
+void PrimitiveDrawer::drawListInQuads(uint32_t primitiveCount, Cull cull, PixelPipeline& pipeline) {
+    uint32_t i = 0;
+    for (; i + 1 < primitiveCount; i += 2) {
+        if (!drawQuad(PrimitiveType::triangleList, i, cull, pipeline)) {
+            drawTriangle(triangleCorners(PrimitiveType::triangleList, i), cull, pipeline);
+            drawTriangle(triangleCorners(PrimitiveType::triangleList, i + 1), cull, pipeline);
+        }
+    }
+    if (i < primitiveCount) {
+        drawTriangle(triangleCorners(PrimitiveType::triangleList, i), cull, pipeline);
+    }
+}
+
 void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout, PrimitiveType type,
                            uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride, PixelPipeline& pipeline) {
     const auto count = static_cast<uint32_t>(vertexCount(type, primitiveCount));
@@ -185,6 +199,7 @@ void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout,
     processor.configure(state, layout);
     prepareVertices(vertices, stride, count);
     const auto cull = static_cast<Cull>(state.get(RenderState::cullMode));
+    const bool lastPixel = state.get(RenderState::lastPixel) == kTrue;
     switch (type) {
         case PrimitiveType::pointList:
             for (uint32_t i = 0; i < count; ++i) {
@@ -195,18 +210,22 @@ void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout,
             break;
         case PrimitiveType::lineList:
             for (uint32_t i = 0; i + 1 < count; i += 2) {
-                drawLine(i, i + 1, pipeline);
+                drawLine(i, i + 1, lastPixel, pipeline);
             }
             break;
         case PrimitiveType::lineStrip:
             for (uint32_t i = 0; i + 1 < count; ++i) {
-                drawLine(i, i + 1, pipeline);
+                drawLine(i, i + 1, lastPixel, pipeline);
             }
             break;
         case PrimitiveType::triangleList:
         case PrimitiveType::triangleStrip:
         case PrimitiveType::triangleFan:
-            if (primitiveCount == 2 && drawQuad(type, cull, pipeline)) {
+            if (primitiveCount == 2 && drawQuad(type, 0, cull, pipeline)) {
+                break;
+            }
+            if (type == PrimitiveType::triangleList && primitiveCount > 2) {
+                drawListInQuads(primitiveCount, cull, pipeline);
                 break;
             }
             for (uint32_t i = 0; i < primitiveCount; ++i) {

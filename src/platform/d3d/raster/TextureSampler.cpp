@@ -35,6 +35,41 @@ int32_t TextureSampler::addressOutside(int64_t index, int32_t size, TextureAddre
     }
 }
 
+double TextureSampler::gridFor(double texelsPerPixel) {
+    // Finer than this a single-float coordinate resolves nothing more.
+    constexpr double finest = double{1 << 24};
+    double grid = kTexelGrid;
+    while (texelsPerPixel > 0 && grid * texelsPerPixel < kTexelGrid && grid < finest) {
+        grid *= 2;
+    }
+    return grid;
+}
+
+std::optional<double> TextureSampler::onGrid(double texelCoordinate, double grid) {
+    // Beyond this a coordinate is far outside any texture, and reads as 0.
+    constexpr double farthest = double{1 << 22};
+    if (!(texelCoordinate > -farthest && texelCoordinate < farthest)) {
+        return std::nullopt;
+    }
+    // Exact: the grid is a power of two, and the product stays within 2^46.
+    return static_cast<double>(roundToInteger(texelCoordinate * grid)) / grid;
+}
+
+int64_t TextureSampler::pointIndex(double texelCoordinate, double grid) {
+    const std::optional<double> at = onGrid(texelCoordinate, grid);
+    return at ? static_cast<int64_t>(std::floor(*at)) : 0;
+}
+
+int64_t TextureSampler::linearFixed(double texelCoordinate, double grid) {
+    const std::optional<double> at = onGrid(texelCoordinate - 0.5, grid);
+    if (!at) {
+        return 0;
+    }
+    const double first = std::floor(*at);
+    // A weight that rounds up to 256 carries into the next texel.
+    return static_cast<int64_t>(first) * 256 + roundToInteger((*at - first) * 256);
+}
+
 uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t wx, uint32_t wy) {
     const uint32_t ix = 256 - wx;
     const uint32_t iy = 256 - wy;
@@ -47,16 +82,16 @@ uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32
     return out;
 }
 
-uint32_t TextureSampler::samplePoint(float u, float v) const {
-    const int32_t x = address(pointIndex(double{u} * view.width), view.width, addressU);
-    const int32_t y = address(pointIndex(double{v} * view.height), view.height, addressV);
+uint32_t TextureSampler::samplePoint(float u, float v, double gridU, double gridV) const {
+    const int32_t x = address(pointIndex(double{u} * view.width, gridU), view.width, addressU);
+    const int32_t y = address(pointIndex(double{v} * view.height, gridV), view.height, addressV);
     return view.texels[static_cast<size_t>(y) * static_cast<size_t>(view.pitch) + static_cast<size_t>(x)] |
            view.alphaOr;
 }
 
-uint32_t TextureSampler::sampleLinear(float u, float v) const {
-    const int64_t fx = linearFixed(double{u} * view.width);
-    const int64_t fy = linearFixed(double{v} * view.height);
+uint32_t TextureSampler::sampleLinear(float u, float v, double gridU, double gridV) const {
+    const int64_t fx = linearFixed(double{u} * view.width, gridU);
+    const int64_t fy = linearFixed(double{v} * view.height, gridV);
     const int32_t x0 = address(fx >> 8, view.width, addressU);
     const int32_t x1 = address((fx >> 8) + 1, view.width, addressU);
     const int32_t y0 = address(fy >> 8, view.height, addressV);
@@ -72,10 +107,12 @@ uint32_t TextureSampler::sample(float u, float v) const {
     if (view.empty()) {
         return 0xFFFFFFFFu;
     }
-    return filter == TextureFilter::linear ? sampleLinear(u, v) : samplePoint(u, v);
+    return filter == TextureFilter::linear ? sampleLinear(u, v, kTexelGrid, kTexelGrid)
+                                           : samplePoint(u, v, kTexelGrid, kTexelGrid);
 }
 
-void TextureSampler::sampleSpan(const float* u, const float* v, int32_t count, uint32_t* out) const {
+void TextureSampler::sampleSpan(const float* u, const float* v, int32_t count, uint32_t* out, double gridU,
+                                double gridV) const {
     if (view.empty()) {
         for (int32_t i = 0; i < count; ++i) {
             out[i] = 0xFFFFFFFFu;
@@ -84,12 +121,12 @@ void TextureSampler::sampleSpan(const float* u, const float* v, int32_t count, u
     }
     if (filter == TextureFilter::linear) {
         for (int32_t i = 0; i < count; ++i) {
-            out[i] = sampleLinear(u[i], v[i]);
+            out[i] = sampleLinear(u[i], v[i], gridU, gridV);
         }
         return;
     }
     for (int32_t i = 0; i < count; ++i) {
-        out[i] = samplePoint(u[i], v[i]);
+        out[i] = samplePoint(u[i], v[i], gridU, gridV);
     }
 }
 

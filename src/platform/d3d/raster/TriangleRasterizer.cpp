@@ -140,6 +140,12 @@ void TriangleRasterizer::fill(const ScreenVertex& a, const ScreenVertex& b, cons
 
     SpanSetup span;
     span.perspective = perspective;
+    if (!perspective) {
+        for (size_t c = 0; c < span.texCoordSpread.size(); ++c) {
+            const Plane& plane = planes[static_cast<size_t>(kTexVarying) + c];
+            span.texCoordSpread[c] = static_cast<float>(std::max(std::abs(plane.dx), std::abs(plane.dy)));
+        }
+    }
     if (flatColor) {
         for (int32_t k = 0; k < 4; ++k) {
             span.start[static_cast<size_t>(kColorVarying + k)] = p0.v[static_cast<size_t>(kColorVarying + k)];

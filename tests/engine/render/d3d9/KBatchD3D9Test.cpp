@@ -81,10 +81,11 @@ TEST_F(KBatchD3D9Test, WritesBlitVertices) {
     batch.addBlended(0, 0, 32, 32, 100, 50, true, false);
     batch.flush();
     const std::vector<KD3D9Vertex> v = bufferVertices<KD3D9Vertex>(batch, 12);
-    EXPECT_EQ(v[0].x, 99.5f);
-    EXPECT_EQ(v[0].y, -49.5f);
-    EXPECT_EQ(v[1].x, 131.5f);
-    EXPECT_EQ(v[2].y, -81.5f);
+    // Game coordinates, y up: the window's projection finds the pixel centres.
+    EXPECT_EQ(v[0].x, 100.0f);
+    EXPECT_EQ(v[0].y, -50.0f);
+    EXPECT_EQ(v[1].x, 132.0f);
+    EXPECT_EQ(v[2].y, -82.0f);
     EXPECT_EQ(v[0].u, 0.0f);
     EXPECT_EQ(v[1].u, 0.5f);
     EXPECT_EQ(v[4].v, 0.5f);
@@ -96,6 +97,7 @@ TEST_F(KBatchD3D9Test, WritesBlitVertices) {
     batch.begin(&picture);
     batch.addBlended(0, 0, 32, 32, 100, 50, false, false);
     batch.flush();
+    // Screen pixels, y down, moved onto the device's pixel centres.
     const std::vector<KD3D9ScreenVertex> s = bufferVertices<KD3D9ScreenVertex>(batch, 6);
     EXPECT_EQ(s[0].x, 99.5f);
     EXPECT_EQ(s[0].y, 49.5f);
@@ -173,8 +175,8 @@ TEST_F(KBatchD3D9Test, TransformsAndColours) {
     const std::vector<KD3D9Vertex> v = bufferVertices<KD3D9Vertex>(batch, 12);
     // A 4 x 2 quad about (12, 11) turned a quarter counter-clockwise: its top left corner goes to
     // the bottom left.
-    EXPECT_NEAR(v[0].x, 12 - 0.5f - 1, 1e-4);
-    EXPECT_NEAR(-v[0].y, 11 - 0.5f + 2, 1e-4);
+    EXPECT_NEAR(v[0].x, 12 - 1, 1e-4);
+    EXPECT_NEAR(-v[0].y, 11 + 2, 1e-4);
     EXPECT_EQ(v[0].color >> 24, 127u);
     EXPECT_EQ(v[6].color, 0xFFFF007Fu);
     EXPECT_EQ(batch.getRingStart(), 12) << "the rectangle with alpha 0 added nothing";
@@ -244,7 +246,7 @@ TEST_F(KBatchD3D9Test, StaticMesh) {
 }
 
 // In a scaled full screen the pre-transformed vertices take the window's scaling; inside a render
-// target they do not.
+// target they do not. Either way they move half a device pixel onto the pixel centres afterwards.
 TEST(KBatchD3D9, ScalesPreTransformedVertices) {
     D3D9TestWindow::Options options;
     options.width = 1024;
@@ -260,20 +262,20 @@ TEST(KBatchD3D9, ScalesPreTransformedVertices) {
     KBatchD3D9 batch;
     ASSERT_TRUE(batch.createBuffer(12, 0));
     batch.begin(&picture);
-    batch.addBlended(0, 0, 4, 4, 100.5f, 0.5f, false, false);
+    batch.addBlended(0, 0, 4, 4, 100, 0, false, false);
     batch.flush();
     KD3D9ScreenVertex first;
     std::memcpy(&first, batch.getDeviceBuffer()->data(), sizeof(first));
-    EXPECT_FLOAT_EQ(first.x, 100 * 1.40625f + 240);
-    EXPECT_FLOAT_EQ(first.y, 0);
+    EXPECT_FLOAT_EQ(first.x, 100 * 1.40625f + 240 - 0.5f);
+    EXPECT_FLOAT_EQ(first.y, -0.5f);
 
     KGraphicD3D9 target;
     ASSERT_TRUE(target.createRenderTarget(64, 64, true, true, false));
     target.beginRenderToTarget();
     batch.begin(&picture);
-    batch.addBlended(0, 0, 4, 4, 10.5f, 0.5f, false, false);
+    batch.addBlended(0, 0, 4, 4, 10, 0, false, false);
     batch.flush();
     target.endRenderToTarget();
     std::memcpy(&first, batch.getDeviceBuffer()->data() + 6 * sizeof(KD3D9ScreenVertex), sizeof(first));
-    EXPECT_FLOAT_EQ(first.x, 10);
+    EXPECT_FLOAT_EQ(first.x, 9.5f);
 }

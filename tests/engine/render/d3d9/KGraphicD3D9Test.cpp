@@ -378,7 +378,8 @@ TEST(KGraphicD3D9, SendsOnlyChangedState) {
     EXPECT_EQ(trace.count(DeviceCall::setRenderState), 1u);
 }
 
-// Blit corners sit half a pixel before the destination, y negated; primitives take no shift.
+// Blit and shape corners reach the device in game coordinates, y negated (the window's projection
+// finds the pixel centres); the ends of lines and points are the centres of the pixels they name.
 TEST(KGraphicD3D9, PlacesBlitCorners) {
     D3D9TestWindow test;
     ASSERT_TRUE(test.isOpen());
@@ -389,17 +390,20 @@ TEST(KGraphicD3D9, PlacesBlitCorners) {
     trace.setRecording(true);
     picture.drawOpaque(0, 0, 32, 16, 10, 20, false, false);
     picture.drawRect(1, 2, 3, 4, 1, 1, 1, 1);
+    picture.drawLine(1, 2, 5, 2, 1, 1, 1, 1);
     const std::vector<TraceRecord> draws = trace.recordsOf(DeviceCall::drawPrimitiveUP);
-    ASSERT_EQ(draws.size(), 2u);
+    ASSERT_EQ(draws.size(), 3u);
     const auto corner = [](const TraceRecord& draw, size_t vertex) {
         float xy[2];
         std::memcpy(xy, draw.bytes.data() + vertex * 24, sizeof(xy));
         return std::make_pair(xy[0], xy[1]);
     };
-    EXPECT_EQ(corner(draws[0], 0), std::make_pair(9.5f, -19.5f));
-    EXPECT_EQ(corner(draws[0], 3), std::make_pair(41.5f, -35.5f));
+    EXPECT_EQ(corner(draws[0], 0), std::make_pair(10.0f, -20.0f));
+    EXPECT_EQ(corner(draws[0], 3), std::make_pair(42.0f, -36.0f));
     EXPECT_EQ(corner(draws[1], 0), std::make_pair(1.0f, -2.0f));
     EXPECT_EQ(corner(draws[1], 3), std::make_pair(3.0f, -4.0f));
+    EXPECT_EQ(corner(draws[2], 0), std::make_pair(1.5f, -2.5f));
+    EXPECT_EQ(corner(draws[2], 1), std::make_pair(5.5f, -2.5f));
     test.clear(0, 0, 0);
     picture.drawOpaque(0, 0, 32, 16, 40000, 20, false, false);
     EXPECT_EQ(test.pixel(40, 25), kBlack) << "a destination of 40000 is off the screen";

@@ -9,6 +9,7 @@
 #include "engine/render/d3d9/KWindowD3D9.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/SdlPresenter.h"
+#include "platform/window/OpenGLDriverQuery.h"
 #include "support/CapturingLogSink.h"
 #include "support/RendererChoiceScope.h"
 #include "support/RendererMakersScope.h"
@@ -34,7 +35,9 @@ TEST(KWindowD3D9Display, OpensAndPresentsIntoARealWindow) {
     painter->drawRect(0, 0, 160, 240, 1, 0, 0, 1);
     painter->drawRect(160, 0, 320, 240, 0, 0, 1, 1);
     window->flipBackBuffer(true);
-    ASSERT_NE(presenter->getRenderer(), nullptr);
+    // Xvfb's OpenGL draws in software: frames go through the window's surface, with no renderer.
+    EXPECT_TRUE(presenter->usesWindowSurface());
+    EXPECT_EQ(presenter->getRenderer(), nullptr);
     EXPECT_EQ(readShownPixel(*presenter, 10, 120), 0xFF0000u);
     EXPECT_EQ(readShownPixel(*presenter, 310, 120), 0x0000FFu);
     EXPECT_FALSE(d3d.isDeviceLost());
@@ -44,10 +47,12 @@ TEST(KWindowD3D9Display, OpensAndPresentsIntoARealWindow) {
 }
 
 // In auto mode the OpenGL probe decides: Xvfb's OpenGL renders in software, so the Direct3D
-// stand-ins count as present and the software device opens first.
+// stand-ins count as present and the software device opens first. Mesa's driver answers without
+// a context, so the probe needs no window of its own.
 TEST(KWindowD3D9Display, AutoModeProbesOpenGL) {
     RendererChoiceScope choice(nullptr, false);
     KRendererChoice::swapProbe(nullptr);
+    ASSERT_TRUE(platform::queryOpenGLDriver().has_value());
     EXPECT_TRUE(KRendererChoice::isDirect3DPresent(3));
     EXPECT_TRUE(KRendererChoice::isDirect3DPresent(0));
 }

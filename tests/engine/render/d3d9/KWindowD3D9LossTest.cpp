@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "support/D3D9TestWindow.h"
 #include "support/ManualClock.h"
 #include "support/RenderScenes.h"
+#include "support/TempFolder.h"
 
 // Device loss and recovery end to end, with the loss injected into the software device: what a
 // lost device draws and presents, the flip's reset, and what render targets, batches and loads
@@ -347,4 +349,34 @@ TEST(KWindowD3D9Loss, ClosingReleasesEverything) {
     batch.begin(&picture);
     batch.flush();
     EXPECT_FALSE(picture.createFromPixels(pixels.words.data(), 2, 2, true, false, false, nullptr));
+}
+
+// While the device is away the back buffer holds no frame: a capture and a screenshot fail on both
+// Direct3D back ends, and no file is written. The first frame after the recovery saves again.
+TEST(KWindowD3D9Loss, NothingIsSavedWhileTheDeviceIsLost) {
+    for (const bool direct3D8 : {false, true}) {
+        SCOPED_TRACE(direct3D8 ? "Direct3D 8" : "Direct3D 9");
+        D3D9TestWindow::Options options;
+        options.direct3D8 = direct3D8;
+        D3D9TestWindow test(options);
+        ASSERT_TRUE(test.isOpen());
+        KWindowD3D9& window = test.d3dWindow();
+        const TempFolder folder;
+        const std::string lostShot = folder.file("lost.png");
+        fill(1, 0, 0);
+        test.faults().takeDeviceAway();
+        EXPECT_FALSE(window.saveBackBuffer(lostShot.c_str(), 3, 0, 0));
+        EXPECT_FALSE(std::filesystem::exists(lostShot));
+        KImageBuffer image;
+        EXPECT_FALSE(window.getBackBufferAsImage(64, 64, image));
+        EXPECT_EQ(image.pixels, nullptr);
+        EXPECT_TRUE(window.isDeviceLost());
+
+        test.faults().giveDeviceBack();
+        window.flipBackBuffer(false);
+        fill(0, 0, 1);
+        const std::string shot = folder.file("back.png");
+        EXPECT_TRUE(window.saveBackBuffer(shot.c_str(), 3, 0, 0));
+        EXPECT_TRUE(std::filesystem::exists(shot));
+    }
 }

@@ -417,13 +417,16 @@ TEST(KGraphicGLDisplay, UntexturedShapes) {
     ASSERT_TRUE(test.isOpen());
     KGraphicGL painter;
     test.clear(0, 0, 0);
-    painter.drawPoint(4.5f, 6.5f, 1, 0, 0, 1);
-    painter.drawLine(0, 10.5f, 32, 10.5f, 0, 0, 1, 1);
+    // Points and lines name pixels: (4, 6), and row 10 from column 0 to 31.
+    painter.drawPoint(4, 6, 1, 0, 0, 1);
+    painter.drawLine(0, 10, 31, 10, 0, 0, 1, 1);
     painter.drawQuad(20, 20, 24, 20, 24, 24, 20, 24, 0, 1, 0, 1);
     painter.drawRect(0, 28, 32, 32, 1, 1, 1, 0);
     EXPECT_EQ(test.pixel(4, 6), kRed);
     EXPECT_EQ(test.pixel(5, 6), kBlack);
     EXPECT_EQ(test.pixel(16, 10), kBlue);
+    EXPECT_EQ(test.pixel(31, 10), kBlue);
+    EXPECT_EQ(test.pixel(16, 11), kBlack);
     EXPECT_EQ(test.pixel(20, 20), rgba(0, 255, 0));
     EXPECT_EQ(test.pixel(23, 23), rgba(0, 255, 0));
     EXPECT_EQ(test.pixel(24, 23), kBlack);
@@ -703,4 +706,67 @@ TEST(KGraphicGLDisplay, CopiesTheBackBufferAndUpdatesFromPixels) {
     EXPECT_EQ(updated.getTextureInfo(0).name, name) << "the texture is reused";
     EXPECT_EQ(updated.getTextureInfo(0).width, 2);
     EXPECT_EQ(GlTestWindow::readTexture(updated)[3], rgba(9, 8, 7));
+}
+
+// What the picture a back-buffer copy makes draws: the per-pixel function's colours, in place.
+TEST(KGraphicGLDisplay, ACopiedBackBufferDrawsWhatTheFunctionMade) {
+    GlTestWindow test(40, 30);
+    ASSERT_TRUE(test.isOpen());
+    test.clear(0, 0, 0);
+    KGraphicGL painter;
+    painter.drawRect(0, 0, 20, 15, 1, 0, 0, 1);
+    KGraphicGL copy;
+    ASSERT_TRUE(copy.copyBackBuffer([](int32_t, int32_t, uint8_t* r, uint8_t*, uint8_t*) { *r = 255 - *r; }, false,
+                                    nullptr));
+    test.clear(0, 0, 1);
+    copy.drawOpaque(0, 0, 40, 30, 0, 0, false, false);
+    EXPECT_EQ(
+            countMismatches(test, 0, 0, 40, 30, [](int32_t x, int32_t y) { return x < 20 && y < 15 ? kBlack : kRed; }),
+            0);
+}
+
+// A render target whose sides are not powers of two, drawn back whole and in part.
+TEST(KGraphicGLDisplay, ARenderTargetOfAnySizeDrawsBackWhatItCollected) {
+    GlTestWindow test(128, 64);
+    ASSERT_TRUE(test.isOpen());
+    KGraphicGL target;
+    ASSERT_TRUE(target.createRenderTarget(100, 30, true, true, false));
+    KGraphicGL painter;
+    target.beginRenderToTarget();
+    painter.drawRect(0, 0, 50, 30, 0, 1, 0, 1);
+    painter.drawRect(50, 0, 100, 15, 0, 0, 1, 1);
+    target.endRenderToTarget();
+    const auto expected = [](int32_t x, int32_t y) {
+        if (x < 50) {
+            return rgba(0, 255, 0);
+        }
+        return y < 15 ? kBlue : kBlack;
+    };
+    test.clear(0, 0, 0);
+    target.drawBlended(0, 0, 100, 30, 0, 0, false, false);
+    EXPECT_EQ(countMismatches(test, 0, 0, 100, 30, expected), 0);
+    test.clear(0, 0, 0);
+    target.drawOpaque(40, 10, 60, 20, 3, 5, false, false);
+    EXPECT_EQ(countMismatches(test, 3, 5, 20, 10, [&](int32_t x, int32_t y) { return expected(x + 40, y + 10); }), 0);
+}
+
+// A picture decoded now and uploaded later draws like one loaded at once, every time.
+TEST(KGraphicGLDisplay, APictureUploadedAfterItsDecodeDraws) {
+    GlTestWindow test(16, 16);
+    ASSERT_TRUE(test.isOpen());
+    PngFixture rgb;
+    rgb.width = 2;
+    rgb.height = 2;
+    rgb.colorType = 2;
+    rgb.samples = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    const std::vector<uint8_t> bytes = rgb.encode();
+    for (int32_t round = 0; round < 20; ++round) {
+        KGraphicGL picture;
+        ASSERT_TRUE(picture.loadFromMemory("a.png", bytes.data(), bytes.size(), true, true, false, 1, nullptr));
+        ASSERT_TRUE(picture.loadFromMemory("a.png", nullptr, 0, true, true, false, 2, nullptr));
+        test.clear(0, 0, 0);
+        picture.drawBlended(0, 0, 2, 2, 4, 4, false, false);
+        EXPECT_EQ(test.pixel(4, 4), kRed) << "round " << round;
+        EXPECT_EQ(test.pixel(5, 5), rgba(255, 255, 255)) << "round " << round;
+    }
 }

@@ -50,16 +50,26 @@ using Texts = std::vector<std::string>;
 }  // namespace
 
 TEST_F(GraphicsPrimitivesTest, RectangleOutlineIsOnePixelLargerThanItsFill) {
+    // Lines cover both end pixels: the four sides go round the outline once, each stopping short
+    // of the next side's corner. The cut hands each line on with its ends ordered left to right,
+    // then top to bottom.
     g.DrawRect(0, 0, 10, 5);
-    // The cut hands each line on with its ends ordered left to right, then top to bottom.
     EXPECT_EQ(drawn({"drawLine", "setFiltering"}),
-              (Texts{"setFiltering(false)", "drawLine(0, 0, 10, 0, 1, 0, 0, 1)", "setFiltering(false)",
-                     "drawLine(10, 0, 10, 5, 1, 0, 0, 1)", "setFiltering(false)", "drawLine(0, 5, 10, 5, 1, 0, 0, 1)",
-                     "setFiltering(false)", "drawLine(0, 0, 0, 5, 1, 0, 0, 1)"}));
+              (Texts{"setFiltering(false)", "drawLine(0, 0, 9, 0, 1, 0, 0, 1)", "setFiltering(false)",
+                     "drawLine(10, 0, 10, 4, 1, 0, 0, 1)", "setFiltering(false)", "drawLine(1, 5, 10, 5, 1, 0, 0, 1)",
+                     "setFiltering(false)", "drawLine(0, 1, 0, 5, 1, 0, 0, 1)"}));
     g.FillRect(0, 0, 10, 5);
     EXPECT_EQ(drawn({"drawRect"}), (Texts{"drawRect(0, 0, 10, 5, 1, 0, 0, 1)"}));
     g.DrawRectR(Rect{1, 2, 3, 4});
-    EXPECT_EQ(lines().front(), "drawLine(1, 2, 4, 2, 1, 0, 0, 1)");
+    EXPECT_EQ(lines().front(), "drawLine(1, 2, 3, 2, 1, 0, 0, 1)");
+    // Sizes of 0 and below: a line, and the same outline from the other corner.
+    g.DrawRect(3, 3, 4, 0);
+    EXPECT_EQ(lines(), (Texts{"drawLine(3, 3, 7, 3, 1, 0, 0, 1)"}));
+    g.DrawRect(3, 3, 0, 0);
+    EXPECT_EQ(lines(), (Texts{"drawLine(3, 3, 3, 3, 1, 0, 0, 1)"}));
+    g.DrawRect(10, 5, -10, -5);
+    EXPECT_EQ(lines(), (Texts{"drawLine(1, 5, 10, 5, 1, 0, 0, 1)", "drawLine(0, 1, 0, 5, 1, 0, 0, 1)",
+                              "drawLine(0, 0, 9, 0, 1, 0, 0, 1)", "drawLine(10, 0, 10, 4, 1, 0, 0, 1)"}));
 }
 
 TEST_F(GraphicsPrimitivesTest, LinesAreCutToTheClip) {
@@ -142,6 +152,7 @@ TEST_F(GraphicsPrimitivesTest, TheWindowIsPreparedBeforeEachPrimitive) {
 }
 
 TEST_F(GraphicsPrimitivesTest, PolygonSpansAreDrawnAsLinesInTargetPixels) {
+    // Each span is a line from its first pixel to its last.
     g.TranslateF(5, 5);
     g.SetTintImages(true);
     g.SetLinearFiltering(false);
@@ -156,7 +167,7 @@ TEST_F(GraphicsPrimitivesTest, PolygonSpansAreDrawnAsLinesInTargetPixels) {
     for (int32_t k = 0; k < 10; ++k) {
         const std::string row = std::to_string(5 + k);
         EXPECT_EQ(calls[static_cast<size_t>(3 + k)],
-                  "drawLine(5, " + row + ", " + std::to_string(15 - k) + ", " + row + ", 1, 0, 0, 1)");
+                  "drawLine(5, " + row + ", " + std::to_string(14 - k) + ", " + row + ", 1, 0, 0, 1)");
     }
     g.SetTintImages(false);
     g.SetLinearFiltering(true);
@@ -170,7 +181,7 @@ TEST_F(GraphicsPrimitivesTest, PolygonSpansAreCutToTheClip) {
     g.SetClipRect(0, 0, 8, 3);
     const Point square[] = {{-5, -5}, {20, -5}, {20, 20}, {-5, 20}};
     g.FillPolygon(square, 4);
-    // Each span covers columns 0-7; the line to its end lands on the clip's last column.
+    // Each span covers columns 0-7, the clip's last column included.
     EXPECT_EQ(lines(), (Texts{"drawLine(0, 0, 7, 0, 1, 0, 0, 1)", "drawLine(0, 1, 7, 1, 1, 0, 0, 1)",
                               "drawLine(0, 2, 7, 2, 1, 0, 0, 1)"}));
 }
@@ -195,6 +206,6 @@ TEST(GraphicsPolygon, MoreThan8192SpansAreFilledWhole) {
     wide.FillPolygon(comb.data(), static_cast<int32_t>(comb.size()));
     const std::vector<RecordedCall> drawnLines = picture.calls.named("drawLine");
     ASSERT_EQ(drawnLines.size(), 9128u);
-    EXPECT_EQ(drawnLines.back().text(), "drawLine(0, 767, 112, 767, 0, 0, 1, 1)");
+    EXPECT_EQ(drawnLines.back().text(), "drawLine(0, 767, 111, 767, 0, 0, 1, 1)");
     EXPECT_EQ(picture.calls.count("setTint"), 2) << "once per chunk of 8192 spans";
 }

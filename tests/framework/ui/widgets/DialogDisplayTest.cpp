@@ -58,11 +58,10 @@ TEST_F(DialogDisplay, PlainDialogWithItsButtons) {
     Lark::Graphics g(nullptr);
     EXPECT_TRUE(manager.DrawWidgets(&g));
 
-    // Box fill, and the outline one pixel outside it on the left (a line on a pixel edge).
+    // Box fill, and the outline one pixel outside it on the left: in the column the outline names.
     EXPECT_TRUE(nearPixel(test.pixel(8 + 60, 8 + 80), rgba(80, 80, 80)));
-    const bool outline = nearPixel(test.pixel(8 + 12, 8 + 60), rgba(255, 255, 255)) ||
-                         nearPixel(test.pixel(8 + 11, 8 + 60), rgba(255, 255, 255));
-    EXPECT_TRUE(outline);
+    EXPECT_TRUE(nearPixel(test.pixel(8 + 12, 8 + 60), rgba(255, 255, 255)));
+    EXPECT_TRUE(nearPixel(test.pixel(8 + 11, 8 + 60), rgba(0, 0, 255)));
     // Half-black shadow over the blue background, right and below; none in the corner above it.
     EXPECT_TRUE(nearPixel(test.pixel(8 + 234, 8 + 60), rgba(0, 0, 127), 2));
     EXPECT_TRUE(nearPixel(test.pixel(8 + 60, 8 + 138), rgba(0, 0, 127), 2));

@@ -1,0 +1,83 @@
+#include "platform/window/OpenGLDriverQuery.h"
+
+#include <cstring>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+namespace platform {
+
+namespace {
+
+// From GLX_MESA_query_renderer.
+constexpr int kRendererAccelerated = 0x8186;
+constexpr int kRendererDeviceId = 0x8184;
+
+using QueryExtensions = const char* (*)(Display*, int);
+using GetProcAddress = void* (*)(const unsigned char*);
+using QueryInteger = int (*)(Display*, int, int, int, unsigned int*);
+using QueryString = const char* (*)(Display*, int, int, int);
+
+std::optional<OpenGLDriverAnswer> askDriver(Display* display) {
+    // The library stays loaded: SDL and the OpenGL back end load the same one.
+    void* const library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    const auto extensions = reinterpret_cast<QueryExtensions>(dlsym(library, "glXQueryExtensionsString"));
+    const auto lookUp = reinterpret_cast<GetProcAddress>(dlsym(library, "glXGetProcAddressARB"));
+    if (extensions == nullptr || lookUp == nullptr) {
+        return std::nullopt;
+    }
+    const int screen = DefaultScreen(display);
+    const char* const names = extensions(display, screen);
+    if (names == nullptr || std::strstr(names, "GLX_MESA_query_renderer") == nullptr) {
+        return std::nullopt;
+    }
+    const auto integer = reinterpret_cast<QueryInteger>(
+            lookUp(reinterpret_cast<const unsigned char*>("glXQueryRendererIntegerMESA")));
+    const auto text =
+            reinterpret_cast<QueryString>(lookUp(reinterpret_cast<const unsigned char*>("glXQueryRendererStringMESA")));
+    unsigned int accelerated = 0;
+    if (integer == nullptr || integer(display, screen, 0, kRendererAccelerated, &accelerated) == 0) {
+        return std::nullopt;
+    }
+    OpenGLDriverAnswer answer;
+    answer.accelerated = accelerated != 0;
+    const char* const name = text != nullptr ? text(display, screen, 0, kRendererDeviceId) : nullptr;
+    answer.renderer = name != nullptr ? name : "";
+    return answer;
+}
+
+std::optional<bool> forcedSurface;
+
+}  // namespace
+
+std::optional<OpenGLDriverAnswer> queryOpenGLDriver() {
+    static const std::optional<OpenGLDriverAnswer> answer = [] {
+        Display* const display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            return std::optional<OpenGLDriverAnswer>();
+        }
+        std::optional<OpenGLDriverAnswer> asked = askDriver(display);
+        XCloseDisplay(display);
+        return asked;
+    }();
+    return answer;
+}
+
+bool presentsThroughWindowSurface() {
+    if (forcedSurface) {
+        return *forcedSurface;
+    }
+    const std::optional<OpenGLDriverAnswer> answer = queryOpenGLDriver();
+    return answer && !answer->accelerated;
+}
+
+std::optional<bool> forceWindowSurfacePresenting(std::optional<bool> forced) {
+    const std::optional<bool> previous = forcedSurface;
+    forcedSurface = forced;
+    return previous;
+}
+
+}  // namespace platform

@@ -1,0 +1,283 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include "e2e/GameInstall.h"
+#include "e2e/GameProcess.h"
+#include "e2e/Screenshot.h"
+#include "e2e/ToolRun.h"
+#include "engine/render/KEngineRender.h"
+#include "engine/render/KGraphic.h"
+#include "engine/render/KWindow.h"
+#include "support/EnvironmentScope.h"
+#include "support/PrivateXServer.h"
+#include "support/RendererChoiceScope.h"
+#include "support/RendererMakersScope.h"
+
+// Full screen on every renderer, as the X server shows it: a screen of the test's own, whose size
+// makes the game full screen, or a game that the window scales onto the screen. The window covers
+// the screen from its origin, the picture lies where the window's fit puts it, and a click lands
+// on what the screen shows under the pointer.
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Geometry {
+    int32_t x = -1;
+    int32_t y = -1;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Where the X server has the shown window whose title starts so: xwininfo's absolute corner and
+// size.
+std::optional<Geometry> WindowGeometry(const std::string& title) {
+    std::istringstream ids(e2e::RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title}).output);
+    std::string window;
+    if (!(ids >> window)) {
+        return std::nullopt;
+    }
+    const e2e::ToolResult info = e2e::RunTool({"xwininfo", "-id", window});
+    if (info.status != 0) {
+        return std::nullopt;
+    }
+    Geometry geometry;
+    std::istringstream lines(info.output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const int32_t value = std::atoi(line.c_str() + colon + 1);
+        if (line.find("Absolute upper-left X") != std::string::npos) {
+            geometry.x = value;
+        } else if (line.find("Absolute upper-left Y") != std::string::npos) {
+            geometry.y = value;
+        } else if (line.find("Width") != std::string::npos) {
+            geometry.width = value;
+        } else if (line.find("Height") != std::string::npos) {
+            geometry.height = value;
+        }
+    }
+    return geometry;
+}
+
+bool Near(uint32_t actual, uint32_t expected) {
+    for (int32_t shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int32_t>((actual >> shift) & 0xFF) -
+                     static_cast<int32_t>((expected >> shift) & 0xFF)) > 6) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Screenshots of the whole screen until the check passes or the limit passes; the last one.
+std::optional<e2e::Screenshot> WaitForScreen(const std::function<bool(const e2e::Screenshot&)>& check,
+                                             std::chrono::milliseconds limit = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::optional<e2e::Screenshot> shot;
+    do {
+        shot = e2e::Screenshot::Take("root");
+        if (shot.has_value() && check(*shot)) {
+            break;
+        }
+        std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return shot;
+}
+
+// A left click at a point of the screen, as a player's pointer makes it.
+bool ClickScreen(int32_t x, int32_t y) {
+    return e2e::RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}).status == 0 &&
+           e2e::RunTool({"xdotool", "click", "1"}).status == 0;
+}
+
+// The colours of the demo's opening (tools/demo/images.tsv), 0xRRGGBB.
+constexpr uint32_t kSplashFill = 0x2c4a6e;
+constexpr uint32_t kSkipButton = 0xb05a28;
+constexpr uint32_t kTextBack = 0x1a2230;
+constexpr uint32_t kPlaceholderFill = 0x182028;
+// The column through the skip button at the top right of the start cut scene.
+constexpr int32_t kSkipColumn = 959;
+
+bool ShowsCutScene(const e2e::Screenshot& shot) {
+    return Near(shot.Pixel(910, 16), kSkipButton) && Near(shot.Pixel(960, 51), kTextBack) &&
+           Near(shot.Pixel(20, 700), kTextBack);
+}
+
+// The few blocks Mesa's driver never frees are known to the leak check by the driver's name; once
+// SDL lets go of the display the driver is unloaded, and its blocks lose that name. The drivers
+// loaded so far stay loaded to the end of the process.
+void KeepGraphicsDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* found) {
+                const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+                if (path.find("/dri/") != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(found)->emplace_back(path);
+                }
+                return 0;
+            },
+            &drivers);
+    for (const std::string& driver : drivers) {
+        // The handle is kept on purpose: the library is never closed.
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+class FullScreenDisplay : public testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+// A screen of the game's size (1024 x 768) leaves no room for a frame: the game goes full screen.
+TEST_P(FullScreenDisplay, TheGameCoversTheScreenAndClicksLandOnWhatItShows) {
+    const PrivateXServer screen(1024, 768);
+    ASSERT_TRUE(screen.isRunning());
+    const EnvironmentScope display("DISPLAY", screen.display().c_str());
+    const EnvironmentScope renderer("VELLMARSH_RENDERER", GetParam());
+    e2e::GameInstall install;
+    e2e::GameProcess game(install);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+
+    std::optional<e2e::Screenshot> shot = WaitForScreen([](const e2e::Screenshot& s) {
+        return Near(s.Pixel(20, 20), kSplashFill) && Near(s.Pixel(1000, 740), kSplashFill);
+    });
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_TRUE(Near(shot->Pixel(20, 20), kSplashFill)) << game.Output();
+    const std::optional<Geometry> placed = WindowGeometry("Vellmarsh");
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_EQ(placed->x, 0);
+    EXPECT_EQ(placed->y, 0);
+    EXPECT_EQ(placed->width, 1024);
+    EXPECT_EQ(placed->height, 768);
+    // The screen's first and last rows and columns are the picture's (the top left corner aside:
+    // the game draws the pointer there).
+    for (const auto& [x, y] :
+         {std::pair{600, 0}, std::pair{0, 600}, std::pair{1023, 0}, std::pair{0, 767}, std::pair{1023, 767}}) {
+        EXPECT_TRUE(Near(shot->Pixel(x, y), kSplashFill)) << x << "," << y << ": " << std::hex << shot->Pixel(x, y);
+    }
+
+    // Through both splashes to the start cut scene.
+    ASSERT_TRUE(ClickScreen(1010, 600));
+    ASSERT_TRUE(WaitForScreen([](const e2e::Screenshot& s) { return !Near(s.Pixel(20, 20), kSplashFill); }));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(ClickScreen(1000, 620));
+    shot = WaitForScreen(ShowsCutScene);
+    ASSERT_TRUE(shot.has_value() && ShowsCutScene(*shot)) << game.Output();
+
+    // The lowest row of the skip button the screen shows: a click just above it skips the scene.
+    int32_t bottom = 16;
+    while (bottom + 1 < shot->height() && Near(shot->Pixel(kSkipColumn, bottom + 1), kSkipButton)) {
+        ++bottom;
+    }
+    ASSERT_TRUE(ClickScreen(kSkipColumn, bottom - 1));
+    shot = WaitForScreen([](const e2e::Screenshot& s) { return Near(s.Pixel(10, 10), kPlaceholderFill); });
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_TRUE(Near(shot->Pixel(10, 10), kPlaceholderFill)) << "the click at row " << bottom - 1 << " skipped nothing";
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+}
+
+// A game scaled onto a screen of another shape: the window covers the screen from its origin, the
+// picture lies in the middle with bars on two sides. An 800 x 800 game on a 1024 x 768 screen is
+// 768 x 768 from column 128; a 1024 x 768 game on a 1280 x 1024 screen is 1280 x 960 from row 32.
+TEST_P(FullScreenDisplay, AScaledGameLiesInTheMiddleOfTheScreen) {
+    struct Case {
+        int32_t screenWidth;
+        int32_t screenHeight;
+        int32_t gameWidth;
+        int32_t gameHeight;
+        // The picture's first and last column and row on the screen.
+        int32_t left;
+        int32_t top;
+        int32_t right;
+        int32_t bottom;
+    };
+    for (const Case& scaled :
+         {Case{1024, 768, 800, 800, 128, 0, 895, 767}, Case{1280, 1024, 1024, 768, 0, 32, 1279, 991}}) {
+        SCOPED_TRACE(std::to_string(scaled.gameWidth) + "x" + std::to_string(scaled.gameHeight) + " on " +
+                     std::to_string(scaled.screenWidth) + "x" + std::to_string(scaled.screenHeight));
+        const PrivateXServer screen(scaled.screenWidth, scaled.screenHeight);
+        ASSERT_TRUE(screen.isRunning());
+        const EnvironmentScope display("DISPLAY", screen.display().c_str());
+        // SDL connects to the display of the test's own server, and lets go of it before it goes.
+        struct VideoScope {
+            VideoScope() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+            ~VideoScope() {
+                KeepGraphicsDriversLoaded();
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            }
+        } video;
+        const RendererChoiceScope choice(GetParam(), false);
+        const RendererMakersScope makers(KEngineRender::getDefaultMakers());
+        const std::string name = GetParam();
+        const int32_t type = name == "d3d9" ? 3 : (name == "d3d8" ? 0 : 1);
+        std::unique_ptr<KWindow> window(KEngineRender::createWindow(type, false));
+        ASSERT_NE(window, nullptr);
+        window->setMaxFrameRate(-1);
+        window->setFullScreenScaling(true);
+        ASSERT_TRUE(window->openGameWindow(scaled.gameWidth, scaled.gameHeight, 32, false, "Vellmarsh full-screen test",
+                                           0));
+        const int32_t middleX = (scaled.left + scaled.right) / 2;
+        const int32_t middleY = (scaled.top + scaled.bottom) / 2;
+        {
+            const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+            std::optional<e2e::Screenshot> shot;
+            for (int32_t frame = 0; frame < 20 && !(shot.has_value() && shot->Pixel(middleX, middleY) == 0xFFFFFF);
+                 ++frame) {
+                window->setClearColor(0, 0, 0, 1);
+                window->set2DView(0, 0, 0, 1, true);
+                painter->drawRect(0, 0, static_cast<float>(scaled.gameWidth), static_cast<float>(scaled.gameHeight), 1,
+                                  1, 1, 1);
+                window->flipBackBuffer(false);
+                SDL_PumpEvents();
+                std::this_thread::sleep_for(100ms);
+                shot = e2e::Screenshot::Take("root");
+            }
+            ASSERT_TRUE(shot.has_value());
+            // Two pixels in from each edge of the picture is white, two pixels out black (where the
+            // screen goes on): the edge itself may be blended by the scaling.
+            const auto expectAt = [&](int32_t x, int32_t y, uint32_t expected) {
+                if (x >= 0 && y >= 0 && x < scaled.screenWidth && y < scaled.screenHeight) {
+                    EXPECT_EQ(shot->Pixel(x, y), expected) << x << "," << y;
+                }
+            };
+            for (const int32_t y : {scaled.top + 2, middleY, scaled.bottom - 2}) {
+                expectAt(scaled.left - 2, y, 0);
+                expectAt(scaled.left + 2, y, 0xFFFFFF);
+                expectAt(middleX, y, 0xFFFFFF);
+                expectAt(scaled.right - 2, y, 0xFFFFFF);
+                expectAt(scaled.right + 2, y, 0);
+            }
+            for (const int32_t x : {scaled.left + 2, middleX, scaled.right - 2}) {
+                expectAt(x, scaled.top - 2, 0);
+                expectAt(x, scaled.bottom + 2, 0);
+            }
+        }
+        const std::optional<Geometry> placed = WindowGeometry("Vellmarsh full-screen test");
+        ASSERT_TRUE(placed.has_value());
+        EXPECT_EQ(placed->x, 0);
+        EXPECT_EQ(placed->y, 0);
+        EXPECT_EQ(placed->width, scaled.screenWidth);
+        EXPECT_EQ(placed->height, scaled.screenHeight);
+        window.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRenderer, FullScreenDisplay, testing::Values("d3d9", "d3d8", "opengl"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
