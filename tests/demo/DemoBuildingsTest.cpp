@@ -199,9 +199,7 @@ TEST_F(DemoBuildings, EveryLayoutFolderHasTheLooksItsStartStatesReach) {
 
 TEST_F(DemoBuildings, EveryBuildingOnTheMapsHasTheLooksItCanReach) {
     const std::vector<Placement> placements = MapPlacements();
-    if (placements.empty()) {
-        GTEST_SKIP() << "the levels' maps are not shipped yet";
-    }
+    EXPECT_FALSE(placements.empty());
     const std::vector<std::string> offenders = LayoutProblems(placements);
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }

@@ -17,10 +17,10 @@ using Lark::CXmlNode;
 // Files the rules name whose content comes with the code that reads it (the town and its
 // dialogs); each line goes when that content lands.
 const std::set<std::string> kShippedLater = {
-        "data/game_dialogs/mayor_level_1.xml",
-        "data/game_dialogs/mayor_level_2.xml",
-        "data/game_dialogs/baker_level_3.xml",
-        "data/game_dialogs/mayor_level_4.xml",
+        "data/game_dialogs/mayor_level_1.xml", "data/game_dialogs/mayor_level_2.xml",
+        "data/game_dialogs/baker_level_3.xml", "data/game_dialogs/mayor_level_4.xml",
+        "data/game_dialogs/level_0_intro.xml", "data/game_dialogs/level_2_story.xml",
+        "data/game_dialogs/level_3_story.xml", "data/game_dialogs/level_4_story.xml",
 };
 
 }  // namespace
@@ -60,13 +60,17 @@ TEST(DemoData, TheMarkupCheckFindsWhatTheGamesTreePassesOver) {
 }
 
 TEST(DemoData, TheFirstBoardsExistWithTheirKinds) {
-    const std::pair<const char*, const char*> boards[] = {
+    std::vector<std::pair<std::string, std::string>> boards = {
             {"data/splashes/splashes.xml", "splash_screen"},
             {"data/cut_scenes/start_cut_scene/start_cut_scene.xml", "cut_scene"},
             {"data/town/town.xml", "town_board"},
             // Opened after the last level.
             {"data/cut_scenes/finish_cut_scene/finish_cut_scene.xml", "cut_scene"},
     };
+    // Every level the level select offers.
+    for (int32_t level = 0; level < 40; ++level) {
+        boards.emplace_back("data/levels/level_" + std::to_string(level) + ".xml", "game_board");
+    }
     for (const auto& [file, kind] : boards) {
         const demo::XmlDocument document = demo::loadXml(file);
         ASSERT_NE(document.root, nullptr) << file;
@@ -112,8 +116,10 @@ TEST(DemoData, WhatIsShippedLaterIsStillNamedAndNotYetShipped) {
     for (const auto& [file, document] : demo::dataXml()) {
         if (document.root) {
             demo::walk(*document.root, "", [&](const CXmlNode& node, const std::string&) {
-                if (const std::string* xml = demo::attribute(node, "xml")) {
-                    named.insert(*xml);
+                for (const char* const key : {"xml", "dialog"}) {
+                    if (const std::string* xml = demo::attribute(node, key)) {
+                        named.insert(*xml);
+                    }
                 }
             });
         }

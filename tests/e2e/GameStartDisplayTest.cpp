@@ -154,24 +154,67 @@ bool ShowsTheCutScene(const e2e::Screenshot& shot) {
     return shot.Shows(910, 16, 0xb05a28, kTolerance);
 }
 
-bool ShowsThePlaceholderBoard(const e2e::Screenshot& shot) {
-    return shot.Shows(10, 10, 0x182028, kTolerance) && shot.Shows(1010, 200, 0x182028, kTolerance);
+// Level 0's backdrop, left of its luggage and at the right under the train's steam.
+bool ShowsLevel0(const e2e::Screenshot& shot) {
+    return shot.Shows(30, 250, 0x6a7a5a, kTolerance) && shot.Shows(1000, 300, 0x6a7a5a, kTolerance);
+}
+
+// A level never rests (its butterflies fly, the train steams), so a replay is compared with its
+// recording where both screens stand still: the pixels equal in every shot of each.
+struct StillPart {
+    e2e::Screenshot shot;
+    std::vector<bool> still;
+
+    explicit StillPart(const std::vector<e2e::Screenshot>& shots) : shot(shots.front()) {
+        still.assign(static_cast<size_t>(shot.width()) * static_cast<size_t>(shot.height()), true);
+        for (int32_t y = 0; y < shot.height(); ++y) {
+            for (int32_t x = 0; x < shot.width(); ++x) {
+                for (const e2e::Screenshot& other : shots) {
+                    if (other.width() != shot.width() || other.height() != shot.height() ||
+                        other.Pixel(x, y) != shot.Pixel(x, y)) {
+                        still[Index(x, y)] = false;
+                    }
+                }
+            }
+        }
+    }
+    size_t Index(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(shot.width()) + static_cast<size_t>(x);
+    }
+    // The pixels still in both; first, how many; second, how many of them differ.
+    std::pair<size_t, size_t> Compare(const StillPart& other) const {
+        if (other.shot.width() != shot.width() || other.shot.height() != shot.height()) {
+            return {0, 0};
+        }
+        std::pair<size_t, size_t> counts;
+        for (int32_t y = 0; y < shot.height(); ++y) {
+            for (int32_t x = 0; x < shot.width(); ++x) {
+                if (still[Index(x, y)] && other.still[Index(x, y)]) {
+                    ++counts.first;
+                    counts.second += other.shot.Pixel(x, y) != shot.Pixel(x, y) ? 1 : 0;
+                }
+            }
+        }
+        return counts;
+    }
+};
+
+// Four shots 0.4 s apart, for a StillPart.
+std::vector<e2e::Screenshot> Shots(const e2e::GameProcess& game) {
+    std::vector<e2e::Screenshot> shots;
+    for (int32_t shot = 0; shot < 4; ++shot) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (std::optional<e2e::Screenshot> taken = game.TakeScreenshot()) {
+            shots.push_back(std::move(*taken));
+        }
+    }
+    return shots;
 }
 
 // Whether the game's screen comes to pass the check.
 bool Reaches(const e2e::GameProcess& game, bool (*check)(const e2e::Screenshot&)) {
     const std::optional<e2e::Screenshot> shot = game.WaitForScreen(check);
     return shot.has_value() && check(*shot);
-}
-
-// Screenshots until two in a row are the same; the last one.
-std::optional<e2e::Screenshot> WaitForAStillScreen(const e2e::GameProcess& game) {
-    std::optional<e2e::Screenshot> previous = game.TakeScreenshot();
-    return game.WaitForScreen([&previous](const e2e::Screenshot& shot) {
-        const bool still = previous.has_value() && shot.CountDifferences(*previous) == 0;
-        previous = shot;
-        return still;
-    });
 }
 
 // Waits until the game has written the text to its output, for as long as it runs.
@@ -186,12 +229,12 @@ bool WaitForOutput(e2e::GameProcess& game, const std::string& text) {
 }
 
 // The opening played with ten clicks (the splashes, a phrase of the cut scene, its skip button,
-// the board after it) is recorded and replayed. The replay is driven by the recorded events and
-// the updates alone, whatever the load of the machine: once it has handed over its last event it
-// rests on the screen the recording ended on.
+// the first level after it) is recorded and replayed. The replay is driven by the recorded events
+// and the updates alone, whatever the load of the machine: once it has handed over its last event
+// it shows what the recording ended on wherever that screen stands still.
 TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
     e2e::GameInstall install;
-    std::optional<e2e::Screenshot> recorded;
+    std::optional<StillPart> recorded;
     std::vector<std::pair<int32_t, int32_t>> clicks;
     {
         e2e::GameProcess game(install, {"record"});
@@ -207,15 +250,16 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
         ASSERT_TRUE(Reaches(game, ShowsTheCutScene)) << game.Output();
         ASSERT_TRUE(click(330, 560));  // the phrase whole
         ASSERT_TRUE(click(959, 28));   // skip
-        ASSERT_TRUE(Reaches(game, ShowsThePlaceholderBoard)) << game.Output();
+        ASSERT_TRUE(Reaches(game, ShowsLevel0)) << game.Output();
         for (int32_t i = 4; i < 10; ++i) {
             ASSERT_TRUE(click(60 + 97 * i, 80 + 61 * i));
         }
         // The pointer comes to rest; the pressed cursor of the last click is gone by then.
         ASSERT_TRUE(game.MovePointer(512, 700));
         game.WaitForScreen([](const e2e::Screenshot& shot) { return e2e::ShowsTheCursorAt(shot, 512, 700); });
-        recorded = WaitForAStillScreen(game);
-        ASSERT_TRUE(recorded.has_value());
+        const std::vector<e2e::Screenshot> shots = Shots(game);
+        ASSERT_EQ(shots.size(), 4u);
+        recorded.emplace(shots);
         ASSERT_EQ(game.Quit(), 0) << game.Output();
     }
     ASSERT_EQ(clicks.size(), 10u);
@@ -236,14 +280,17 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
     e2e::GameProcess game(install, {"play", "0"});
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
     ASSERT_TRUE(WaitForOutput(game, "The replay of record_00 is over")) << game.Output();
-    const std::optional<e2e::Screenshot> replayed = game.WaitForScreen(
-            [&recorded](const e2e::Screenshot& shot) { return shot.CountDifferences(*recorded) == 0; });
-    ASSERT_TRUE(replayed.has_value());
-    const size_t differences = replayed->CountDifferences(*recorded);
+    ASSERT_TRUE(Reaches(game, ShowsLevel0)) << game.Output();
+    const std::vector<e2e::Screenshot> replayShots = Shots(game);
+    ASSERT_EQ(replayShots.size(), 4u);
+    const StillPart replayed(replayShots);
+    const auto [still, differences] = recorded->Compare(replayed);
+    // Most of the level stands still: its backdrop, luggage, workers, customers and the pointer.
+    EXPECT_GT(still, recorded->still.size() / 2);
     EXPECT_EQ(differences, 0u) << "the replay ends on the screen the recording ended on";
     if (differences != 0) {
-        recorded->Save(::testing::TempDir() + "recorded.ppm");
-        replayed->Save(::testing::TempDir() + "replayed.ppm");
+        recorded->shot.Save(::testing::TempDir() + "recorded.ppm");
+        replayed.shot.Save(::testing::TempDir() + "replayed.ppm");
     }
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 

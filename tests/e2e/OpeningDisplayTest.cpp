@@ -43,6 +43,9 @@ const std::vector<Sample> kCutScene = {
 const std::vector<Sample> kFinishCutScene = {{30, 300, 0x5a8a4a}, {20, 700, 0x1a2230}, {910, 16, 0xb05a28}};
 // The placeholder board (its own fill, top left).
 const std::vector<Sample> kPlaceholder = {{10, 10, 0x182028}, {1010, 200, 0x182028}};
+// Level 0's backdrop, the station platform: left of the luggage and the customers, its darker
+// platform edge below the workers, and at the right under the train's steam.
+const std::vector<Sample> kLevel0 = {{30, 250, 0x6a7a5a}, {500, 620, 0x353d2d}, {1000, 300, 0x6a7a5a}};
 // Where the phrases are written: the text back between its frame and the margins.
 constexpr int32_t kTextLeft = 40;
 constexpr int32_t kTextRight = 990;
@@ -100,6 +103,48 @@ size_t Lit(const std::vector<uint32_t>& pixels) {
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether the name holds "_" and four digits: a numbered frame or sound variant.
+bool Numbered(const std::string& name) {
+    for (size_t at = name.find('_'); at != std::string::npos; at = name.find('_', at + 1)) {
+        if (name.size() >= at + 5 && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                                 name.begin() + static_cast<std::ptrdiff_t>(at) + 5,
+                                                 [](char c) { return c >= '0' && c <= '9'; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The paths inside the program folder the game looked up in vain, but for the probes it makes by
+// design: the optional archive, alpha masks ("_x.png") and alpha videos ("x_.ogv"), seasonal and
+// hover variants, numbered frames, sound variants and splash pictures past the last, a picture's description, a
+// sound's other extensions and other picture formats, and the caches a first start writes (the
+// index files at the top of the folder and under images/).
+std::vector<std::string> MissingInProgram(const std::vector<std::string>& missing, const fs::path& program) {
+    const std::string root = program.string() + "/";
+    std::vector<std::string> left;
+    for (const std::string& path : missing) {
+        if (path.rfind(root, 0) != 0) {
+            continue;
+        }
+        const std::string name = path.substr(root.size());
+        const fs::path file(name);
+        const std::string ext = file.extension().string();
+        const std::string stem = file.stem().string();
+        const bool probe = name == "main.pak" || name.rfind("splashes/splash_", 0) == 0 || stem.rfind('_', 0) == 0 ||
+                           (!stem.empty() && stem.back() == '_') || name.find("_autumn") != std::string::npos ||
+                           name.find("_winter") != std::string::npos || name.find("_spring") != std::string::npos ||
+                           name.find("_over") != std::string::npos || name.find("weather_") != std::string::npos ||
+                           Numbered(name) || ext == ".xml" || ext == ".bnm" || ext == ".wav" || ext.empty() ||
+                           ext == ".jpg" || ext == ".jpeg" || ext == ".webp" || ext == ".tga" || ext == ".gif" ||
+                           ext == ".bmp";
+        if (!probe) {
+            left.push_back(name);
+        }
+    }
+    return left;
 }
 
 // Waits for the screen the samples describe; on a miss the last screenshot is kept for a person
@@ -173,14 +218,29 @@ TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFi
     whole->Save(testing::TempDir() + "start_cut_scene.ppm");
     EXPECT_TRUE(Shows(*whole, kCutScene)) << Describe(*whole, kCutScene);
 
-    // Skip: the screen fades out and the first level is asked for. Levels come later, so the
-    // game builds its placeholder board on that path.
+    // Skip: the screen fades out and the first level loads behind its loading screen (a tip on it
+    // would wait for a click); then the level fades in and plays (its opening dialog comes with
+    // the level's dialogs).
     game.Click(959, 28);
-    ASSERT_TRUE(WaitFor(game, kPlaceholder, "level_0").has_value()) << game.Output();
+    const auto level0Shown = [](const e2e::Screenshot& shot) {
+        return Shows(shot, kLevel0);
+    };
+    if (!game.WaitForScreen(level0Shown, 15s).has_value()) {
+        game.Click(700, 150);
+    }
+    const std::optional<e2e::Screenshot> level0 = WaitFor(game, kLevel0, "level_0");
+    ASSERT_TRUE(level0.has_value()) << game.Output();
+    EXPECT_FALSE(Shows(*level0, kPlaceholder));
+    std::this_thread::sleep_for(1s);
+    const std::optional<e2e::Screenshot> playing = game.TakeScreenshot();
+    ASSERT_TRUE(playing.has_value());
+    EXPECT_TRUE(Shows(*playing, kLevel0)) << Describe(*playing, kLevel0);
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     const std::vector<std::string> missing = game.MissingPaths();
     const std::string level = (install.program() / "data/levels/level_0.xml").string();
-    EXPECT_NE(std::find(missing.begin(), missing.end(), level), missing.end()) << "the game asks for " << level;
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), level), missing.end()) << "the game finds " << level;
+    const std::vector<std::string> unexpected = MissingInProgram(missing, install.program());
+    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
 
     // The animations the scene played were converted in the copy, never in the shared tree.
     const fs::path animation = "data/animations/cut_scenes/banner_wave";

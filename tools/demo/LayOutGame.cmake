@@ -44,5 +44,6 @@ run(${TOOLS}/make_images ${demo}/images.tsv ${demo}/atlases.tsv ${GAME})
 run(${TOOLS}/make_sounds ${demo}/sounds.tsv ${demo}/music.tsv ${GAME})
 run(${TOOLS}/make_animations ${demo}/animations.tsv ${GAME})
 run(${TOOLS}/make_video ${GAME})
+run(${TOOLS}/make_levels ${demo}/levels.tsv ${GAME})
 
 file(TOUCH ${GAME}/.stamp)

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "game/level/CGameBoard.h"
 #include "game/scenes/CCutScene.h"
 #include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
@@ -11,6 +12,7 @@ namespace Lark {
 
 namespace {
 
+constexpr int32_t kLevelKind = 1;
 constexpr int32_t kTownKind = 3;
 constexpr int32_t kCutSceneKind = 6;
 constexpr int32_t kSplashScreenKind = 7;
@@ -30,13 +32,15 @@ std::unique_ptr<CBaseBoard> CBoardFactory::Make(int32_t kind, const std::string&
 
 std::unique_ptr<CBaseBoard> CBoardFactory::MakeGameBoard(int32_t kind, const std::string& path) {
     switch (kind) {
+        case kLevelKind:
+            return std::make_unique<CGameBoard>(path);
         case kCutSceneKind:
             return std::make_unique<CCutScene>(path);
         case kSplashScreenKind:
             return std::make_unique<CSplashScreen>(path);
         default:
-            // Level, menus, town and credits stand in until their classes exist; each then takes
-            // its kind's place here.
+            // Menus, town and credits stand in until their classes exist; each then takes its
+            // kind's place here.
             return std::make_unique<CPlaceholderBoard>(kind >= 1 && kind <= kKindCount ? kind : kTownKind, path);
     }
 }

@@ -27,6 +27,7 @@
 #include "game/app/widgets/CMouseWidget.h"
 #include "game/app/widgets/GameInfoPanel.h"
 #include "game/app/widgets/GameProgressCircle.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
@@ -282,7 +283,12 @@ void CGameApp::SetUpParticles(CParticleDevice& device) {
 }
 
 platform::particles::ParticleEmitter* CGameApp::GetEmitter(const std::string& name) {
-    return emitterPool.Get(name, gUseSeasonVariants ? GetSeasonSuffix() : std::string());
+    platform::particles::ParticleEmitter* const emitter =
+            emitterPool.Get(name, gUseSeasonVariants ? GetSeasonSuffix() : std::string());
+    if (emitter == nullptr) {
+        ReportMissingResource("emitter", name);
+    }
+    return emitter;
 }
 
 void CGameApp::ReleaseEmitter(platform::particles::ParticleEmitter* emitter) {
@@ -298,6 +304,9 @@ bool CGameApp::HasText(int32_t id) const {
 }
 
 std::u16string CGameApp::GetText(int32_t id) const {
+    if (texts != nullptr && !texts->Has(id)) {
+        ReportMissingResource("text", std::to_string(id));
+    }
     return texts != nullptr ? texts->Get(id) : std::u16string();
 }
 

@@ -13,6 +13,8 @@
 #include "game/app/xml/CXmlNode.h"
 #include "game/app/xml/GameXmlAttributes.h"
 #include "game/app/xml/GameXmlFile.h"
+#include "game/app/xml/MissingResources.h"
+#include "game/app/xml/ReadDiskFile.h"
 
 namespace Lark {
 
@@ -40,7 +42,9 @@ std::string NumberedVariant(const std::string& key) {
 // delay (in seconds, fractions kept) for every later request. Rows and columns below 1 count as 1;
 // a delay that is none (zero, negative, not a number, or no attribute) takes the default.
 void ReadDescription(std::string_view name, LarkImage& picture) {
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(PathFolder(name, true) + PathFileName(name, true) + ".xml");
+    // Most pictures have no description: its absence is no missing file.
+    const std::string path = PathFolder(name, true) + PathFileName(name, true) + ".xml";
+    const std::unique_ptr<CXmlNode> root = PathExists(std::string_view(DiskPath(path))) ? LoadXmlFile(path) : nullptr;
     if (root == nullptr) {
         return;
     }
@@ -73,6 +77,8 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
             if (gUseNumberedSpringBack && NormalizePath(stem) + suffix == "back_spring") {
                 gNumberedVariantPending = true;
             }
+            // A variant that is not there is no missing picture: the plain one stands in.
+            const MissingResourceProbe probe;
             CImageInfo seasonal = GetImage(key + suffix, false);
             gUseSeasonVariants = true;
             if (seasonal.image != nullptr) {
@@ -96,6 +102,9 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
         picture = loaded.get();
         imageMap.emplace(pictureName, std::move(loaded));
         ReadDescription(name, *picture);
+    }
+    if (picture == nullptr) {
+        ReportMissingResource("image", name);
     }
     if (picture == nullptr && usePlaceholder) {
         picture = placeholderImage.get();

@@ -7,6 +7,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/profile/GameRandom.h"
 #include "game/app/rules/NameTables.h"
+#include "game/app/xml/MissingResources.h"
 
 namespace Lark {
 
@@ -55,6 +56,7 @@ int32_t CGameApp::PlaySound(std::string_view name, bool loop, int32_t volume, in
             *chosenName = chosen;
         }
         if (!sounds->LoadSample(slot, WidenString(chosen), volume)) {
+            ReportMissingResource("sound", chosen);
             return -1;
         }
     }
@@ -168,6 +170,9 @@ int32_t CGameApp::MusicSlot(const std::string& key) {
 }
 
 int32_t CGameApp::PlayMusic(std::string_view path, bool loop) {
+    if (!ResourceFileExists(path)) {
+        ReportMissingResource("music", path);
+    }
     MusicManager* const music = GetMusicManager();
     if (music == nullptr || !IsSoundAvailable()) {
         return -1;

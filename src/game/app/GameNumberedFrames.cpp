@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/app/CGameApp.h"
+#include "game/app/xml/MissingResources.h"
 
 namespace Lark {
 
@@ -23,6 +24,8 @@ bool LoadNumberedFrames(std::vector<CImageInfo>& frames, const std::string& base
     if (gGameApp == nullptr) {
         return false;
     }
+    // The frame after the last is not there by design.
+    const MissingResourceProbe probe;
     for (int32_t n = 0; n < kMaxFrames; ++n) {
         char number[8];
         std::snprintf(number, sizeof number, "%.4i", n);

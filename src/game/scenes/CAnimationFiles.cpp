@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/archive/FolderPath.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/app/xml/ReadDiskFile.h"
 #include "game/scenes/AnimationFileFormat.h"
 #include "game/scenes/CAnimation.h"
@@ -70,6 +71,9 @@ bool CAnimation::ReadAnm(const std::string& anmPath, CAnimationCacheEntry& data)
     const std::optional<std::string> found = archive::findForReading(anmPath);
     FILE* const file = found ? platform::openRegularFile(found->c_str()) : nullptr;
     if (file == nullptr) {
+        if (!found) {
+            Lark::ReportMissingResource("animation", anmPath);
+        }
         return false;
     }
     const bool read = Lark::ReadAnmText(file, data);

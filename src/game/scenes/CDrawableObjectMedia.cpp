@@ -11,6 +11,7 @@
 #include "game/app/rules/NameTables.h"
 #include "game/app/text/GameTextUtils.h"
 #include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CDrawableObject.h"
 #include "platform/particles/ParticleEmitter.h"
@@ -93,8 +94,12 @@ void CDrawableObject::DetectImageSequence() {
     }
     const std::string prefix = fileName.substr(0, underscore + 1);
     const std::string base = PathFolder(imagePath, false) + "/" + prefix;
-    if (FetchImage(base + "0000", false).image == nullptr) {
-        return;
+    {
+        // Most pictures start no sequence.
+        const MissingResourceProbe probe;
+        if (FetchImage(base + "0000", false).image == nullptr) {
+            return;
+        }
     }
     LoadNumberedFrames(sequence, base);
     sequenceLoopFrame = GetSequenceLoopFrame(prefix + "0000");

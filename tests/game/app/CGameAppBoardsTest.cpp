@@ -10,6 +10,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/profile/CProfileManager.h"
 #include "game/app/widgets/CMouseWidget.h"
+#include "game/level/CGameBoard.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CCutScene.h"
 #include "game/scenes/CParticleDevice.h"
@@ -90,10 +91,11 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
     for (int32_t kind = 1; kind <= 7; ++kind) {
         const std::unique_ptr<CBaseBoard> board = CBoardFactory::Make(kind, "data/board.xml");
         const bool placeholder = dynamic_cast<Lark::CPlaceholderBoard*>(board.get()) != nullptr;
-        EXPECT_EQ(placeholder, kind <= 5) << kind;
+        EXPECT_EQ(placeholder, kind >= 2 && kind <= 5) << kind;
         EXPECT_EQ(board->GetBoardType(), kind);
         EXPECT_EQ(board->GetPath(), "data/board.xml");
     }
+    EXPECT_NE(dynamic_cast<Lark::CGameBoard*>(CBoardFactory::Make(1, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CCutScene*>(CBoardFactory::Make(6, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CSplashScreen*>(CBoardFactory::Make(7, "data/board.xml").get()), nullptr);
     EXPECT_STREQ(CBoardFactory::GetClassName(1), "CGameBoard");

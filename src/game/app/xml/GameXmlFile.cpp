@@ -8,6 +8,7 @@
 
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/app/xml/ReadDiskFile.h"
 #include "platform/system/FileReplace.h"
 #include "platform/system/XmlNesting.h"
@@ -76,6 +77,7 @@ std::unique_ptr<CXmlNode> LoadXmlFile(std::string_view path, std::string* why) {
     std::string bytes;
     if (!ReadDiskFile(diskPath, kMaxXmlFileSize, bytes)) {
         if (!PathExists(std::string_view(diskPath))) {
+            ReportMissingResource("xml", path);
             return refuse("there is no such file");
         }
         return refuse("it is not a regular file, cannot be read or is larger than " +

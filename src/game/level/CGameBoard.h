@@ -1,0 +1,410 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/ui/graphics/Rect.h"
+#include "game/app/CImageInfo.h"
+#include "game/app/maths/CWayPoint.h"
+#include "game/app/rules/CActionKind.h"
+#include "game/level/CLevelGoal.h"
+#include "game/scenes/CBaseBoard.h"
+#include "game/world/CLevelContext.h"
+
+class CAnimal;
+class CBuilding;
+class CButtonCostLabel;
+class CFlyingIcon;
+class CFloatingText;
+class CGameDialog;
+class CInteractionObj;
+class CMinigamePerson;
+class CPathFinder;
+class CPerson;
+class CResourceProducer;
+class CShortagePanel;
+class CSortedObject;
+class CSpawnedResource;
+class CWayPathPreview;
+
+namespace Lark {
+
+class CButterfly;
+class CMyButton;
+class CUserProfile;
+class ImageFont;
+
+// The level screen: one object plays one level, data/levels/level_N.xml, from its loading screen to
+// its win. The board owns the level's world (way points, buildings, persons, butterflies, sort
+// lists) and answers what that world asks of its level (CLevelContext). Its work runs in Update in
+// a fixed order of steps, each behind its guards; the operations of each area of the level live in
+// a source file of their own (CGameBoardLevelStart.cpp, ...Resources, ...Orders, ...Queries,
+// ...Input, ...Drawing, ...Abilities, ...Minigame, ...Dialogs, ...Goals). An area whose objects the
+// game does not make yet answers as a level without them: no dialog, no producer, no goal.
+// Times are seconds stepped by 0.01 per update; positions are screen pixels of 1024 x 768.
+class CGameBoard : public CBaseBoard, public CLevelContext {
+public:
+    // One hover label of an ability button.
+    struct ButtonLabel {
+        float alpha = 0;
+        std::u16string text;
+    };
+    // A player order waiting for a free worker.
+    struct CQueuedOrder {
+        CInteractionObj* target = nullptr;
+        CActionKind kind{};
+    };
+
+    // Reads the level number from the path, takes the HUD pictures, collects the names to preload
+    // and starts preloading them behind the loading screen.
+    explicit CGameBoard(const std::string& boardPath);
+    // The open in-level dialog goes first; then the board's objects, each before the lists and the
+    // scene that name it.
+    ~CGameBoard() override;
+
+    void RemovedFromManager(WidgetManager* oldManager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void DrawOverlay(Graphics* g) override;
+    // While loading a press lets the loading screen go on; the first press of a level starts it.
+    void MouseDown(int32_t x, int32_t y, int32_t code) override;
+    // The base board's release handling is switched off: the level acts on presses.
+    void MouseUp(int32_t /*localX*/, int32_t /*localY*/, int32_t /*code*/) override {}
+    void DrawExtras(Graphics* g, float alpha) override;
+    void DrawAfterObject(Graphics* g, CDrawableObject* object) override;
+    // hardMode again from the active profile's "hard_mode"; normal mode without a profile.
+    void OptionsChanged() override;
+    void PredrawPersons(Graphics* g, CBaseBoard* board) override;
+    int32_t GetBoardType() override { return 1; }
+    void LevelWinDialogClosed() override;
+    // Builds the level once preloading is done.
+    void LevelLoaded() override;
+    // "sounds/button_enter", unless the board still loads.
+    void ButtonMouseEnter(int32_t id) override;
+
+    // Level file and level start (CGameBoardLevelStart.cpp).
+    //
+    // levelNumber (and the season's level) from the path: the text after the last '_' and before
+    // the last four characters, read as a number; a path without '_' is read whole.
+    void ParseLevelNumber();
+    // The keys, goals and zones of the level file; a file that cannot be read changes nothing.
+    void ReadLevelXml();
+    // Fills gLevelPreloadNames from the level file and its objects; nothing without the file.
+    void CollectPreloadNames();
+    // Path objects without links leave the scene.
+    void CheckPathLinks();
+    // Kind 1 builds both graphs and takes every path object off the scene; kind 2 keeps what kind
+    // 1 built.
+    void BuildWalkingGraph(int32_t kind);
+    void CreateBuildings();
+    void CreateButterflies();
+    void CreateProducers();
+    void CreateStartPersons();
+    void CreateLevelPersons();
+    void CreateAnimals();
+    void SetUpLevelSpecials();
+    void SortSceneObjects();
+    // Tutorial, opening dialog or click-to-start sign; the hint arrow, the medals and the hidden
+    // objects of the level.
+    void OpenLevel();
+    // Every update while there are steam objects: they puff every 35 s.
+    void UpdateSteam();
+
+    // Small queries.
+    bool IsResultShown() override { return resultShown; }
+    bool AreAllGoalsDone() override { return levelWon; }
+    int32_t GetMaxWorkers() override { return maxWorkers; }
+    int32_t GetWorkerCount() override { return workerCount; }
+    // The loading screen is up: preloading, building the level or fading to it.
+    bool IsLoading() const { return loadScreenShown; }
+
+    // The level context: what the world and its persons ask of their level.
+    CBaseBoard* GetSceneBoard() override { return this; }
+    float GetWorkSpeedFactor() override { return workSpeedFactor; }
+    float GetRunSpeedFactor() override { return runSpeedFactor; }
+    int32_t GetLevelNumber() override { return levelNumber; }
+    bool IsLevelStarted() override { return levelStarted; }
+    bool HasSheriff() override { return hasSheriff; }
+    bool IsHardMode() override { return hardMode; }
+    CInteractionObj* GetHoveredObject() override { return hoveredObject; }
+    CInteractionObj* GetSelectedObject() override { return selectedObject; }
+    CPathFinder* GetPathFinder() override { return pathFinder.get(); }
+    CWayPoint* TakeNextHappyPathPoint() override;
+    float GetHappyWalkDelay() override;
+    bool IsInNoPersonDrawZone(float x, float y) override;
+    int32_t GetResourceCount(const std::string& name) override;
+    void UpdateGoals(float x, float y, bool force) override;
+
+    // Worker orders (CGameBoardOrders.cpp).
+    CPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
+    void SetLodgeWorker(CPerson* person) override;
+
+    // Person and route queries (CGameBoardQueries.cpp).
+    CWayPoint* FindNearestWayPoint(float x, float y, float radius, float* bestDistance) override;
+    CWayPoint* FindNearestAnimalWayPoint(float x, float y, float radius) override;
+    CWayPoint* FindWayPointById(int32_t id) override;
+    int32_t CountPersonsOfKind(const std::string& kind) const;
+    int32_t CountWorkers() override;
+
+    // Dialogs (CGameBoardDialogs.cpp).
+    bool HasGameDialog() override { return gameDialog != nullptr; }
+    // The running dialog's update; true when it has ended.
+    bool UpdateGameDialog();
+
+    // The walkers of the update order, each in list order.
+    void UpdatePersons();
+    void UpdateMinigamePersons();
+    void UpdateAnimals();
+    void UpdateButterflies();
+    void UpdateProducers();
+    // Hover labels of the ability buttons rise and fall at 2 per second.
+    void UpdateButtonLabels();
+
+    // Drawing (CGameBoardDrawing.cpp).
+    //
+    // Buildings, persons with their trails, sorted emitters, way-path dots and sorted objects,
+    // lower on the screen over higher.
+    void DrawWorld(Graphics* g);
+    void DrawOverObjects(Graphics* g);
+    void DrawButterflies(Graphics* g);
+    void DrawUpgradeButtons(Graphics* g);
+    void DrawProgressBars(Graphics* g);
+    void DrawBuildingOverlays(Graphics* g);
+    void DrawHud(Graphics* g);
+    void DrawHireProgress(Graphics* g);
+    void DrawSawmillTradeProgress(Graphics* g);
+    void DrawIndianHutTradeProgress(Graphics* g);
+    void DrawAbilityButtons(Graphics* g);
+    void DrawWorldTooltips(Graphics* g);
+    void DrawCommandTooltips(Graphics* g);
+    void DrawShortagePanels(Graphics* g);
+    void DrawButtonLabels(Graphics* g);
+    void DrawDebugView(Graphics* g);
+    // Level objects named to appear or vanish with a building are bound to the nearest one.
+    void LinkLevelEffectsToBuildings();
+
+    // Update steps of the later areas of the level; each answers as a level without its subject.
+    void UpdateRobberTutorial();
+    void UpdatePlane();
+    void UpdateHoveredObject();
+    void UpdateFloatingTexts();
+    void UpdateGoalList();
+    void UpdateLevelCompleted();
+    void UpdateParcels();
+    void UpdateWorkerHiring();
+    void UpdateIdleHint();
+    void UpdateMinigameHint();
+    void UpdateTimerAndMedals();
+    void UpdateAbilities();
+    void UpdateHudFades();
+    void UpdateMinigame();
+    void UpdateCommandPanels();
+    void UpdatePathPreviews();
+    void DispatchQueuedOrders();
+    void UpdateSpawnedResources();
+    void UpdateBuildingsAndAssignments();
+    void UpdateFlyingIcons();
+    void PlaceUpgradeButtons();
+    void RefreshUpgradeButtons();
+    void DispatchSheriff();
+    void UpdateBuildingPanel(bool deferred) override;
+    void ShowWinStatistics(float delay);
+
+    // Core and level state.
+    bool levelStarted = false;
+    std::unique_ptr<CPathFinder> pathFinder;
+    CInteractionObj* selectedObject = nullptr;
+    // The world object under the mouse; it hides the base board's hovered scene object, which
+    // stays CBaseBoard::hoveredObject.
+    CInteractionObj* hoveredObject = nullptr;
+    int32_t gold = 0;
+    int32_t food = 0;
+    int32_t wood = 0;
+    int32_t coal = 0;
+    bool hasSheriff = false;
+    float runSpeedFactor = 1;
+    float workSpeedFactor = 1;
+    int32_t levelNumber = 0;
+    bool hardMode = false;
+    // Made when the board enters the widget tree; owned.
+    std::unique_ptr<CMyButton> toMenuButton;
+    std::unique_ptr<CMyButton> addWorkerButton;
+    std::unique_ptr<CMyButton> removeWorkerButton;
+    std::unique_ptr<CMyButton> spareButton;
+    std::unique_ptr<CMyButton> buyFoodButton;
+    std::unique_ptr<CMyButton> buyFood2Button;
+    std::unique_ptr<CMyButton> buyFood3Button;
+    std::unique_ptr<CMyButton> buyWoodButton;
+    std::unique_ptr<CMyButton> buyWood2Button;
+    std::unique_ptr<CMyButton> buyWood3Button;
+    std::unique_ptr<CMyButton> buyWorkerButton;
+    std::unique_ptr<CMyButton> skipDialogButton;
+    // Screen rectangles where persons are not drawn.
+    std::vector<Rect> noPersonZones;
+    // The active profile at construction; null without one.
+    CUserProfile* profile = nullptr;
+    bool soundsStarted = false;
+    std::map<CBuilding*, CPerson*> assignedWorkers;
+    std::vector<CFloatingText*> floatingTexts;
+    // Scene objects drawn over the world; the scene owns them.
+    std::vector<CDrawableObject*> overObjects;
+    std::vector<CFlyingIcon*> flyingIcons;
+    std::vector<std::unique_ptr<CSortedObject>> sortedObjects;
+    // Owned by the scene.
+    CDrawableObject* clickToStart = nullptr;
+    ImageFont* hintFont = nullptr;
+    bool buildingPanelDirty = false;
+    std::vector<std::unique_ptr<CWayPoint>> personWayPoints;
+    std::vector<std::unique_ptr<CWayPoint>> animalWayPoints;
+    std::vector<CAnimal*> animals;
+    std::vector<std::unique_ptr<CPerson>> persons;
+    std::vector<CMinigamePerson*> minigamePersons;
+    // Keyed by scene object, walked in the order the scene lists the objects (buildingOrder).
+    std::map<CDrawableObject*, std::unique_ptr<CBuilding>> buildings;
+    std::map<CDrawableObject*, CResourceProducer*> producers;
+    std::map<CBuilding*, std::unique_ptr<CMyButton>> upgradeButtons;
+    std::vector<CSpawnedResource*> spawnedResources;
+    std::map<CActionKind, CMyButton*> commandButtons;
+    std::vector<CQueuedOrder> orderQueue;
+    std::vector<CLevelGoal> goals;
+
+    // Clock, medals and win.
+    float playTime = 0;
+    bool timeFrozen = false;
+    float frostLeft = 0;
+    float frostAlpha = 0;
+    std::vector<std::unique_ptr<CWayPathPreview>> wayPathPreviews;
+    std::vector<std::unique_ptr<CButterfly>> butterflies;
+    float goldTime = 120;
+    float silverTime = 160;
+    float bronzeTime = 180;
+    CImageInfo timePanelOverImage;
+    CImageInfo timePanelImage;
+    CImageInfo timePanelBackImage;
+    CImageInfo timeStickImage;
+    CImageInfo frostImage;
+    float timePanelAlpha = 1;
+    float medalAlpha = 1;
+
+    // HUD images.
+    CImageInfo foodCostImage;
+    CImageInfo woodCostImage;
+    CImageInfo coalCostImage;
+    CImageInfo goldCostImage;
+    CImageInfo workerIconImage;
+    CImageInfo mainPersonIconImage;
+
+    // Workers.
+    CBuilding* mainBuilding = nullptr;
+    int32_t workerCount = 1;
+    int32_t maxWorkers = 1;
+    std::map<CMyButton*, CButtonCostLabel*> buttonCostTexts;
+    std::map<CMyButton*, ButtonLabel> buttonLabels;
+    std::vector<CShortagePanel*> shortagePanels;
+    bool hiring = false;
+    float hireTime = 0;
+    CImageInfo buyWorkerProgressBackImage;
+    CImageInfo buyWorkerProgressImage;
+    CImageInfo buyWorkerIconImage;
+
+    // Win state.
+    bool winSequenceStarted = false;
+    bool levelWon = false;
+    bool resultShown = false;
+
+    // Level script.
+    std::vector<int32_t> happyPathIds;
+    int32_t happyPathCount = 0;
+
+    // Medals; owned by the scene.
+    CDrawableObject* goldMedal = nullptr;
+    bool goldMedalDropped = false;
+    CDrawableObject* silverMedal = nullptr;
+    bool silverMedalDropped = false;
+    CDrawableObject* bronzeMedal = nullptr;
+    bool bronzeMedalDropped = false;
+
+    // Abilities and dialogs.
+    std::map<CMyButton*, int32_t> abilities;
+    std::set<CPerson*> drawnScratch;
+    // The open in-level dialog; none opens until the level has its dialogs.
+    CGameDialog* gameDialog = nullptr;
+
+    // More HUD images.
+    CImageInfo checkboxOnImage;
+    CImageInfo checkboxOffImage;
+    CImageInfo lineLeftImage;
+    CImageInfo lineRightImage;
+    CImageInfo lineMiddleImage;
+    CImageInfo hudImage;
+    CImageInfo cuttingHudImage;
+    CImageInfo resourcesPanelImage;
+
+    // Tutorials.
+    bool arrowHintMode = false;
+    bool tutorialRunning = false;
+    bool tutorialBuildingStep = false;
+    bool resourcePanelTutorialShown = false;
+    bool researchTutorialShown = false;
+    float hintTimer = 0;
+    // Owned by the scene.
+    CDrawableObject* tutorialArrow = nullptr;
+
+    // Fireworks.
+    float fireworksDelay = 0;
+    float fireworksTimer = 0;
+    int32_t fireworksBurst = 0;
+    float fireworksGroupPause = 0.7f;
+
+    // Level file values.
+    std::string openingDialog;
+    int32_t minButterflies = 2;
+    int32_t maxButterflies = 4;
+    bool levelDialogShown = false;
+    std::vector<std::string> minigameObjects;
+    int32_t customersLeft = 1;
+    float customerTimer = 0.3f;
+    int32_t minigameServed = 0;
+    std::vector<CDrawableObject*> steamObjects;
+    float steamTimer = 35;
+
+    // Plane, parcels and the rest.
+    CDrawableObject* plane = nullptr;
+    CFloatPoint planePosition;
+    CFloatPoint planeTarget;
+    bool parcelDropped = false;
+    float planeLaunchDelay = 0;
+    std::vector<CBaseBoard*> parcels;
+    bool robberTutorialPending = true;
+    int32_t firesPutOut = 0;
+    int32_t arrowShowCount = 0;
+    bool arrowFixed = false;
+    float pulseTimer = 5;
+
+    // The buildings in the order the scene listed their objects: upgrade-button ids, start
+    // persons and research targets come out the same on every run.
+    std::vector<CBuilding*> buildingOrder;
+
+private:
+    // The scene objects whose image names a person kind become persons.
+    void CreatePersonsFromObjects();
+    void CreateSheriffs();
+    void CreateUpgradeButtons();
+    void FindResearchTargets();
+    // The tutorial arrow of level 1 and the level-0 hint: a looped arrow, invisible at first.
+    void MakeTutorialArrow();
+    void MakeMedals();
+    void HideSpecialObjects();
+    // A scene object of the picture owned by the scene, centred on (x, y).
+    CDrawableObject* AddSceneObject(const std::string& image, float x, float y);
+    void LoadHudImages();
+    // Removes a scene object and forgets the lists that name it.
+    void DeleteSceneObject(CDrawableObject* object);
+};
+
+}  // namespace Lark

@@ -1,0 +1,63 @@
+// Worker orders of the level: the persons the level makes for its buildings, hiring, the order
+// queue and the building panel.
+
+#include "game/level/CGameBoard.h"
+#include "game/persons/CPerson.h"
+#include "game/world/CBuilding.h"
+
+namespace Lark {
+
+CPerson* CGameBoard::CreatePerson(CBuilding* building, const std::string& kind) {
+    auto person = std::make_unique<CPerson>(this, nullptr, kind, nullptr);
+    if (building != nullptr) {
+        if (!building->wayPoints.empty() && building->wayPoints.front() != nullptr) {
+            person->x = building->wayPoints.front()->x;
+            person->y = building->wayPoints.front()->y;
+        }
+        // The person waits inside until it is sent out.
+        person->residence = building;
+        person->state = CPerson::InResidence;
+    }
+    persons.push_back(std::move(person));
+    return persons.back().get();
+}
+
+void CGameBoard::SetLodgeWorker(CPerson* person) {
+    if (person != nullptr) {
+        person->lodgeWorker = 1;
+    }
+}
+
+// Until the level takes orders there is no hiring, no queue, no path preview, no assignment and no
+// sheriff to send; the building panel has no buttons to refresh.
+void CGameBoard::UpdateWorkerHiring() {
+}
+
+void CGameBoard::UpdateCommandPanels() {
+}
+
+void CGameBoard::UpdatePathPreviews() {
+}
+
+void CGameBoard::DispatchQueuedOrders() {
+}
+
+void CGameBoard::UpdateBuildingsAndAssignments() {
+}
+
+void CGameBoard::PlaceUpgradeButtons() {
+}
+
+void CGameBoard::RefreshUpgradeButtons() {
+}
+
+void CGameBoard::DispatchSheriff() {
+}
+
+void CGameBoard::UpdateBuildingPanel(bool deferred) {
+    if (deferred) {
+        buildingPanelDirty = true;
+    }
+}
+
+}  // namespace Lark

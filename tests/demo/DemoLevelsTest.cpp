@@ -1,0 +1,209 @@
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "DemoTree.h"
+#include "framework/core/LarkFormat.h"
+#include "framework/core/LarkStrings.h"
+#include "game/app/CGameApp.h"
+#include "game/app/rules/GameRules.h"
+#include "game/app/rules/NameTables.h"
+#include "game/app/text/GameTextUtils.h"
+#include "game/app/xml/GameXmlFile.h"
+#include "game/level/CGameBoard.h"
+#include "game/scenes/CScreenFader.h"
+#include "game/world/CBuilding.h"
+#include "support/AppEnvironment.h"
+#include "support/DemoProgramFolder.h"
+#include "support/RecordingGraphic.h"
+
+// The maps of the demo's forty levels: their walking graphs, the settings of what they place, and
+// the buildings as the game's own level start places them.
+namespace {
+
+constexpr int32_t kLevels = 40;
+
+std::string LevelFile(int32_t level) {
+    return Lark::Format("data/levels/level_%i.xml", level);
+}
+
+// The objects of the level's map; empty when there is none.
+std::vector<const Lark::CXmlNode*> MapObjects(int32_t level, std::unique_ptr<Lark::CXmlNode>& holder) {
+    const std::unique_ptr<Lark::CXmlNode> board = Lark::LoadXmlFile(LevelFile(level));
+    const Lark::CXmlAttribute* const background = board ? board->FindAttribute("background") : nullptr;
+    holder = background != nullptr ? Lark::LoadXmlFile(background->value) : nullptr;
+    return holder != nullptr ? demo::children(*holder) : std::vector<const Lark::CXmlNode*>{};
+}
+
+// One walking graph of a map, by way-point id: the ids it links to.
+using Graph = std::map<int32_t, std::vector<int32_t>>;
+
+std::vector<std::string> GraphProblems(const std::string& where, const Graph& graph, const Graph& other) {
+    std::vector<std::string> problems;
+    for (const auto& [id, links] : graph) {
+        if (links.empty()) {
+            problems.push_back(where + Lark::Format(" point %i has no links", id));
+        }
+        for (const int32_t link : links) {
+            if (graph.count(link) == 0) {
+                problems.push_back(where + Lark::Format(" point %i links to %i outside its graph%s", id, link,
+                                                        other.count(link) != 0 ? " (in the other)" : ""));
+            }
+        }
+    }
+    if (graph.empty()) {
+        return problems;
+    }
+    std::set<int32_t> reached = {graph.begin()->first};
+    std::vector<int32_t> open = {graph.begin()->first};
+    while (!open.empty()) {
+        const int32_t id = open.back();
+        open.pop_back();
+        // Links count both ways, as the graph builder makes them.
+        for (const auto& [from, links] : graph) {
+            for (const int32_t to : links) {
+                const int32_t next = from == id ? to : (to == id ? from : -1);
+                if (next >= 0 && graph.count(next) != 0 && reached.insert(next).second) {
+                    open.push_back(next);
+                }
+            }
+        }
+    }
+    if (reached.size() != graph.size()) {
+        problems.push_back(where + Lark::Format(" reaches %i of its %i points", static_cast<int32_t>(reached.size()),
+                                                static_cast<int32_t>(graph.size())));
+    }
+    return problems;
+}
+
+}  // namespace
+
+class DemoLevels : public testing::Test, protected AppEnvironment {
+protected:
+    DemoLevels() {
+        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
+        static int32_t started = 0;
+        app.SetTitle(Lark::WidenString(Lark::Format("DemoLevels-%d-%d", getpid(), ++started)));
+        EXPECT_TRUE(app.Init());
+        Lark::gGameApp = &app;
+        Lark::CScreenFader::Destroy();
+    }
+    ~DemoLevels() override {
+        Lark::gGameApp = nullptr;
+        app.Shutdown();
+        app.DeleteQueuedWidgets();
+        Lark::CScreenFader::Destroy();
+        Lark::gPreloadNames = nullptr;
+        Lark::gSeasonLevelOverride = -1;
+    }
+
+    // Pictures have their files' sizes: the buildings' places follow from them.
+    RecordingGraphic::RealSizes realSizes;
+    Lark::CGameApp app;
+};
+
+TEST_F(DemoLevels, EveryMapHasConnectedGraphsOfUniqueLinkedIds) {
+    std::vector<std::string> offenders;
+    for (int32_t level = 0; level < kLevels; ++level) {
+        std::unique_ptr<Lark::CXmlNode> holder;
+        const std::vector<const Lark::CXmlNode*> objects = MapObjects(level, holder);
+        if (objects.empty()) {
+            offenders.push_back(LevelFile(level) + " has no map");
+            continue;
+        }
+        Graph persons;
+        Graph animals;
+        std::set<int32_t> ids;
+        for (const Lark::CXmlNode* const object : objects) {
+            const std::string* const image = demo::attribute(*object, "image");
+            const bool person = image != nullptr && *image == "images/markers/path";
+            if (image == nullptr || (!person && *image != "images/markers/path_2")) {
+                continue;
+            }
+            const std::string* const id = demo::attribute(*object, "id");
+            const std::string* const links = demo::attribute(*object, "linked_to_id");
+            const int32_t number = id != nullptr ? Lark::ReadDecimalInt(*id) : 0;
+            if (!ids.insert(number).second) {
+                offenders.push_back(LevelFile(level) + Lark::Format(" has way point %i twice", number));
+            }
+            std::vector<int32_t>& linked = (person ? persons : animals)[number];
+            if (links != nullptr) {
+                Lark::SplitInts(*links, linked);
+            }
+        }
+        if (persons.empty()) {
+            offenders.push_back(LevelFile(level) + " has no way points");
+        }
+        for (const std::string& problem : GraphProblems(LevelFile(level) + " path", persons, animals)) {
+            offenders.push_back(problem);
+        }
+        for (const std::string& problem : GraphProblems(LevelFile(level) + " path_2", animals, persons)) {
+            offenders.push_back(problem);
+        }
+    }
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST_F(DemoLevels, EveryBuildingTypeAndPersonKindAMapPlacesHasSettings) {
+    std::vector<std::string> offenders;
+    for (int32_t level = 0; level < kLevels; ++level) {
+        std::unique_ptr<Lark::CXmlNode> holder;
+        for (const Lark::CXmlNode* const object : MapObjects(level, holder)) {
+            const std::string* const image = demo::attribute(*object, "image");
+            std::string type;
+            std::string state;
+            std::string kind;
+            if (image == nullptr) {
+                continue;
+            }
+            if (Lark::GetBuildingByImage(*image, type, state) &&
+                Lark::gBuildingSettings.count(Lark::GetBuildingBaseType(type)) == 0) {
+                offenders.push_back(LevelFile(level) + " building " + type);
+            }
+            if (Lark::GetPersonKindByImage(*image, kind) && Lark::gPersonSettings.count(kind) == 0) {
+                offenders.push_back(LevelFile(level) + " person " + kind);
+            }
+        }
+    }
+    // The persons every level makes for its camp and its sheriff's house.
+    for (const char* const kind : {"worker", "main_person", "sheriff"}) {
+        if (Lark::gPersonSettings.count(kind) == 0) {
+            offenders.push_back(std::string("person ") + kind);
+        }
+    }
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST_F(DemoLevels, EveryBuildingOfEveryMapStandsOnAWayPoint) {
+    std::vector<std::string> offenders;
+    for (int32_t level = 0; level < kLevels; ++level) {
+        Lark::CGameBoard board(LevelFile(level));
+        board.LevelLoaded();
+        for (CBuilding* const building : board.buildingOrder) {
+            const std::string what = LevelFile(level) + " " + building->typeName;
+            if (building->interactionPoints.size() != 1 || building->wayPoints.size() != 1 ||
+                building->wayPoints.front() == nullptr) {
+                offenders.push_back(what + Lark::Format(" has %i work points",
+                                                        static_cast<int32_t>(building->interactionPoints.size())));
+                continue;
+            }
+            const CFloatPoint point = building->interactionPoints.front();
+            const CWayPoint& way = *building->wayPoints.front();
+            if (std::hypot(point.x - way.x, point.y - way.y) > 0.01f) {
+                offenders.push_back(what + Lark::Format(" stands at %g %g, its way point at %g %g", point.x, point.y,
+                                                        way.x, way.y));
+            }
+        }
+        if (board.buildingOrder.empty()) {
+            offenders.push_back(LevelFile(level) + " has no buildings");
+        }
+    }
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
