@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs display tests' starter, tests/support/run-test, side by side with a neighbour: a display
-test's X server keeps taking clients while another test's server (in a network namespace of its
-own, on the same display number) starts and ends, and while its own clients come and go.
+"""Runs display tests' starter, tests/support/run-test, side by side with a neighbour: another
+test's server, in a network namespace of its own, runs on another display number, and this test's
+server serves each of its clients at once, after the neighbour's server has come and gone and while
+its own clients come and go one after another.
 
     run_test_test.py PATH_OF_RUN_TEST
 """
@@ -70,11 +71,18 @@ def inside():
     if neighbour.returncode != 0:
         print("the neighbour did not run: %s" % neighbour.stderr)
         return 1
-    # The last client leaving each time makes the server reset.
-    for client in range(3):
-        if not serves(display):
-            print("the server of %s stopped answering (client %d after a neighbour on %s)" %
-                  (display, client + 1, neighbour.stdout.strip()))
+    # Display numbers name files of the whole machine (the keymap each server compiles).
+    if neighbour.stdout.strip() == display:
+        print("the neighbour's server took this server's display number %s" % display)
+        return 1
+    # One client after another, as a test's tools come and go: each is served at once (an X server
+    # that resets when its last client leaves drops a client that connects during the reset).
+    number = display.lstrip(":")
+    for client in range(10):
+        answer = answers(number)
+        if answer is None or answer[:1] != b"\x01":
+            print("the server of %s did not serve client %d after a neighbour on %s: %r" %
+                  (display, client + 1, neighbour.stdout.strip(), answer))
             return 1
     return 0
 
