@@ -60,8 +60,9 @@ PrivateXServer::PrivateXServer(int32_t width, int32_t height) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     // The writing end is passed on by number: it must stay open across exec.
     const std::string writeEnd = std::to_string(fds[1]);
-    std::vector<std::string> words = {"/usr/bin/Xvfb", "-displayfd", writeEnd, "-screen", "0",
-                                      screen,          "-nolisten",  "tcp"};
+    // Xvfb on a display number of its own on the machine, as tests/support/run-test starts its
+    // servers.
+    std::vector<std::string> words = {VELLMARSH_START_XVFB, writeEnd, screen};
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());

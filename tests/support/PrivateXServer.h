@@ -6,10 +6,10 @@
 #include <sys/types.h>
 
 // An X server of the test's own (Xvfb) with one screen of the given size, for what depends on the
-// screen: full-screen windows, the window's place on the screen, the screen's pixels. It picks a
-// free display number itself; the server goes with the object (and with the test process).
-// Clients reach it through display() (set DISPLAY to it); they should close their connections
-// before it goes.
+// screen: full-screen windows, the window's place on the screen, the screen's pixels. It takes a
+// display number of its own on the machine (tests/support/start-xvfb); the server goes with the
+// object (and with the test process). Clients reach it through display() (set DISPLAY to it);
+// they should close their connections before it goes.
 class PrivateXServer {
 public:
     PrivateXServer(int32_t width, int32_t height);

@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindowBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/window/LostDisplay.h"
 #include "platform/window/OpenGLDriverQuery.h"
@@ -44,6 +45,15 @@ void setGlAttributes(const GlSurfaceFormat& format) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, std::max(format.depthBits, 0));
 }
 
+// With no video driver asked for by name, SDL tries the display servers in turn and, when none
+// answers (DISPLAY names a server that refuses the connection), settles on drawing off screen:
+// every window would then be one that nobody can see.
+bool drawsOffScreenUnasked() {
+    const char* const asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* const chosen = SDL_GetCurrentVideoDriver();
+    return (asked == nullptr || *asked == '\0') && chosen != nullptr && std::strcmp(chosen, "offscreen") == 0;
+}
+
 class Context final : public SdlEventContext {
 public:
     explicit Context(WindowSystem& system) : system(system) {}
@@ -84,6 +94,11 @@ bool SdlWindowBackend::startVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    if (drawsOffScreenUnasked()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display server answered");
         return false;
     }
     endProcessOnLostDisplay();

@@ -7,6 +7,7 @@
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowRecord.h"
 #include "platform/window/WindowSystem.h"
+#include "support/EnvironmentScope.h"
 
 using namespace platform;
 
@@ -64,4 +65,26 @@ TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
 
     EXPECT_TRUE(system.destroyWindow(window));
     EXPECT_TRUE(system.unregisterClass(u"gl display test"));
+}
+
+// A display server that does not answer (here none listens on the display named) is no display:
+// the window is refused, with video left stopped, rather than made where nobody can see it.
+TEST(WindowSystemDisplay, NoWindowWhenNoDisplayServerAnswers) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "needs a process whose video has not started";
+    const EnvironmentScope display("DISPLAY", ":64999");
+    WindowSystem& system = WindowSystem::current();
+    ASSERT_TRUE(system.registerClass(WindowClass{u"no display test", CS_DBLCLKS, ignoreMessages}));
+    WindowCreation creation;
+    creation.className = u"no display test";
+    creation.title = u"unseen";
+    creation.style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    creation.width = 64;
+    creation.height = 48;
+    const WindowHandle window = system.createWindow(creation);
+    EXPECT_EQ(window, nullptr) << "made by SDL's " << SDL_GetCurrentVideoDriver() << " driver";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    if (window != nullptr) {
+        system.destroyWindow(window);
+    }
+    EXPECT_TRUE(system.unregisterClass(u"no display test"));
 }
