@@ -67,6 +67,31 @@ TEST_F(PersonOnGraph, AnUpdateCountsDownAndFadesBeforeTheStateHandler) {
     EXPECT_EQ(worker->framePosition, frame);
 }
 
+TEST_F(PersonOnGraph, OnlyAPersonsOwnTargetUnderTheMouseLightsItUp) {
+    const std::unique_ptr<CPerson> wolf = Make("wolf");
+    // Without a target object of its own nothing lights a wolf up, not even nothing hovered.
+    Run(*wolf, 50);
+    EXPECT_EQ(wolf->highlight, 0);
+    wolf->ownTarget = std::make_unique<JobDouble>(0, 0);
+    JobDouble elsewhere(0, 0);
+    for (int32_t update = 0; update < 50; ++update) {
+        wolf->Update(&elsewhere);
+    }
+    EXPECT_EQ(wolf->highlight, 0);
+    int32_t rising = 0;
+    for (float glow = 0; glow < 120.0f / 255.0f; glow += 2.5f * 0.01f) {
+        ++rising;
+    }
+    for (int32_t update = 0; update < rising; ++update) {
+        wolf->Update(wolf->ownTarget.get());
+    }
+    EXPECT_FLOAT_EQ(wolf->highlight, 120.0f / 255.0f);
+    // A wolf away from its post cannot be dealt with: its glow fades.
+    wolf->atPost = 0;
+    wolf->Update(wolf->ownTarget.get());
+    EXPECT_LT(wolf->highlight, 120.0f / 255.0f);
+}
+
 TEST_F(PersonOnGraph, AWolfPlaysItsSecondIdleAnimationOnADrawBelowTwenty) {
     Frames("wolf", "stay_2/stay_", 3);
     // The happy time, the start frame and the speed (1.0), then one draw after each stay cycle.

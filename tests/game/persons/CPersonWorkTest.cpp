@@ -282,6 +282,24 @@ TEST_F(PersonAtWork, WorkRunsTheFramesAtTheWorkSpeedAndEndsWhenTheJobSaysSo) {
     EXPECT_EQ(worker->state, CPerson::Work);
 }
 
+TEST_F(PersonAtWork, APersonWhoseJobIsGoneStandsIdle) {
+    // Arriving without a job, it waits, and the wait sends it idle.
+    const std::unique_ptr<CPerson> walker = ArrivingWorker(600, 600);
+    walker->job = nullptr;
+    walker->Update(nullptr);
+    EXPECT_EQ(walker->state, CPerson::WaitAtJob);
+    walker->Update(nullptr);
+    EXPECT_EQ(walker->state, CPerson::Idle);
+    // At work without a job, it stops.
+    const std::unique_ptr<CPerson> worker = ArrivingWorker(600, 600);
+    worker->Update(nullptr);
+    ASSERT_EQ(worker->state, CPerson::Work);
+    worker->job = nullptr;
+    worker->Update(nullptr);
+    EXPECT_EQ(worker->state, CPerson::Idle);
+    EXPECT_EQ(worker->currentSet, &worker->stay);
+}
+
 TEST_F(PersonAtWork, ASheriffTakesItsSecondStayPoseAfterAJob) {
     Frames("sheriff", "stay_2/stay_2_", 5);
     job.workUpdates = 1;
