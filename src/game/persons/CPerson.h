@@ -350,6 +350,8 @@ private:
     void RunActionsOfNewFrame(float positionBefore);
     // The walk frames of the direction, mirrored for the left-hand ones.
     void UseWalkSetOf(int32_t walkDirection);
+    // The path fraction per update at the person's speed over the walk path just built.
+    void SetWalkRate();
     void ArriveAtPathEnd(bool reachedEnd);
     // The job decision of an arrival: work, or wait for the job or the other workers.
     void ArriveAtJob();

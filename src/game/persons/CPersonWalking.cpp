@@ -48,6 +48,12 @@ void CPerson::WalkRouteToJob(const std::vector<CWayPoint*>& route, CInteractionO
     }
     walkPath->AddPoint(toX, toY, 1);
     walkPath->Rebuild();
+    SetWalkRate();
+}
+
+void CPerson::SetWalkRate() {
+    // A walk of no length (the end is where the person stands) arrives at the next step; dividing
+    // by the length would make the rate infinite, or not a number at speed 0.
     if (walkPath->GetLength() > 0) {
         walkRate = speed / walkPath->GetLength();
     } else {
@@ -87,14 +93,7 @@ void CPerson::WalkToWayPoint(CWayPoint* target, float toX, float toY) {
         walkPath->AddPoint(toX, toY, 0);
     }
     walkPath->Rebuild();
-    // A walk of no length (the target is where the person stands) arrives at the next step, as a
-    // walk to a job does; dividing by the length would make the rate infinite.
-    if (walkPath->GetLength() > 0) {
-        walkRate = speed / walkPath->GetLength();
-    } else {
-        walkRate = 1;
-        walkProgress = 1;
-    }
+    SetWalkRate();
 }
 
 void CPerson::UseWalkSetOf(int32_t walkDirection) {
