@@ -352,6 +352,33 @@ TEST_F(PersonOnGraph, ACelebrationPlaysItsHappyTimeThenThePersonStands) {
     EXPECT_EQ(worker->idleTimer, 0);
 }
 
+TEST_F(PersonOnGraph, TheMainPersonCelebratesOnceAndTurnsToItsStayUpPose) {
+    Frames("main_person", "happy/happy_1/happy_", 3);
+    Frames("main_person", "happy/happy_2/happy_", 3);
+    Frames("main_person", "stay/up/stay_up_", 2);
+    const std::unique_ptr<CPerson> hero = Make("main_person");
+    hero->job = &job;
+    hero->state = CPerson::Work;
+    hero->PlayHappyOnce();
+    EXPECT_EQ(hero->state, CPerson::HappyOnce);
+    EXPECT_EQ(hero->job, nullptr);
+    EXPECT_TRUE(hero->currentSet == &hero->happy1 || hero->currentSet == &hero->happy2);
+    RunUntil(*hero, [&] { return hero->state != CPerson::HappyOnce; });
+    EXPECT_EQ(hero->state, CPerson::Idle);
+    EXPECT_EQ(hero->currentSet, &hero->stay);
+    EXPECT_EQ(hero->celebrated, 0) << "a happy moment is no celebration of the level";
+
+    // At work the stay_up pose follows once the action set has run out.
+    hero->state = CPerson::Work;
+    hero->job = &job;
+    job.workUpdates = -1;
+    hero->currentSet = &hero->happy1;
+    hero->QueueStayUp();
+    RunUntil(*hero, [&] { return hero->currentSet != &hero->happy1; });
+    EXPECT_EQ(hero->currentSet, &hero->stayUp);
+    EXPECT_EQ(hero->animationName, "stay_up");
+}
+
 TEST_F(PersonOnGraph, ResidentsLeaveForTheCelebrationWalkOneAfterAnother) {
     CBuilding& camp = Camp(520, 300);
     level.resultShown = true;
@@ -400,6 +427,8 @@ TEST_F(PersonOnGraph, APersonIsBusyByItsFlagsItsReservationAndItsState) {
     const std::vector<Case> cases = {
             {"idle", "worker", CPerson::Idle, none, false, false},
             {"at home", "worker", CPerson::InResidence, none, false, false},
+            {"just home", "worker", CPerson::Idle,
+             [](CPerson& p, PersonLevel& l) { p.EnterResidence(l.residence, 0.3f); }, true, true},
             {"walking home", "worker", CPerson::WalkToJob, [](CPerson& p, PersonLevel& l) { p.job = l.residence; },
              false, false},
             {"walking to a job", "worker", CPerson::WalkToJob, none, true, true},
