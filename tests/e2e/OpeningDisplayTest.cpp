@@ -46,6 +46,11 @@ const std::vector<Sample> kPlaceholder = {{10, 10, 0x182028}, {1010, 200, 0x1820
 // Level 0's backdrop, the station platform: left of the luggage and the customers, its darker
 // platform edge below the workers, and at the right under the train's steam.
 const std::vector<Sample> kLevel0 = {{30, 250, 0x6a7a5a}, {500, 620, 0x353d2d}, {1000, 300, 0x6a7a5a}};
+// Level 0's two workers standing at their places (380, 560) and (540, 560): each frame is drawn
+// centred 12 pixels above the feet, and inside its dark border the worker's atlas colour shows at
+// the top left and the bottom right, clear of the letter and the frame marks.
+const std::vector<Sample> kLevel0Workers = {
+        {364, 524, 0xe0c020}, {396, 566, 0xe0c020}, {524, 524, 0xe0c020}, {556, 566, 0xe0c020}};
 // Where the phrases are written: the text back between its frame and the margins.
 constexpr int32_t kTextLeft = 40;
 constexpr int32_t kTextRight = 990;
@@ -235,6 +240,7 @@ TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFi
     const std::optional<e2e::Screenshot> playing = game.TakeScreenshot();
     ASSERT_TRUE(playing.has_value());
     EXPECT_TRUE(Shows(*playing, kLevel0)) << Describe(*playing, kLevel0);
+    EXPECT_TRUE(Shows(*playing, kLevel0Workers)) << Describe(*playing, kLevel0Workers);
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     const std::vector<std::string> missing = game.MissingPaths();
     const std::string level = (install.program() / "data/levels/level_0.xml").string();

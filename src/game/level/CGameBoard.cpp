@@ -264,10 +264,14 @@ void CGameBoard::LevelWinDialogClosed() {
     }
 }
 
-// The persons, producers, customers and animals update themselves once their behaviour exists; a
-// walker then goes by index and reads the size again, as an update may append (a sheriff).
+// By index, reading the size again: an update may append a person.
 void CGameBoard::UpdatePersons() {
+    for (size_t index = 0; index < persons.size(); ++index) {
+        persons[index]->Update(hoveredObject);
+    }
 }
+
+// The producers, customers and animals update themselves once their behaviour exists.
 
 void CGameBoard::UpdateMinigamePersons() {
 }

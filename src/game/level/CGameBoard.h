@@ -150,6 +150,11 @@ public:
     CWayPoint* FindWayPointById(int32_t id) override;
     int32_t CountPersonsOfKind(const std::string& kind) const;
     int32_t CountWorkers() override;
+    int32_t CountBusyPersonsAt(CInteractionObj* object) override;
+    // The first built residence (the camp) in the scene's order; null without one.
+    CBuilding* GetMainBuilding() const;
+    bool CanReachFromMainBuilding(CWayPoint* wayPoint, float* length, bool ignoreBlocked) override;
+    bool IsPersonAssigned(CPerson* person) override;
 
     // Dialogs (CGameBoardDialogs.cpp).
     bool HasGameDialog() override { return gameDialog != nullptr; }

@@ -355,8 +355,7 @@ void CGameBoard::CreateLevelPersons() {
             if (PathsEqual(object->GetImagePath(), kHomelessWorkerImage)) {
                 auto person = std::make_unique<CPerson>(this, nullptr, "worker", nullptr);
                 const CFloatPoint position = object->GetPosition();
-                person->x = position.x;
-                person->y = position.y;
+                person->SetPosition(position.x, position.y);
                 persons.push_back(std::move(person));
                 DeleteSceneObject(object);
             }
@@ -383,8 +382,8 @@ void CGameBoard::CreatePersonsFromObjects() {
         }
         auto person = std::make_unique<CPerson>(this, object, kind, &object->linkedIds);
         const CFloatPoint position = object->GetPosition();
-        person->x = position.x;
-        person->y = position.y;
+        person->SetPosition(position.x, position.y);
+        person->CheckStranded();
         persons.push_back(std::move(person));
         DeleteSceneObject(object);
     }
@@ -399,8 +398,7 @@ void CGameBoard::CreateSheriffs() {
         auto sheriff = std::make_unique<CPerson>(this, nullptr, "sheriff", nullptr);
         const CFloatPoint place = building->interactionPoints.empty() ? CFloatPoint{building->posX, building->posY}
                                                                       : building->interactionPoints.front();
-        sheriff->x = place.x;
-        sheriff->y = place.y;
+        sheriff->SetPosition(place.x, place.y);
         persons.push_back(std::move(sheriff));
     }
 }

@@ -11,20 +11,23 @@ CPerson* CGameBoard::CreatePerson(CBuilding* building, const std::string& kind) 
     auto person = std::make_unique<CPerson>(this, nullptr, kind, nullptr);
     if (building != nullptr) {
         if (!building->wayPoints.empty() && building->wayPoints.front() != nullptr) {
-            person->x = building->wayPoints.front()->x;
-            person->y = building->wayPoints.front()->y;
+            person->SetPosition(building->wayPoints.front()->x, building->wayPoints.front()->y);
         }
         // The person waits inside until it is sent out.
-        person->residence = building;
-        person->state = CPerson::InResidence;
+        person->EnterResidence(building, 0);
     }
     persons.push_back(std::move(person));
     return persons.back().get();
 }
 
 void CGameBoard::SetLodgeWorker(CPerson* person) {
-    if (person != nullptr) {
-        person->lodgeWorker = 1;
+    if (person == nullptr) {
+        return;
+    }
+    person->lodgeWorker = 1;
+    // It works for the building that made it, from the start.
+    if (person->residence != nullptr) {
+        person->BeginWorkAt(person->residence);
     }
 }
 

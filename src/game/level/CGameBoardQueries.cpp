@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "game/app/maths/GameMaths.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
+#include "game/world/CBuilding.h"
 
 namespace Lark {
 
@@ -62,6 +65,47 @@ int32_t CGameBoard::CountWorkers() {
     return static_cast<int32_t>(std::count_if(
             persons.begin(), persons.end(),
             [](const std::unique_ptr<CPerson>& person) { return person->isWorker != 0 && person->lodgeWorker == 0; }));
+}
+
+int32_t CGameBoard::CountBusyPersonsAt(CInteractionObj* object) {
+    return static_cast<int32_t>(
+            std::count_if(persons.begin(), persons.end(), [object](const std::unique_ptr<CPerson>& person) {
+                return person->isRobber == 0 && person->job == object && person->IsWorking();
+            }));
+}
+
+CBuilding* CGameBoard::GetMainBuilding() const {
+    const auto found = std::find_if(buildingOrder.begin(), buildingOrder.end(), [](const CBuilding* building) {
+        return building->settings.isResidence && building->IsBuilt();
+    });
+    return found != buildingOrder.end() ? *found : nullptr;
+}
+
+bool CGameBoard::CanReachFromMainBuilding(CWayPoint* wayPoint, float* length, bool ignoreBlocked) {
+    if (wayPoint == nullptr) {
+        return false;
+    }
+    // The station of level 0 has no camp: every place counts as reached.
+    if (levelNumber == 0) {
+        return true;
+    }
+    const CBuilding* const main = GetMainBuilding();
+    if (main == nullptr || main->wayPoints.empty() || main->wayPoints.front() == nullptr || pathFinder == nullptr) {
+        return false;
+    }
+    std::vector<CWayPoint*> route;
+    if (!pathFinder->FindPath(wayPoint, main->wayPoints.front(), route, ignoreBlocked)) {
+        return false;
+    }
+    if (length != nullptr) {
+        *length = GetWayPointsLength(route);
+    }
+    return true;
+}
+
+bool CGameBoard::IsPersonAssigned(CPerson* person) {
+    return std::any_of(assignedWorkers.begin(), assignedWorkers.end(),
+                       [person](const auto& assigned) { return assigned.second == person; });
 }
 
 }  // namespace Lark

@@ -8,6 +8,7 @@
 
 #include "game/app/CImageInfo.h"
 #include "game/app/maths/CDrawableDummy.h"
+#include "game/app/maths/CFloatPoint.h"
 #include "game/persons/CFrameSequence.h"
 #include "game/persons/CPersonBackAlpha.h"
 #include "game/persons/CPersonInteractionSet.h"
@@ -33,6 +34,9 @@ struct CPersonSettings;
 // copies. Times are seconds, stepped by 0.01 per update; positions are scene pixels at the feet.
 class CPerson : public CDrawableDummy {
 public:
+    // Seconds of one update.
+    static constexpr float kUpdateStep = 0.01f;
+
     enum State : int32_t {
         Idle = 0,
         PlayReaction = 1,
@@ -93,10 +97,107 @@ public:
     // Not hidden at its job: a job may hide its worker, or its workers but the first.
     bool IsDrawnAtWork() const;
 
+    // One update of 0.01 s: the count-downs, fades and glows, then the handler of the state. The
+    // hovered object is the one under the mouse.
+    void Update(CInteractionObj* hoveredObject);
+
     // The current frame at the feet, mirrored when facing left, and again as a glow while
     // highlighted; nothing while hidden, at home, hidden at work or in a zone without persons.
+    // In cheat mode the walk path is drawn too while F2 is held in the active window.
     void Draw(Lark::Graphics* g) override;
     float GetSortY() override { return y; }
+    // The samples of the walk path in the debug colours of their directions; nothing without one.
+    void DebugDrawPath(Lark::Graphics* g) const;
+
+    // Walking.
+    //
+    // Walks from where the person stands along the inner way points of the route (the first and
+    // the last are left out) to the point (x, y) of the job, state WalkToJob. A path of length 0
+    // arrives at the next step.
+    void WalkRouteToJob(const std::vector<CWayPoint*>& route, CInteractionObj* newJob, float toX, float toY);
+    // Walks without a job from the way point nearest to the person (within 150) over the graph to
+    // the target, then on to (x, y) unless both are 0; state WalkToPoint. Without a start or a
+    // route the person stands idle. A path of length 0 arrives at the next step.
+    void WalkToWayPoint(CWayPoint* target, float toX, float toY);
+    // One update of walking, with the arrival at the end of the path.
+    void StepWalk();
+    // The position and the place the next step's direction is measured from.
+    void SetPosition(float newX, float newY);
+
+    // State changes.
+    //
+    // Stands on the stay frames (from their start with restart) without a job.
+    void GoIdle(bool restart);
+    // Drops the job and stands; with setIdleTimer the idle behaviour (the way home) starts at the
+    // next update. On level 0 a person playing a reaction finishes it first.
+    void StopAction(bool setIdleTimer);
+    void CancelJob() { StopAction(false); }
+    // The object is gone as a job: a person on the way to it or waiting at it stands idle, ready
+    // to go home. Long-time buildings keep their workers.
+    void OnJobRemoved(CInteractionObj* object);
+    // Inside the building, counted there; busy for delay seconds.
+    void EnterResidence(CBuilding* building, float delay);
+    void StartHappy();
+    void PlayHappyOnce();
+    void PlayHappyThenGoHome();
+    // The main person turns to the stay_up pose once the current set ends.
+    void QueueStayUp();
+    // A worker placed where no route leads from the camp is stranded: it stays where it is.
+    void CheckStranded();
+    // A stranded worker whose place the camp reaches again celebrates and goes home.
+    void CheckRouteRestored();
+
+    // Work at jobs.
+    //
+    // Put to work at once at the building's first work point (a lodge's own worker).
+    void BeginWorkAt(CBuilding* building);
+    // Shows the action set of the name (empty: the job's action) facing the job, or the job's
+    // forced direction; eight ways only where the set has right_up frames. With checkPrimary the
+    // person is the primary worker when fewer than two persons work at the job. Returns the
+    // direction (0 to 7), or 8 without a job, without that set or for an unknown forced direction.
+    int32_t StartInteraction(const std::string& name, bool checkPrimary);
+    // The animation name of the job's action, with "_" and the job's base type appended when the
+    // rules list that name; frame actions match it.
+    void SetActionAnimName();
+    // Stands at the job in the stay pose.
+    void PauseWork();
+    // Only while paused: plays the job's action again.
+    void ResumeWork();
+    bool IsWorkPaused() const { return paused != 0; }
+    // The attention animation once, then the stay frames.
+    void PlayAttention();
+    // The found_empty reaction without a job.
+    void PlayFoundEmpty();
+    // Runs from the job in the fright animation facing (x, y), then on to the nearest residence.
+    void Frighten(float fromX, float fromY);
+
+    // Queries.
+    //
+    // Stranded, busy for a while, running, away (wolf) or resting (robber), reserved by the level
+    // (unless ignoreReservation), or in a state that is not free: every state but Idle,
+    // InResidence, and walking home.
+    bool IsBusy(bool ignoreReservation);
+    // A worker on the way to a job or at work may be sent elsewhere when the job allows it.
+    bool CanBeReassigned();
+    // Waiting at a job, working, being handled, or a robber being dealt with.
+    bool IsWorking() const;
+    // The person, or the end of its path while it walks to a job, lies less than sqrt(5) from
+    // the point.
+    bool IsNear(float pointX, float pointY) const;
+    // The point lies in the box 1.7 times the first frame of the current set (40 x 40 without
+    // frames) centred on the person; left and top edges inclusive.
+    bool ContainsPoint(float pointX, float pointY) const;
+    // Counts the celebration delay down while the level's result is shown (workers and the main
+    // person only, until they have celebrated): true once it has run out.
+    bool IsCelebrationDue();
+    // The job's progress bar position when it has one, else above the person by the kind's shift.
+    CFloatPoint GetProgressPanelPosition();
+    bool IsIdle() const { return state == Idle; }
+    bool IsWalkingToJob() const { return state == WalkToJob; }
+    bool IsInResidence() const { return state == InResidence; }
+    CInteractionObj* GetJob() const { return job; }
+    CFloatPoint GetPosition() const { return {x, y}; }
+    bool IsAtPost() const { return atPost != 0; }
 
     float x = 0;
     float y = 0;
@@ -227,6 +328,45 @@ public:
     uint8_t lodgeWorker = 0;
 
 private:
+    // The handlers of the states and their parts.
+    void UpdateIdle();
+    void UpdateReaction();
+    void UpdateInResidence();
+    void UpdateWaitAtJob();
+    void UpdateWork();
+    void UpdateFright();
+    void UpdateHappy();
+    void UpdateHappyOnce();
+    void UpdateHappyThenGoHome();
+    void UpdateProgressAlpha();
+    void UpdateHighlight(bool hovered);
+    // A robber away from its post counts its time away, and fades once the level is won without
+    // a sheriff.
+    void UpdateActiveTime();
+    // frame_rate x 0.01 x factor x animation speed, and the frame actions of a newly reached
+    // frame after the set has wrapped; true when the set ended.
+    bool AdvanceFrames(float factor);
+    // The frame actions of the frame the position has reached, when it is not that of before.
+    void RunActionsOfNewFrame(float positionBefore);
+    // The walk frames of the direction, mirrored for the left-hand ones.
+    void UseWalkSetOf(int32_t walkDirection);
+    // The path fraction per update at the person's speed over the walk path just built.
+    void SetWalkRate();
+    void ArriveAtPathEnd(bool reachedEnd);
+    // The job decision of an arrival: work, or wait for the job or the other workers.
+    void ArriveAtJob();
+    void StartWorkOnArrival();
+    // The "hole" rule of starting work: facing up marks the hole as worked.
+    void MarkHoleWorked(int32_t facing);
+    // Happy_2 or happy_1, by one draw.
+    void ChooseHappySet();
+    // Out of the residence it is inside, if any; an old job that is a residence expects it no more.
+    void LeaveResidence();
+    // The way from the nearest way point to the nearest residence; false when there is none.
+    bool GoHome();
+    // The object's first interaction point; its position when it has none.
+    static CFloatPoint FirstWorkPoint(const CInteractionObj& object);
+
     void SetKind(const std::vector<int32_t>* wayPointIds);
     void TakeWayPoints(const std::vector<int32_t>& ids, size_t count);
     void LoadSetsOfKind();

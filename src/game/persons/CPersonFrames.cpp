@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/KEngineInput.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Transform.h"
 #include "game/app/CGameApp.h"
+#include "game/app/profile/CheatMode.h"
 #include "game/app/rules/CInteractionAction.h"
 #include "game/app/rules/CPersonSettings.h"
 #include "game/app/rules/GameRules.h"
@@ -16,6 +18,8 @@
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CInteractionObj.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/CWalkPath.h"
+#include "platform/window/WindowConstants.h"
 
 namespace {
 
@@ -231,5 +235,15 @@ void CPerson::Draw(Lark::Graphics* g) {
     }
     if (ownTarget != nullptr) {
         board->DrawMarkedHighlight(g, ownTarget.get());
+    }
+    if (Lark::gCheatMode && Lark::IsGameWindowActive() &&
+        KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(platform::VK_F2))) {
+        DebugDrawPath(g);
+    }
+}
+
+void CPerson::DebugDrawPath(Lark::Graphics* g) const {
+    if (walkPath != nullptr) {
+        walkPath->DebugDraw(g);
     }
 }

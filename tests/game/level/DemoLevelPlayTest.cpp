@@ -16,11 +16,13 @@
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CScreenFader.h"
+#include "game/scenes/SceneObjectFixture.h"
 #include "game/world/CBuilding.h"
 #include "support/AppEnvironment.h"
 #include "support/DemoProgramFolder.h"
@@ -197,4 +199,95 @@ TEST_F(DemoLevelPlay, EachDemoLevelStartsWithItsWorld) {
             EXPECT_EQ(board.CountPersonsOfKind("main_person"), 1) << row.level;
         }
     }
+}
+
+TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDepthOrder) {
+    QuietProfile(2);
+    app.LoadBoard("data/levels/level_2.xml");
+    ASSERT_TRUE(PlayUntilLoaded());
+    Lark::CGameBoard& board = *Level();
+    CBuilding* const camp = board.GetMainBuilding();
+    ASSERT_NE(camp, nullptr);
+    CPerson* worker = nullptr;
+    CPerson* hero = nullptr;
+    CPerson* wolf = nullptr;
+    for (const std::unique_ptr<CPerson>& person : board.persons) {
+        worker = person->isWorker != 0 && worker == nullptr ? person.get() : worker;
+        hero = person->isMainPerson != 0 ? person.get() : hero;
+        wolf = person->isWolf != 0 ? person.get() : wolf;
+    }
+    ASSERT_TRUE(worker != nullptr && hero != nullptr && wolf != nullptr);
+    EXPECT_EQ(worker->residence, camp);
+    // The far tree is the one beyond the bridge; the bridge stands repaired, its way point open.
+    const Lark::CDrawableObject* farTree = nullptr;
+    for (const Lark::CDrawableObject* const object : board.objects) {
+        if (object->GetName() == "pine_tree" &&
+            (farTree == nullptr || object->GetPosition().x > farTree->GetPosition().x)) {
+            farTree = object;
+        }
+    }
+    ASSERT_NE(farTree, nullptr);
+    CWayPoint* const treePoint =
+            board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
+    ASSERT_NE(treePoint, nullptr);
+    for (CBuilding* const building : board.buildingOrder) {
+        if (building->blockedWayPoint != nullptr) {
+            building->blockedWayPoint->blocked = 0;
+        }
+    }
+    const int32_t inside = camp->personsInside["worker"];
+    worker->WalkToWayPoint(treePoint, 0, 0);
+    hero->WalkToWayPoint(treePoint, 0, 0);
+    EXPECT_EQ(camp->personsInside["worker"], inside - 1);
+    EXPECT_EQ(worker->state, CPerson::WalkToPoint);
+    EXPECT_EQ(hero->state, CPerson::WalkToPoint);
+
+    // On the way each passes over every way point of the route.
+    std::vector<CWayPoint*> route;
+    ASSERT_TRUE(board.pathFinder->FindPath(board.FindNearestWayPoint(worker->x, worker->y, 150, nullptr), treePoint,
+                                           route, false));
+    ASSERT_GT(route.size(), 4u);
+    std::vector<bool> passed(route.size(), false);
+    for (int32_t pass = 0; pass < 3000 && (worker->state != CPerson::Idle || hero->state != CPerson::Idle); ++pass) {
+        Frame();
+        for (size_t index = 0; index < route.size(); ++index) {
+            const float dx = worker->x - route[index]->x;
+            const float dy = worker->y - route[index]->y;
+            passed[index] = passed[index] || dx * dx + dy * dy < 2;
+        }
+    }
+    EXPECT_EQ(passed, std::vector<bool>(route.size(), true));
+    for (const CPerson* const person : {worker, hero}) {
+        EXPECT_EQ(person->state, CPerson::Idle);
+        EXPECT_EQ(person->x, treePoint->x);
+        EXPECT_EQ(person->y, treePoint->y);
+    }
+    // They stay there: the way back into the camp is not open to them yet.
+    for (int32_t pass = 0; pass < 300; ++pass) {
+        Frame();
+    }
+    EXPECT_EQ(worker->state, CPerson::Idle);
+    EXPECT_EQ(worker->x, treePoint->x);
+
+    // The sorted pass draws what stands higher first: the camp, the wolf, then the two walkers.
+    RecordingGraphics g;
+    board.DrawWorld(&g);
+    const auto firstDraw = [&](Lark::LarkImage* image) {
+        for (size_t index = 0; index < g.calls.size(); ++index) {
+            if (g.calls[index].image == image) {
+                return static_cast<int64_t>(index);
+            }
+        }
+        return int64_t{-1};
+    };
+    const int64_t campAt = firstDraw(app.GetImage("images/buildings/camp/stay/camp", false).image);
+    const int64_t wolfAt = firstDraw(wolf->currentSet->GetFrame(0).image);
+    const int64_t workerAt = firstDraw(worker->currentSet->GetFrame(0).image);
+    const int64_t heroAt = firstDraw(hero->currentSet->GetFrame(0).image);
+    EXPECT_LT(camp->GetSortY(), wolf->GetSortY());
+    EXPECT_LT(wolf->GetSortY(), worker->GetSortY());
+    EXPECT_GE(campAt, 0);
+    EXPECT_LT(campAt, wolfAt);
+    EXPECT_LT(wolfAt, workerAt);
+    EXPECT_LT(workerAt, heroAt);
 }

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ui/graphics/Transform.h"
+#include "game/app/profile/CheatMode.h"
 #include "game/app/rules/GameRules.h"
 #include "game/persons/PersonFixture.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/SceneObjectFixture.h"
+#include "game/world/CWalkPath.h"
 #include "game/world/PlainTarget.h"
+#include "platform/window/WindowConstants.h"
 
 // The animation machinery of persons: wrapping, frame actions and their sounds, trail copies and
 // the drawing of the current frame.
@@ -291,6 +295,83 @@ TEST_F(PersonTest, TrailCopiesAppearOnlyWhileAnAbilitySpeedsThePersonUp) {
         runner->UpdateTrail();
     }
     EXPECT_TRUE(runner->trail.empty());
+}
+
+// Records the horizontal scale of each image draw, and the lines.
+class ScaleRecordingGraphics : public RecordingGraphics {
+public:
+    void DrawImageTransform(Lark::LarkImage* image, Lark::Transform* transform, const Lark::Rect& src, float x,
+                            float y) override {
+        RecordingGraphics::DrawImageTransform(image, transform, src, x, y);
+        scales.push_back(transform->GetMatrix()->m[0][0]);
+    }
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override { lines.push_back({x1, y1, x2, y2}); }
+
+    std::vector<float> scales;
+    std::vector<std::vector<int32_t>> lines;
+};
+
+TEST_F(PersonTest, AFrameIsDrawnMirroredAtItsTruncatedOffsetAndShakenWithTheScreen) {
+    Frames("worker", "stay/stay_", 1);
+    Lark::gPersonSettings["worker"].drawShiftY = 12;
+    Lark::gPersonSettings["worker"].drawScale = 2;
+    const std::unique_ptr<CPerson> person = Make("worker");
+    // An atlas frame, trimmed: it is drawn offset from the feet.
+    std::vector<Lark::CImageInfo> frames = {person->stay.GetFrame(0)};
+    frames[0].offsetX = 5;
+    frames[0].offsetY = -30;
+    CFrameSequence set;
+    set.SetFrames(frames);
+    person->currentSet = &set;
+    struct Case {
+        CFloatPoint at;
+        float mirror;
+        CFloatPoint shake;
+        CFloatPoint drawn;
+    };
+    const std::vector<Case> cases = {
+            {{100.7f, 200.9f}, 1, {0, 0}, {105, 158}},
+            {{100.7f, 200.9f}, -1, {0, 0}, {95, 158}},
+            {{100.7f, 200.9f}, -1, {2.6f, -3.5f}, {98, 155}},
+            {{-3.5f, 40.5f}, 1, {0, 0}, {1, -1}},
+            {{-7.5f, 40.5f}, 1, {0, 0}, {-2, -1}},
+    };
+    for (const Case& c : cases) {
+        person->x = c.at.x;
+        person->y = c.at.y;
+        person->mirror = c.mirror;
+        Lark::gScreenShake = c.shake;
+        ScaleRecordingGraphics g;
+        person->Draw(&g);
+        ASSERT_EQ(g.calls.size(), 1u);
+        EXPECT_EQ(g.calls[0].x, c.drawn.x) << c.at.x << " " << c.mirror;
+        EXPECT_EQ(g.calls[0].y, c.drawn.y) << c.at.x << " " << c.mirror;
+        EXPECT_EQ(g.scales[0], 2 * c.mirror);
+        EXPECT_TRUE(g.calls[0].filtering) << "scaled frames are filtered";
+    }
+    Lark::gScreenShake = {};
+}
+
+TEST_F(PersonTest, InCheatModeTheWalkPathShowsWhileF2IsHeld) {
+    Frames("worker", "stay/stay_", 1);
+    const std::unique_ptr<CPerson> person = Make("worker");
+    person->x = 100;
+    person->y = 100;
+    person->WalkRouteToJob({}, nullptr, 130, 100);
+    const auto lines = [&] {
+        ScaleRecordingGraphics g;
+        person->Draw(&g);
+        return g.lines.size();
+    };
+    EXPECT_EQ(lines(), 0u);
+    platformWindows.pressKey(platform::VK_F2);
+    EXPECT_EQ(lines(), 0u) << "not without cheat mode";
+    Lark::gCheatMode = true;
+    // Each step of the samples as three lines.
+    EXPECT_EQ(lines(), 3 * (person->walkPath->GetSamples().size() - 1));
+    platformWindows.releaseKey(platform::VK_F2);
+    EXPECT_EQ(lines(), 0u);
+    Lark::gCheatMode = false;
 }
 
 TEST_F(PersonTest, APersonIsDrawnAtItsFeetUnlessHidden) {
