@@ -150,6 +150,13 @@ public:
     CWayPoint* FindWayPointById(int32_t id) override;
     int32_t CountPersonsOfKind(const std::string& kind) const;
     int32_t CountWorkers() override;
+    int32_t CountBusyPersonsAt(CInteractionObj* object) override;
+    std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
+    CPerson* FindBusyWorkerAt(CInteractionObj* object) override;
+    void ReleaseWorkersOf(CBuilding* building) override;
+
+    // Goals (CGameBoardGoals.cpp).
+    void OnFirePutOut(float x, float y) override;
 
     // Dialogs (CGameBoardDialogs.cpp).
     bool HasGameDialog() override { return gameDialog != nullptr; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/app/CImageInfo.h"
+#include "game/app/maths/CFloatPoint.h"
 #include "game/app/maths/CDrawableDummy.h"
 #include "game/persons/CFrameSequence.h"
 #include "game/persons/CPersonBackAlpha.h"
@@ -92,6 +93,29 @@ public:
     void AppendTrail(std::vector<CDrawableDummy*>& list);
     // Not hidden at its job: a job may hide its worker, or its workers but the first.
     bool IsDrawnAtWork() const;
+
+    // Puts the person to work at the building at once, at its first interaction point.
+    void BeginWorkAt(CBuilding* building);
+    // Stands at the job in the stay pose until ResumeWork.
+    void PauseWork();
+    // Takes up the job's action again; nothing unless paused.
+    void ResumeWork();
+    // Waves once for the player's attention, then stands again.
+    void PlayAttention();
+    // Shows that nothing was found and leaves the job.
+    void PlayFoundEmpty();
+    // Cheers once and leaves the job.
+    void PlayHappyOnce();
+    // Runs off from the threat at (x, y) towards home.
+    void Frighten(float x, float y);
+    // Stops what it does and stands idle without a job; with setIdleTimer its idle time starts.
+    void StopAction(bool setIdleTimer);
+    // The main person turns to its stay-up pose when the current animation ends.
+    void QueueStayUp();
+    // Where the progress bar of its work is drawn.
+    CFloatPoint GetProgressPanelPosition();
+    // Waiting at or working at its job (a robber also while being dealt with).
+    bool IsWorking() const;
 
     // The current frame at the feet, mirrored when facing left, and again as a glow while
     // highlighted; nothing while hidden, at home, hidden at work or in a zone without persons.
