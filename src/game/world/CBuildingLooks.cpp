@@ -249,9 +249,12 @@ void CBuilding::TurnNeighborTo(const CPerson* worker) {
     if (figure == nullptr || worker == nullptr) {
         return;
     }
+    // Where the figure stands on the level.
+    const CFloatPoint offset = layoutBoard->GetScrollOffset();
     const CFloatPoint at = figure->GetPosition();
     const float height = static_cast<float>(figure->GetFrameHeight());
-    const int32_t direction = Lark::GetDirection(worker->x - at.x, worker->y - (at.y + height / 2), false);
+    const int32_t direction =
+            Lark::GetDirection(worker->x - (at.x + offset.x), worker->y - (at.y + offset.y + height / 2), false);
     std::string facing = "right";
     if (direction == kLeft) {
         figure->SetScale(-1, 1);

@@ -8,8 +8,9 @@ CPerson& BuildingWorkDriver::NewWorker() {
 CPerson& BuildingWorkDriver::Arrive(CPerson& worker) {
     worker.job = &building;
     worker.state = CPerson::Work;
-    worker.primaryWorker = Busy().size() < 2 ? 1 : 0;
     atBuilding.push_back(&worker);
+    // Only a worker that starts alone at its job is the job's primary worker.
+    worker.primaryWorker = Busy().size() < 2 ? 1 : 0;
     return worker;
 }
 

@@ -406,20 +406,25 @@ TEST_F(CBuildingGoalsDone, OfSeveralWorkersOneThatCameLaterStopsEachStep) {
     CPerson& first = driver.ArriveNew();
     CPerson& second = driver.ArriveNew();
     CPerson& third = driver.ArriveNew();
+    CPerson& fourth = driver.ArriveNew();
+    EXPECT_EQ(std::vector<int32_t>({first.primaryWorker, second.primaryWorker, third.primaryWorker,
+                                    fourth.primaryWorker}),
+              std::vector<int32_t>({1, 0, 0, 0}));
     driver.Step();
     ASSERT_EQ(mill->state, CBuildingState::Working);
     level.goalsDone = true;
     const float before = mill->workTimer;
     EXPECT_FALSE(driver.Step());
-    EXPECT_EQ(third.state, CPerson::Idle);
-    EXPECT_EQ(second.state, CPerson::Work);
+    EXPECT_EQ(second.state, CPerson::Idle);
+    EXPECT_EQ(third.state, CPerson::Work);
     // While the level is won the clock only gains its fixed 0.05 per update.
     EXPECT_FLOAT_EQ(mill->workTimer, before + 0.05f);
     EXPECT_EQ(mill->state, CBuildingState::Working);
-    // The second one came second: it is a primary worker too, so the last one left is the first.
-    second.primaryWorker = 0;
     EXPECT_FALSE(driver.Step());
-    EXPECT_EQ(second.state, CPerson::Idle);
+    EXPECT_EQ(third.state, CPerson::Idle);
+    EXPECT_FALSE(driver.Step());
+    EXPECT_EQ(fourth.state, CPerson::Idle);
+    EXPECT_EQ(first.state, CPerson::Work);
     EXPECT_TRUE(driver.Step());
     EXPECT_EQ(first.state, CPerson::Idle);
     EXPECT_EQ(mill->state, CBuildingState::Idle);
