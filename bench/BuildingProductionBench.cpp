@@ -158,8 +158,8 @@ private:
         for (int32_t index = 0; index < kEachKind; ++index) {
             const float x = 60.0f + static_cast<float>(buildings.size() % 10) * 95.0f;
             const float y = 120.0f + static_cast<float>(buildings.size() / 10) * 220.0f;
-            level.points.push_back(std::make_unique<CWayPoint>(x, y + 70, static_cast<int32_t>(level.points.size()),
-                                                               nullptr));
+            level.points.push_back(
+                    std::make_unique<CWayPoint>(x, y + 70, static_cast<int32_t>(level.points.size()), nullptr));
             places.push_back(std::make_unique<Lark::CDrawableObject>("", nullptr));
             places.back()->SetPosition(x, y);
             buildings.push_back(std::make_unique<CBuilding>(places.back().get(), type, startState, &level));
@@ -196,8 +196,8 @@ void BM_ThirtyBuildingsInProduction(benchmark::State& state) {
     ReportAgainstAim(state, start, "ms_per_update", kAimMilliseconds);
     state.counters["buildings"] = 3 * kEachKind;
     state.counters["building"] = production.CountInState(CBuildingState::Building);
-    state.counters["producing"] = production.CountInState(CBuildingState::Working) +
-                                  production.CountInState(CBuildingState::Delivering);
+    state.counters["producing"] =
+            production.CountInState(CBuildingState::Working) + production.CountInState(CBuildingState::Delivering);
     // Products per thousand updates while timed: the cycles ran.
     state.counters["products_per_1000"] =
             updates > 0 ? static_cast<double>(level.spawned - spawnedBefore) * 1000.0 / static_cast<double>(updates)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/app/CImageInfo.h"
-#include "game/app/maths/CFloatPoint.h"
 #include "game/app/maths/CDrawableDummy.h"
+#include "game/app/maths/CFloatPoint.h"
 #include "game/persons/CFrameSequence.h"
 #include "game/persons/CPersonBackAlpha.h"
 #include "game/persons/CPersonInteractionSet.h"

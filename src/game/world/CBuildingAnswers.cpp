@@ -152,8 +152,7 @@ bool CBuilding::ApplyForcedDirection() {
 }
 
 float CBuilding::GetProgress() {
-    if (state == CBuildingState::Building || state == CBuildingState::Repairing ||
-        state == CBuildingState::Upgrading) {
+    if (state == CBuildingState::Building || state == CBuildingState::Repairing || state == CBuildingState::Upgrading) {
         return workDuration == 0 ? 0 : workElapsed / workDuration;
     }
     if (IsProducing(state)) {
@@ -169,7 +168,7 @@ int32_t CBuilding::GetMaxWorkers() {
 
 int32_t CBuilding::GetCursorType() {
     return state == CBuildingState::NotBuilt || state == CBuildingState::Broken ? settings.notBuildedCursorType
-                                                                               : settings.cursorType;
+                                                                                : settings.cursorType;
 }
 
 bool CBuilding::IsRobberTarget(bool onlyWorking) {

@@ -171,8 +171,8 @@ bool CBuilding::IsActionAvailable(CActionKind kind) {
                 return false;
             }
         }
-        const bool needsWorker = kind == ActionAddWorker || kind == ActionUpgrade || kind < ActionAddWorker ||
-                                 kind > ActionBuyWorker;
+        const bool needsWorker =
+                kind == ActionAddWorker || kind == ActionUpgrade || kind < ActionAddWorker || kind > ActionBuyWorker;
         const Amounts costs = ButtonCosts(*button);
         if (!board->CanAfford(costs.gold, costs.food, costs.wood, costs.coal, needsWorker ? 1 : 0)) {
             return false;
@@ -241,8 +241,7 @@ void CBuilding::GetUpgradeCost(int32_t* gold, int32_t* food, int32_t* wood, int3
     *workers = 1;
 }
 
-void CBuilding::ShowShortage(int32_t gold, int32_t food, int32_t wood, int32_t coal, int32_t workers,
-                             bool playSound) {
+void CBuilding::ShowShortage(int32_t gold, int32_t food, int32_t wood, int32_t coal, int32_t workers, bool playSound) {
     if (playSound) {
         PlayBuildingSound("sounds/not_enough_res");
     }
@@ -324,8 +323,7 @@ int32_t CBuilding::GetRemainingProduction() const {
     if (settings.spawnResourceCountBeforeEmpty <= 0) {
         return -1;
     }
-    const int32_t perCycle = IsTrader() && !settings.actionButtons.empty()
-                                     ? settings.actionButtons.front().produceCount
-                                     : settings.resourceCount;
+    const int32_t perCycle = IsTrader() && !settings.actionButtons.empty() ? settings.actionButtons.front().produceCount
+                                                                           : settings.resourceCount;
     return perCycle * settings.spawnResourceCountBeforeEmpty;
 }

@@ -110,7 +110,9 @@ void CBuilding::UpdateBuildProgress() {
     if (!showSums) {
         return;
     }
-    const auto whole = [](float paid) { return static_cast<int32_t>(std::floor(paid)); };
+    const auto whole = [](float paid) {
+        return static_cast<int32_t>(std::floor(paid));
+    };
     board->SpendResources(whole(paidUnshownGold), whole(paidUnshownFood), whole(paidUnshownWood),
                           whole(paidUnshownCoal), effectX, effectY, true);
     for (Account& account : accounts) {

@@ -153,7 +153,8 @@ void CBuilding::SetUpWorkLayers() {
         }
     } else if (baseType == "gold_mine") {
         const bool upgraded = level >= 2;
-        if (Lark::CDrawableObject* const lamp = Find(upgraded ? names::GoldMine::kLampLevel2 : names::GoldMine::kLamp)) {
+        if (Lark::CDrawableObject* const lamp =
+                    Find(upgraded ? names::GoldMine::kLampLevel2 : names::GoldMine::kLamp)) {
             lamp->SetAlpha(0);
         }
         Hide(Find(names::GoldMine::kGoldBarrow));
@@ -363,7 +364,8 @@ void CBuilding::StartSawmill() {
 
 void CBuilding::StartGoldMine() {
     FadeIn(Find(level >= 2 ? names::GoldMine::kLampLevel2 : names::GoldMine::kLamp), kSlowFadeStep);
-    const std::string path = GoldMineAnimation(isMirror ? names::GoldMine::kBarrowWorkMirror : names::GoldMine::kBarrowWork);
+    const std::string path =
+            GoldMineAnimation(isMirror ? names::GoldMine::kBarrowWorkMirror : names::GoldMine::kBarrowWork);
     PlayOnceThenHide(Find(names::GoldMine::kBarrow), path);
     if (TwoBarrows()) {
         PlayOnceThenHide(Find(names::GoldMine::kBarrow2), path);

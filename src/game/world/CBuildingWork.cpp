@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/core/LarkFormat.h"
-#include "game/app/maths/GameMaths.h"
 #include "game/app/maths/CWayPoint.h"
+#include "game/app/maths/GameMaths.h"
 #include "game/app/profile/CheatMode.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
@@ -385,8 +385,8 @@ void CBuilding::RunProductionClock(CPerson* worker) {
             PutOutFires();
         }
     }
-    if (CPerson* const person = WorkingPerson(worker); person != nullptr && person->paused != 0 &&
-                                                         earlyProducts.empty()) {
+    if (CPerson* const person = WorkingPerson(worker);
+        person != nullptr && person->paused != 0 && earlyProducts.empty()) {
         person->ResumeWork();
     }
     if (Lark::gCheatInstantActions || goalsDone) {

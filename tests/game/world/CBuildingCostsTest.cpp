@@ -245,18 +245,29 @@ TEST_F(CBuildingCosts, ACommandIsAvailableByItsKindStateAndCosts) {
         CActionKind kind;
         bool available;
     };
-    const auto none = [](CBuilding&, FakeLevelContext&) {};
+    const auto none = [](CBuilding&, FakeLevelContext&) {
+    };
     const auto targeting = [](int32_t count) {
-        return [count](CBuilding&, FakeLevelContext& level) { level.personsTargeting = count; };
+        return [count](CBuilding&, FakeLevelContext& level) {
+            level.personsTargeting = count;
+        };
     };
     const auto busy = [](int32_t count) {
-        return [count](CBuilding&, FakeLevelContext& level) { level.busyPersons = count; };
+        return [count](CBuilding&, FakeLevelContext& level) {
+            level.busyPersons = count;
+        };
     };
     const auto limit = [](int32_t cycles) {
-        return [cycles](CBuilding& b, FakeLevelContext&) { b.settings.spawnResourceCountBeforeEmpty = cycles; };
+        return [cycles](CBuilding& b, FakeLevelContext&) {
+            b.settings.spawnResourceCountBeforeEmpty = cycles;
+        };
     };
-    const auto depleted = [](CBuilding& b, FakeLevelContext&) { b.depleted = true; };
-    const auto poor = [](CBuilding&, FakeLevelContext& level) { level.affordable = false; };
+    const auto depleted = [](CBuilding& b, FakeLevelContext&) {
+        b.depleted = true;
+    };
+    const auto poor = [](CBuilding&, FakeLevelContext& level) {
+        level.affordable = false;
+    };
     const auto workers = [](int32_t count, int32_t max) {
         return [count, max](CBuilding&, FakeLevelContext& level) {
             level.workerCount = count;
@@ -357,7 +368,7 @@ TEST_F(CBuildingCosts, TheFireIndexCountsTheFiresStillBurning) {
     };
     const std::vector<Row> rows = {
             {30, 3, 0, 3},  {30, 3, 15, 2}, {30, 3, 29, 0}, {30, 3, 8, 3}, {30, 3, 9, 2},
-            {30, 0, 29, 0}, {30, -1, 0, 0}, {0, 3, 0, 0},   {0, 3, 1, 0},     {-5, 3, 2, 0},
+            {30, 0, 29, 0}, {30, -1, 0, 0}, {0, 3, 0, 0},   {0, 3, 1, 0},  {-5, 3, 2, 0},
     };
     for (const Row& row : rows) {
         pump->settings.produceTime = row.produceTime;
@@ -375,7 +386,7 @@ TEST_F(CBuildingCosts, ProductionFiguresNameTheFourResources) {
         std::vector<int32_t> production;
     };
     const std::vector<Row> rows = {
-            {"food", 25, "", 9, {0, 25, 0, 0}},  {"food", 25, "gold", 5, {5, 25, 0, 0}},
+            {"food", 25, "", 9, {0, 25, 0, 0}},    {"food", 25, "gold", 5, {5, 25, 0, 0}},
             {"food", 25, "food", 7, {0, 7, 0, 0}}, {"coal", 3, "wood", 4, {0, 0, 4, 3}},
             {"gems", 25, "", 0, {0, 0, 0, 0}},
     };
@@ -396,12 +407,12 @@ TEST_F(CBuildingCosts, ProductionFiguresNameTheFourResources) {
         int32_t remaining;
     };
     for (const Remaining& row : std::vector<Remaining>{{"mill", 3, false, 75},
-                                                        {"mill", -1, false, -1},
-                                                        {"mill", 0, false, -1},
-                                                        {"mill", 3, true, 0},
-                                                        {"mill", -1, true, 0},
-                                                        {"indian_hut", 3, false, 30},
-                                                        {"sawmill_money", 2, false, 30}}) {
+                                                       {"mill", -1, false, -1},
+                                                       {"mill", 0, false, -1},
+                                                       {"mill", 3, true, 0},
+                                                       {"mill", -1, true, 0},
+                                                       {"indian_hut", 3, false, 30},
+                                                       {"sawmill_money", 2, false, 30}}) {
         const std::unique_ptr<CBuilding> building = At(row.type, S::Idle);
         building->settings.resourceCount = 25;
         building->settings.spawnResourceCountBeforeEmpty = row.limit;
@@ -418,7 +429,8 @@ TEST_F(CBuildingCosts, ABuildingPulsesWhenItIsASourceOfTheResource) {
         const char* resource;
         bool pulses;
     };
-    const auto none = [](CBuilding&) {};
+    const auto none = [](CBuilding&) {
+    };
     const std::vector<Row> rows = {
             {"mill", S::Idle, none, "food", true},
             {"mill", S::Idle, none, "gold", false},
@@ -522,10 +534,14 @@ TEST_F(CBuildingCosts, ReleasingAWorkerMarksTheWorkOrFrightensTheLastWorker) {
         bool requested;
     };
     const std::vector<Row> rows = {
-            {"farm", S::Working, false, true},     {"farm", S::Delivering, true, true},
-            {"farm", S::Idle, true, false},        {"fallen_tree", S::Building, false, true},
-            {"fallen_tree", S::NotBuilt, true, false}, {"mill", S::Working, false, false},
-            {"mill", S::Working, true, true},      {"mill", S::Idle, true, false},
+            {"farm", S::Working, false, true},
+            {"farm", S::Delivering, true, true},
+            {"farm", S::Idle, true, false},
+            {"fallen_tree", S::Building, false, true},
+            {"fallen_tree", S::NotBuilt, true, false},
+            {"mill", S::Working, false, false},
+            {"mill", S::Working, true, true},
+            {"mill", S::Idle, true, false},
     };
     for (const Row& row : rows) {
         const std::unique_ptr<CBuilding> building = At(row.type, row.state);
@@ -697,11 +713,7 @@ TEST_F(CBuildingLongTime, TheFinishedTreeTakesWhatIsStillOwedAndNeverMoreThanIts
         int32_t left;
     };
     const std::vector<Row> rows = {
-            {10, 100, 10, 0, 90},
-            {5, 100, 10, 0, 90},
-            {-1, 100, 0, 10, 90},
-            {-1, 4, 0, 10, 0},
-            {0, 100, 10, 0, 90},
+            {10, 100, 10, 0, 90}, {5, 100, 10, 0, 90}, {-1, 100, 0, 10, 90}, {-1, 4, 0, 10, 0}, {0, 100, 10, 0, 90},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.buildTime);

@@ -94,35 +94,35 @@ protected:
     CBuildingLooks() {
         WayPoint(300, 470);
         Animation("data/animations/test/pop.anm", 1);
-        for (const char* name : {"sawmill_work/work/wood_work", "sawmill_work/work/door_left",
-                                 "sawmill_work/work/door_right", "gold_mine/work/barrow",
-                                 "gold_mine/work/barrow_mirror", "gold_mine/work/barrow_endwork",
-                                 "gold_mine/work/barrow_mirror_endwork", "gold_mine/work/barrow_gold_produce",
-                                 "gold_mine/work/barrow_gold_mirror_produce", "sawmill_money/sawmill_money_woods_1",
-                                 "sawmill_money/sawmill_money_woods_2"}) {
+        for (const char* name :
+             {"sawmill_work/work/wood_work", "sawmill_work/work/door_left", "sawmill_work/work/door_right",
+              "gold_mine/work/barrow", "gold_mine/work/barrow_mirror", "gold_mine/work/barrow_endwork",
+              "gold_mine/work/barrow_mirror_endwork", "gold_mine/work/barrow_gold_produce",
+              "gold_mine/work/barrow_gold_mirror_produce", "sawmill_money/sawmill_money_woods_1",
+              "sawmill_money/sawmill_money_woods_2"}) {
             Animation(std::string("data/animations/buildings/") + name + ".anm", 1);
         }
         for (const auto& [type, names] : kTypeObjects) {
             Pictures(names);
             std::string objects = Object("images/markers/path", 64, 124);
             for (const std::string& name : names) {
-                objects += Named(name, 64, 64,
-                                 Animated(name) ? "animation=\"data/animations/test/pop.anm\" animation_looped=\"1\""
-                                                : "");
+                objects += Named(
+                        name, 64, 64,
+                        Animated(name) ? "animation=\"data/animations/test/pop.anm\" animation_looped=\"1\"" : "");
             }
             for (const char* folder : {"stay", "stay_level_2", "building_place", "building_process"}) {
                 Layout(type, folder, objects);
             }
             Layout(type, "work", Object("images/markers/path", 64, 124));
         }
-        for (const char* image : {"images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000",
-                                  "images/buildings/coal_mine/work/mehanizm/start/mehanizm_0001",
-                                  "images/buildings/coal_mine/work/mehanizm/work/mehanizm_0000",
-                                  "images/buildings/coal_mine/work/mehanizm/work_stop/mehanizm_0000",
-                                  "images/persons/carpenter/sawmill_money/sawmill_0000",
-                                  "images/persons/carpenter/stay/stay_0000",
-                                  "images/persons/indian/interaction/trade/trade_right/interaction_0000",
-                                  "images/persons/indian/stay/stay_0000", "images/persons/neighbor/boom/boom_0000"}) {
+        for (const char* image :
+             {"images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000",
+              "images/buildings/coal_mine/work/mehanizm/start/mehanizm_0001",
+              "images/buildings/coal_mine/work/mehanizm/work/mehanizm_0000",
+              "images/buildings/coal_mine/work/mehanizm/work_stop/mehanizm_0000",
+              "images/persons/carpenter/sawmill_money/sawmill_0000", "images/persons/carpenter/stay/stay_0000",
+              "images/persons/indian/interaction/trade/trade_right/interaction_0000",
+              "images/persons/indian/stay/stay_0000", "images/persons/neighbor/boom/boom_0000"}) {
             Image(std::string(image) + ".png", 8, 8);
         }
     }
@@ -178,7 +178,8 @@ TEST_F(CBuildingLooks, EachOperationLooksAsItsTypeSays) {
             {"gold_mine", 1, 1, CycleEnd, "barrow", "shown a=255 anim=barrow_endwork hide-at-end exact"},
             {"gold_mine", 2, 2, CycleEnd, "barrow_gold_2", "shown a=255 anim=barrow_gold_produce hide-at-end exact"},
             {"gold_mine", 1, 1, StopForGood, "mine_light", "shown a=0 out=2.5"},
-            {"gold_mine", 1, 1, StopForGood, "barrow", "shown a=255 anim=barrow then=barrow_endwork.anm hide-at-end exact"},
+            {"gold_mine", 1, 1, StopForGood, "barrow",
+             "shown a=255 anim=barrow then=barrow_endwork.anm hide-at-end exact"},
             {"gold_mine", 1, 1, EndThenStop, "barrow", "shown a=255 anim=barrow_endwork hide-at-end exact"},
             {"gold_mine_mirror", 1, 1, Start, "barrow", "shown a=255 anim=barrow_mirror hide-at-end exact"},
             {"gold_mine_mirror", 1, 1, CycleEnd, "barrow_gold",
@@ -267,8 +268,8 @@ TEST_F(CBuildingLooks, ATypeWithoutItsOwnLookSwitchesLayouts) {
         well->StartWorkAnimations(&worker);
         EXPECT_EQ(well->layoutBoard->GetPath(), "data/buildings/well/work/back.xml");
         well->StopWorkAnimations(false, &worker);
-        EXPECT_EQ(well->layoutBoard->GetPath(),
-                  buildingLevel == 1 ? "data/buildings/well/stay/back.xml" : "data/buildings/well/stay_level_2/back.xml");
+        EXPECT_EQ(well->layoutBoard->GetPath(), buildingLevel == 1 ? "data/buildings/well/stay/back.xml"
+                                                                   : "data/buildings/well/stay_level_2/back.xml");
         well->BeginConcentrateWork();
         EXPECT_EQ(well->layoutBoard->GetPath(), "data/buildings/well/work/back.xml");
     }
@@ -354,11 +355,10 @@ protected:
         for (const char* folder : {"one_worker", "two_workers"}) {
             Image(std::string("images/test/") + folder + "/interaction_0000.png", 8, 8);
         }
-        const std::string pump = Object("images/markers/path", 64, 124) + Named("levers") +
-                                 Named("water_pump_tube_1") + Named("water_pump_tube_2") + Named("tube_1_work_0000") +
-                                 Named("tube_2_work_0000") + Named("one_worker/interaction_0000") +
-                                 Named("two_workers/interaction_0000") + Named("water_for_forest_fire_1") +
-                                 Named("water_for_forest_fire_2");
+        const std::string pump = Object("images/markers/path", 64, 124) + Named("levers") + Named("water_pump_tube_1") +
+                                 Named("water_pump_tube_2") + Named("tube_1_work_0000") + Named("tube_2_work_0000") +
+                                 Named("one_worker/interaction_0000") + Named("two_workers/interaction_0000") +
+                                 Named("water_for_forest_fire_1") + Named("water_for_forest_fire_2");
         for (const char* folder : {"building_place", "building_process", "stay"}) {
             Layout("water_pump", folder, pump);
         }
@@ -369,8 +369,8 @@ protected:
         settings.spawnResourceCountBeforeEmpty = 1;
         // Four fires for the first variant, two for the second.
         for (int32_t fire = 0; fire < 6; ++fire) {
-            auto* const object =
-                    new Lark::CDrawableObject(fire < 4 ? "images/test/39_fire_2" : "images/test/39_fire_1", &levelBoard);
+            auto* const object = new Lark::CDrawableObject(fire < 4 ? "images/test/39_fire_2" : "images/test/39_fire_1",
+                                                           &levelBoard);
             levelBoard.AddObject(object);
             fires.push_back(object);
         }
@@ -402,7 +402,7 @@ TEST_F(CBuildingPump, TheVariantFollowsTheHeightAndChoosesTubeAndFires) {
         const char* goneTube;
     };
     for (const Case& c : std::vector<Case>{{499, 1, 4, "tube_1_work_0000", "tube_2_work_0000"},
-                                          {500, 2, 2, "tube_2_work_0000", "tube_1_work_0000"}}) {
+                                           {500, 2, 2, "tube_2_work_0000", "tube_1_work_0000"}}) {
         const std::unique_ptr<CBuilding> pump = Build("water_pump", "not_build", 300, c.y);
         EXPECT_TRUE(pump->isPump);
         EXPECT_EQ(pump->GetWaterPumpVariant(), c.variant);

@@ -62,7 +62,9 @@ protected:
         }
     }
     // A process layout whose only animation plays once for two seconds.
-    std::string Scaffold() const { return Named("scaffold", 64, 64, "animation=\"data/animations/test/two_seconds.anm\" animation_looped=\"0\""); }
+    std::string Scaffold() const {
+        return Named("scaffold", 64, 64, "animation=\"data/animations/test/two_seconds.anm\" animation_looped=\"0\"");
+    }
 };
 
 TEST_F(CBuildingWork, ABuildTimeStretchesTheLayoutAnimationAndEndsTheStageInTheFirstUpdatePastIt) {
@@ -107,8 +109,12 @@ TEST_F(CBuildingWork, ABuildTimeStretchesTheLayoutAnimationAndEndsTheStageInTheF
 }
 
 TEST_F(CBuildingWork, ThreeStagesGoThroughTheirPlaceAndProcessLayoutsAndIcons) {
-    const std::vector<std::string> folders = {"building_place",   "building_process",   "building_place_2",
-                                              "building_process_2", "building_place_3", "building_process_3",
+    const std::vector<std::string> folders = {"building_place",
+                                              "building_process",
+                                              "building_place_2",
+                                              "building_process_2",
+                                              "building_place_3",
+                                              "building_process_3",
                                               "stay"};
     Layouts("tower", folders);
     for (const std::string& folder : folders) {
@@ -407,8 +413,8 @@ TEST_F(CBuildingGoalsDone, OfSeveralWorkersOneThatCameLaterStopsEachStep) {
     CPerson& second = driver.ArriveNew();
     CPerson& third = driver.ArriveNew();
     CPerson& fourth = driver.ArriveNew();
-    EXPECT_EQ(std::vector<int32_t>({first.primaryWorker, second.primaryWorker, third.primaryWorker,
-                                    fourth.primaryWorker}),
+    EXPECT_EQ(std::vector<int32_t>(
+                      {first.primaryWorker, second.primaryWorker, third.primaryWorker, fourth.primaryWorker}),
               std::vector<int32_t>({1, 0, 0, 0}));
     driver.Step();
     ASSERT_EQ(mill->state, CBuildingState::Working);
