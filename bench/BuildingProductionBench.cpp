@@ -28,6 +28,7 @@
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
 #include "support/AppEnvironment.h"
+#include "support/CallLog.h"
 #include "support/DemoProgramFolder.h"
 
 namespace {
@@ -176,6 +177,8 @@ private:
 };
 
 void BM_ThirtyBuildingsInProduction(benchmark::State& state) {
+    // The recording back ends of the test environment keep nothing.
+    const CallLogMute mute;
     DemoGame demo;
     if (!demo.ok) {
         state.SkipWithError("the game did not start");

@@ -6,22 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/LarkFormat.h"
-#include "game/app/CGameApp.h"
-#include "game/app/GameAppStarter.h"
-#include "game/app/LevelPreloadNames.h"
-#include "game/app/profile/CUserProfile.h"
-#include "game/app/rules/GameRuleLookups.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/DemoLevelPlayFixture.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
-#include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CDrawableObject.h"
-#include "game/scenes/CParticleDevice.h"
-#include "game/scenes/CScreenFader.h"
 #include "game/world/CBuilding.h"
-#include "support/AppEnvironment.h"
-#include "support/DemoProgramFolder.h"
-#include "support/RecordingGraphic.h"
 
 // The demo's buildings at work on their levels, on a copy of the demo's program folder: the level
 // board updates them in its own update, and a worker of the level works at them the way a worker
@@ -29,47 +19,17 @@
 // comes before the level's update).
 namespace {
 
-class BuildingsOnDemoLevels : public testing::Test, protected AppEnvironment {
+class BuildingsOnDemoLevels : public DemoLevelPlay {
 protected:
-    BuildingsOnDemoLevels() {
-        Lark::CScreenFader::Destroy();
-        CAnimationCache::Destroy();
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        EXPECT_TRUE(StartGameApp(app));
-        Lark::gGameApp = &app;
-        app.SetUpParticles(device);
-    }
-    ~BuildingsOnDemoLevels() override {
-        board.reset();
-        app.Shutdown();
-        Lark::gGameApp = nullptr;
-        Lark::gPreloadNames = nullptr;
-        Lark::gLevelPreloadNames.clear();
-        Lark::gSeasonLevelOverride = -1;
-        Lark::gDeferActionEmitters = false;
-        Lark::CScreenFader::Destroy();
-        CAnimationCache::Destroy();
-    }
-
-    // The level loaded for a player who has played it (so no script of it runs).
+    // The level as a player who has played it (so no script of it runs) finds it loaded.
     void Play(int32_t number) {
-        Lark::CUserProfile& user = MakeAnnAtLevel(app, 40);
-        user.SetLevelResult(0, 3);
-        user.SetLevelResult(number, 3);
-        user.SetFlag("game_tutor_completed", "yes");
-        board = std::make_unique<Lark::CGameBoard>(Lark::Format("data/levels/level_%i.xml", number));
-        for (int32_t update = 0; update < 3000 && board->IsLoading(); ++update) {
-            board->tipAcknowledged = true;
-            Step();
-        }
-        ASSERT_FALSE(board->IsLoading());
+        QuietProfile(number);
+        app.LoadBoard(Lark::Format("data/levels/level_%i.xml", number));
+        ASSERT_TRUE(PlayUntilLoaded());
+        board = Level();
     }
-    // One update of the level, with the screen fader's.
-    void Step() {
-        Lark::CScreenFader::Get().Update();
-        board->Update();
-        Lark::CScreenFader::Get().EndFinishedFade();
-    }
+    // One pass of the main loop: the level's update and its frame.
+    void Step() { Frame(); }
     // The worker's step of work, then the level's update; true when its job there is over, and
     // the worker then stands idle.
     bool WorkAndStep(CBuilding& building, CPerson& worker) {
@@ -108,14 +68,11 @@ protected:
         return workers;
     }
 
-    RecordingGraphic::RealSizes realSizes;
-    Lark::CGameApp app;
-    Lark::CParticleDevice device{1024, 768, nullptr};
-    std::unique_ptr<Lark::CGameBoard> board;
+    Lark::CGameBoard* board = nullptr;
 };
 
 TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt) {
-    Play(1);
+    ASSERT_NO_FATAL_FAILURE(Play(1));
     CBuilding* const farm = Building("farm");
     ASSERT_NE(farm, nullptr);
     ASSERT_EQ(farm->state, CBuildingState::NotBuilt);
@@ -152,17 +109,18 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt
     for (const Lark::CDrawableObject* const cabbage : farm->layoutBoard->FindObjectsByName("cabbage")) {
         EXPECT_TRUE(cabbage->IsVisible());
     }
-    for (int32_t update = 0; update < 1500; ++update) {
+    // The cycle ends: the crops are delivered, and the next cycle starts with the worker inside.
+    for (int32_t update = 0; update < 300; ++update) {
         ASSERT_FALSE(WorkAndStep(*farm, worker));
     }
     EXPECT_EQ(farm->state, CBuildingState::Working);
-    EXPECT_LT(farm->workTimer, 10);
+    EXPECT_NEAR(farm->workTimer, 0.4f, 0.03f);
     EXPECT_EQ(worker.job, farm);
     EXPECT_EQ(worker.paused, 0);
 }
 
 TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiver) {
-    Play(2);
+    ASSERT_NO_FATAL_FAILURE(Play(2));
     CBuilding* const bridge = Building("bridge");
     ASSERT_NE(bridge, nullptr);
     ASSERT_EQ(bridge->state, CBuildingState::Broken);
@@ -191,7 +149,7 @@ TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiv
 }
 
 TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry) {
-    Play(4);
+    ASSERT_NO_FATAL_FAILURE(Play(4));
     CBuilding* const pump = Building("water_pump");
     ASSERT_NE(pump, nullptr);
     ASSERT_TRUE(pump->isPump);

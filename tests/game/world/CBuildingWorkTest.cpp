@@ -61,6 +61,15 @@ protected:
             Layout(type, folder, Object("images/markers/path", 64, 124) + objects);
         }
     }
+    // A plain producer of food, quick to cycle, with a work layout and an empty one.
+    CBuildingSettings& Fishery(int32_t count) {
+        Layouts("fishery", {"stay", "work", "empty"});
+        CBuildingSettings& fishery = gBuildingSettings["fishery"];
+        fishery.produceTime = 0.05f;
+        fishery.resourceName = "food";
+        fishery.resourceCount = count;
+        return fishery;
+    }
     // A process layout whose only animation plays once for two seconds.
     std::string Scaffold() const {
         return Named("scaffold", 64, 64, "animation=\"data/animations/test/two_seconds.anm\" animation_looped=\"0\"");
@@ -197,12 +206,8 @@ TEST_F(CBuildingWork, AGoldMineShowsItsProductsBeforeTheCycleEnds) {
 }
 
 TEST_F(CBuildingWork, ALimitedBuildingProducesItsCyclesAndIsThenEmpty) {
-    Layouts("fishery", {"stay", "work", "empty"});
     sound.files = {"sounds/building_empty.ogg"};
-    CBuildingSettings& fishery = gBuildingSettings["fishery"];
-    fishery.produceTime = 0.05f;
-    fishery.resourceName = "food";
-    fishery.resourceCount = 15;
+    CBuildingSettings& fishery = Fishery(15);
     struct Case {
         int32_t limit;
         int32_t cycles;
@@ -344,11 +349,7 @@ TEST_F(CBuildingSawmill, ProductsAreKeptByNumberNeverTakenForANewOne) {
 }
 
 TEST_F(CBuildingSawmill, ABatchCountBelowOneDropsTheWholeProductAtOnce) {
-    Layouts("fishery", {"stay", "work"});
-    CBuildingSettings& fishery = gBuildingSettings["fishery"];
-    fishery.produceTime = 0.05f;
-    fishery.resourceName = "food";
-    fishery.resourceCount = 25;
+    CBuildingSettings& fishery = Fishery(25);
     struct Case {
         int32_t batches;
         std::vector<int64_t> amounts;
