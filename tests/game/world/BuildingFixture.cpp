@@ -68,3 +68,15 @@ void BuildingTest::Pictures(const std::vector<std::string>& names) {
 std::string BuildingTest::Named(const std::string& name, float x, float y, const std::string& more) {
     return Object("images/test/" + name, x, y, more);
 }
+
+CBuildingSettings& BuildingTest::NumberedCosts(const std::string& type) {
+    CBuildingSettings& settings = Lark::gBuildingSettings[type];
+    int32_t* const costs[] = {&settings.goldBuildCost,   &settings.foodBuildCost,   &settings.woodBuildCost,
+                              &settings.coalBuildCost,   &settings.goldRepairCost,  &settings.foodRepairCost,
+                              &settings.woodRepairCost,  &settings.coalRepairCost,  &settings.goldUpgradeCost,
+                              &settings.foodUpgradeCost, &settings.woodUpgradeCost, &settings.coalUpgradeCost};
+    for (int32_t index = 0; index < 12; ++index) {
+        *costs[index] = index + 1;
+    }
+    return settings;
+}

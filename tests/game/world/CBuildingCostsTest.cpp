@@ -46,19 +46,7 @@ protected:
                 Layout(type, folder, Object("images/markers/path", 64, 124));
             }
         }
-        CBuildingSettings& farm = gBuildingSettings["farm"];
-        farm.goldBuildCost = 1;
-        farm.foodBuildCost = 2;
-        farm.woodBuildCost = 3;
-        farm.coalBuildCost = 4;
-        farm.goldRepairCost = 5;
-        farm.foodRepairCost = 6;
-        farm.woodRepairCost = 7;
-        farm.coalRepairCost = 8;
-        farm.goldUpgradeCost = 9;
-        farm.foodUpgradeCost = 10;
-        farm.woodUpgradeCost = 11;
-        farm.coalUpgradeCost = 12;
+        CBuildingSettings& farm = NumberedCosts("farm");
         farm.workersToBuildCount = 2;
         farm.workerPlacedInside = true;
         farm.buildInteractionName = "hammer";
