@@ -1,6 +1,10 @@
 #include "support/FakeLevelContext.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "game/app/maths/CWayPoint.h"
+#include "game/persons/CPerson.h"
 
 namespace {
 
@@ -109,21 +113,44 @@ bool FakeLevelContext::CanAfford(int32_t gold, int32_t food, int32_t wood, int32
 void FakeLevelContext::SpendResources(int32_t gold, int32_t food, int32_t wood, int32_t coal, float x, float y,
                                       bool displayOnly) {
     log.record("SpendResources", gold, food, wood, coal, x, y, displayOnly);
+    if (!displayOnly) {
+        Take(gold, food, wood, coal);
+    }
+}
+
+void FakeLevelContext::TakeResources(int32_t gold, int32_t food, int32_t wood, int32_t coal) {
+    log.record("TakeResources", gold, food, wood, coal);
+    Take(gold, food, wood, coal);
+}
+
+void FakeLevelContext::Take(int32_t gold, int32_t food, int32_t wood, int32_t coal) {
+    const std::pair<const char*, int32_t> amounts[] = {{"gold", gold}, {"food", food}, {"wood", wood}, {"coal", coal}};
+    for (const auto& [name, amount] : amounts) {
+        if (const auto found = counters.find(name); found != counters.end()) {
+            found->second = std::max(found->second - amount, 0);
+        }
+    }
 }
 
 void FakeLevelContext::AddResources(int32_t gold, int32_t food, int32_t wood, int32_t coal, float x, float y) {
     log.record("AddResources", gold, food, wood, coal, x, y);
 }
 
-CSpawnedResource* FakeLevelContext::SpawnResource(float x, float y, const std::string& name, int32_t amount,
-                                                  int32_t index, float delay) {
+uint32_t FakeLevelContext::SpawnResource(float x, float y, const std::string& name, int32_t amount, int32_t index,
+                                         float delay) {
     log.record("SpawnResource", x, y, name, amount, index, delay);
-    return nullptr;
+    waiting.insert(++lastSerial);
+    return lastSerial;
 }
 
-bool FakeLevelContext::IsSpawnedResourceWaiting(CSpawnedResource* resource) {
-    log.record("IsSpawnedResourceWaiting", resource);
-    return false;
+bool FakeLevelContext::IsSpawnedResourceWaiting(uint32_t serial) {
+    log.record("IsSpawnedResourceWaiting", serial);
+    return waiting.count(serial) != 0;
+}
+
+bool FakeLevelContext::IsIconFlying(uint32_t serial) {
+    log.record("IsIconFlying", serial);
+    return flyingIcons.count(serial) != 0;
 }
 
 void FakeLevelContext::OnResourceDelivered(CSpawnedResource* resource) {
@@ -140,7 +167,8 @@ void FakeLevelContext::PulseSourcesOfResource(const std::string& name) {
 
 int32_t FakeLevelContext::GetResourceCount(const std::string& name) {
     log.record("GetResourceCount", name);
-    return resourceCount;
+    const auto found = counters.find(name);
+    return found != counters.end() ? found->second : resourceCount;
 }
 
 void FakeLevelContext::UpdateGoals(float x, float y, bool force) {
@@ -208,16 +236,21 @@ int32_t FakeLevelContext::GetWorkerCount() {
 
 int32_t FakeLevelContext::CountBusyPersonsAt(CInteractionObj* object) {
     log.record("CountBusyPersonsAt", object);
-    return busyPersons;
+    return busyPersons + static_cast<int32_t>(busyList.size());
 }
 
 std::vector<CPerson*> FakeLevelContext::GetBusyPersonsAt(CInteractionObj* object) {
     log.record("GetBusyPersonsAt", object);
-    return {};
+    return busyList;
 }
 
 CPerson* FakeLevelContext::FindBusyWorkerAt(CInteractionObj* object) {
     log.record("FindBusyWorkerAt", object);
+    for (CPerson* const person : busyList) {
+        if (person->primaryWorker != 0) {
+            return person;
+        }
+    }
     return nullptr;
 }
 

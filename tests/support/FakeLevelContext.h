@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,11 @@ public:
     void SpendResources(int32_t gold, int32_t food, int32_t wood, int32_t coal, float x, float y,
                         bool displayOnly) override;
     void AddResources(int32_t gold, int32_t food, int32_t wood, int32_t coal, float x, float y) override;
-    CSpawnedResource* SpawnResource(float x, float y, const std::string& name, int32_t amount, int32_t index,
-                                    float delay) override;
-    bool IsSpawnedResourceWaiting(CSpawnedResource* resource) override;
+    void TakeResources(int32_t gold, int32_t food, int32_t wood, int32_t coal) override;
+    uint32_t SpawnResource(float x, float y, const std::string& name, int32_t amount, int32_t index,
+                           float delay) override;
+    bool IsSpawnedResourceWaiting(uint32_t serial) override;
+    bool IsIconFlying(uint32_t serial) override;
     void OnResourceDelivered(CSpawnedResource* resource) override;
     void SpawnRandomResource(float x, float y) override;
     void PulseSourcesOfResource(const std::string& name) override;
@@ -111,13 +115,23 @@ public:
     float happyWalkDelay = 0;
     bool noPersonDrawZone = false;
     bool affordable = true;
+    // The counter of every resource not in `counters`.
     int32_t resourceCount = 0;
+    // Counters by name, which spending (unless display-only) takes from, down to 0.
+    std::map<std::string, int32_t> counters;
+    // Dropped resources get the serial numbers 1, 2, ...; those in `waiting` lie uncollected (a
+    // test collects one by erasing it). Icons in `flyingIcons` are still on their way.
+    uint32_t lastSerial = 0;
+    std::set<uint32_t> waiting;
+    std::set<uint32_t> flyingIcons;
     bool goalsDone = false;
     // Made by the test; the fake owns nothing.
     CPerson* createdPerson = nullptr;
     int32_t maxWorkers = 0;
     int32_t workerCount = 0;
+    // Persons busy at any object: busyPersons without records, and the records of busyList.
     int32_t busyPersons = 0;
+    std::vector<CPerson*> busyList;
     int32_t personsTargeting = 0;
     int32_t workers = 0;
     int32_t freeWorkers = 0;
@@ -125,4 +139,7 @@ public:
     std::vector<CWayPoint*> animalWayPoints;
     bool reachable = true;
     bool personsMayUpdate = true;
+
+private:
+    void Take(int32_t gold, int32_t food, int32_t wood, int32_t coal);
 };

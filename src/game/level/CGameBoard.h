@@ -155,6 +155,12 @@ public:
     CBuilding* GetMainBuilding() const;
     bool CanReachFromMainBuilding(CWayPoint* wayPoint, float* length, bool ignoreBlocked) override;
     bool IsPersonAssigned(CPerson* person) override;
+    std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
+    CPerson* FindBusyWorkerAt(CInteractionObj* object) override;
+    void ReleaseWorkersOf(CBuilding* building) override;
+
+    // Goals (CGameBoardGoals.cpp).
+    void OnFirePutOut(float x, float y) override;
 
     // Dialogs (CGameBoardDialogs.cpp).
     bool HasGameDialog() override { return gameDialog != nullptr; }

@@ -10,6 +10,12 @@ namespace Lark {
 void CGameBoard::UpdateGoals(float /*x*/, float /*y*/, bool /*force*/) {
 }
 
+void CGameBoard::OnFirePutOut(float x, float y) {
+    ++firesPutOut;
+    FadeSoundsByPath(firesPutOut == 1 ? "sounds/level_39_fire/fire_1" : "sounds/level_39_fire/fire_2", true, 0, 1.0f);
+    UpdateGoals(x, y, false);
+}
+
 void CGameBoard::UpdateGoalList() {
 }
 

@@ -31,8 +31,8 @@ void CGameBoard::SetLodgeWorker(CPerson* person) {
     }
 }
 
-// Until the level takes orders there is no hiring, no queue, no path preview, no assignment and no
-// sheriff to send; the building panel has no buttons to refresh.
+// Until the level takes orders there is no hiring, no queue, no path preview and no sheriff to
+// send; the building panel has no buttons to refresh.
 void CGameBoard::UpdateWorkerHiring() {
 }
 
@@ -45,7 +45,11 @@ void CGameBoard::UpdatePathPreviews() {
 void CGameBoard::DispatchQueuedOrders() {
 }
 
+// The buildings' own update; the workers assigned to buildings set out once the level sends them.
 void CGameBoard::UpdateBuildingsAndAssignments() {
+    for (const auto& [object, building] : buildings) {
+        building->Update();
+    }
 }
 
 void CGameBoard::PlaceUpgradeButtons() {

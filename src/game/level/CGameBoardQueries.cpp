@@ -67,11 +67,47 @@ int32_t CGameBoard::CountWorkers() {
             [](const std::unique_ptr<CPerson>& person) { return person->isWorker != 0 && person->lodgeWorker == 0; }));
 }
 
+namespace {
+
+// Working at the object, robbers aside.
+bool IsBusyAt(const CPerson& person, const CInteractionObj* object) {
+    return person.job == object && person.isRobber == 0 && person.IsWorking();
+}
+
+}  // namespace
+
 int32_t CGameBoard::CountBusyPersonsAt(CInteractionObj* object) {
     return static_cast<int32_t>(
-            std::count_if(persons.begin(), persons.end(), [object](const std::unique_ptr<CPerson>& person) {
-                return person->isRobber == 0 && person->job == object && person->IsWorking();
-            }));
+            std::count_if(persons.begin(), persons.end(),
+                          [object](const std::unique_ptr<CPerson>& person) { return IsBusyAt(*person, object); }));
+}
+
+std::vector<CPerson*> CGameBoard::GetBusyPersonsAt(CInteractionObj* object) {
+    std::vector<CPerson*> busy;
+    for (const std::unique_ptr<CPerson>& person : persons) {
+        if (IsBusyAt(*person, object)) {
+            busy.push_back(person.get());
+        }
+    }
+    return busy;
+}
+
+CPerson* CGameBoard::FindBusyWorkerAt(CInteractionObj* object) {
+    for (const std::unique_ptr<CPerson>& person : persons) {
+        if (IsBusyAt(*person, object) && person->primaryWorker != 0) {
+            return person.get();
+        }
+    }
+    return nullptr;
+}
+
+void CGameBoard::ReleaseWorkersOf(CBuilding* building) {
+    HideTutorialArrow();
+    for (const std::unique_ptr<CPerson>& person : persons) {
+        if (person->job == building) {
+            person->StopAction(false);
+        }
+    }
 }
 
 CBuilding* CGameBoard::GetMainBuilding() const {

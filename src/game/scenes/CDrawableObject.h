@@ -133,6 +133,13 @@ public:
     void SetDrawnByOwner(bool value) { drawnByOwner = value; }
     void SetEmitterFollowsVisibility(bool value) { emitterFollowsVisibility = value; }
     void SetEmitterStopsAtOnce(bool value) { emitterStopsAtOnce = value; }
+    // The object's emitter, when it has one: running (an interrupted one emits again), stopped
+    // with its particles gone, left to die out (no new particles, the live ones finish), or run
+    // again from its start.
+    void StartEmitter();
+    void StopEmitter();
+    void LetEmitterDieOut();
+    void RestartEmitter();
     void ScaleTo(float targetX, float targetY, float speed, float delay);
     // (0, 0) is no target: nothing moves.
     void MoveTo(float x, float y, float speed, float delay);

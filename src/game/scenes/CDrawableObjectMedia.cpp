@@ -265,4 +265,28 @@ void CDrawableObject::ReadXml(const CXmlNode& element) {
     }
 }
 
+void CDrawableObject::StartEmitter() {
+    if (emitter != nullptr) {
+        emitter->setState(platform::particles::EmitterState::Running);
+    }
+}
+
+void CDrawableObject::StopEmitter() {
+    if (emitter != nullptr) {
+        emitter->setState(platform::particles::EmitterState::Stopped);
+    }
+}
+
+void CDrawableObject::LetEmitterDieOut() {
+    if (emitter != nullptr) {
+        emitter->setState(platform::particles::EmitterState::Interrupted);
+    }
+}
+
+void CDrawableObject::RestartEmitter() {
+    if (emitter != nullptr) {
+        emitter->restart();
+    }
+}
+
 }  // namespace Lark

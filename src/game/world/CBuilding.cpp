@@ -9,24 +9,19 @@
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
+#include "game/world/BuildingEarlyProducts.h"
 #include "game/world/CLevelContext.h"
 #include "game/world/CPulse.h"
 
 namespace {
 
-// Products of these types appear this long before their cycle ends.
-struct SpawnLead {
-    const char* type;
-    float seconds;
-};
-constexpr SpawnLead kSpawnLeads[] = {
-        {"gold_mine", 2.6f}, {"coal_mine", 2.8f}, {"golden_foundry", 2.8f}, {"farm", 2.6f}, {"elevator", 2.8f},
-};
-
 // An image of the application's, or the placeholder picture when it is missing.
 Lark::CImageInfo FixedImage(const char* name) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetImage(name, true) : Lark::CImageInfo{};
 }
+
+constexpr int32_t kSoundVolume = 100;
+constexpr int32_t kSoundCopies = 2;
 
 }  // namespace
 
@@ -92,6 +87,16 @@ CBuilding::CBuilding(Lark::CDrawableObject* sceneObject, const std::string& type
 
 CBuilding::~CBuilding() = default;
 
+void CBuilding::PlayBuildingSound(const std::string& name) {
+    if (!name.empty() && Lark::gGameApp != nullptr) {
+        Lark::gGameApp->PlaySound(name, false, kSoundVolume, kSoundCopies, nullptr);
+    }
+}
+
+void CBuilding::UseHourglassIcon() {
+    progressIcon = FixedImage("images/hud/progress_full_hourglass");
+}
+
 void CBuilding::SetUpForState(const std::string& stateName) {
     if (stateName == "stay") {
         state = CBuildingState::Idle;
@@ -112,11 +117,15 @@ void CBuilding::LoadStartLayout() {
     if (state == CBuildingState::Idle) {
         // Always the first level's look: a level starts with nothing upgraded.
         LoadLayoutBoard(LayoutPath("stay"));
+        SetUpWorkLayers();
     } else if (state == CBuildingState::Broken) {
         LoadLayoutBoard(LayoutPath("broken"));
     } else {
         LoadLayoutBoard(LayoutPath("building_place"));
         BuildBuiltPreview();
+        if (typeName == "water_pump") {
+            MakePump();
+        }
     }
 }
 
@@ -127,9 +136,7 @@ void CBuilding::SetUpForType() {
         residentCounts["main_person"] = 1;
     } else if (baseType == "lodge") {
         if (IsBuilt()) {
-            if (CPerson* const worker = board->CreatePerson(this, "worker")) {
-                board->SetLodgeWorker(worker);
-            }
+            MakeLodgeWorker();
         }
     } else if (baseType == "research_point") {
         currentInteraction = "research";
@@ -149,12 +156,8 @@ void CBuilding::SetUpForType() {
     } else if (baseType == "sawmill_money") {
         heroWorks = true;
         TakeTradeButton(ActionBuyWood1);
-    } else {
-        for (const SpawnLead& lead : kSpawnLeads) {
-            if (baseType == lead.type) {
-                settings.spawnLead = lead.seconds;
-            }
-        }
+    } else if (const BuildingEarlyProducts* const early = FindEarlyProducts(baseType)) {
+        settings.spawnLead = early->lead;
     }
 }
 

@@ -94,13 +94,138 @@ public:
     // (null): the two lists always have the same length.
     void RebuildInteractionPoints() override;
 
-    // Until the state machine, costs and panels of the building are built: no worker may start, a
-    // job ends at once, nothing is paid or given back, and no queue marker of its own is drawn.
-    bool CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) override { return false; }
-    bool DoWork(CPerson* /*worker*/) override { return true; }
-    void PayForAction(CActionKind /*kind*/) override {}
-    void RefundAction(CActionKind /*kind*/) override {}
+    // The work over time (CBuildingWork.cpp).
+    //
+    // One update of the job of the worker here (null for a building that works by itself); true
+    // when the worker's job is over. A building advances at most once per update: a second call
+    // in the same update, by the same worker or another, answers false and changes nothing.
+    bool DoWork(CPerson* worker) override;
+    // Once per update, from the level: the clocks of building, repairing and upgrading, the
+    // products collected, the inputs landed, the fading layout, the glow and the attention icon.
+    void Update();
+    // The level has taken a concentrate building's inputs from the player and sent their icons
+    // (by serial number) flying here: an idle building waits for them.
+    void StartConcentrateWork(const std::vector<uint32_t>& icons);
+    // Drops the inputs that have landed; when none is left, the work starts.
+    void UpdateInputsInFlight();
+    // While the shortage panel is open: closes it once the level can pay, else refreshes it.
+    void RecheckCostWarning() override;
+
+    // The looks of work by type (CBuildingLooks.cpp), on the layout's objects found by name; an
+    // object the layout lacks is skipped.
+    //
+    // The idle look of a built building.
+    void SetUpWorkLayers();
+    // The look when building starts: the process layout, or the neighbor turning to the worker.
+    void StartBuilding(CPerson* worker);
+    // The look when building or upgrading is over.
+    void FinishBuildingLook();
+    // The neighbor's dynamite, lit by the first builder on level 10.
+    void LightNeighborDynamite();
+    // A production cycle starts; also counts the workers whose products the cycle yields.
+    void StartWorkAnimations(CPerson* worker);
+    // A cycle ends, or (forGood) the work stops because the worker left or production ran out.
+    void StopWorkAnimations(bool forGood, CPerson* worker);
+    // The work look of a concentrate building whose inputs have all landed; it is then Working.
+    void BeginConcentrateWork();
+
+    // The water pump (CBuildingPump.cpp): it puts out the level's fires while it works, at double
+    // speed with two workers.
+    //
+    // Hides (keep) or removes the pump's work objects and the other variant's tube.
+    void SetUpWaterPump(Lark::CBaseBoard* layout, bool keep);
+    // Production has run out: the work look goes for good and the level hears of one fire out.
+    void StopWaterPump();
+    // One of two workers has left: the one-worker look.
+    void UpdatePumpWorkerLayers();
+    // The number of fires still burning at pump time timer: 0 without fires or a produce time.
+    int32_t GetFireIndex(float timer) const;
+    // 1 above y 500 (tube 1, the fires "39_fire_2"), else 2 (tube 2, "39_fire_1").
+    int32_t GetWaterPumpVariant() const;
+    // A pool worker added to a worker-inside or long-time building is told to the level's dialog;
+    // a working pump takes on its two-worker look.
+    void OnWorkerArrived(CPerson* worker) override;
+
+    // Costs and commands (CBuildingCosts.cpp). Amounts run gold, food, wood, coal.
+    //
+    // Whether a worker may be sent now: the build or repair costs and builders while unbuilt or
+    // broken, a free worker while idle. A refusal opens the shortage panel when asked and the
+    // building can be reached.
+    bool CanInteract(bool checkCosts, bool force, bool showShortage) override;
+    // The order starts: an upgrade builds, a trade takes the bought offer as the next product.
+    void BeginAction(CActionKind kind) override;
+    void PayForAction(CActionKind kind) override;
+    // Gives back what a dropped order cost.
+    void RefundAction(CActionKind kind) override;
+    // The costs of the command button of the kind; the amounts are untouched without one.
+    void GetActionCost(CActionKind kind, int32_t* gold, int32_t* food, int32_t* wood, int32_t* coal) override;
+    // Whether the command of the kind is enabled now.
+    bool IsActionAvailable(CActionKind kind);
+    // The floating upgrade button shows: level 1, built, not empty, enabled.
+    bool CanUpgrade() const;
+    void GetUpgradeCost(int32_t* gold, int32_t* food, int32_t* wood, int32_t* coal, int32_t* workers) const;
+    // Opens the shortage panel with what the level lacks of the amounts; the sources of each
+    // missing resource pulse.
+    void ShowShortage(int32_t gold, int32_t food, int32_t wood, int32_t coal, int32_t workers, bool playSound);
+    // Opens the shortage panel with nothing missing: the way is blocked.
+    void ShowWayBlocked();
+    // Opens the dialog of the first click, once; false when there is none (left).
+    bool ShowClickDialog();
+    // Pulses when the building is a source of the resource.
+    void PulseIfResource(const std::string& name);
+    // The production of one cycle; "resource_name_2" overwrites where it names the same resource.
+    void GetProduction(int32_t* gold, int32_t* food, int32_t* wood, int32_t* coal) const;
+    // Units still to produce: 0 when empty, -1 without a limit.
+    int32_t GetRemainingProduction() const;
+
+    // A long-time building, built over several visits and paid unit by unit
+    // (CBuildingLongBuild.cpp).
+    //
+    // True unless units are still owed of a resource the level has none of; those resources'
+    // missing icons go to the list when one is given.
+    virtual bool HasResourcesForLongBuild(std::vector<Lark::CImageInfo>* missingIcons);
+    // One update of building: progress, and for a long-time building the payment and the pause
+    // while a resource is out.
+    void UpdateBuildProgress();
+
+    // The answers to CInteractionObj (CBuildingAnswers.cpp).
+    //
+    // The worker-inside and long-time buildings mark the workers to leave; any other only by
+    // force.
+    void ReleaseWorker(bool force, int32_t unused) override;
+    // Uncollected products of a worker-inside building, or a long-time building out of a resource.
+    bool MustWorkerWait() override;
+    CFloatPoint GetProgressBarPos() override;
+    // Starts the emitter of the layout's action object nearest to (x, y) on the board.
+    void SpawnWorkEffect(Lark::CBaseBoard* target, float x, float y) override;
+    // Replaces the overlay animation by the file's, played once.
+    void PlayOverlayAnimation(const std::string& animationPath) override;
+    void PlaySelectionSound() override;
+    bool UseRandomWorkSpeed() override;
+    int32_t GetWorkersNeeded() override;
+    bool CountsWorkerAsFree() override;
+    bool IsWorkerShownAtWork() override;
+    bool IsExtraWorkerShownAtWork() override;
+    bool ApplyForcedDirection() override;
+    // 0..1 of building, repairing, upgrading or the production cycle; 1 for a cycle of no length.
+    float GetProgress() override;
+    bool IsLongTimeBuilding() override { return settings.longTimeBuildingProcces; }
+    bool IsPump() override { return isPump; }
+    int32_t GetWorkersToBuild() override { return settings.workersToBuildCount; }
+    int32_t GetMaxWorkers() override;
+    int32_t GetCursorType() override;
+    bool IsRobberTarget(bool onlyWorking) override;
+    void FadeInLayoutBoard(float delay) override;
+    // The queue marker is drawn with the panels.
     void DrawQueueMarker(Lark::Graphics* /*g*/) override {}
+    bool IsEnabled() const { return enabled; }
+    bool AcceptsWorkers() const;
+    bool IsWorkingInside() const;
+    bool ProducesConcentrate() const;
+    bool HasClickDialog() const { return !clickDialog.empty(); }
+    bool OwnsLayoutBoard(const Lark::CBaseBoard* layout) const { return layout == layoutBoard.get(); }
+    // The longest animation of the layout that plays once, in seconds; 10 without one.
+    float GetLayoutAnimationLength() const;
 
     // The sorted pass: the fading layout, the layout with its glow, the built look over an
     // unbuilt building, then the level's queue marker. Nothing while disabled or without layout.
@@ -258,6 +383,95 @@ public:
     std::unique_ptr<Lark::CDrawableObject> tutorialArrow;
 
 private:
+    // The work by state (CBuildingWork.cpp).
+    bool StartWork(CPerson* worker);
+    bool WorkBuilding(CPerson* worker);
+    bool FinishStage(CPerson* worker);
+    bool StartRepair(CPerson* worker);
+    bool WorkRepairing();
+    bool WorkIdle(CPerson* worker);
+    bool WorkWorking(CPerson* worker);
+    // The workers asked to leave go; true when the job is over, false when the work goes on.
+    bool Release(CPerson* worker);
+    void RunProductionClock(CPerson* worker);
+    void SpawnEarlyProducts(CPerson* worker);
+    bool WorkDelivering(CPerson* worker);
+    bool DeliverOutside(CPerson* worker);
+    bool DeliverInside(CPerson* worker);
+    bool WorkUpgrading(CPerson* worker);
+    // A job of time T starts: its duration, and the layout's animations sped to last it.
+    void StartTimedJob(float time);
+    // The layout's animations at the level's work speed.
+    void ApplyLayoutSpeed();
+    // The current layout fades out (the previous fading one goes) before the next one loads.
+    void FadeOutLayout();
+    // The worker's action object stays, the others go.
+    void KeepNearestActionObjectTo(const CPerson* worker);
+    // A layout change that brings walking-path objects moves the work points.
+    void RebuildIfPathObjects();
+    void ShowBuildStartLayers();
+    // The common end of building, repairing and upgrading: the goals, the panel, the idle look.
+    void CompleteWork();
+    void MakeResidentWorker();
+    void MakeLodgeWorker();
+    void UnblockWayPoint();
+    // Production has run out: no more work, the empty look.
+    void Deplete();
+    void LoadEmptyLayout();
+    void LoadIdleLayout();
+    // Where products appear.
+    CFloatPoint SpawnPoint() const;
+    // The products split into batches; a batch count below 1 counts as 1.
+    void SpawnBatches(const std::string& name, int32_t total, int32_t batchCount, float delay,
+                      std::vector<uint32_t>* kept);
+    // Each worker inside yields the full amount.
+    void SpawnPerWorker(float delay, std::vector<uint32_t>& kept);
+    // The busy worker here, or the given one.
+    CPerson* WorkingPerson(CPerson* worker);
+    float UpdateStep() const;
+    bool IsTrader() const;
+    // The layout's speed for a sawmill or pigsty cycle: its animation lasts the produce time.
+    void ApplyCycleAnimationSpeed();
+    void UpdateHoverGlow();
+    bool IsBusyForGlow() const;
+    void UpdateAttentionIcon();
+
+    // Once, at volume 100, at most two at a time; nothing for no name.
+    static void PlayBuildingSound(const std::string& name);
+    void UseHourglassIcon();
+
+    // The looks (CBuildingLooks.cpp).
+    Lark::CDrawableObject* Find(const char* name) const;
+    std::vector<Lark::CDrawableObject*> FindAll(const char* name) const;
+    // The object of the name with the name kept fixed through image changes.
+    Lark::CDrawableObject* FindFixed(const char* name) const;
+    void StartGoldMine();
+    void StopGoldMine(bool forGood);
+    void SetUpCoalMine();
+    void StartCoalMine();
+    void StopCoalMine(bool forGood);
+    void StartSawmill();
+    void StopSawmill(bool forGood, CPerson* worker);
+    void StartSawmillMoney(CPerson* worker);
+    void TurnNeighborTo(const CPerson* worker);
+    void StopPigsty();
+    void StopFoundry(bool forGood);
+    void StopElevator(bool forGood);
+    bool TwoBarrows() const;
+
+    // The pump (CBuildingPump.cpp).
+    void MakePump();
+    void StartPump();
+    void StopPump();
+    void ShowPumpWorkers(bool two);
+    void PutOutFires();
+    Lark::CDrawableObject* PumpTube() const;
+    Lark::CDrawableObject* PumpWater() const;
+
+    // Costs (CBuildingCosts.cpp).
+    const CActionButtonSettings* FindButton(CActionKind kind) const;
+    int32_t WorkersForOrder() const;
+
     void SetUpForState(const std::string& stateName);
     void LoadStartLayout();
     void BuildBuiltPreview();

@@ -74,13 +74,22 @@ public:
                                 float /*y*/, bool /*displayOnly*/) {}
     virtual void AddResources(int32_t /*gold*/, int32_t /*food*/, int32_t /*wood*/, int32_t /*coal*/, float /*x*/,
                               float /*y*/) {}
-    // A collectable resource dropped at (x, y); its index chooses the drop animation. Owned by the
-    // level.
-    virtual CSpawnedResource* SpawnResource(float /*x*/, float /*y*/, const std::string& /*name*/, int32_t /*amount*/,
-                                            int32_t /*index*/, float /*delay*/) {
-        return nullptr;
+    // Takes the amounts as SpendResources does, without any rising text: payments whose texts the
+    // payer shows itself, in sums.
+    virtual void TakeResources(int32_t /*gold*/, int32_t /*food*/, int32_t /*wood*/, int32_t /*coal*/) {}
+    // A collectable resource dropped at (x, y); its index chooses the drop animation. The level
+    // owns it and deletes it once it is gone; the answer is its serial number, never handed out
+    // twice in a level, or 0 when none was made. Whoever keeps a dropped resource in mind keeps
+    // the number, never the object.
+    virtual uint32_t SpawnResource(float /*x*/, float /*y*/, const std::string& /*name*/, int32_t /*amount*/,
+                                   int32_t /*index*/, float /*delay*/) {
+        return 0;
     }
-    virtual bool IsSpawnedResourceWaiting(CSpawnedResource* /*resource*/) { return false; }
+    // The resource of the serial number still lies on the ground, not yet collected.
+    virtual bool IsSpawnedResourceWaiting(uint32_t /*serial*/) { return false; }
+    // The icon of the serial number (one of the level's spend icons) is still flying to its
+    // target.
+    virtual bool IsIconFlying(uint32_t /*serial*/) { return false; }
     virtual void OnResourceDelivered(CSpawnedResource* /*resource*/) {}
     virtual void SpawnRandomResource(float /*x*/, float /*y*/) {}
     // Every building and producer yielding the resource pulses.

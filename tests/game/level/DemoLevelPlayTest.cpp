@@ -16,6 +16,7 @@
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/DemoLevelPlayFixture.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CAnimationCache.h"
@@ -27,89 +28,6 @@
 #include "support/AppEnvironment.h"
 #include "support/DemoProgramFolder.h"
 #include "support/MissingResourceLog.h"
-#include "support/RecordingGraphic.h"
-
-// The demo's levels in the game as a player starts them: the application over a copy of the demo's
-// program folder with a fresh per-user folder, boards switched by the application, each pass of
-// the main loop an update and a drawn frame.
-class DemoLevelPlay : public testing::Test, protected AppEnvironment {
-protected:
-    DemoLevelPlay() {
-        Lark::CScreenFader::Destroy();
-        CAnimationCache::Destroy();
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        // The recording sound backend loads the demo's sounds and tunes, by either separator.
-        for (const char* const folder : {"sounds", "music"}) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(program.path() / folder)) {
-                std::string name = std::filesystem::relative(entry.path(), program.path()).generic_string();
-                sound.files.insert(name);
-                std::replace(name.begin(), name.end(), '/', '\\');
-                sound.files.insert(name);
-            }
-        }
-        EXPECT_TRUE(StartGameApp(app));
-        Lark::gGameApp = &app;
-        app.SetUpParticles(device);
-    }
-    ~DemoLevelPlay() override {
-        app.Shutdown();
-        app.DeleteQueuedWidgets();
-        Lark::gGameApp = nullptr;
-        Lark::gPreloadNames = nullptr;
-        Lark::gLevelPreloadNames.clear();
-        Lark::gSeasonLevelOverride = -1;
-        Lark::gDeferActionEmitters = false;
-        Lark::CScreenFader::Destroy();
-        CAnimationCache::Destroy();
-    }
-
-    // A profile whose results and tutorial flags keep the level's scripts quiet.
-    void QuietProfile(int32_t level) {
-        Lark::CUserProfile& user = MakeAnnAtLevel(app, 40);
-        user.SetLevelResult(0, 3);
-        user.SetLevelResult(level, 3);
-        user.SetFlag("game_tutor_completed", "yes");
-    }
-    void Frame() {
-        app.Update();
-        app.Draw(app.GetGraphics());
-        app.DeleteQueuedWidgets();
-    }
-    Lark::CGameBoard* Level() { return dynamic_cast<Lark::CGameBoard*>(app.GetBoard()); }
-    // A left click as the engine delivers it, at a place of the screen with nothing of the level.
-    void Click(int32_t x = 20, int32_t y = 120) {
-        Lark::WidgetManager& widgets = *app.GetWidgetManager();
-        widgets.MouseMove(x, y);
-        widgets.MouseDown(x, y, 1);
-        Frame();
-        widgets.MouseUp(x, y, 1);
-    }
-    // Passes until the level shows itself, with a click on the loading screen's tip as a player
-    // gives it; false when it does not within limit.
-    bool PlayUntilLoaded(int32_t limit = 3000) {
-        for (int32_t pass = 0; pass < limit; ++pass) {
-            Frame();
-            if (pass == 0) {
-                Click();
-            }
-            if (Level() != nullptr && !Level()->IsLoading()) {
-                // The first update of the level itself.
-                Frame();
-                return true;
-            }
-        }
-        if (Level() != nullptr) {
-            ADD_FAILURE() << "still loading: " << Level()->loadingDone << " " << Level()->waitingForEnd << " "
-                          << Lark::CScreenFader::Get().GetState() << " " << Level()->namePosition << "/"
-                          << Level()->preloadNames.size() << " " << (Level()->loadScreenTip != nullptr);
-        }
-        return false;
-    }
-
-    RecordingGraphic::RealSizes realSizes;
-    Lark::CGameApp app;
-    Lark::CParticleDevice device{1024, 768, nullptr};
-};
 
 TEST_F(DemoLevelPlay, EveryLevelLoadsPlaysAndIsTornDownByTheNextSwitch) {
     MissingResourceLog missing;

@@ -49,3 +49,34 @@ CWayPoint& BuildingTest::WayPoint(float x, float y, bool blocked, int32_t id) {
     level.wayPoints.push_back(points.back().get());
     return *points.back();
 }
+
+void BuildingTest::Animation(const std::string& path, float seconds, float fps) {
+    const int32_t frames = static_cast<int32_t>(seconds * fps + 0.5f);
+    std::string text = Lark::Format("%d\n%g\n", frames - 1, static_cast<double>(fps));
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        text += "0 0\n";
+    }
+    program.write(path, text);
+}
+
+void BuildingTest::Pictures(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        Image("images/test/" + name + ".png", 8, 8);
+    }
+}
+
+std::string BuildingTest::Named(const std::string& name, float x, float y, const std::string& more) {
+    return Object("images/test/" + name, x, y, more);
+}
+
+CBuildingSettings& BuildingTest::NumberedCosts(const std::string& type) {
+    CBuildingSettings& settings = Lark::gBuildingSettings[type];
+    int32_t* const costs[] = {&settings.goldBuildCost,   &settings.foodBuildCost,   &settings.woodBuildCost,
+                              &settings.coalBuildCost,   &settings.goldRepairCost,  &settings.foodRepairCost,
+                              &settings.woodRepairCost,  &settings.coalRepairCost,  &settings.goldUpgradeCost,
+                              &settings.foodUpgradeCost, &settings.woodUpgradeCost, &settings.coalUpgradeCost};
+    for (int32_t index = 0; index < 12; ++index) {
+        *costs[index] = index + 1;
+    }
+    return settings;
+}

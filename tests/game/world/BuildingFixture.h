@@ -31,6 +31,16 @@ protected:
                                      const std::string& command = "");
     // A way point of the level at (x, y).
     CWayPoint& WayPoint(float x, float y, bool blocked = false, int32_t id = 0);
+    // The costs of the type count up from 1 in the order gold, food, wood, coal: building 1 to 4,
+    // repairing 5 to 8, upgrading 9 to 12. The type's settings, for more.
+    static CBuildingSettings& NumberedCosts(const std::string& type);
+    // A key-frame animation at the path (".anm" included) of seconds x fps frames standing still.
+    void Animation(const std::string& path, float seconds, float fps = 10);
+    // An 8 x 8 picture for each name under images/test/, so that layouts can hold objects of
+    // those names.
+    void Pictures(const std::vector<std::string>& names);
+    // An Object element of the picture images/test/<name> at (x, y) of the layout.
+    static std::string Named(const std::string& name, float x = 64, float y = 64, const std::string& more = "");
 
     FakeLevelContext level;
     Lark::CBaseBoard levelBoard{"data/level.xml", false};

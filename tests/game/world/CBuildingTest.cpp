@@ -243,14 +243,7 @@ class CBuildingOptions : public BuildingTest {
 protected:
     CBuildingOptions() {
         Layout("farm", "stay", Object("images/markers/path", 64, 124));
-        CBuildingSettings& farm = gBuildingSettings["farm"];
-        farm.goldBuildCost = 1;
-        farm.foodBuildCost = 2;
-        farm.woodBuildCost = 3;
-        farm.coalBuildCost = 4;
-        farm.goldRepairCost = 5;
-        farm.foodRepairCost = 6;
-        farm.woodRepairCost = 7;
+        NumberedCosts("farm");
     }
 };
 

@@ -1,0 +1,90 @@
+#include "game/level/DemoLevelPlayFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/GameAppStarter.h"
+#include "game/app/LevelPreloadNames.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/rules/GameRuleLookups.h"
+#include "game/scenes/CAnimationCache.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/scenes/CScreenFader.h"
+#include "support/DemoProgramFolder.h"
+
+DemoLevelPlay::DemoLevelPlay() {
+    Lark::CScreenFader::Destroy();
+    CAnimationCache::Destroy();
+    DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
+    // The recording sound backend loads the demo's sounds and tunes, by either separator.
+    for (const char* const folder : {"sounds", "music"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(program.path() / folder)) {
+            std::string name = std::filesystem::relative(entry.path(), program.path()).generic_string();
+            sound.files.insert(name);
+            std::replace(name.begin(), name.end(), '/', '\\');
+            sound.files.insert(name);
+        }
+    }
+    EXPECT_TRUE(StartGameApp(app));
+    Lark::gGameApp = &app;
+    app.SetUpParticles(device);
+}
+
+DemoLevelPlay::~DemoLevelPlay() {
+    app.Shutdown();
+    app.DeleteQueuedWidgets();
+    Lark::gGameApp = nullptr;
+    Lark::gPreloadNames = nullptr;
+    Lark::gLevelPreloadNames.clear();
+    Lark::gSeasonLevelOverride = -1;
+    Lark::gDeferActionEmitters = false;
+    Lark::CScreenFader::Destroy();
+    CAnimationCache::Destroy();
+}
+
+void DemoLevelPlay::QuietProfile(int32_t level) {
+    Lark::CUserProfile& user = MakeAnnAtLevel(app, 40);
+    user.SetLevelResult(0, 3);
+    user.SetLevelResult(level, 3);
+    user.SetFlag("game_tutor_completed", "yes");
+}
+
+void DemoLevelPlay::Frame() {
+    app.Update();
+    app.Draw(app.GetGraphics());
+    app.DeleteQueuedWidgets();
+}
+
+Lark::CGameBoard* DemoLevelPlay::Level() {
+    return dynamic_cast<Lark::CGameBoard*>(app.GetBoard());
+}
+
+void DemoLevelPlay::Click(int32_t x, int32_t y) {
+    Lark::WidgetManager& widgets = *app.GetWidgetManager();
+    widgets.MouseMove(x, y);
+    widgets.MouseDown(x, y, 1);
+    Frame();
+    widgets.MouseUp(x, y, 1);
+}
+
+bool DemoLevelPlay::PlayUntilLoaded(int32_t limit) {
+    for (int32_t pass = 0; pass < limit; ++pass) {
+        Frame();
+        if (pass == 0) {
+            Click();
+        }
+        if (Level() != nullptr && !Level()->IsLoading()) {
+            // The first update of the level itself.
+            Frame();
+            return true;
+        }
+    }
+    if (Level() != nullptr) {
+        ADD_FAILURE() << "still loading: " << Level()->loadingDone << " " << Level()->waitingForEnd << " "
+                      << Lark::CScreenFader::Get().GetState() << " " << Level()->namePosition << "/"
+                      << Level()->preloadNames.size() << " " << (Level()->loadScreenTip != nullptr);
+    }
+    return false;
+}

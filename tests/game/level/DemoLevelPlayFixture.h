@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "game/app/CGameApp.h"
+#include "game/level/CGameBoard.h"
+#include "game/scenes/CParticleDevice.h"
+#include "support/AppEnvironment.h"
+#include "support/RecordingGraphic.h"
+
+// The demo's levels in the game as a player starts them: the application over a copy of the demo's
+// program folder with a fresh per-user folder, boards switched by the application, each pass of
+// the main loop an update and a drawn frame.
+class DemoLevelPlay : public testing::Test, protected AppEnvironment {
+protected:
+    DemoLevelPlay();
+    ~DemoLevelPlay() override;
+
+    // A profile whose results and tutorial flags keep the level's scripts quiet.
+    void QuietProfile(int32_t level);
+    void Frame();
+    Lark::CGameBoard* Level();
+    // A left click as the engine delivers it, at a place of the screen with nothing of the level.
+    void Click(int32_t x = 20, int32_t y = 120);
+    // Passes until the level shows itself, with a click on the loading screen's tip as a player
+    // gives it; false when it does not within limit.
+    bool PlayUntilLoaded(int32_t limit = 3000);
+
+    RecordingGraphic::RealSizes realSizes;
+    Lark::CGameApp app;
+    Lark::CParticleDevice device{1024, 768, nullptr};
+};

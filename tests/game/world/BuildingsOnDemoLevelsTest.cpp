@@ -1,0 +1,206 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/LarkFormat.h"
+#include "game/level/CGameBoard.h"
+#include "game/level/DemoLevelPlayFixture.h"
+#include "game/persons/CPathFinder.h"
+#include "game/persons/CPerson.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/world/CBuilding.h"
+
+// The demo's buildings at work on their levels, on a copy of the demo's program folder: the level
+// board updates them in its own update, and a worker of the level works at them the way a worker
+// that has walked there does (it takes the building as its job, and each update its step of work
+// comes before the level's update).
+namespace {
+
+class BuildingsOnDemoLevels : public DemoLevelPlay {
+protected:
+    // The level as a player who has played it (so no script of it runs) finds it loaded.
+    void Play(int32_t number) {
+        QuietProfile(number);
+        app.LoadBoard(Lark::Format("data/levels/level_%i.xml", number));
+        ASSERT_TRUE(PlayUntilLoaded());
+        board = Level();
+    }
+    // One pass of the main loop: the level's update and its frame.
+    void Step() { Frame(); }
+    // The worker's step of work, then the level's update; true when its job there is over, and
+    // the worker then stands idle.
+    bool WorkAndStep(CBuilding& building, CPerson& worker) {
+        const bool over = worker.job == &building && building.DoWork(&worker);
+        Step();
+        if (over && worker.state == CPerson::Work) {
+            worker.StopAction(false);
+        }
+        return over;
+    }
+    // Works until the job is over; the number of updates, or -1 when it is not over in time.
+    int32_t WorkUntilOver(CBuilding& building, CPerson& worker, int32_t limit) {
+        for (int32_t update = 1; update <= limit; ++update) {
+            if (WorkAndStep(building, worker)) {
+                return update;
+            }
+        }
+        return -1;
+    }
+    CBuilding* Building(const std::string& type) const {
+        for (CBuilding* const building : board->buildingOrder) {
+            if (building->typeName == type) {
+                return building;
+            }
+        }
+        return nullptr;
+    }
+    // The level's workers of the pool, in the level's order.
+    std::vector<CPerson*> Workers() const {
+        std::vector<CPerson*> workers;
+        for (const std::unique_ptr<CPerson>& person : board->persons) {
+            if (person->isWorker != 0 && person->lodgeWorker == 0) {
+                workers.push_back(person.get());
+            }
+        }
+        return workers;
+    }
+
+    Lark::CGameBoard* board = nullptr;
+};
+
+TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt) {
+    ASSERT_NO_FATAL_FAILURE(Play(1));
+    CBuilding* const farm = Building("farm");
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(farm->state, CBuildingState::NotBuilt);
+    ASSERT_FALSE(Workers().empty());
+    CPerson& worker = *Workers().front();
+    worker.BeginWorkAt(farm);
+    // Six seconds of building, then the farm stands built and its chimney smokes.
+    const int32_t updates = WorkUntilOver(*farm, worker, 1000);
+    EXPECT_GT(updates, 600);
+    EXPECT_LT(updates, 610);
+    EXPECT_EQ(farm->state, CBuildingState::Idle);
+    EXPECT_EQ(farm->layoutBoard->GetPath(), "data/buildings/farm/stay/back.xml");
+    EXPECT_EQ(worker.state, CPerson::Idle);
+    ASSERT_FALSE(farm->shownWhenBuilt.empty());
+    EXPECT_TRUE(farm->shownWhenBuilt.front()->IsVisible());
+    for (const Lark::CDrawableObject* const cabbage : farm->layoutBoard->FindObjectsByName("cabbage")) {
+        EXPECT_FALSE(cabbage->IsVisible());
+    }
+
+    // Sent again, the worker goes inside and the farm works cycle after cycle of ten seconds; its
+    // crops come up 2.6 seconds before each cycle ends.
+    farm->BeginAction(ActionAddWorker);
+    worker.BeginWorkAt(farm);
+    EXPECT_FALSE(WorkAndStep(*farm, worker));
+    EXPECT_EQ(farm->state, CBuildingState::Working);
+    EXPECT_EQ(board->CountBusyPersonsAt(farm), 1);
+    EXPECT_FALSE(farm->IsWorkerShownAtWork());
+    int32_t early = 0;
+    while (!farm->earlySpawned) {
+        ASSERT_FALSE(WorkAndStep(*farm, worker));
+        ASSERT_LT(++early, 1000);
+    }
+    EXPECT_NEAR(farm->workTimer, 7.4f, 0.011f);
+    for (const Lark::CDrawableObject* const cabbage : farm->layoutBoard->FindObjectsByName("cabbage")) {
+        EXPECT_TRUE(cabbage->IsVisible());
+    }
+    // The cycle ends: the crops are delivered, and the next cycle starts with the worker inside.
+    for (int32_t update = 0; update < 300; ++update) {
+        ASSERT_FALSE(WorkAndStep(*farm, worker));
+    }
+    EXPECT_EQ(farm->state, CBuildingState::Working);
+    EXPECT_NEAR(farm->workTimer, 0.4f, 0.03f);
+    EXPECT_EQ(worker.job, farm);
+    EXPECT_EQ(worker.paused, 0);
+}
+
+TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiver) {
+    ASSERT_NO_FATAL_FAILURE(Play(2));
+    CBuilding* const bridge = Building("bridge");
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_EQ(bridge->state, CBuildingState::Broken);
+    ASSERT_NE(bridge->blockedWayPoint, nullptr);
+    CWayPoint* const campSide = board->FindWayPointById(2);
+    CWayPoint* const farSide = board->FindWayPointById(6);
+    ASSERT_NE(campSide, nullptr);
+    ASSERT_NE(farSide, nullptr);
+    std::vector<CWayPoint*> route;
+    EXPECT_FALSE(board->pathFinder->FindPath(campSide, farSide, route, false));
+
+    CPerson& worker = *Workers().front();
+    worker.BeginWorkAt(bridge);
+    // The repair lasts its scaffold's animation of four seconds.
+    const int32_t updates = WorkUntilOver(*bridge, worker, 1000);
+    EXPECT_GT(updates, 380);
+    EXPECT_LT(updates, 420);
+    EXPECT_EQ(bridge->state, CBuildingState::Idle);
+    EXPECT_EQ(bridge->layoutBoard->GetPath(), "data/buildings/bridge/stay/back.xml");
+    EXPECT_EQ(bridge->blockedWayPoint->blocked, 0);
+    // The level sent the repairer off.
+    EXPECT_EQ(worker.state, CPerson::Idle);
+    EXPECT_EQ(worker.job, nullptr);
+    ASSERT_TRUE(board->pathFinder->FindPath(campSide, farSide, route, false));
+    EXPECT_NE(std::find(route.begin(), route.end(), bridge->blockedWayPoint), route.end());
+}
+
+TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry) {
+    ASSERT_NO_FATAL_FAILURE(Play(4));
+    CBuilding* const pump = Building("water_pump");
+    ASSERT_NE(pump, nullptr);
+    ASSERT_TRUE(pump->isPump);
+    const std::vector<Lark::CDrawableObject*> fires = pump->fires;
+    ASSERT_EQ(fires.size(), 4u);
+    ASSERT_GE(Workers().size(), 2u);
+    CPerson& first = *Workers()[0];
+    CPerson& second = *Workers()[1];
+    first.BeginWorkAt(pump);
+    ASSERT_GT(WorkUntilOver(*pump, first, 1000), 0);
+    ASSERT_EQ(pump->state, CBuildingState::Idle);
+
+    // One worker pumps for five seconds: the first fire goes out.
+    pump->BeginAction(ActionAddWorker);
+    first.BeginWorkAt(pump);
+    pump->OnWorkerArrived(&first);
+    std::vector<const Lark::CDrawableObject*> out;
+    const auto watch = [&] {
+        for (const Lark::CDrawableObject* const fire : fires) {
+            if (fire->IsFadingOut() && std::find(out.begin(), out.end(), fire) == out.end()) {
+                out.push_back(fire);
+            }
+        }
+    };
+    for (int32_t update = 0; update < 501; ++update) {
+        ASSERT_FALSE(WorkAndStep(*pump, first));
+        watch();
+    }
+    EXPECT_NEAR(pump->workTimer, 5.0f, 0.02f);
+    EXPECT_EQ(out.size(), 1u);
+    // A second worker joins: the pump time runs twice as fast.
+    second.BeginWorkAt(pump);
+    pump->OnWorkerArrived(&second);
+    EXPECT_EQ(board->CountBusyPersonsAt(pump), 2);
+    const float before = pump->workTimer;
+    ASSERT_FALSE(WorkAndStep(*pump, first));
+    EXPECT_NEAR(pump->workTimer - before, 0.02f, 0.0001f);
+    int32_t updates = 1;
+    while (!pump->depleted) {
+        WorkAndStep(*pump, first);
+        watch();
+        ASSERT_LT(++updates, 1000);
+    }
+    // Fifteen seconds of pump time left, at double speed.
+    EXPECT_NEAR(updates, 750, 2);
+    EXPECT_EQ(out, std::vector<const Lark::CDrawableObject*>(fires.begin(), fires.end()));
+    EXPECT_EQ(board->firesPutOut, 1);
+    EXPECT_EQ(pump->state, CBuildingState::Idle);
+    EXPECT_EQ(first.state, CPerson::Idle);
+    EXPECT_EQ(second.state, CPerson::Idle);
+    EXPECT_FALSE(pump->CanInteract(true, false, false));
+}
+
+}  // namespace
