@@ -209,6 +209,24 @@ int runPeerChild(int channel, double startedAt) {
     return 0;
 }
 
+// SDL's connections to the children's display for as long as it lives, as a desktop's window
+// manager keeps one: an X server whose last client leaves resets (Xvfb under xvfb-run does), and
+// the side started next would wait for the reset, or find its connection dropped.
+class HeldDisplay {
+public:
+    HeldDisplay() : held(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~HeldDisplay() {
+        if (held) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    HeldDisplay(const HeldDisplay&) = delete;
+    HeldDisplay& operator=(const HeldDisplay&) = delete;
+
+private:
+    bool held;
+};
+
 // Starts this program again as one side and returns the seconds it took to its first present
 // (below 0 when it reported none).
 double startSide(const char* which, const std::string& folder) {
@@ -245,6 +263,7 @@ void firstPresent(benchmark::State& state, const char* which, const char* render
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
+    const HeldDisplay held;
     DemoStart demo;
     const std::filesystem::path user = demo.user.path();
     setenv("XDG_DATA_HOME", user.c_str(), 1);
