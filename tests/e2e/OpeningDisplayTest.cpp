@@ -240,7 +240,8 @@ TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFi
     const std::optional<e2e::Screenshot> playing = game.TakeScreenshot();
     ASSERT_TRUE(playing.has_value());
     EXPECT_TRUE(Shows(*playing, kLevel0)) << Describe(*playing, kLevel0);
-    EXPECT_TRUE(Shows(*playing, kLevel0Workers)) << Describe(*playing, kLevel0Workers);
+    // A butterfly may pass in front of a worker for a moment.
+    EXPECT_TRUE(WaitFor(game, kLevel0Workers, "level_0_workers", 10s).has_value());
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     const std::vector<std::string> missing = game.MissingPaths();
     const std::string level = (install.program() / "data/levels/level_0.xml").string();
