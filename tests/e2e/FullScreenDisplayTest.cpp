@@ -112,9 +112,14 @@ bool ClickScreen(int32_t x, int32_t y) {
 constexpr uint32_t kSplashFill = 0x2c4a6e;
 constexpr uint32_t kSkipButton = 0xb05a28;
 constexpr uint32_t kTextBack = 0x1a2230;
-constexpr uint32_t kPlaceholderFill = 0x182028;
+// Level 0's backdrop, the station platform, left of the luggage and at the right under the steam.
+constexpr uint32_t kLevel0Backdrop = 0x6a7a5a;
 // The column through the skip button at the top right of the start cut scene.
 constexpr int32_t kSkipColumn = 959;
+
+bool ShowsLevel0(const e2e::Screenshot& shot) {
+    return Near(shot.Pixel(30, 250), kLevel0Backdrop) && Near(shot.Pixel(1000, 300), kLevel0Backdrop);
+}
 
 bool ShowsCutScene(const e2e::Screenshot& shot) {
     return Near(shot.Pixel(910, 16), kSkipButton) && Near(shot.Pixel(960, 51), kTextBack) &&
@@ -187,9 +192,19 @@ TEST_P(FullScreenDisplay, TheGameCoversTheScreenAndClicksLandOnWhatItShows) {
         ++bottom;
     }
     ASSERT_TRUE(ClickScreen(kSkipColumn, bottom - 1));
-    shot = WaitForScreen([](const e2e::Screenshot& s) { return Near(s.Pixel(10, 10), kPlaceholderFill); });
+    // The scene fades out at once (left alone, it would show its phrases for much longer).
+    const std::optional<e2e::Screenshot> leaving =
+            WaitForScreen([](const e2e::Screenshot& s) { return !ShowsCutScene(s); }, 10s);
+    ASSERT_TRUE(leaving.has_value());
+    EXPECT_FALSE(ShowsCutScene(*leaving)) << "the click at row " << bottom - 1 << " skipped nothing";
+    // The first level loads behind its loading screen; a tip on it waits for a click.
+    shot = WaitForScreen(ShowsLevel0, 15s);
+    if (!shot.has_value() || !ShowsLevel0(*shot)) {
+        ASSERT_TRUE(ClickScreen(700, 150));
+        shot = WaitForScreen(ShowsLevel0, 60s);
+    }
     ASSERT_TRUE(shot.has_value());
-    EXPECT_TRUE(Near(shot->Pixel(10, 10), kPlaceholderFill)) << "the click at row " << bottom - 1 << " skipped nothing";
+    EXPECT_TRUE(ShowsLevel0(*shot));
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 }
 
