@@ -172,7 +172,7 @@ void CBuilding::PutOutFires() {
 }
 
 void CBuilding::OnWorkerArrived(CPerson* worker) {
-    if (worker == nullptr || worker->isWorker == 0 || actionKind != ActionAddWorker ||
+    if (worker == nullptr || worker->isWorker == 0 || worker->lodgeWorker != 0 || actionKind != ActionAddWorker ||
         (!settings.workerPlacedInside && !settings.longTimeBuildingProcces)) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "platform/particles/ParticleEmitter.h"
 
 // The demo's buildings at work on their levels, on a copy of the demo's program folder: the level
 // board updates them in its own update, and a worker of the level works at them the way a worker
@@ -79,8 +80,17 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt
     ASSERT_FALSE(Workers().empty());
     CPerson& worker = *Workers().front();
     worker.BeginWorkAt(farm);
+    ASSERT_FALSE(WorkAndStep(*farm, worker));
+    ASSERT_EQ(farm->state, CBuildingState::Building);
+    // The dust of the work rises at the action object the builder kept.
+    const size_t emitters = board->freeEmitters.size();
+    farm->SpawnWorkEffect(board, worker.x, worker.y);
+    ASSERT_EQ(board->freeEmitters.size(), emitters + 1);
+    const CFloatPoint layout = farm->layoutBoard->GetScrollOffset();
+    EXPECT_EQ(board->freeEmitters.back().emitter->getPosition().x, layout.x + 64);
+    EXPECT_EQ(board->freeEmitters.back().emitter->getPosition().y, layout.y + 100);
     // Six seconds of building, then the farm stands built and its chimney smokes.
-    const int32_t updates = WorkUntilOver(*farm, worker, 1000);
+    const int32_t updates = WorkUntilOver(*farm, worker, 1000) + 1;
     EXPECT_GT(updates, 600);
     EXPECT_LT(updates, 610);
     EXPECT_EQ(farm->state, CBuildingState::Idle);

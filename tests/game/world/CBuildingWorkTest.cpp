@@ -575,6 +575,31 @@ TEST_F(CBuildingWork, AnUpgradeTakesTheBuildingToLevelTwo) {
     EXPECT_FALSE(building->CanUpgrade());
 }
 
+TEST_F(CBuildingWork, AFinishedResearchEnablesItsTargetInsteadOfStanding) {
+    Layouts("research_point", {"building_place", "building_process", "stay"});
+    Layouts("mine", {"stay"});
+    gBuildingSettings["research_point"].buildTime = 0.05f;
+    const std::unique_ptr<CBuilding> research = Build("research_point", "not_build");
+    const std::unique_ptr<CBuilding> target = Build("mine", "stay", 600, 400);
+    target->SetEnabled(false);
+    research->researchTarget = target.get();
+    BuildingWorkDriver driver(*research, level);
+    CPerson& hero = driver.ArriveNew();
+    driver.StepUntil([&] { return research->state == CBuildingState::Idle; }, 100);
+    EXPECT_FALSE(research->enabled);
+    EXPECT_FALSE(research->sceneObject->collidable);
+    EXPECT_EQ(Folder(*research), "building_process");
+    EXPECT_TRUE(target->enabled);
+    EXPECT_EQ(target->layoutBoard->GetSceneAlpha(), 0);
+    EXPECT_EQ(hero.state, CPerson::HappyOnce);
+    EXPECT_EQ(level.log.names({"UpdateGoals", "OnBuildingCompleted"}),
+              (std::vector<std::string>{"UpdateGoals", "OnBuildingCompleted"}));
+    // Disabled, it no longer updates: its clocks stand.
+    research->workElapsed = 3;
+    research->Update();
+    EXPECT_EQ(research->workElapsed, 3);
+}
+
 TEST_F(CBuildingWork, AFinishedBuildingOpensTheWayAndHousesItsWorker) {
     Layouts("camp", {"building_place", "building_process", "stay"});
     Layouts("wall", {"building_place", "building_process", "stay"});
