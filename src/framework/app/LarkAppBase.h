@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/KEngineEvent.h"
+#include "framework/app/UpdateStep.h"
 #include "framework/core/UserDataFolder.h"
 
 class KEngineThread;
@@ -44,7 +45,7 @@ public:
     // Cursor kinds run from 0 to 18; kinds 0 to 12 have a system cursor.
     static constexpr int32_t kCursorCount = 19;
     // The fixed update step, in ms of application time.
-    static constexpr int32_t kUpdateStep = 10;
+    static constexpr int32_t kUpdateStep = kUpdateStepMs;
 
     // Takes the title from gProductName and the version from gVersionText; becomes gAppBase.
     LarkAppBase();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/LarkAppBase.h"
+#include "framework/app/UpdateStep.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/LevelPreloadNames.h"
@@ -22,7 +23,6 @@ namespace Lark {
 
 namespace {
 
-constexpr float kStep = 0.01f;
 constexpr int32_t kPointerCursor = 4;
 constexpr int32_t kOptionsDialogId = 1;
 constexpr float kPulsePeriod = 5;
@@ -239,7 +239,7 @@ void CGameBoard::Update() {
         buildingPanelDirty = false;
         UpdateBuildingPanel(false);
     }
-    pulseTimer -= kStep;
+    pulseTimer -= kUpdateSeconds;
     if (pulseTimer <= 0) {
         pulseTimer = kPulsePeriod;
         for (const auto& [button, state] : abilities) {
@@ -290,7 +290,8 @@ void CGameBoard::UpdateProducers() {
 
 void CGameBoard::UpdateButtonLabels() {
     for (auto& [button, label] : buttonLabels) {
-        const float change = button->GetHoverTime() > 0.5f ? kLabelFadeSpeed * kStep : -kLabelFadeSpeed * kStep;
+        const float change =
+                button->GetHoverTime() > 0.5f ? kLabelFadeSpeed * kUpdateSeconds : -kLabelFadeSpeed * kUpdateSeconds;
         label.alpha = std::clamp(label.alpha + change, 0.0f, 1.0f);
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/app/LarkAppBase.h"
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkLog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -542,7 +543,7 @@ void CGameBoard::UpdateSteam() {
     if (steamObjects.empty()) {
         return;
     }
-    steamTimer -= 0.01f;
+    steamTimer -= kUpdateSeconds;
     if (steamTimer > 0) {
         return;
     }

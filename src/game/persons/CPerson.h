@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/UpdateStep.h"
 #include "game/app/CImageInfo.h"
 #include "game/app/maths/CDrawableDummy.h"
 #include "game/app/maths/CFloatPoint.h"
@@ -35,7 +36,7 @@ struct CPersonSettings;
 class CPerson : public CDrawableDummy {
 public:
     // Seconds of one update.
-    static constexpr float kUpdateStep = 0.01f;
+    static constexpr float kUpdateStep = Lark::kUpdateSeconds;
 
     enum State : int32_t {
         Idle = 0,

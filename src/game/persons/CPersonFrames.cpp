@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/KEngineInput.h"
+#include "framework/app/UpdateStep.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Transform.h"
@@ -23,9 +24,10 @@
 
 namespace {
 
+using Lark::kUpdateSeconds;
+
 // Volume a fading frame sound loses per update.
-constexpr float kFrameSoundFade = 2 * 0.01f;
-constexpr float kFrameTime = 0.01f;
+constexpr float kFrameSoundFade = 2 * kUpdateSeconds;
 
 // The animation of that path played once on the job's layout object of that name.
 void PlayOnLayoutObject(CInteractionObj& job, const char* object, const char* path) {
@@ -174,7 +176,7 @@ void CPerson::UpdateTrail() {
         return;
     }
     for (const std::unique_ptr<CPersonBackAlpha>& copy : trail) {
-        copy->alpha -= kFrameTime * Lark::gTailDecAlphaSpeed;
+        copy->alpha -= kUpdateSeconds * Lark::gTailDecAlphaSpeed;
     }
     std::erase_if(trail, [](const std::unique_ptr<CPersonBackAlpha>& copy) { return copy->alpha <= 0; });
     const bool walkingFast = (state == WalkToJob || state == WalkToPoint) && board->GetRunSpeedFactor() > 1;
@@ -184,7 +186,7 @@ void CPerson::UpdateTrail() {
         trailTimer = 0;
         return;
     }
-    trailTimer += kFrameTime;
+    trailTimer += kUpdateSeconds;
     if (trailTimer <= Lark::gTailAddImageDelta) {
         return;
     }

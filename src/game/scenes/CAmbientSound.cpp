@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/MersenneTwister.h"
 #include "game/app/CGameApp.h"
@@ -13,7 +14,6 @@ namespace Lark {
 
 namespace {
 
-constexpr float kStep = 0.01f;
 // A play-on-start sound never starts in the reading update itself.
 constexpr float kShortestStartDelay = 0.01f;
 
@@ -68,7 +68,7 @@ void CAmbientSound::ReadXml(const CXmlNode& element) {
 
 void CAmbientSound::Update() {
     if (startDelay > 0) {
-        startDelay -= kStep;
+        startDelay -= kUpdateSeconds;
         return;
     }
     if (playOnStart) {
@@ -85,7 +85,7 @@ void CAmbientSound::UpdatePlayOnStart() {
     if (playOnStartDelay <= 0) {
         return;
     }
-    playOnStartDelay -= kStep;
+    playOnStartDelay -= kUpdateSeconds;
     if (playOnStartDelay > 0 || gGameApp == nullptr) {
         return;
     }
@@ -97,13 +97,13 @@ void CAmbientSound::UpdatePlayOnStart() {
 
 void CAmbientSound::UpdateFade() {
     if (fadingIn) {
-        volume = std::min(volume + fadeInSpeed * kStep, 1.0f);
+        volume = std::min(volume + fadeInSpeed * kUpdateSeconds, 1.0f);
         if (gGameApp != nullptr) {
             gGameApp->SetSoundVolume(slot, GetPlayVolume());
         }
         fadingIn = volume < 1.0f;
     } else if (fadingOut) {
-        volume = std::max(volume - fadeOutSpeed * kStep, 0.0f);
+        volume = std::max(volume - fadeOutSpeed * kUpdateSeconds, 0.0f);
         if (gGameApp != nullptr) {
             gGameApp->SetSoundVolume(slot, GetPlayVolume());
         }
@@ -118,7 +118,7 @@ void CAmbientSound::UpdateFade() {
 }
 
 void CAmbientSound::UpdateRepeat() {
-    timeSinceLastPlay += kStep;
+    timeSinceLastPlay += kUpdateSeconds;
     if (!(nextWait < timeSinceLastPlay)) {
         return;
     }

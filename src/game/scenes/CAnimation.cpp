@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Transform.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-// The fixed update step, in seconds.
-constexpr float kFrameTime = 0.01f;
+using Lark::kUpdateSeconds;
 // The mesh is recomputed at most this often unless a setter forces it.
 constexpr float kMeshRefresh = 0.04f;
 constexpr float kScreenWidth = 1024;
@@ -75,9 +75,9 @@ void CAnimation::Update() {
     if (paused) {
         return;
     }
-    meshTimer += kFrameTime;
+    meshTimer += kUpdateSeconds;
     previousFrame = currentFrame;
-    currentFrame += fps * speed * kFrameTime;
+    currentFrame += fps * speed * kUpdateSeconds;
     const int32_t count = GetFrameCount();
     if (looped) {
         // Without frames there is nothing to loop over: the frame stays at 0.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "game/app/CGameApp.h"
 #include "game/scenes/CAnimation.h"
@@ -18,7 +19,6 @@ using platform::particles::ParticleEmitter;
 
 namespace {
 
-constexpr float kStep = 0.01f;
 // A free emitter is tested for having stopped this often, in seconds.
 constexpr float kLivenessCheckInterval = 1.0f;
 
@@ -61,7 +61,7 @@ void CBaseBoard::UpdateEmitters() {
                     animation != nullptr && animation->HasMesh() ? animation->GetMeshCenter() : followed->GetPosition();
             entry.emitter->setPosition({at.x, at.y, 0});
         }
-        entry.age += kStep;
+        entry.age += kUpdateSeconds;
         if (entry.age <= kLivenessCheckInterval) {
             return false;
         }

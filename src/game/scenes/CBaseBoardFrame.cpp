@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "framework/app/LarkAppBase.h"
+#include "framework/app/UpdateStep.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -18,7 +19,6 @@ namespace Lark {
 
 namespace {
 
-constexpr float kStep = 0.01f;
 constexpr float kHoverRepickTime = 0.5f;
 // Scene alpha per second.
 constexpr float kSceneFadeSpeed = 2.0f;
@@ -68,7 +68,7 @@ void CBaseBoard::UpdateAmbientSounds() {
 
 void CBaseBoard::UpdateDelayedRequests() {
     if (!delayedRequestPath.empty()) {
-        requestDelay -= kStep;
+        requestDelay -= kUpdateSeconds;
         if (requestDelay <= 0) {
             const std::string path = std::move(delayedRequestPath);
             delayedRequestPath.clear();
@@ -76,7 +76,7 @@ void CBaseBoard::UpdateDelayedRequests() {
         }
     }
     if (!delayedScreenAnimationPath.empty()) {
-        screenAnimationDelay -= kStep;
+        screenAnimationDelay -= kUpdateSeconds;
         if (screenAnimationDelay <= 0) {
             const std::string path = std::move(delayedScreenAnimationPath);
             delayedScreenAnimationPath.clear();
@@ -101,7 +101,7 @@ void CBaseBoard::UpdateObjects() {
 }
 
 void CBaseBoard::RepickHoveredObject() {
-    hoverRepickTime -= kStep;
+    hoverRepickTime -= kUpdateSeconds;
     if (hoverRepickTime <= 0) {
         hoveredObject = FindObjectAt(gMouseX, gMouseY);
         hoverRepickTime = kHoverRepickTime;
@@ -200,14 +200,14 @@ void CBaseBoard::SetSceneAlpha(float alpha) {
 
 void CBaseBoard::UpdateSceneFade() {
     if (sceneFadingOut) {
-        sceneAlpha = std::max(sceneAlpha - kSceneFadeSpeed * kStep, 0.0f);
+        sceneAlpha = std::max(sceneAlpha - kSceneFadeSpeed * kUpdateSeconds, 0.0f);
         sceneFadingOut = sceneAlpha > 0;
     } else if (sceneFadingIn) {
         if (sceneFadeInDelay > 0) {
-            sceneFadeInDelay -= kStep;
+            sceneFadeInDelay -= kUpdateSeconds;
             return;
         }
-        sceneAlpha = std::min(sceneAlpha + kSceneFadeSpeed * kStep, 1.0f);
+        sceneAlpha = std::min(sceneAlpha + kSceneFadeSpeed * kUpdateSeconds, 1.0f);
         sceneFadingIn = sceneAlpha < 1;
     }
 }
@@ -221,7 +221,7 @@ void CBaseBoard::UpdateDialogShade() {
         const auto* const levelWon = dynamic_cast<CLevelWinDialog*>(widgets->GetDialog(kLevelWinDialogSlot));
         rises = rises || (levelWon != nullptr && levelWon->fadeValue <= 0);
     }
-    const float change = rises ? kDialogShadeSpeed * kStep : -kDialogShadeSpeed * kStep;
+    const float change = rises ? kDialogShadeSpeed * kUpdateSeconds : -kDialogShadeSpeed * kUpdateSeconds;
     dialogShadeAlpha = std::clamp(dialogShadeAlpha + change, 0.0f, kDialogShadeMax);
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/MusicManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/GameRandom.h"
@@ -15,7 +16,6 @@ namespace Lark {
 
 namespace {
 
-constexpr float kStep = 0.01f;
 constexpr int32_t kFullVolume = 100;
 // Further draws for a track other than the last one before giving in.
 constexpr int32_t kTrackRedraws = 15;
@@ -79,7 +79,7 @@ void CBaseBoard::AddDelayedSound(const std::string& name, float delay, int32_t m
 
 void CBaseBoard::UpdateDelayedSounds() {
     std::erase_if(delayedSounds, [](DelayedSound& sound) {
-        sound.delay -= kStep;
+        sound.delay -= kUpdateSeconds;
         if (sound.delay > 0) {
             return false;
         }

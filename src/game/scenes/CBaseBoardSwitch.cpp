@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/KEngineSystem.h"
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkLog.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -20,7 +21,6 @@ namespace Lark {
 
 namespace {
 
-constexpr float kStep = 0.01f;
 constexpr size_t kNamesPerUpdate = 10;
 
 // The loading screen's layout.
@@ -85,7 +85,7 @@ void CBaseBoard::UpdateLoading(bool mayFinish) {
     }
     CScreenFader& fader = CScreenFader::Get();
     if (waitingForEnd) {
-        promptTime += kStep;
+        promptTime += kUpdateSeconds;
         if (mayFinish) {
             fader.StartFadeOut();
             waitingForEnd = false;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkPaths.h"
 #include "game/app/CGameApp.h"
@@ -24,7 +25,6 @@ using platform::particles::EmitterState;
 
 namespace {
 
-constexpr float kStep = 0.01f;
 // Darkness per second while active (up to the ceiling) and while quiet.
 constexpr float kDarkeningSpeed = 0.05f;
 constexpr float kLighteningSpeed = 0.1f;
@@ -136,9 +136,9 @@ void CBaseBoard::UpdateWeather() {
     const size_t count = weatherObjects.size();
     if (weatherActive) {
         if (needDarkColor) {
-            darkness = std::min(darkness + kDarkeningSpeed * kStep, kMaxDarkness);
+            darkness = std::min(darkness + kDarkeningSpeed * kUpdateSeconds, kMaxDarkness);
         }
-        activeTimeLeft -= kStep;
+        activeTimeLeft -= kUpdateSeconds;
         if (activeTimeLeft > 0) {
             return;
         }
@@ -168,8 +168,8 @@ void CBaseBoard::UpdateWeather() {
         }
         return;
     }
-    darkness = std::max(darkness - kLighteningSpeed * kStep, 0.0f);
-    inactiveTimeLeft -= kStep;
+    darkness = std::max(darkness - kLighteningSpeed * kUpdateSeconds, 0.0f);
+    inactiveTimeLeft -= kUpdateSeconds;
     if (inactiveTimeLeft > 0) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Transform.h"
@@ -14,7 +15,6 @@ namespace Lark {
 
 namespace {
 
-constexpr float kStep = 0.01f;
 constexpr float kWingFramesPerSecond = 25.0f;
 // How fast the flight turns toward its wish, per update.
 constexpr float kTurnStep = 0.01f;
@@ -80,12 +80,12 @@ bool CButterfly::WrapFrame() {
 }
 
 void CButterfly::Update() {
-    frame += wingRate * kWingFramesPerSecond * kStep;
+    frame += wingRate * kWingFramesPerSecond * kUpdateSeconds;
     WrapFrame();
-    x += kStep * speed * direction.x;
-    y += kStep * speed * direction.y;
+    x += kUpdateSeconds * speed * direction.x;
+    y += kUpdateSeconds * speed * direction.y;
     MovePointTowards(&direction, wantedDirection.x, wantedDirection.y, kTurnStep);
-    changeCountdown -= kStep;
+    changeCountdown -= kUpdateSeconds;
     if (changeCountdown <= 0) {
         PickDirection(false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
@@ -21,9 +22,8 @@ namespace Lark {
 
 namespace {
 
-constexpr float kStep = 0.01f;
 // Phrase alpha per update: a cross-fade takes half a second.
-constexpr float kAlphaStep = 2 * kStep;
+constexpr float kAlphaStep = 2 * kUpdateSeconds;
 constexpr int32_t kNormalCursor = 4;
 constexpr int32_t kSkipLabelText = 123;
 constexpr int32_t kSkipMargin = 10;
@@ -169,7 +169,7 @@ void CCutScene::UpdateCurrentPhrase() {
     if (phrase.elapsed == 0 && pendingBoardPath.empty() && !phrase.voicePath.empty()) {
         phrase.voiceSlot = PlayOnce(phrase.voicePath);
     }
-    phrase.elapsed += kStep;
+    phrase.elapsed += kUpdateSeconds;
     // At least its show time, and at least as long as its voice.
     if (phrase.showTime > phrase.elapsed || VoicePlays(phrase)) {
         return;

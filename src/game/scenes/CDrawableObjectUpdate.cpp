@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/maths/GameMaths.h"
@@ -17,8 +18,6 @@ namespace {
 
 using platform::particles::EmitterState;
 
-// The fixed update step, in seconds.
-constexpr float kStep = 0.01f;
 constexpr float kHighlightEase = 5.55f;
 constexpr float kBlinkHold = 0.15f;
 constexpr float kBlinkPause = 0.25f;
@@ -55,30 +54,30 @@ void CDrawableObject::Update(bool hovered) {
         return;
     }
     if (showDelay > 0) {
-        showDelay -= kStep;
+        showDelay -= kUpdateSeconds;
         return;
     }
     if (updatePause > 0) {
-        updatePause -= kStep;
+        updatePause -= kUpdateSeconds;
         return;
     }
     if (hideCountdown > 0) {
-        hideCountdown -= kStep;
+        hideCountdown -= kUpdateSeconds;
         if (hideCountdown <= 0) {
             hidden = true;
             return;
         }
     }
-    videoTimer += kStep;
+    videoTimer += kUpdateSeconds;
     UpdateSequence();
-    hoverTime = hovered ? hoverTime + kStep : 0;
-    age += kStep;
+    hoverTime = hovered ? hoverTime + kUpdateSeconds : 0;
+    age += kUpdateSeconds;
     UpdateMovement();
     UpdateEasing();
     UpdateCrossFade();
     UpdateHighlight();
     if (pendingChange != nullptr && !pendingChange->waitForEnd) {
-        pendingChange->delay -= kStep;
+        pendingChange->delay -= kUpdateSeconds;
         if (pendingChange->delay <= 0) {
             CarryOutPendingChange();
         }
@@ -90,7 +89,7 @@ void CDrawableObject::Update(bool hovered) {
     // Queue delays count only while no animation plays.
     if (animation == nullptr && !animationQueue.empty()) {
         if (animationQueue.front().delay > 0) {
-            animationQueue.front().delay -= kStep;
+            animationQueue.front().delay -= kUpdateSeconds;
         } else {
             PlayQueuedAnimation();
         }
@@ -179,7 +178,7 @@ void CDrawableObject::UpdateSequence() {
     }
     const int32_t count = static_cast<int32_t>(sequence.size());
     const int32_t old = TruncateToInt(sequenceFrame);
-    sequenceFrame += speed * sequenceSpeed * kStep / delay;
+    sequenceFrame += speed * sequenceSpeed * kUpdateSeconds / delay;
     if (TruncateToInt(sequenceFrame) != old) {
         RunFrameActions(old);
     }
@@ -211,7 +210,7 @@ void CDrawableObject::UpdateMovement() {
         return;
     }
     if (moveDelay > 0) {
-        moveDelay -= kStep;
+        moveDelay -= kUpdateSeconds;
         return;
     }
     if (emitter != nullptr && trailStepLength != 0) {
@@ -254,7 +253,7 @@ void CDrawableObject::MoveWithEmitterTrail() {
 void CDrawableObject::UpdateEasing() {
     if (uniformScaleTarget != -1) {
         if (uniformScaleDelay > 0) {
-            uniformScaleDelay -= kStep;
+            uniformScaleDelay -= kUpdateSeconds;
         } else {
             const bool yArrived = MoveValueTowards(&scale.y, uniformScaleTarget, kUniformScaleStep);
             const bool xArrived = MoveValueTowards(&scale.x, uniformScaleTarget, kUniformScaleStep);
@@ -265,8 +264,8 @@ void CDrawableObject::UpdateEasing() {
     }
     if (angle != targetAngle) {
         if (angleDelay > 0) {
-            angleDelay -= kStep;
-        } else if (RotateTowards(&angle, targetAngle, angleSpeed * kStep)) {
+            angleDelay -= kUpdateSeconds;
+        } else if (RotateTowards(&angle, targetAngle, angleSpeed * kUpdateSeconds)) {
             targetAngle = angle;
         }
     }
@@ -290,7 +289,7 @@ void CDrawableObject::UpdateHighlight() {
     } else if (blinkRising) {
         highlight += blinkRiseStep;
         if (highlight >= highlightLimit) {
-            blinkHoldTime += kStep;
+            blinkHoldTime += kUpdateSeconds;
             if (blinkHoldTime > kBlinkHold) {
                 blinkRising = false;
                 blinkFalling = true;
@@ -299,7 +298,7 @@ void CDrawableObject::UpdateHighlight() {
     } else {
         highlight -= blinkFallStep;
         if (highlight <= 0) {
-            blinkPauseTime += kStep;
+            blinkPauseTime += kUpdateSeconds;
             if (blinkPauseTime >= kBlinkPause) {
                 --blinksLeft;
                 // With no blink left the highlight goes back to following its target.
@@ -318,7 +317,7 @@ void CDrawableObject::UpdateScaleEasing() {
         return;
     }
     if (scaleDelay > 0) {
-        scaleDelay -= kStep;
+        scaleDelay -= kUpdateSeconds;
     } else if (MovePointTowards(&scale, scaleTarget.x, scaleTarget.y, scaleSpeed)) {
         scaleTarget = {-1, -1};
     }
@@ -380,7 +379,7 @@ void CDrawableObject::UpdateAnimation() {
 void CDrawableObject::UpdateFades() {
     if (fadingOut) {
         if (fadeOutDelay > 0) {
-            fadeOutDelay -= kStep;
+            fadeOutDelay -= kUpdateSeconds;
             return;
         }
         if (board != nullptr) {
@@ -403,7 +402,7 @@ void CDrawableObject::UpdateFades() {
         }
     } else if (fadingIn) {
         if (fadeInDelay > 0) {
-            fadeInDelay -= kStep;
+            fadeInDelay -= kUpdateSeconds;
             return;
         }
         alpha = std::min(alpha + fadeInStep, 255.0f);
@@ -424,7 +423,7 @@ void CDrawableObject::UpdateCels() {
     if (cels <= 1 || !(delay > 0)) {
         return;
     }
-    celTimer += speed * kStep;
+    celTimer += speed * kUpdateSeconds;
     // However fast the speed, one update steps through at most one round of cels.
     if (celTimer > delay * static_cast<float>(cels + 1)) {
         celTimer = std::fmod(celTimer, delay) + delay * static_cast<float>(cels);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "game/app/CGameApp.h"
@@ -13,7 +14,6 @@ bool gSplashesPending = true;
 
 namespace {
 
-constexpr float kStep = 0.01f;
 constexpr float kOpaque = 255.0f;
 
 }  // namespace
@@ -41,7 +41,7 @@ void CSplashScreen::Update() {
     if (fadeProgress < 1) {
         UpdateFade();
     } else if (holdTime < kHoldTime) {
-        holdTime = std::min(holdTime + kStep, kHoldTime);
+        holdTime = std::min(holdTime + kUpdateSeconds, kHoldTime);
     } else if (static_cast<size_t>(currentSplash) + 1 < splashes.size()) {
         // The fade-out to black; the next picture then fades in.
         fadeProgress = 0;
@@ -52,10 +52,10 @@ void CSplashScreen::Update() {
 }
 
 void CSplashScreen::UpdateFade() {
-    fadeProgress = std::min(fadeProgress + kStep, 1.0f);
+    fadeProgress = std::min(fadeProgress + kUpdateSeconds, 1.0f);
     // In before the hold, out after it.
     const float direction = holdTime == 0 ? -1.0f : (holdTime == kHoldTime ? 1.0f : 0.0f);
-    shade = std::clamp(shade + direction * kStep, 0.0f, 1.0f);
+    shade = std::clamp(shade + direction * kUpdateSeconds, 0.0f, 1.0f);
     if (direction > 0 && fadeProgress >= 1) {
         ++currentSplash;
         holdTime = 0;

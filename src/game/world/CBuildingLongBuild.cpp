@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/app/UpdateStep.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/world/CBuilding.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr float kStep = 0.01f;
+using Lark::kUpdateSeconds;
 
 // One resource's account of a long-time building.
 struct Account {
@@ -53,7 +54,7 @@ bool CBuilding::HasResourcesForLongBuild(std::vector<Lark::CImageInfo>* missingI
 void CBuilding::UpdateBuildProgress() {
     const float speed = board->GetWorkSpeedFactor();
     if (!settings.longTimeBuildingProcces) {
-        workElapsed += speed * kStep;
+        workElapsed += speed * kUpdateSeconds;
         return;
     }
     if (!HasResourcesForLongBuild(nullptr)) {
@@ -80,7 +81,7 @@ void CBuilding::UpdateBuildProgress() {
         waitingForResources = false;
     }
     paying = true;
-    const float step = speed * kStep * static_cast<float>(board->CountBusyPersonsAt(this));
+    const float step = speed * kUpdateSeconds * static_cast<float>(board->CountBusyPersonsAt(this));
     workElapsed += step;
     // The accrual runs over the build time; a build time of 0 stands for the layout's animation,
     // which is what the stage lasts.

@@ -2,6 +2,7 @@
 // building's own update.
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
 #include "game/app/maths/CWayPoint.h"
 #include "game/app/maths/GameMaths.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr float kStep = 0.01f;
+using Lark::kUpdateSeconds;
 // What the clock gains per update on top while the cheat is on or the level is won.
 constexpr float kHurriedStep = 0.05f;
 // A worker waiting for resources waves this often.
@@ -33,7 +34,7 @@ constexpr float kBorderPostFadeStep = 2.0f;
 }  // namespace
 
 float CBuilding::UpdateStep() const {
-    return kStep * board->GetWorkSpeedFactor();
+    return kUpdateSeconds * board->GetWorkSpeedFactor();
 }
 
 bool CBuilding::IsTrader() const {
@@ -153,7 +154,7 @@ bool CBuilding::WorkBuilding(CPerson* worker) {
                 waitingForResources = false;
                 layoutBoard->SetAnimationsPaused(false);
             } else {
-                attentionTimer += kStep;
+                attentionTimer += kUpdateSeconds;
                 if (attentionTimer > kAttentionInterval) {
                     attentionTimer = 0;
                     if (worker != nullptr) {
@@ -658,7 +659,7 @@ void CBuilding::UpdateAttentionIcon() {
     if (attentionIcon == nullptr) {
         return;
     }
-    attentionBlinkTimer -= kStep;
+    attentionBlinkTimer -= kUpdateSeconds;
     if (attentionBlinkTimer <= 0) {
         attentionBlinkTimer = kAttentionBlinkInterval;
         attentionIcon->StartBlink("", 2);

@@ -1,8 +1,10 @@
 #include "game/world/CPulse.h"
 
+#include "framework/app/UpdateStep.h"
+
 namespace {
 
-constexpr float kFrameTime = 0.01f;
+using Lark::kUpdateSeconds;
 
 }  // namespace
 
@@ -18,20 +20,20 @@ void CPulse::Update() {
         return;
     }
     if (direction == 1) {
-        value += riseSpeed * kFrameTime;
+        value += riseSpeed * kUpdateSeconds;
         if (value >= top) {
             value = top;
-            holdTimer += kFrameTime;
+            holdTimer += kUpdateSeconds;
             if (holdTimer >= holdTop) {
                 direction = -1;
                 holdTimer = 0;
             }
         }
     } else if (direction == -1) {
-        value -= fallSpeed * kFrameTime;
+        value -= fallSpeed * kUpdateSeconds;
         if (value <= bottom) {
             value = bottom;
-            holdTimer += kFrameTime;
+            holdTimer += kUpdateSeconds;
             if (holdTimer >= holdBottom) {
                 --repeats;
                 holdTimer = 0;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/app/UpdateStep.h"
 #include "game/app/CGameApp.h"
 #include "game/app/maths/CWayPoint.h"
 
 namespace {
 
-constexpr float kFrameTime = 0.01f;
+using Lark::kUpdateSeconds;
 // About one dot per this many pixels of the route.
 constexpr float kDotSpacing = 25.0f;
 // A route from hostile data may be as long as a float allows; its dots stop at this count.
@@ -66,7 +67,7 @@ void CWayPathPreview::AddDot(float t) {
 }
 
 bool CWayPathPreview::Update() {
-    timer += kFrameTime;
+    timer += kUpdateSeconds;
     alpha = timer < kShowTime ? std::min(alpha + kFadeStep, 1.0f) : std::max(alpha - kFadeStep, 0.0f);
     for (const std::unique_ptr<CDrawWayPoint>& dot : dots) {
         dot->alpha = alpha;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
@@ -13,8 +14,6 @@ std::map<int32_t, float> gCursorPressTimers;
 
 namespace {
 
-// Seconds of game time per update.
-constexpr float kUpdateTime = 0.01f;
 // Drawn after every other overlay.
 constexpr int32_t kOverlayPriority = 8;
 
@@ -27,13 +26,13 @@ CMouseWidget::CMouseWidget() {
 void CMouseWidget::Update() {
     MarkDirty();
     for (auto& [kind, timer] : gCursorPressTimers) {
-        timer -= kUpdateTime;
+        timer -= kUpdateSeconds;
     }
     LarkAppBase* const application = gAppBase;
     const int32_t current = application != nullptr ? application->GetCursor() : -1;
     const bool custom = application != nullptr && application->AreCustomCursorsEnabled();
     for (size_t kind = 0; kind < alphas.size(); ++kind) {
-        const float step = kFadePerSecond * kUpdateTime;
+        const float step = kFadePerSecond * kUpdateSeconds;
         const bool shown = custom && static_cast<int32_t>(kind) == current;
         alphas[kind] = std::clamp(alphas[kind] + (shown ? step : -step), 0.0f, 1.0f);
     }

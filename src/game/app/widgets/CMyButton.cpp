@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -9,12 +10,7 @@
 
 namespace Lark {
 
-namespace {
-
-// Seconds of game time per update.
-constexpr float kUpdateTime = 0.01f;
-
-}  // namespace
+namespace {}  // namespace
 
 CMyButton::CMyButton(int32_t id, ButtonListener* listener) : ButtonWidget(id, listener) {
     SetColor(0, Color(255, 255, 255, 255));
@@ -35,15 +31,15 @@ void CMyButton::Update() {
         isOver = MouseInside();
         overSynchronised = true;
     }
-    hoverTime = visible && MouseInside() ? hoverTime + kUpdateTime : 0;
+    hoverTime = visible && MouseInside() ? hoverTime + kUpdateSeconds : 0;
     UpdatePulse();
 }
 
 void CMyButton::UpdatePulse() {
     if (pulseRising) {
-        pulseValue = std::min(pulseValue + pulseRiseSpeed * kUpdateTime, 1.0f);
+        pulseValue = std::min(pulseValue + pulseRiseSpeed * kUpdateSeconds, 1.0f);
         if (pulseValue >= 1.0f) {
-            pulseHoldTimer += kUpdateTime;
+            pulseHoldTimer += kUpdateSeconds;
             if (pulseHoldTimer >= pulseHold) {
                 pulseRising = false;
                 pulseHoldTimer = 0;
@@ -52,9 +48,9 @@ void CMyButton::UpdatePulse() {
         }
     }
     if (pulseFalling) {
-        pulseValue = std::max(pulseValue - pulseFallSpeed * kUpdateTime, 0.0f);
+        pulseValue = std::max(pulseValue - pulseFallSpeed * kUpdateSeconds, 0.0f);
         if (pulseValue <= 0.0f) {
-            pulseHoldTimer += kUpdateTime;
+            pulseHoldTimer += kUpdateSeconds;
             if (pulseHoldTimer >= pulseHold) {
                 pulseHoldTimer = 0;
                 --pulseRepeats;
