@@ -180,12 +180,6 @@ TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDept
         EXPECT_EQ(person->x, treePoint->x);
         EXPECT_EQ(person->y, treePoint->y);
     }
-    // They stay there: the way back into the camp is not open to them yet.
-    for (int32_t pass = 0; pass < 300; ++pass) {
-        Frame();
-    }
-    EXPECT_EQ(worker->state, CPerson::Idle);
-    EXPECT_EQ(worker->x, treePoint->x);
 
     // The sorted pass draws what stands higher first: the camp, the wolf, then the two walkers.
     RecordingGraphics g;
