@@ -25,8 +25,10 @@ public:
     int32_t GetWorkersNeeded() override { return workersNeeded; }
     bool IsPump() override { return pump; }
     bool IsLongTimeBuilding() override { return longTime; }
+    bool CountsWorkerAsFree() override { return releasesWorkers; }
 
     int32_t workersNeeded = 1;
+    bool releasesWorkers = true;
     bool pump = false;
     bool longTime = false;
 };
