@@ -15,16 +15,17 @@ using PersonList = std::vector<std::unique_ptr<CPerson>>;
 
 template <typename Predicate>
 CPerson* FindFirst(const PersonList& persons, const Predicate& predicate) {
-    const auto found = std::find_if(persons.begin(), persons.end(),
-                                    [&predicate](const std::unique_ptr<CPerson>& person) { return predicate(*person); });
+    const auto found =
+            std::find_if(persons.begin(), persons.end(),
+                         [&predicate](const std::unique_ptr<CPerson>& person) { return predicate(*person); });
     return found != persons.end() ? found->get() : nullptr;
 }
 
 template <typename Predicate>
 int32_t CountIf(const PersonList& persons, const Predicate& predicate) {
-    return static_cast<int32_t>(std::count_if(
-            persons.begin(), persons.end(),
-            [&predicate](const std::unique_ptr<CPerson>& person) { return predicate(*person); }));
+    return static_cast<int32_t>(
+            std::count_if(persons.begin(), persons.end(),
+                          [&predicate](const std::unique_ptr<CPerson>& person) { return predicate(*person); }));
 }
 
 bool IsThreat(const CPerson& person) {
@@ -204,9 +205,8 @@ std::vector<CPerson*> CGameBoard::GetBusyPersonsAt(CInteractionObj* object) {
 }
 
 CPerson* CGameBoard::FindBusyWorkerAt(CInteractionObj* object) {
-    return FindFirst(persons, [object](const CPerson& person) {
-        return IsBusyAt(person, object) && person.primaryWorker != 0;
-    });
+    return FindFirst(persons,
+                     [object](const CPerson& person) { return IsBusyAt(person, object) && person.primaryWorker != 0; });
 }
 
 bool CGameBoard::IsTargetedByCrew(CInteractionObj* object) {

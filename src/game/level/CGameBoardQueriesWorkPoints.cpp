@@ -52,8 +52,9 @@ CWayPoint* CGameBoard::ChooseWorkPoint(CInteractionObj* object, CFloatPoint* int
         return Take(*object, 0, interactionPoint);
     }
     if (singleWorker) {
-        const std::optional<ReachedPoint> shortest = Shortest(
-                *object, [this](CWayPoint* point, float* length) { return CanReachFromMainBuilding(point, length, false); });
+        const std::optional<ReachedPoint> shortest = Shortest(*object, [this](CWayPoint* point, float* length) {
+            return CanReachFromMainBuilding(point, length, false);
+        });
         return shortest ? Take(*object, shortest->index, interactionPoint) : nullptr;
     }
     // Reachable work points in list order.

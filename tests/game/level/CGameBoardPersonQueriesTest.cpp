@@ -52,12 +52,21 @@ TEST_F(PersonQueryTest, TheNearestFreeWorkerIsTheFirstOfTheShortestWalksEvenWith
     };
     const std::vector<Row> rows = {
             {"of two as near the earlier", {{"worker", 1, false, false}, {"worker", 3, false, false}}, 2, 0},
-            {"the earlier again, listed the other way", {{"worker", 3, false, false}, {"worker", 1, false, false}}, 2, 0},
+            {"the earlier again, listed the other way",
+             {{"worker", 3, false, false}, {"worker", 1, false, false}},
+             2,
+             0},
             {"the nearer", {{"worker", 5, false, false}, {"worker", 1, false, false}}, 2, 1},
             {"the first has no route", {{"worker", 6, false, false}, {"worker", 5, false, false}}, 2, 1},
-            {"a route over a long link beats no route", {{"worker", 6, false, false}, {"worker", 10, false, false}}, 9, 1},
+            {"a route over a long link beats no route",
+             {{"worker", 6, false, false}, {"worker", 10, false, false}},
+             9,
+             1},
             {"the only one has no route", {{"worker", 7, false, false}}, 2, 0},
-            {"busy and lodge workers stay", {{"worker", 2, true, false}, {"worker", 2, false, true}, {"worker", 5, false, false}}, 2, 2},
+            {"busy and lodge workers stay",
+             {{"worker", 2, true, false}, {"worker", 2, false, true}, {"worker", 5, false, false}},
+             2,
+             2},
             {"the main person is no worker", {{"main_person", 2, false, false}}, 2, -1},
             {"none free", {{"worker", 2, true, false}}, 2, -1},
     };
@@ -88,14 +97,38 @@ TEST_F(PersonQueryTest, TheCountsOfWorkersTellBusyLodgeAndReassignableWorkersApa
             {"one free worker", {{"worker", 1, false, false}}, false, false, 1, 1, 1, true, true, true},
             {"a lodge worker", {{"worker", 1, false, true}}, false, false, 0, 0, 1, true, true, true},
             {"a worker busy for a while", {{"worker", 1, true, false}}, false, false, 1, 0, 1, true, false, false},
-            {"a worker walking to a job it may leave", {{"worker", 1, false, false}}, true, false, 1, 0, 1, true, false,
+            {"a worker walking to a job it may leave",
+             {{"worker", 1, false, false}},
+             true,
+             false,
+             1,
+             0,
+             1,
+             true,
+             false,
              false},
-            {"a worker walking to a job that keeps it", {{"worker", 1, false, false}}, true, true, 1, 0, 0, false, false,
+            {"a worker walking to a job that keeps it",
+             {{"worker", 1, false, false}},
+             true,
+             true,
+             1,
+             0,
+             0,
+             false,
+             false,
              false},
             {"a free main person", {{"main_person", 1, false, false}}, false, false, 0, 0, 0, false, true, true},
             {"a busy main person", {{"main_person", 1, true, false}}, false, false, 0, 0, 0, false, false, false},
-            {"a busy sheriff and wolf", {{"sheriff", 1, true, false}, {"wolf", 2, true, false}}, false, false, 0, 0, 0,
-             false, false, true},
+            {"a busy sheriff and wolf",
+             {{"sheriff", 1, true, false}, {"wolf", 2, true, false}},
+             false,
+             false,
+             0,
+             0,
+             0,
+             false,
+             false,
+             true},
     };
     for (const Row& row : rows) {
         const std::vector<CPerson*> persons = PlaceAll(row.persons);
@@ -146,11 +179,12 @@ TEST_F(PersonQueryTest, ThreatsAreFoundStrictlyWithinTheirRadiusAndNotOnceTheLev
         }
         const float x = Point(2)->x;
         const float y = Point(2)->y + row.dy;
-        const int32_t robberIndex = IndexOf(persons, board->FindRobberNear(x, y, row.squaredRadius,
-                                                                           row.exceptFirst ? robber : nullptr,
-                                                                           row.skipWorking));
+        const int32_t robberIndex = IndexOf(
+                persons,
+                board->FindRobberNear(x, y, row.squaredRadius, row.exceptFirst ? robber : nullptr, row.skipWorking));
         const int32_t wolfIndex = IndexOf(
-                persons, board->FindWolfNear(x, y, row.squaredRadius, row.exceptFirst ? wolf : nullptr, row.skipWorking));
+                persons,
+                board->FindWolfNear(x, y, row.squaredRadius, row.exceptFirst ? wolf : nullptr, row.skipWorking));
         EXPECT_EQ(robberIndex, row.found) << row.name;
         EXPECT_EQ(wolfIndex, row.found < 0 ? -1 : row.found + 1) << row.name;
     }
@@ -259,8 +293,8 @@ TEST(MinigameSlots, TheFirstFreeSlotCountsFromZeroAndAllTakenGiveZero) {
     std::set<int32_t> allButLast = all;
     allButLast.erase(Lark::kMinigameSlotCount - 1);
     const std::vector<Row> rows = {
-            {"none taken", {}, 0},         {"the first taken", {0}, 1}, {"a gap", {0, 1, 3}, 2},
-            {"slot 0 free", {1, 2}, 0},    {"the last free", allButLast, 9}, {"all ten taken", all, 0},
+            {"none taken", {}, 0},      {"the first taken", {0}, 1},      {"a gap", {0, 1, 3}, 2},
+            {"slot 0 free", {1, 2}, 0}, {"the last free", allButLast, 9}, {"all ten taken", all, 0},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(Lark::FirstFreeMinigameSlot([&row](int32_t slot) { return row.taken.count(slot) != 0; }), row.free)
