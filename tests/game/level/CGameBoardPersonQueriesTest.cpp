@@ -136,7 +136,7 @@ TEST_F(PersonQueryTest, TheCountsOfWorkersTellBusyLodgeAndReassignableWorkersApa
             persons.back()->state = CPerson::WalkToJob;
             persons.back()->job = job.get();
         }
-        job->releasesWorkers = !row.jobKeepsWorker;
+        job->workerFree = !row.jobKeepsWorker;
         EXPECT_EQ(board->CountWorkers(), row.workers) << row.name;
         EXPECT_EQ(board->CountNotBusyWorkers(), row.notBusy) << row.name;
         EXPECT_EQ(board->CountFreeWorkers(), row.free) << row.name;

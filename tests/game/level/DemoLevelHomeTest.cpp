@@ -8,7 +8,6 @@
 #include "game/level/CGameBoard.h"
 #include "game/level/DemoLevelPlayFixture.h"
 #include "game/persons/CPerson.h"
-#include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 
 // The crew of a demo level finds its way home to the camp.
@@ -37,23 +36,8 @@ TEST_F(DemoLevelPlay, OnLevelTwoAWorkerAndTheMainPersonIdleAtTheFarTreeForTheirS
     }
     ASSERT_TRUE(worker != nullptr && hero != nullptr);
     ASSERT_EQ(worker->state, CPerson::InResidence);
-    const Lark::CDrawableObject* farTree = nullptr;
-    for (const Lark::CDrawableObject* const object : board.objects) {
-        if (object->GetName() == "pine_tree" &&
-            (farTree == nullptr || object->GetPosition().x > farTree->GetPosition().x)) {
-            farTree = object;
-        }
-    }
-    ASSERT_NE(farTree, nullptr);
-    CWayPoint* const treePoint =
-            board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
+    CWayPoint* const treePoint = OpenWayToFarTree();
     ASSERT_NE(treePoint, nullptr);
-    // The bridge on the way stands repaired.
-    for (CBuilding* const building : board.buildingOrder) {
-        if (building->blockedWayPoint != nullptr) {
-            building->blockedWayPoint->blocked = 0;
-        }
-    }
     ASSERT_TRUE(board.CanReachFromMainBuilding(treePoint, nullptr, false));
     std::map<std::string, int32_t> inside = camp->personsInside;
     worker->WalkToWayPoint(treePoint, 0, 0);

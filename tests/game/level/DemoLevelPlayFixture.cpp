@@ -12,6 +12,7 @@
 #include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CScreenFader.h"
+#include "game/world/CBuilding.h"
 #include "support/DemoProgramFolder.h"
 
 DemoLevelPlay::DemoLevelPlay() {
@@ -87,4 +88,24 @@ bool DemoLevelPlay::PlayUntilLoaded(int32_t limit) {
                       << Level()->preloadNames.size() << " " << (Level()->loadScreenTip != nullptr);
     }
     return false;
+}
+
+CWayPoint* DemoLevelPlay::OpenWayToFarTree() {
+    Lark::CGameBoard& board = *Level();
+    const Lark::CDrawableObject* farTree = nullptr;
+    for (const Lark::CDrawableObject* const object : board.objects) {
+        if (object->GetName() == "pine_tree" &&
+            (farTree == nullptr || object->GetPosition().x > farTree->GetPosition().x)) {
+            farTree = object;
+        }
+    }
+    if (farTree == nullptr) {
+        return nullptr;
+    }
+    for (CBuilding* const building : board.buildingOrder) {
+        if (building->blockedWayPoint != nullptr) {
+            building->blockedWayPoint->blocked = 0;
+        }
+    }
+    return board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
 }

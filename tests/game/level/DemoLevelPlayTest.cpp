@@ -136,23 +136,8 @@ TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDept
     }
     ASSERT_TRUE(worker != nullptr && hero != nullptr && wolf != nullptr);
     EXPECT_EQ(worker->residence, camp);
-    // The far tree is the one beyond the bridge; the bridge stands repaired, its way point open.
-    const Lark::CDrawableObject* farTree = nullptr;
-    for (const Lark::CDrawableObject* const object : board.objects) {
-        if (object->GetName() == "pine_tree" &&
-            (farTree == nullptr || object->GetPosition().x > farTree->GetPosition().x)) {
-            farTree = object;
-        }
-    }
-    ASSERT_NE(farTree, nullptr);
-    CWayPoint* const treePoint =
-            board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
+    CWayPoint* const treePoint = OpenWayToFarTree();
     ASSERT_NE(treePoint, nullptr);
-    for (CBuilding* const building : board.buildingOrder) {
-        if (building->blockedWayPoint != nullptr) {
-            building->blockedWayPoint->blocked = 0;
-        }
-    }
     const int32_t inside = camp->personsInside["worker"];
     worker->WalkToWayPoint(treePoint, 0, 0);
     hero->WalkToWayPoint(treePoint, 0, 0);

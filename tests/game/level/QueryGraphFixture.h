@@ -7,30 +7,15 @@
 
 #include "LevelBoardFixture.h"
 #include "game/persons/CPerson.h"
-#include "game/world/CInteractionObj.h"
+#include "game/persons/JobDouble.h"
 
 // An object to send persons to, with the answers a test gives it and the work points it is given.
-class QueryTarget : public CInteractionObj {
+class QueryTarget : public JobDouble {
 public:
-    QueryTarget() : CInteractionObj(0, 0, "query_target") {}
-    bool CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) override { return true; }
-    bool DoWork(CPerson* /*worker*/) override { return false; }
-    std::string GetActionName() override { return {}; }
-    void PayForAction(CActionKind /*kind*/) override {}
-    void RefundAction(CActionKind /*kind*/) override {}
-    void DrawOverSceneObject(Lark::Graphics* /*g*/) override {}
-    void DrawQueueMarker(Lark::Graphics* /*g*/) override {}
-    int32_t GetObjectKind() override { return 1; }
-    void RebuildInteractionPoints() override {}
-    int32_t GetWorkersNeeded() override { return workersNeeded; }
+    QueryTarget() : JobDouble(0, 0) { interactionPoints.clear(); }
     bool IsPump() override { return pump; }
-    bool IsLongTimeBuilding() override { return longTime; }
-    bool CountsWorkerAsFree() override { return releasesWorkers; }
 
-    int32_t workersNeeded = 1;
-    bool releasesWorkers = true;
     bool pump = false;
-    bool longTime = false;
 };
 
 // A level on a hand-built graph of ten way points, each named by its id:
