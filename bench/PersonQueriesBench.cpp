@@ -200,18 +200,32 @@ BoostGraph PeerGraph(const Lark::CGameBoard& board) {
     return graph;
 }
 
-QueryLevel& Level() {
+// The level, made once for all the benchmarks; null (the benchmark skipped) when it does not start.
+QueryLevel* ReadyLevel(benchmark::State& state) {
     static QueryLevel level;
-    return level;
+    if (!level.ok) {
+        state.SkipWithError("the grid level does not start");
+        return nullptr;
+    }
+    return &level;
+}
+
+// The way point under each worker, as an index into the level's list and the peer's vertices.
+std::vector<size_t> WorkerPoints(Lark::CGameBoard& board) {
+    std::vector<size_t> points;
+    for (const std::unique_ptr<CPerson>& person : board.persons) {
+        points.push_back(static_cast<size_t>(board.FindNearestWayPoint(person->x, person->y, 100, nullptr)->id - 1));
+    }
+    return points;
 }
 
 void FindNearestFreeWorker(benchmark::State& state) {
     const CallLogMute mute;
-    QueryLevel& level = Level();
-    if (!level.ok) {
-        state.SkipWithError("the grid level does not start");
+    QueryLevel* const ready = ReadyLevel(state);
+    if (ready == nullptr) {
         return;
     }
+    QueryLevel& level = *ready;
     const float x = level.campPoint->x;
     const float y = level.campPoint->y;
     int64_t queries = 0;
@@ -224,36 +238,27 @@ void FindNearestFreeWorker(benchmark::State& state) {
     }
     ReportMicroseconds(state, start, queries);
     // The peer's answer, for the agreement.
-    std::vector<size_t> workerPoints;
-    for (const std::unique_ptr<CPerson>& person : level.board->persons) {
-        workerPoints.push_back(
-                static_cast<size_t>(level.board->FindNearestWayPoint(person->x, person->y, 100, nullptr)->id - 1));
-    }
     std::vector<double> distances(level.board->personWayPoints.size());
-    const int32_t peer = PeerNearestWorker(level, PeerGraph(*level.board), distances, workerPoints);
+    const int32_t peer = PeerNearestWorker(level, PeerGraph(*level.board), distances, WorkerPoints(*level.board));
     state.counters["worker"] = WorkerIndex(*level.board, chosen);
     state.counters["agree"] = WorkerIndex(*level.board, chosen) == peer ? 1 : 0;
 }
 
 void BoostDijkstraNearestWorker(benchmark::State& state) {
     const CallLogMute mute;
-    QueryLevel& level = Level();
-    if (!level.ok) {
-        state.SkipWithError("the grid level does not start");
+    QueryLevel* const ready = ReadyLevel(state);
+    if (ready == nullptr) {
         return;
     }
+    QueryLevel& level = *ready;
     const BoostGraph graph = PeerGraph(*level.board);
     std::vector<double> distances(level.board->personWayPoints.size());
     int32_t chosen = -1;
     int64_t queries = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        // The worker's way points are looked up each time, as ours does.
-        std::vector<size_t> workerPoints;
-        for (const std::unique_ptr<CPerson>& person : level.board->persons) {
-            workerPoints.push_back(
-                    static_cast<size_t>(level.board->FindNearestWayPoint(person->x, person->y, 100, nullptr)->id - 1));
-        }
+        // The workers' way points are looked up each time, as ours does.
+        const std::vector<size_t> workerPoints = WorkerPoints(*level.board);
         chosen = PeerNearestWorker(level, graph, distances, workerPoints);
         benchmark::DoNotOptimize(chosen);
         ++queries;
@@ -267,11 +272,11 @@ void BoostDijkstraNearestWorker(benchmark::State& state) {
 
 void ChooseWorkPoint(benchmark::State& state) {
     const CallLogMute mute;
-    QueryLevel& level = Level();
-    if (!level.ok) {
-        state.SkipWithError("the grid level does not start");
+    QueryLevel* const ready = ReadyLevel(state);
+    if (ready == nullptr) {
         return;
     }
+    QueryLevel& level = *ready;
     WorkObject object;
     for (const auto& [column, row] :
          std::vector<std::pair<int32_t, int32_t>>{{19, 19}, {18, 19}, {19, 18}, {17, 19}, {18, 18}, {19, 17}}) {
@@ -294,11 +299,11 @@ void ChooseWorkPoint(benchmark::State& state) {
 
 void CanReachFromMainBuilding(benchmark::State& state) {
     const CallLogMute mute;
-    QueryLevel& level = Level();
-    if (!level.ok) {
-        state.SkipWithError("the grid level does not start");
+    QueryLevel* const ready = ReadyLevel(state);
+    if (ready == nullptr) {
         return;
     }
+    QueryLevel& level = *ready;
     std::vector<CWayPoint*> targets;
     for (int32_t index = 0; index < 16; ++index) {
         targets.push_back(level.board->FindWayPointById(1 + (index * 97 + 53) % (kSide * kSide)));

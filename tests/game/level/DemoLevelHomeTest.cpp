@@ -28,12 +28,8 @@ TEST_F(DemoLevelPlay, OnLevelTwoAWorkerAndTheMainPersonIdleAtTheFarTreeForTheirS
     Lark::CGameBoard& board = *Level();
     CBuilding* const camp = board.GetMainBuilding();
     ASSERT_NE(camp, nullptr);
-    CPerson* worker = nullptr;
-    CPerson* hero = nullptr;
-    for (const std::unique_ptr<CPerson>& person : board.persons) {
-        worker = person->isWorker != 0 && worker == nullptr ? person.get() : worker;
-        hero = person->isMainPerson != 0 ? person.get() : hero;
-    }
+    CPerson* const worker = FirstOfKind(&CPerson::isWorker);
+    CPerson* const hero = FirstOfKind(&CPerson::isMainPerson);
     ASSERT_TRUE(worker != nullptr && hero != nullptr);
     ASSERT_EQ(worker->state, CPerson::InResidence);
     CWayPoint* const treePoint = OpenWayToFarTree();

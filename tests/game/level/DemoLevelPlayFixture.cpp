@@ -109,3 +109,12 @@ CWayPoint* DemoLevelPlay::OpenWayToFarTree() {
     }
     return board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
 }
+
+CPerson* DemoLevelPlay::FirstOfKind(uint8_t CPerson::*kind) {
+    for (const std::unique_ptr<CPerson>& person : Level()->persons) {
+        if ((*person).*kind != 0) {
+            return person.get();
+        }
+    }
+    return nullptr;
+}

@@ -6,6 +6,7 @@
 
 #include "game/app/CGameApp.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPerson.h"
 #include "game/scenes/CParticleDevice.h"
 #include "support/AppEnvironment.h"
 #include "support/RecordingGraphic.h"
@@ -31,6 +32,8 @@ protected:
     // level 2), with every way point an obstacle blocks opened as if the bridge stood repaired;
     // null without a tree or a way point near it.
     CWayPoint* OpenWayToFarTree();
+    // The level's first person whose kind flag is set; null for none.
+    CPerson* FirstOfKind(uint8_t CPerson::*kind);
 
     RecordingGraphic::RealSizes realSizes;
     Lark::CGameApp app;

@@ -126,14 +126,9 @@ TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDept
     Lark::CGameBoard& board = *Level();
     CBuilding* const camp = board.GetMainBuilding();
     ASSERT_NE(camp, nullptr);
-    CPerson* worker = nullptr;
-    CPerson* hero = nullptr;
-    CPerson* wolf = nullptr;
-    for (const std::unique_ptr<CPerson>& person : board.persons) {
-        worker = person->isWorker != 0 && worker == nullptr ? person.get() : worker;
-        hero = person->isMainPerson != 0 ? person.get() : hero;
-        wolf = person->isWolf != 0 ? person.get() : wolf;
-    }
+    CPerson* const worker = FirstOfKind(&CPerson::isWorker);
+    CPerson* const hero = FirstOfKind(&CPerson::isMainPerson);
+    CPerson* const wolf = FirstOfKind(&CPerson::isWolf);
     ASSERT_TRUE(worker != nullptr && hero != nullptr && wolf != nullptr);
     EXPECT_EQ(worker->residence, camp);
     CWayPoint* const treePoint = OpenWayToFarTree();
