@@ -22,9 +22,7 @@ struct Walk {
 };
 
 TEST_F(DemoLevelPlay, OnLevelTwoAWorkerAndTheMainPersonIdleAtTheFarTreeForTheirStayAndWalkBackIntoTheCamp) {
-    QuietProfile(2);
-    app.LoadBoard("data/levels/level_2.xml");
-    ASSERT_TRUE(PlayUntilLoaded());
+    ASSERT_TRUE(PlayQuietLevel(2));
     Lark::CGameBoard& board = *Level();
     CBuilding* const camp = board.GetMainBuilding();
     ASSERT_NE(camp, nullptr);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/core/LarkFormat.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameAppStarter.h"
 #include "game/app/LevelPreloadNames.h"
@@ -117,4 +118,10 @@ CPerson* DemoLevelPlay::FirstOfKind(uint8_t CPerson::*kind) {
         }
     }
     return nullptr;
+}
+
+bool DemoLevelPlay::PlayQuietLevel(int32_t level) {
+    QuietProfile(level);
+    app.LoadBoard(Lark::Format("data/levels/level_%i.xml", level));
+    return PlayUntilLoaded();
 }

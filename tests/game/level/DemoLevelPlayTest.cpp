@@ -120,9 +120,7 @@ TEST_F(DemoLevelPlay, EachDemoLevelStartsWithItsWorld) {
 }
 
 TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDepthOrder) {
-    QuietProfile(2);
-    app.LoadBoard("data/levels/level_2.xml");
-    ASSERT_TRUE(PlayUntilLoaded());
+    ASSERT_TRUE(PlayQuietLevel(2));
     Lark::CGameBoard& board = *Level();
     CBuilding* const camp = board.GetMainBuilding();
     ASSERT_NE(camp, nullptr);
