@@ -155,6 +155,7 @@ TEST_F(QueryGraphTest, AWorkerTakesTheWorkPointItsObjectAndTheWorkersBeforeItLea
             {"a second worker at a pump takes the first free reachable", {6, 3, 2}, 2, true, false, {1}, 0, 2},
             {"long-time: the first free reachable", {3, 6, 2, 5}, 2, false, true, {0}, 1, 2},
             {"long-time: all taken, the last reachable", {3, 2, 6}, 2, false, true, {0, 1}, 1, 2},
+            {"long-time: a person of another job takes no place", {3, 2}, 2, false, true, {}, 1, 3},
             {"others: the first reachable", {6, 3, 2}, 2, false, false, {}, 0, 3},
             {"others: the second reachable", {6, 3, 7, 2}, 2, false, false, {0, 1}, 1, 2},
             {"a single worker's second work point", {3, 2}, 1, false, false, {}, 1, 2},
@@ -170,9 +171,9 @@ TEST_F(QueryGraphTest, AWorkerTakesTheWorkPointItsObjectAndTheWorkersBeforeItLea
             const CFloatPoint place = target->interactionPoints[index];
             Place("worker", place.x, place.y).job = target.get();
         }
-        // A worker without this job standing on a free work point takes nothing away.
-        const CFloatPoint last = target->interactionPoints.back();
-        Place("worker", last.x, last.y);
+        // A worker without this job standing on the first work point takes nothing away.
+        const CFloatPoint first = target->interactionPoints.front();
+        Place("worker", first.x, first.y);
         CFloatPoint interaction{-1, -1};
         CWayPoint* const chosen = board->ChooseWorkPoint(target.get(), &interaction, row.n);
         EXPECT_EQ(IdOf(chosen), row.chosen) << row.name;
