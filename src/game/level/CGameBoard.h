@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -144,20 +145,102 @@ public:
     CPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
     void SetLodgeWorker(CPerson* person) override;
 
-    // Person and route queries (CGameBoardQueries.cpp).
+    // Person and route queries (CGameBoardQueries*.cpp). Squared distances unless said otherwise;
+    // every search walks its list from the front and keeps the first of equals.
+    //
+    // Way points and routes.
     CWayPoint* FindNearestWayPoint(float x, float y, float radius, float* bestDistance) override;
+    // As FindNearestWayPoint over the animals' graph, stopping at the first within 10 pixels.
     CWayPoint* FindNearestAnimalWayPoint(float x, float y, float radius) override;
     CWayPoint* FindWayPointById(int32_t id) override;
-    int32_t CountPersonsOfKind(const std::string& kind) const;
-    int32_t CountWorkers() override;
-    int32_t CountBusyPersonsAt(CInteractionObj* object) override;
     // The first built residence (the camp) in the scene's order; null without one.
     CBuilding* GetMainBuilding() const;
+    // Level 0 reaches everything and leaves length alone; elsewhere a route to the camp's first way
+    // point, length receiving its length along the route.
     bool CanReachFromMainBuilding(CWayPoint* wayPoint, float* length, bool ignoreBlocked) override;
+    // A route leads from one to the other; length receives its length along the route. False for
+    // a null end.
+    bool GetPathLength(CWayPoint* from, CWayPoint* to, float* length, bool ignoreBlocked);
+    // What GetWalkDistance answers without a route: above every walk that has one.
+    static constexpr float kNoRoute = std::numeric_limits<float>::infinity();
+    // A measure to compare walks by, not a length: from the way point within 100 of (x1, y1) to the
+    // one within 100 of (x2, y2), the squared lengths of the route's segments and of the gaps at
+    // both ends summed. kNoRoute when either way point or the route is missing; route receives the
+    // route when there is one.
+    float GetWalkDistance(float x1, float y1, float x2, float y2, std::vector<CWayPoint*>* route);
+
+    // Work points: the pairs of the object's way point and interaction point of one index.
+    //
+    // The way point a worker sent to the object walks to, its interaction point written out; n
+    // counts the workers already sent. Null when the lists differ in length or no work point is
+    // reachable from the camp.
+    CWayPoint* ChooseWorkPoint(CInteractionObj* object, CFloatPoint* interactionPoint, int32_t n);
+    // The object's way point with the shortest route from the way point within 250 of the person.
+    CWayPoint* ChooseWorkPointNearPerson(CInteractionObj* object, CPerson* person, CFloatPoint* interactionPoint,
+                                         bool ignoreBlocked);
+    // The object's way point with the shortest route from the camp.
+    CWayPoint* ChooseWorkPointNearMain(CInteractionObj* object, bool ignoreBlocked);
+    // A person with the object as its job stands at the point or walks to it.
+    bool IsWorkPointOccupied(float x, float y, CInteractionObj* object);
+
+    // Persons. Busy counts the level's reservations too.
+    //
+    // None once the level is won; the squared radius itself is outside.
+    CPerson* FindRobberNear(float x, float y, float squaredRadius, CPerson* except, bool skipWorking) override;
+    CPerson* FindWolfNear(float x, float y, float squaredRadius, CPerson* except, bool skipWorking) override;
+    CPerson* FindActiveRobber() override;
+    // A wolf, bear or robber, not busy, whose hit box holds the point.
+    CPerson* FindThreatAt(float x, float y);
+    CPerson* FindFreeMainPerson();
+    CPerson* FindFreeSheriff();
+    // The free pool worker with the shortest walk from the point; the first one when none has a
+    // route.
+    CPerson* FindNearestFreeWorker(float x, float y);
+    bool HasAvailableWorker();
+    bool HasFreeWorkerOrHero();
+    // No worker or main person is busy.
+    bool AreWorkersAndHeroIdle();
+    int32_t CountPersonsOfKind(const std::string& kind) const;
+    int32_t CountWorkers() override;
+    int32_t CountNotBusyWorkers();
+    // Lodge workers included.
+    int32_t CountFreeWorkers() override;
+    CBuilding* FindNearestResidence(float x, float y, bool ignored, std::vector<CWayPoint*>* route) override;
+    bool IsMinigameSlotTaken(int32_t slot);
+    int32_t FindFreeMinigameSlot() override;
     bool IsPersonAssigned(CPerson* person) override;
+
+    // Persons and their jobs. The crew are the persons that are no wolf, bear or robber.
+    int32_t CountPersonsTargeting(CInteractionObj* object, bool excludeRobbers) override;
+    int32_t CountBusyPersonsAt(CInteractionObj* object) override;
     std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
     CPerson* FindBusyWorkerAt(CInteractionObj* object) override;
+    bool IsTargetedByCrew(CInteractionObj* object);
+    // No crew person has the object as its job and no order for it waits.
+    bool IsFreeToOrder(CInteractionObj* object);
+    bool IsCrewWalkingTo(CInteractionObj* object);
+    // The first main person walks to the object that stands for the person.
+    bool IsMainPersonWalkingTo(CPerson* target);
+
+    // Targets persons and animals choose themselves; one draw of the game's random numbers picks
+    // among several.
+    //
+    // An animal way point at least that far from the point, with a route from the animal way point
+    // within 150 of it; up to 25 draws.
+    CWayPoint* PickRandomAnimalTarget(float x, float y, float minimumSquaredDistance) override;
+    // A building a robber may go for, with a route from the person's way point; without except,
+    // routes shorter than minimumLength (along the route) are left out.
+    CInteractionObj* PickRandomReachableTarget(CPerson* person, CInteractionObj* except, bool onlyWorking,
+                                               float minimumLength) override;
+
+    // Actions on persons.
+    void CancelOthersTargeting(CInteractionObj* object, CPerson* except) override;
     void ReleaseWorkersOf(CBuilding* building) override;
+    // The queued order against the threat goes without refund, and the first main person or
+    // sheriff but the caller sent to it stands idle; a sheriff takes its stay_2 pose as its stay.
+    void CancelResponseTo(CPerson* caller, CPerson* threat) override;
+    // As CancelResponseTo, the sheriff's pose unchanged.
+    void StopOtherResponder(CPerson* caller, CPerson* threat) override;
 
     // Goals (CGameBoardGoals.cpp).
     void OnFirePutOut(float x, float y) override;
@@ -416,6 +499,7 @@ private:
     void LoadHudImages();
     // Removes a scene object and forgets the lists that name it.
     void DeleteSceneObject(CDrawableObject* object);
+    void StopResponder(CPerson* caller, CPerson* threat, bool sheriffTakesStay2);
 };
 
 }  // namespace Lark

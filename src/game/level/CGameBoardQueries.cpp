@@ -1,11 +1,10 @@
-// Person and route queries of the level.
+// Way points, reachability and route lengths of the level.
 
 #include <algorithm>
 
 #include "game/app/maths/GameMaths.h"
 #include "game/level/CGameBoard.h"
 #include "game/persons/CPathFinder.h"
-#include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
 
 namespace Lark {
@@ -13,6 +12,14 @@ namespace Lark {
 namespace {
 
 constexpr float kNoDistance = 10000000.0f;
+// Start and end of a walk are the way points this near to its two ends.
+constexpr float kWalkEndRadius = 100.0f;
+
+float SquaredDistance(float x1, float y1, float x2, float y2) {
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    return dx * dx + dy * dy;
+}
 
 // The way point with the smallest squared distance within the radius, the earlier among equals;
 // the search stops at the first one whose squared distance is below stopBelow.
@@ -22,9 +29,7 @@ CWayPoint* Nearest(const std::vector<std::unique_ptr<CWayPoint>>& points, float 
     CWayPoint* found = nullptr;
     const float limit = radius * radius;
     for (const std::unique_ptr<CWayPoint>& point : points) {
-        const float dx = point->x - x;
-        const float dy = point->y - y;
-        const float distance = dx * dx + dy * dy;
+        const float distance = SquaredDistance(x, y, point->x, point->y);
         if (distance <= limit && distance < best) {
             best = distance;
             found = point.get();
@@ -37,6 +42,15 @@ CWayPoint* Nearest(const std::vector<std::unique_ptr<CWayPoint>>& points, float 
         *bestDistance = best;
     }
     return found;
+}
+
+// The sum of the squared lengths of the route's segments.
+float SquaredSegmentSum(const std::vector<CWayPoint*>& route) {
+    float sum = 0;
+    for (size_t index = 1; index < route.size(); ++index) {
+        sum += SquaredDistance(route[index - 1]->x, route[index - 1]->y, route[index]->x, route[index]->y);
+    }
+    return sum;
 }
 
 }  // namespace
@@ -55,61 +69,6 @@ CWayPoint* CGameBoard::FindWayPointById(int32_t id) {
     return found != personWayPoints.end() ? found->get() : nullptr;
 }
 
-int32_t CGameBoard::CountPersonsOfKind(const std::string& kind) const {
-    return static_cast<int32_t>(
-            std::count_if(persons.begin(), persons.end(),
-                          [&kind](const std::unique_ptr<CPerson>& person) { return person->kindName == kind; }));
-}
-
-int32_t CGameBoard::CountWorkers() {
-    return static_cast<int32_t>(std::count_if(
-            persons.begin(), persons.end(),
-            [](const std::unique_ptr<CPerson>& person) { return person->isWorker != 0 && person->lodgeWorker == 0; }));
-}
-
-namespace {
-
-// Working at the object, robbers aside.
-bool IsBusyAt(const CPerson& person, const CInteractionObj* object) {
-    return person.job == object && person.isRobber == 0 && person.IsWorking();
-}
-
-}  // namespace
-
-int32_t CGameBoard::CountBusyPersonsAt(CInteractionObj* object) {
-    return static_cast<int32_t>(
-            std::count_if(persons.begin(), persons.end(),
-                          [object](const std::unique_ptr<CPerson>& person) { return IsBusyAt(*person, object); }));
-}
-
-std::vector<CPerson*> CGameBoard::GetBusyPersonsAt(CInteractionObj* object) {
-    std::vector<CPerson*> busy;
-    for (const std::unique_ptr<CPerson>& person : persons) {
-        if (IsBusyAt(*person, object)) {
-            busy.push_back(person.get());
-        }
-    }
-    return busy;
-}
-
-CPerson* CGameBoard::FindBusyWorkerAt(CInteractionObj* object) {
-    for (const std::unique_ptr<CPerson>& person : persons) {
-        if (IsBusyAt(*person, object) && person->primaryWorker != 0) {
-            return person.get();
-        }
-    }
-    return nullptr;
-}
-
-void CGameBoard::ReleaseWorkersOf(CBuilding* building) {
-    HideTutorialArrow();
-    for (const std::unique_ptr<CPerson>& person : persons) {
-        if (person->job == building) {
-            person->StopAction(false);
-        }
-    }
-}
-
 CBuilding* CGameBoard::GetMainBuilding() const {
     const auto found = std::find_if(buildingOrder.begin(), buildingOrder.end(), [](const CBuilding* building) {
         return building->settings.isResidence && building->IsBuilt();
@@ -126,11 +85,18 @@ bool CGameBoard::CanReachFromMainBuilding(CWayPoint* wayPoint, float* length, bo
         return true;
     }
     const CBuilding* const main = GetMainBuilding();
-    if (main == nullptr || main->wayPoints.empty() || main->wayPoints.front() == nullptr || pathFinder == nullptr) {
+    if (main == nullptr || main->wayPoints.empty()) {
+        return false;
+    }
+    return GetPathLength(wayPoint, main->wayPoints.front(), length, ignoreBlocked);
+}
+
+bool CGameBoard::GetPathLength(CWayPoint* from, CWayPoint* to, float* length, bool ignoreBlocked) {
+    if (from == nullptr || to == nullptr || pathFinder == nullptr) {
         return false;
     }
     std::vector<CWayPoint*> route;
-    if (!pathFinder->FindPath(wayPoint, main->wayPoints.front(), route, ignoreBlocked)) {
+    if (!pathFinder->FindPath(from, to, route, ignoreBlocked)) {
         return false;
     }
     if (length != nullptr) {
@@ -139,9 +105,22 @@ bool CGameBoard::CanReachFromMainBuilding(CWayPoint* wayPoint, float* length, bo
     return true;
 }
 
-bool CGameBoard::IsPersonAssigned(CPerson* person) {
-    return std::any_of(assignedWorkers.begin(), assignedWorkers.end(),
-                       [person](const auto& assigned) { return assigned.second == person; });
+float CGameBoard::GetWalkDistance(float x1, float y1, float x2, float y2, std::vector<CWayPoint*>* route) {
+    CWayPoint* const start = FindNearestWayPoint(x1, y1, kWalkEndRadius, nullptr);
+    CWayPoint* const end = FindNearestWayPoint(x2, y2, kWalkEndRadius, nullptr);
+    if (start == nullptr || end == nullptr || pathFinder == nullptr) {
+        return kNoRoute;
+    }
+    std::vector<CWayPoint*> found;
+    if (!pathFinder->FindPath(start, end, found, false) || found.empty()) {
+        return kNoRoute;
+    }
+    const float distance = SquaredSegmentSum(found) + SquaredDistance(x1, y1, found.front()->x, found.front()->y) +
+                           SquaredDistance(x2, y2, found.back()->x, found.back()->y);
+    if (route != nullptr) {
+        *route = std::move(found);
+    }
+    return distance;
 }
 
 }  // namespace Lark

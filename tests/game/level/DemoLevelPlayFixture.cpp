@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/core/LarkFormat.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameAppStarter.h"
 #include "game/app/LevelPreloadNames.h"
@@ -12,6 +13,7 @@
 #include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CScreenFader.h"
+#include "game/world/CBuilding.h"
 #include "support/DemoProgramFolder.h"
 
 DemoLevelPlay::DemoLevelPlay() {
@@ -87,4 +89,39 @@ bool DemoLevelPlay::PlayUntilLoaded(int32_t limit) {
                       << Level()->preloadNames.size() << " " << (Level()->loadScreenTip != nullptr);
     }
     return false;
+}
+
+CWayPoint* DemoLevelPlay::OpenWayToFarTree() {
+    Lark::CGameBoard& board = *Level();
+    const Lark::CDrawableObject* farTree = nullptr;
+    for (const Lark::CDrawableObject* const object : board.objects) {
+        if (object->GetName() == "pine_tree" &&
+            (farTree == nullptr || object->GetPosition().x > farTree->GetPosition().x)) {
+            farTree = object;
+        }
+    }
+    if (farTree == nullptr) {
+        return nullptr;
+    }
+    for (CBuilding* const building : board.buildingOrder) {
+        if (building->blockedWayPoint != nullptr) {
+            building->blockedWayPoint->blocked = 0;
+        }
+    }
+    return board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
+}
+
+CPerson* DemoLevelPlay::FirstOfKind(uint8_t CPerson::*kind) {
+    for (const std::unique_ptr<CPerson>& person : Level()->persons) {
+        if ((*person).*kind != 0) {
+            return person.get();
+        }
+    }
+    return nullptr;
+}
+
+bool DemoLevelPlay::PlayQuietLevel(int32_t level) {
+    QuietProfile(level);
+    app.LoadBoard(Lark::Format("data/levels/level_%i.xml", level));
+    return PlayUntilLoaded();
 }

@@ -6,6 +6,7 @@
 
 #include "game/app/CGameApp.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPerson.h"
 #include "game/scenes/CParticleDevice.h"
 #include "support/AppEnvironment.h"
 #include "support/RecordingGraphic.h"
@@ -27,6 +28,15 @@ protected:
     // Passes until the level shows itself, with a click on the loading screen's tip as a player
     // gives it; false when it does not within limit.
     bool PlayUntilLoaded(int32_t limit = 3000);
+    // The level started as by a player whose profile keeps its scripts quiet; false when it does
+    // not show itself.
+    bool PlayQuietLevel(int32_t level);
+    // The way point of the level's far tree (the pine tree furthest right, beyond the bridge on
+    // level 2), with every way point an obstacle blocks opened as if the bridge stood repaired;
+    // null without a tree or a way point near it.
+    CWayPoint* OpenWayToFarTree();
+    // The level's first person whose kind flag is set; null for none.
+    CPerson* FirstOfKind(uint8_t CPerson::*kind);
 
     RecordingGraphic::RealSizes realSizes;
     Lark::CGameApp app;

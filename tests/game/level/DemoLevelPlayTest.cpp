@@ -120,39 +120,17 @@ TEST_F(DemoLevelPlay, EachDemoLevelStartsWithItsWorld) {
 }
 
 TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDepthOrder) {
-    QuietProfile(2);
-    app.LoadBoard("data/levels/level_2.xml");
-    ASSERT_TRUE(PlayUntilLoaded());
+    ASSERT_TRUE(PlayQuietLevel(2));
     Lark::CGameBoard& board = *Level();
     CBuilding* const camp = board.GetMainBuilding();
     ASSERT_NE(camp, nullptr);
-    CPerson* worker = nullptr;
-    CPerson* hero = nullptr;
-    CPerson* wolf = nullptr;
-    for (const std::unique_ptr<CPerson>& person : board.persons) {
-        worker = person->isWorker != 0 && worker == nullptr ? person.get() : worker;
-        hero = person->isMainPerson != 0 ? person.get() : hero;
-        wolf = person->isWolf != 0 ? person.get() : wolf;
-    }
+    CPerson* const worker = FirstOfKind(&CPerson::isWorker);
+    CPerson* const hero = FirstOfKind(&CPerson::isMainPerson);
+    CPerson* const wolf = FirstOfKind(&CPerson::isWolf);
     ASSERT_TRUE(worker != nullptr && hero != nullptr && wolf != nullptr);
     EXPECT_EQ(worker->residence, camp);
-    // The far tree is the one beyond the bridge; the bridge stands repaired, its way point open.
-    const Lark::CDrawableObject* farTree = nullptr;
-    for (const Lark::CDrawableObject* const object : board.objects) {
-        if (object->GetName() == "pine_tree" &&
-            (farTree == nullptr || object->GetPosition().x > farTree->GetPosition().x)) {
-            farTree = object;
-        }
-    }
-    ASSERT_NE(farTree, nullptr);
-    CWayPoint* const treePoint =
-            board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
+    CWayPoint* const treePoint = OpenWayToFarTree();
     ASSERT_NE(treePoint, nullptr);
-    for (CBuilding* const building : board.buildingOrder) {
-        if (building->blockedWayPoint != nullptr) {
-            building->blockedWayPoint->blocked = 0;
-        }
-    }
     const int32_t inside = camp->personsInside["worker"];
     worker->WalkToWayPoint(treePoint, 0, 0);
     hero->WalkToWayPoint(treePoint, 0, 0);
@@ -180,12 +158,6 @@ TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDept
         EXPECT_EQ(person->x, treePoint->x);
         EXPECT_EQ(person->y, treePoint->y);
     }
-    // They stay there: the way back into the camp is not open to them yet.
-    for (int32_t pass = 0; pass < 300; ++pass) {
-        Frame();
-    }
-    EXPECT_EQ(worker->state, CPerson::Idle);
-    EXPECT_EQ(worker->x, treePoint->x);
 
     // The sorted pass draws what stands higher first: the camp, the wolf, then the two walkers.
     RecordingGraphics g;

@@ -209,7 +209,9 @@ TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry
     EXPECT_EQ(board->firesPutOut, 1);
     EXPECT_EQ(pump->state, CBuildingState::Idle);
     EXPECT_EQ(first.state, CPerson::Idle);
-    EXPECT_EQ(second.state, CPerson::Idle);
+    // Sent off ready to go home, the second worker has already set out for the camp.
+    EXPECT_EQ(second.state, CPerson::WalkToJob);
+    EXPECT_EQ(second.GetJob(), board->GetMainBuilding());
     EXPECT_FALSE(pump->CanInteract(true, false, false));
 }
 
