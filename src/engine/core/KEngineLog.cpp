@@ -30,14 +30,7 @@ struct LogState {
     std::mutex mutex;
     KEngineLog::Sink sink;
 
-    LogState() {
-        const char* const choice = std::getenv("VELLMARSH_LOG");
-        if (choice != nullptr && std::strcmp(choice, "stderr") == 0) {
-            sink = writeToStderr;
-        } else if (choice != nullptr && std::strcmp(choice, "stderr-timed") == 0) {
-            sink = writeTimedToStderr;
-        }
-    }
+    LogState() : sink(KEngineLog::sinkForSetting(std::getenv("VELLMARSH_LOG"))) {}
 };
 
 LogState& state() {
@@ -76,6 +69,16 @@ void KEngineLog::log(const char* format, ...) {
     std::vsnprintf(longLine.data(), longLine.size(), format, copy);
     va_end(copy);
     log.sink(std::string_view(longLine.data(), static_cast<size_t>(length)));
+}
+
+KEngineLog::Sink KEngineLog::sinkForSetting(const char* setting) {
+    if (setting != nullptr && std::strcmp(setting, "stderr") == 0) {
+        return writeToStderr;
+    }
+    if (setting != nullptr && std::strcmp(setting, "stderr-timed") == 0) {
+        return writeTimedToStderr;
+    }
+    return {};
 }
 
 double KEngineLog::millisecondsSinceStart() {

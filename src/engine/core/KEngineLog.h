@@ -19,6 +19,9 @@ public:
     // entry names) only ever arrives as an argument.
     static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+    // The sink a value of VELLMARSH_LOG chooses: none for no value or an unknown one.
+    static Sink sinkForSetting(const char* setting);
+
     // Milliseconds since the process started (the start as the kernel keeps it, to 10 ms; the
     // differences between two calls are exact), or since boot where that start is unknown.
     static double millisecondsSinceStart();
