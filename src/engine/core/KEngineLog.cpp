@@ -1,12 +1,16 @@
 #include "engine/core/KEngineLog.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,16 +21,16 @@ void writeToStderr(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+void writeTimedToStderr(std::string_view line) {
+    std::fprintf(stderr, "[%9.3f ms] %.*s\n", KEngineLog::millisecondsSinceStart(), static_cast<int>(line.size()),
+                 line.data());
+}
+
 struct LogState {
     std::mutex mutex;
     KEngineLog::Sink sink;
 
-    LogState() {
-        const char* const choice = std::getenv("VELLMARSH_LOG");
-        if (choice != nullptr && std::strcmp(choice, "stderr") == 0) {
-            sink = writeToStderr;
-        }
-    }
+    LogState() : sink(KEngineLog::sinkForSetting(std::getenv("VELLMARSH_LOG"))) {}
 };
 
 LogState& state() {
@@ -65,6 +69,43 @@ void KEngineLog::log(const char* format, ...) {
     std::vsnprintf(longLine.data(), longLine.size(), format, copy);
     va_end(copy);
     log.sink(std::string_view(longLine.data(), static_cast<size_t>(length)));
+}
+
+KEngineLog::Sink KEngineLog::sinkForSetting(const char* setting) {
+    if (setting != nullptr && std::strcmp(setting, "stderr") == 0) {
+        return writeToStderr;
+    }
+    if (setting != nullptr && std::strcmp(setting, "stderr-timed") == 0) {
+        return writeTimedToStderr;
+    }
+    return {};
+}
+
+double KEngineLog::millisecondsSinceStart() {
+    // The process's start, in clock ticks since boot, is field 22 of /proc/self/stat; the command
+    // name before it (field 2, in parentheses) may hold blanks, so the count starts after its end.
+    static const double startedAt = [] {
+        std::FILE* const stat = std::fopen("/proc/self/stat", "r");
+        if (stat == nullptr) {
+            return -1.0;
+        }
+        char text[1024] = {};
+        const size_t length = std::fread(text, 1, sizeof text - 1, stat);
+        std::fclose(stat);
+        const char* field = std::strrchr(text, ')');
+        for (int32_t number = 2; field != nullptr && number < 22; ++number) {
+            field = std::strchr(field + 1, ' ');
+        }
+        const long ticks = sysconf(_SC_CLK_TCK);
+        if (field == nullptr || length == 0 || ticks <= 0) {
+            return -1.0;
+        }
+        return std::strtod(field + 1, nullptr) * 1000.0 / static_cast<double>(ticks);
+    }();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double sinceBoot = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return startedAt < 0 ? sinceBoot : sinceBoot - startedAt;
 }
 
 KEngineLog::Sink KEngineLog::setSink(Sink sink) {

@@ -95,6 +95,12 @@ bool KRendererChoice::isDirect3DPresent(Setting setting, int32_t rendererType, b
     return hardwareOpenGL == nullptr || !hardwareOpenGL();
 }
 
+void KRendererChoice::startProbe() {
+    if (installedProbe == probeOpenGL && getSetting() != Setting::openGL) {
+        platform::startOpenGLDriverQuery();
+    }
+}
+
 KRendererChoice::Probe KRendererChoice::swapProbe(Probe probe) {
     const Probe previous = installedProbe;
     installedProbe = probe != nullptr ? probe : probeOpenGL;

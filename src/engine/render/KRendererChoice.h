@@ -29,6 +29,12 @@ public:
     // The rule itself: hardwareOpenGL is asked only in automatic mode.
     static bool isDirect3DPresent(Setting setting, int32_t rendererType, bool (*hardwareOpenGL)());
 
+    // Starts asking the driver in the background where the answer will be needed (every setting
+    // but opengl: the software device's presenter asks too), so that its time overlaps the rest of
+    // start-up; call it early, before the window system opens its display. Does nothing while tests
+    // have a probe of their own installed.
+    static void startProbe();
+
     // Whether a hardware-accelerated OpenGL driver is there. The default asks the driver once,
     // without a context where it answers so (platform::queryOpenGLDriver), else through a hidden
     // OpenGL probe window (KWindowGL::isAccelerated), and keeps the answer; tests install their own.

@@ -7,6 +7,7 @@
 #include "engine/core/KEngineText.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
+#include "engine/render/KRendererChoice.h"
 #include "engine/render/KWindow.h"
 #include "framework/app/LarkAppBase.h"
 #include "framework/app/ResourceManager.h"
@@ -40,6 +41,7 @@ bool LarkAppBase::Init() {
     if (KEngineSystem::findRunningInstance(Format("%s-%s", NarrowString(title), kInstanceId).c_str())) {
         return false;
     }
+    KRendererChoice::startProbe();
     std::error_code ignored;
     std::filesystem::current_path(KEngineSystem::getDataFilePath(""), ignored);
 

@@ -1,5 +1,7 @@
 #include "platform/d3d/Surface.h"
 
+#include <algorithm>
+
 #include "platform/d3d/Device.h"
 #include "platform/d3d/PixelFormat.h"
 #include "platform/d3d/Texture.h"
@@ -15,11 +17,12 @@ Surface::Surface(Device& owner, Ownership ownership, Texture* texture, Pool memo
       height(h),
       pitch(isDepthFormat(pixelFormat) ? 0 : rowPitch(pixelFormat, w)),
       lockable(canLock) {
-    if (isDepthFormat(format)) {
-        depth.assign(size_t{width} * height, 1.0f);
-    } else {
-        pixels.assign(size_t{pitch} * height, 0);
-    }
+    pixels = PixelStore(isDepthFormat(format) ? size_t{width} * height * sizeof(float) : size_t{pitch} * height);
+}
+
+void Surface::fillDepth() {
+    std::fill_n(reinterpret_cast<float*>(pixels.data()), size_t{width} * height, 1.0f);
+    depthFilled = true;
 }
 
 Surface::~Surface() = default;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/d3d/D3DRecords.h"
+#include "platform/d3d/PixelStore.h"
 #include "platform/d3d/Resource.h"
 
 namespace platform::d3d {
@@ -31,7 +31,14 @@ public:
     uint32_t getPitch() const { return pitch; }
     uint8_t* row(uint32_t y) { return pixels.data() + size_t{y} * pitch; }
     const uint8_t* row(uint32_t y) const { return pixels.data() + size_t{y} * pitch; }
-    float* depthRow(uint32_t y) { return depth.data() + size_t{y} * width; }
+    // The depth values (all 1 until written) are filled in at the first call: the memory of a
+    // device's own depth buffer that nothing draws with is never touched.
+    float* depthRow(uint32_t y) {
+        if (!depthFilled) {
+            fillDepth();
+        }
+        return reinterpret_cast<float*>(pixels.data()) + size_t{y} * width;
+    }
     bool isLocked() const { return locked; }
     bool isRenderTarget() const { return (getUsage() & usage::renderTarget) != 0; }
     bool isDepthStencil() const { return (getUsage() & usage::depthStencil) != 0; }
@@ -51,6 +58,8 @@ private:
     Surface(Device& device, Ownership ownership, Texture* container, Pool pool, uint32_t usage, Format format,
             uint32_t width, uint32_t height, bool lockable, uint64_t memoryBytes);
 
+    void fillDepth();
+
     Texture* const container;
     const Format format;
     const uint32_t width;
@@ -59,8 +68,9 @@ private:
     const bool lockable;
     bool locked = false;
     bool lockedReadOnly = false;
-    std::vector<uint8_t> pixels;
-    std::vector<float> depth;
+    // The colour bytes, or a depth surface's floats.
+    PixelStore pixels;
+    bool depthFilled = false;
 };
 
 }  // namespace platform::d3d

@@ -1,6 +1,9 @@
 #include "platform/window/OpenGLDriverQuery.h"
 
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -49,21 +52,79 @@ std::optional<OpenGLDriverAnswer> askDriver(Display* display) {
     return answer;
 }
 
+bool displayOffersDirectRendering(Display* display) {
+    int count = 0;
+    char** const names = XListExtensions(display, &count);
+    std::vector<std::string_view> extensions;
+    for (int i = 0; names != nullptr && i < count; ++i) {
+        extensions.emplace_back(names[i]);
+    }
+    const bool offered = offersDirectRendering(extensions);
+    if (names != nullptr) {
+        XFreeExtensionList(names);
+    }
+    return offered;
+}
+
+std::optional<OpenGLDriverAnswer> askDisplay() {
+    Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<OpenGLDriverAnswer> asked;
+    if (displayOffersDirectRendering(display)) {
+        asked = askDriver(display);
+    } else {
+        asked = OpenGLDriverAnswer{};
+    }
+    XCloseDisplay(display);
+    return asked;
+}
+
+using PendingAnswer = std::shared_future<std::optional<OpenGLDriverAnswer>>;
+
+// The one question of the process: started on a thread of its own, or asked on the first caller's.
+PendingAnswer question(std::launch how) {
+    static std::mutex mutex;
+    static PendingAnswer pending;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!pending.valid()) {
+        pending = std::async(how, askDisplay).share();
+    }
+    return pending;
+}
+
 std::optional<bool> forcedSurface;
 
 }  // namespace
 
-std::optional<OpenGLDriverAnswer> queryOpenGLDriver() {
-    static const std::optional<OpenGLDriverAnswer> answer = [] {
-        Display* const display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            return std::optional<OpenGLDriverAnswer>();
+bool offersDirectRendering(std::span<const std::string_view> extensions) {
+    for (const std::string_view name : extensions) {
+        if (name == "DRI3" || name == "DRI2" || name == "XFree86-DRI" || name == "NV-GLX") {
+            return true;
         }
-        std::optional<OpenGLDriverAnswer> asked = askDriver(display);
-        XCloseDisplay(display);
-        return asked;
-    }();
-    return answer;
+    }
+    return false;
+}
+
+std::optional<OpenGLDriverAnswer> askOpenGLDriver() {
+    Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<OpenGLDriverAnswer> asked = askDriver(display);
+    XCloseDisplay(display);
+    return asked;
+}
+
+std::optional<OpenGLDriverAnswer> queryOpenGLDriver() {
+    return question(std::launch::deferred).get();
+}
+
+void startOpenGLDriverQuery() {
+    // Xlib is used from two threads from here on (the question's and the window system's).
+    XInitThreads();
+    question(std::launch::async);
 }
 
 bool presentsThroughWindowSurface() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -12,11 +14,26 @@ struct OpenGLDriverAnswer {
     std::string renderer;
 };
 
-// Asked once per process: the first call opens the X display named by DISPLAY and loads the
-// driver; later calls return the answer kept. None without an X display or a GLX library, or
-// from a driver that does not answer the query (drivers other than Mesa's): the caller then has
-// to ask through a context.
+// Asked once per process, of the X display named by DISPLAY: later calls return the answer kept,
+// and a call while startOpenGLDriverQuery's thread asks waits for its answer. A display that
+// offers no direct rendering (offersDirectRendering) answers "software" at once, without loading
+// the driver; otherwise askOpenGLDriver asks. None without an X display.
 std::optional<OpenGLDriverAnswer> queryOpenGLDriver();
+
+// Starts queryOpenGLDriver's question on a thread of its own, so that loading the driver (a
+// software one takes a tenth of a second and more) overlaps the rest of start-up. Does nothing
+// once the question was started or answered.
+void startOpenGLDriverQuery();
+
+// Asks the driver itself, each call anew: opens the display and loads the driver. None without an
+// X display or a GLX library, or from a driver that does not answer the query (drivers other than
+// Mesa's): the caller then has to ask through a context.
+std::optional<OpenGLDriverAnswer> askOpenGLDriver();
+
+// Whether an X server with these extensions can have an OpenGL driver that draws on a graphics
+// card: Mesa's hardware drivers need DRI3, DRI2 or the old XFree86-DRI, and NVIDIA's own driver
+// brings NV-GLX. Without any of them (Xvfb, a remote display) OpenGL can only draw in software.
+bool offersDirectRendering(std::span<const std::string_view> extensions);
 
 // Whether software-device frames are shown through the window's own surface rather than an
 // accelerated SDL renderer: so when the driver answers that it draws in software, where such a

@@ -1,4 +1,8 @@
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -34,4 +38,39 @@ TEST(KEngineLog, AnEmptySinkSilencesAndScopesRestore) {
     KEngineLog::log("System: nowhere");
     KEngineLog::setSink(std::move(saved));
     EXPECT_EQ(outer.lines().size(), 1u);
+}
+
+TEST(KEngineLog, TheSettingChoosesTheSink) {
+    for (const char* setting : {static_cast<const char*>(nullptr), "", "stdout", "STDERR", "stderr-timed "}) {
+        EXPECT_FALSE(KEngineLog::sinkForSetting(setting)) << (setting != nullptr ? setting : "(none)");
+    }
+    const KEngineLog::Sink plain = KEngineLog::sinkForSetting("stderr");
+    ASSERT_TRUE(plain);
+    testing::internal::CaptureStderr();
+    plain("System: plain");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "System: plain\n");
+
+    const KEngineLog::Sink timed = KEngineLog::sinkForSetting("stderr-timed");
+    ASSERT_TRUE(timed);
+    testing::internal::CaptureStderr();
+    timed("System: timed");
+    const std::string written = testing::internal::GetCapturedStderr();
+    double milliseconds = -1;
+    char rest[32] = {};
+    ASSERT_EQ(std::sscanf(written.c_str(), "[%lf ms] %31[^\n]", &milliseconds, rest), 2) << written;
+    EXPECT_STREQ(rest, "System: timed");
+    EXPECT_GE(milliseconds, 0.0);
+}
+
+// The count starts with the process, not with the machine: a test program is younger than the
+// time since boot by the seconds the machine took to start, and the count grows with the clock.
+TEST(KEngineLog, MillisecondsCountFromTheProcessStart) {
+    std::ifstream uptime("/proc/uptime");
+    double sinceBoot = 0;
+    ASSERT_TRUE(uptime >> sinceBoot);
+    const double first = KEngineLog::millisecondsSinceStart();
+    EXPECT_GE(first, 0.0);
+    EXPECT_LT(first, sinceBoot * 1000.0 - 1000.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GE(KEngineLog::millisecondsSinceStart() - first, 29.0);
 }

@@ -167,14 +167,12 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SdlPresenterDisplay, ::testing::Values(false,
                              return std::string(info.param ? "windowSurface" : "renderer");
                          });
 
-// Xvfb's OpenGL draws in software on any machine: its driver says so when asked without a
-// context, and SDL presenters there show frames through the window's surface, on windows made
-// without OpenGL.
+// Xvfb's OpenGL draws in software on any machine: the question of the driver says so, and SDL
+// presenters there show frames through the window's surface, on windows made without OpenGL.
 TEST(SdlPresenterDriverDisplay, SoftwareOpenGLPresentsThroughTheWindowSurface) {
     const std::optional<OpenGLDriverAnswer> answer = queryOpenGLDriver();
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(answer->accelerated);
-    EXPECT_FALSE(answer->renderer.empty());
     EXPECT_TRUE(presentsThroughWindowSurface());
     const WindowHandle window = makePresenterWindow(64, 48);
     ASSERT_NE(window, nullptr) << SDL_GetError();

@@ -756,3 +756,28 @@ TEST(SoftwareRaster, LightingColoursFromMaterialAndLights) {
     ASSERT_EQ(device.EndScene(), Result::ok);
     EXPECT_EQ(t.pixel(1, 1), colorArgb(255, 255, 128, 64));
 }
+
+// A depth buffer holds the farthest depth until something writes it, also when it was never
+// cleared: only what is nearer passes a strict test.
+TEST(SoftwareRaster, DepthStartsFarthestWithoutAClear) {
+    TestDeviceOptions options;
+    options.width = 4;
+    options.height = 4;
+    options.autoDepth = true;
+    TestDevice t(options);
+    Device& device = t.device();
+    t.use2DStates();
+    ASSERT_EQ(device.Clear(0, nullptr, clear::target, 0xFF000000u, 0.0f, 0), Result::ok);
+    device.SetRenderState(RenderState::zEnable, 1);
+    device.SetRenderState(RenderState::zFunc, static_cast<uint32_t>(Compare::less));
+    const auto quadAt = [&](float z, uint32_t color) {
+        t.drawStrip({{-0.5f, -0.5f, z, 1, color},
+                     {3.5f, -0.5f, z, 1, color},
+                     {-0.5f, 3.5f, z, 1, color},
+                     {3.5f, 3.5f, z, 1, color}});
+    };
+    quadAt(1.0f, 0xFFFF0000u);
+    EXPECT_EQ(t.pixel(1, 1), 0xFF000000u);
+    quadAt(0.99f, 0xFF00FF00u);
+    EXPECT_EQ(t.pixel(1, 1), 0xFF00FF00u);
+}

@@ -47,8 +47,8 @@ TEST(KWindowD3D9Display, OpensAndPresentsIntoARealWindow) {
 }
 
 // In auto mode the OpenGL probe decides: Xvfb's OpenGL renders in software, so the Direct3D
-// stand-ins count as present and the software device opens first. Mesa's driver answers without
-// a context, so the probe needs no window of its own.
+// stand-ins count as present and the software device opens first. The display's extensions
+// answer without a context, so the probe needs no window of its own.
 TEST(KWindowD3D9Display, AutoModeProbesOpenGL) {
     RendererChoiceScope choice(nullptr, false);
     KRendererChoice::swapProbe(nullptr);
