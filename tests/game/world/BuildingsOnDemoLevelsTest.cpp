@@ -14,6 +14,7 @@
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "game/world/PumpWorkerLook.h"
 #include "platform/particles/ParticleEmitter.h"
 
 // The demo's buildings at work on their levels, on a copy of the demo's program folder. A worker is
@@ -232,16 +233,8 @@ TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry
     watch();
     EXPECT_EQ(board->CountBusyPersonsAt(pump), 2);
     // Its arrival shows the pump worked by two.
-    const auto shown = [&](const char* folder) {
-        for (const Lark::CDrawableObject* const object : pump->layoutBoard->FindObjectsByName("interaction_0000")) {
-            if (object->GetImageFolder().find(folder) != std::string::npos) {
-                return object->IsVisible();
-            }
-        }
-        return false;
-    };
-    EXPECT_TRUE(shown("two_workers"));
-    EXPECT_FALSE(shown("one_worker"));
+    EXPECT_TRUE(IsPumpWorkerShown(*pump, "two_workers"));
+    EXPECT_FALSE(IsPumpWorkerShown(*pump, "one_worker"));
     const float before = pump->workTimer;
     Step();
     EXPECT_NEAR(pump->workTimer - before, 0.02f, 0.0001f);
