@@ -18,11 +18,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
-#include "game/app/CGameApp.h"
+#include "BenchDemoGame.h"
 #include "game/app/maths/CWayPoint.h"
 #include "game/app/rules/GameRules.h"
 #include "game/persons/CPathFinder.h"
@@ -31,9 +28,7 @@
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
-#include "support/AppEnvironment.h"
 #include "support/CallLog.h"
-#include "support/DemoProgramFolder.h"
 
 namespace {
 
@@ -138,25 +133,6 @@ private:
     }
 };
 
-// The demo's program folder with the game started on it.
-class DemoGame : public AppEnvironment {
-public:
-    DemoGame() {
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("PersonUpdateBench-%d-%d", getpid(), ++started)));
-        ok = app.Init();
-        Lark::gGameApp = &app;
-    }
-    ~DemoGame() {
-        Lark::gGameApp = nullptr;
-        app.Shutdown();
-    }
-
-    Lark::CGameApp app;
-    bool ok = false;
-};
-
 // The forty workers and thirty buildings of the level.
 class LevelScene {
 public:
@@ -250,7 +226,7 @@ private:
 void LevelUpdate(benchmark::State& state) {
     // The recording back ends of the test environment keep nothing.
     const CallLogMute mute;
-    DemoGame demo;
+    BenchDemoGame demo("PersonUpdateBench");
     if (!demo.ok) {
         state.SkipWithError("the game did not start");
         return;
