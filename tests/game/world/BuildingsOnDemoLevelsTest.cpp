@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,26 +54,24 @@ protected:
         }
         return true;
     }
-    // Steps until the worker has arrived and stands at work; the number of updates, or -1 when it
-    // does not arrive in time.
-    int32_t StepUntilAtWork(const CPerson& worker, int32_t limit = 3000) {
+    // Steps until the condition holds after an update; the number of updates, or -1 when it does
+    // not hold in time.
+    int32_t StepUntil(const std::function<bool()>& done, int32_t limit) {
         for (int32_t update = 1; update <= limit; ++update) {
             Step();
-            if (worker.state == CPerson::Work) {
+            if (done()) {
                 return update;
             }
         }
         return -1;
     }
-    // Steps until the worker's job is over; the number of updates, or -1 when it is not over in time.
+    // Until the worker has arrived and stands at work.
+    int32_t StepUntilAtWork(const CPerson& worker) {
+        return StepUntil([&] { return worker.state == CPerson::Work; }, 3000);
+    }
+    // Until the worker's job is over.
     int32_t StepUntilJobOver(const CPerson& worker, int32_t limit) {
-        for (int32_t update = 1; update <= limit; ++update) {
-            Step();
-            if (worker.state != CPerson::Work) {
-                return update;
-            }
-        }
-        return -1;
+        return StepUntil([&] { return worker.state != CPerson::Work; }, limit);
     }
     CBuilding* Building(const std::string& type) const {
         for (CBuilding* const building : board->buildingOrder) {
@@ -194,7 +193,10 @@ TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiv
     EXPECT_NE(std::find(route.begin(), route.end(), bridge->blockedWayPoint), route.end());
 }
 
-TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry) {
+// The pump's scene is the longest: a suite, and so a test program under ctest, of its own.
+class ThePumpOnDemoLevelFour : public BuildingsOnDemoLevels {};
+
+TEST_F(ThePumpOnDemoLevelFour, PutsItsFiresOutInOrderWorkedByOneWorkerThenTwoAndRunsDry) {
     ASSERT_NO_FATAL_FAILURE(Play(4));
     CBuilding* const pump = Building("water_pump");
     ASSERT_NE(pump, nullptr);
