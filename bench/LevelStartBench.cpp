@@ -11,38 +11,22 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "BenchAim.h"
+#include "BenchDemoGame.h"
 #include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
-#include "game/app/CGameApp.h"
 #include "game/level/CGameBoard.h"
 #include "game/scenes/CScreenFader.h"
-#include "support/AppEnvironment.h"
 #include "support/CallLog.h"
-#include "support/DemoProgramFolder.h"
-#include "support/RecordingGraphic.h"
 
 namespace {
 
 constexpr double kAimMilliseconds = 100.0;
 
 // The demo's program folder with the game started on it.
-class DemoGame : public AppEnvironment {
+class DemoGame : public BenchDemoGame {
 public:
-    DemoGame() {
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("LevelStartBench-%d-%d", getpid(), ++started)));
-        ok = app.Init();
-        Lark::gGameApp = &app;
-    }
-    ~DemoGame() {
-        Lark::gGameApp = nullptr;
-        app.Shutdown();
-        Lark::CScreenFader::Destroy();
-    }
+    DemoGame() : BenchDemoGame("LevelStartBench", true) {}
 
     // Builds the level and runs its preloading through to the end of its level start; true when
     // the level was built.
@@ -56,10 +40,6 @@ public:
         }
         return board.loadingDone && !board.buildingOrder.empty();
     }
-
-    RecordingGraphic::RealSizes realSizes;
-    Lark::CGameApp app;
-    bool ok = false;
 };
 
 void LevelStart(benchmark::State& state) {

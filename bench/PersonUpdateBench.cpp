@@ -1,9 +1,16 @@
-// A level update with persons only: forty workers on a graph of 60 way points, half of them
-// walking from way point to way point (a new walk as each one ends, as orders would send them)
-// and half working at jobs that never end, stepped 1,000 updates at a time. The main loop may run
-// twenty updates in one frame, so one update of the persons aims at 0.2 ms; no library plays these
-// persons, so the figure is printed against that aim ("aim_ms" and "within_aim"), with the walks
-// finished and the workers still at work as a check that the scene did what it should.
+// A level update of persons and buildings, on a copy of the demo's program folder: forty workers
+// on a graph of 60 way points. Thirty of them work at thirty buildings in production: ten sheriff
+// houses being built, ten fishing huts working and delivering cycle after cycle, and ten farms with
+// their worker inside, whose early products are collected as soon as they fall. The other ten walk
+// from way point to way point, a new walk as each one ends, as orders would send them. Each update
+// runs every person's update (a worker at work takes its step of work there), sends a worker whose
+// job is over straight back, then runs every building's own update, as the level board does. The
+// level answers from its persons as the level board does (the busy persons at a building are found
+// by walking the list of persons). The main loop may run twenty updates in one frame, so one level
+// update aims at 0.2 ms; no library plays these persons and buildings, so the figure is printed
+// against that aim ("us_per_update", "aim_ms", "within_aim"), with "scene_ok" 1 when the houses
+// are still being built, the huts and farms produce, the walks end and every worker at a building
+// stands at work.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -12,77 +19,98 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/app/CImageInfo.h"
+#include "BenchDemoGame.h"
 #include "game/app/maths/CWayPoint.h"
+#include "game/app/rules/GameRules.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
-#include "game/world/CInteractionObj.h"
+#include "game/scenes/CBaseBoard.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
+#include "support/CallLog.h"
 
 namespace {
 
 constexpr int32_t kColumns = 10;
 constexpr int32_t kRows = 6;
 constexpr float kSpacing = 90;
-constexpr int32_t kWorkers = 40;
-constexpr int32_t kUpdates = 1000;
+constexpr int32_t kEachKind = 10;
+constexpr int32_t kWalkers = 10;
 constexpr double kAimMilliseconds = 0.2;
+// Updates run before timing: every building goes through its first cycles and loads what it
+// shows.
+constexpr int32_t kWarmUpdates = 3000;
 
-// A job that keeps its worker busy for good.
-class EndlessJob : public CInteractionObj {
+// The level's answers the persons and buildings ask for each update, over its way points and
+// persons as the level board gives them.
+class BenchLevel : public CLevelContext {
 public:
-    EndlessJob(float x, float y) : CInteractionObj(x, y, "farm") { interactionPoints.push_back({x, y}); }
-
-    bool CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) override { return true; }
-    bool DoWork(CPerson* /*worker*/) override { return false; }
-    std::string GetActionName() override { return "build_building"; }
-    void PayForAction(CActionKind /*kind*/) override {}
-    void RefundAction(CActionKind /*kind*/) override {}
-    void DrawOverSceneObject(Lark::Graphics* /*g*/) override {}
-    void DrawQueueMarker(Lark::Graphics* /*g*/) override {}
-    int32_t GetObjectKind() override { return 0; }
-    void RebuildInteractionPoints() override {}
-};
-
-// The level's answers the persons ask for each update, over its way points and persons as the
-// level board gives them.
-class PersonsOnlyLevel : public CLevelContext {
-public:
-    PersonsOnlyLevel() {
+    BenchLevel() {
         for (int32_t row = 0; row < kRows; ++row) {
             for (int32_t column = 0; column < kColumns; ++column) {
-                wayPoints.push_back(std::make_unique<CWayPoint>(60 + static_cast<float>(column) * kSpacing,
-                                                                100 + static_cast<float>(row) * kSpacing,
-                                                                row * kColumns + column, nullptr));
+                points.push_back(std::make_unique<CWayPoint>(60 + static_cast<float>(column) * kSpacing,
+                                                             100 + static_cast<float>(row) * kSpacing,
+                                                             row * kColumns + column, nullptr));
             }
         }
         for (int32_t row = 0; row < kRows; ++row) {
             for (int32_t column = 0; column < kColumns; ++column) {
-                CWayPoint& point = *wayPoints[static_cast<size_t>(row * kColumns + column)];
+                CWayPoint& point = Point(row * kColumns + column);
                 if (column + 1 < kColumns) {
-                    Link(point, *wayPoints[static_cast<size_t>(row * kColumns + column + 1)]);
+                    Link(point, Point(row * kColumns + column + 1));
                 }
                 if (row + 1 < kRows) {
-                    Link(point, *wayPoints[static_cast<size_t>((row + 1) * kColumns + column)]);
+                    Link(point, Point((row + 1) * kColumns + column));
                 }
             }
         }
     }
 
+    CWayPoint& Point(int32_t id) { return *points[static_cast<size_t>(id)]; }
+
+    Lark::CBaseBoard* GetSceneBoard() override { return &scene; }
     CPathFinder* GetPathFinder() override { return &routes; }
+    bool CanAfford(int32_t, int32_t, int32_t, int32_t, int32_t) override { return true; }
+    uint32_t SpawnResource(float, float, const std::string&, int32_t, int32_t, float) override {
+        ++spawned;
+        return ++lastSerial;
+    }
+    // Collected as soon as it falls.
+    bool IsSpawnedResourceWaiting(uint32_t /*serial*/) override { return false; }
+    int32_t CountBusyPersonsAt(CInteractionObj* object) override {
+        int32_t count = 0;
+        for (const CPerson* const person : persons) {
+            count += person->job == object && person->IsWorking() ? 1 : 0;
+        }
+        return count;
+    }
+    std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override {
+        std::vector<CPerson*> busy;
+        for (CPerson* const person : persons) {
+            if (person->job == object && person->IsWorking()) {
+                busy.push_back(person);
+            }
+        }
+        return busy;
+    }
+    CPerson* FindBusyWorkerAt(CInteractionObj* object) override {
+        for (CPerson* const person : persons) {
+            if (person->job == object && person->IsWorking() && person->primaryWorker != 0) {
+                return person;
+            }
+        }
+        return nullptr;
+    }
+    int32_t CountWorkers() override { return static_cast<int32_t>(persons.size()); }
     CWayPoint* FindNearestWayPoint(float x, float y, float radius, float* bestDistance) override {
-        float best = 10000000.0f;
         CWayPoint* found = nullptr;
-        for (const std::unique_ptr<CWayPoint>& point : wayPoints) {
-            const float dx = point->x - x;
-            const float dy = point->y - y;
-            const float distance = dx * dx + dy * dy;
-            if (distance <= radius * radius && distance < best) {
+        float best = radius * radius;
+        for (const std::unique_ptr<CWayPoint>& point : points) {
+            const float distance = (point->x - x) * (point->x - x) + (point->y - y) * (point->y - y);
+            if (distance <= best) {
                 best = distance;
                 found = point.get();
-                if (distance < 1) {
-                    break;
-                }
             }
         }
         if (bestDistance != nullptr) {
@@ -90,19 +118,13 @@ public:
         }
         return found;
     }
-    int32_t CountBusyPersonsAt(CInteractionObj* object) override {
-        int32_t count = 0;
-        for (const std::unique_ptr<CPerson>& person : persons) {
-            count += person->isRobber == 0 && person->job == object && person->IsWorking() ? 1 : 0;
-        }
-        return count;
-    }
-    int32_t CountWorkers() override { return static_cast<int32_t>(persons.size()); }
 
-    std::vector<std::unique_ptr<CWayPoint>> wayPoints;
-    std::vector<std::unique_ptr<CPerson>> persons;
-    std::vector<std::unique_ptr<EndlessJob>> jobs;
+    Lark::CBaseBoard scene{"", false};
+    std::vector<std::unique_ptr<CWayPoint>> points;
+    std::vector<CPerson*> persons;
     CPathFinder routes;
+    uint32_t lastSerial = 0;
+    int64_t spawned = 0;
 
 private:
     static void Link(CWayPoint& a, CWayPoint& b) {
@@ -111,76 +133,140 @@ private:
     }
 };
 
-// Frames without pictures, enough to run the frame machinery: stay, walk and the building action.
-void GiveFrames(CPerson& person, const std::vector<Lark::CImageInfo>& stay, const std::vector<Lark::CImageInfo>& walk,
-                const std::vector<Lark::CImageInfo>& work) {
-    person.stay.SetFrames(stay);
-    for (CFrameSequence* const set :
-         {&person.walkUp, &person.walkDown, &person.walkRight, &person.walkRightUp, &person.walkRightDown}) {
-        set->SetFrames(walk);
-    }
-    CPersonInteractionSet& build = person.interactionSets["build_building"];
-    for (CFrameSequence* const set : {&build.up, &build.down, &build.right, &build.rightUp, &build.rightDown}) {
-        set->SetFrames(work);
-    }
-}
-
-// The way point some way across the grid from where the walker stands.
-CWayPoint* NextTarget(PersonsOnlyLevel& level, const CPerson& walker, int32_t turn) {
-    const CWayPoint* const here = level.FindNearestWayPoint(walker.x, walker.y, 150, nullptr);
-    const int32_t from = here != nullptr ? here->id : 0;
-    const int32_t to = (from + 23 + turn * 7) % (kColumns * kRows);
-    return level.wayPoints[static_cast<size_t>(to)].get();
-}
-
-void PersonsUpdate(benchmark::State& state) {
-    const std::vector<Lark::CImageInfo> stay(8);
-    const std::vector<Lark::CImageInfo> walk(8);
-    const std::vector<Lark::CImageInfo> work(12);
-    PersonsOnlyLevel level;
-    for (int32_t index = 0; index < kWorkers; ++index) {
-        level.persons.push_back(std::make_unique<CPerson>(&level, nullptr, "worker", nullptr));
-        CPerson& worker = *level.persons.back();
-        GiveFrames(worker, stay, walk, work);
-        const CWayPoint& place = *level.wayPoints[static_cast<size_t>(index * 3 % (kColumns * kRows))];
-        worker.SetPosition(place.x, place.y);
-        if (index % 2 == 0) {
-            worker.WalkToWayPoint(NextTarget(level, worker, index), 0, 0);
-        } else {
-            level.jobs.push_back(std::make_unique<EndlessJob>(place.x + 20, place.y - 10));
-            worker.WalkRouteToJob({}, level.jobs.back().get(), place.x + 20, place.y - 10);
+// The forty workers and thirty buildings of the level.
+class LevelScene {
+public:
+    explicit LevelScene(BenchLevel& level) : level(level) {
+        // Houses that take their time: they stay under construction while measured.
+        Lark::gBuildingSettings["sheriff_house"].buildTime = 1.0e6f;
+        // Fishing huts that never run out.
+        Lark::gBuildingSettings["fish_river"].spawnResourceCountBeforeEmpty = -1;
+        AddBuildings("sheriff_house", "not_build");
+        AddBuildings("fish_river", "stay");
+        AddBuildings("farm", "stay");
+        for (int32_t index = 0; index < kWalkers; ++index) {
+            CPerson& walker = AddWorker();
+            const CWayPoint& place = level.Point(index * 7 % (kColumns * kRows));
+            walker.SetPosition(place.x, place.y);
+            walker.WalkToWayPoint(NextTarget(walker, index), 0, 0);
         }
     }
+
+    // One level update: the persons, then the buildings' own updates.
+    void Update() {
+        for (size_t index = 0; index < workers.size(); ++index) {
+            CPerson& person = *workers[index];
+            person.Update(nullptr);
+            if (person.state != CPerson::Idle) {
+                continue;
+            }
+            if (index < buildings.size()) {
+                // Its job there is over: sent back at once.
+                buildings[index]->BeginAction(ActionNone);
+                person.BeginWorkAt(buildings[index].get());
+            } else {
+                ++walksEnded;
+                person.WalkToWayPoint(NextTarget(person, ++turn), 0, 0);
+            }
+        }
+        for (const std::unique_ptr<CBuilding>& building : buildings) {
+            building->Update();
+        }
+    }
+
+    int32_t CountInState(CBuildingState state) const {
+        int32_t count = 0;
+        for (const std::unique_ptr<CBuilding>& building : buildings) {
+            count += building->state == state ? 1 : 0;
+        }
+        return count;
+    }
+    int32_t CountAtWork() const {
+        int32_t count = 0;
+        for (size_t index = 0; index < buildings.size(); ++index) {
+            count += workers[index]->state == CPerson::Work && workers[index]->job == buildings[index].get() ? 1 : 0;
+        }
+        return count;
+    }
+
     int64_t walksEnded = 0;
+
+private:
+    CPerson& AddWorker() {
+        workers.push_back(std::make_unique<CPerson>(&level, nullptr, "worker", nullptr));
+        level.persons.push_back(workers.back().get());
+        return *workers.back();
+    }
+    // Ten buildings of the type, each above a way point of the grid, each with its worker at work.
+    void AddBuildings(const std::string& type, const std::string& startState) {
+        for (int32_t index = 0; index < kEachKind; ++index) {
+            const int32_t cell = static_cast<int32_t>(buildings.size()) * 2;
+            const CWayPoint& below = level.Point(cell);
+            places.push_back(std::make_unique<Lark::CDrawableObject>("", nullptr));
+            places.back()->SetPosition(below.x, below.y - 70);
+            buildings.push_back(std::make_unique<CBuilding>(places.back().get(), type, startState, &level));
+            AddWorker().BeginWorkAt(buildings.back().get());
+        }
+    }
+    // The way point some way across the grid from where the walker stands.
+    CWayPoint* NextTarget(const CPerson& walker, int32_t walk) {
+        const CWayPoint* const here = level.FindNearestWayPoint(walker.x, walker.y, 150, nullptr);
+        const int32_t from = here != nullptr ? here->id : 0;
+        return &level.Point((from + 23 + walk * 7) % (kColumns * kRows));
+    }
+
+    BenchLevel& level;
+    std::vector<std::unique_ptr<Lark::CDrawableObject>> places;
+    std::vector<std::unique_ptr<CBuilding>> buildings;
+    // The workers of the buildings in the buildings' order, then the walkers.
+    std::vector<std::unique_ptr<CPerson>> workers;
+    int32_t turn = 0;
+};
+
+void LevelUpdate(benchmark::State& state) {
+    // The recording back ends of the test environment keep nothing.
+    const CallLogMute mute;
+    BenchDemoGame demo("PersonUpdateBench");
+    if (!demo.ok) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    BenchLevel level;
+    LevelScene scene(level);
+    for (int32_t update = 0; update < kWarmUpdates; ++update) {
+        scene.Update();
+    }
+    const int64_t spawnedBefore = level.spawned;
+    const int64_t walksBefore = scene.walksEnded;
     int64_t updates = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (int32_t update = 0; update < kUpdates; ++update) {
-            for (size_t index = 0; index < level.persons.size(); ++index) {
-                CPerson& person = *level.persons[index];
-                person.Update(nullptr);
-                if (person.state == CPerson::Idle) {
-                    ++walksEnded;
-                    person.WalkToWayPoint(NextTarget(level, person, update), 0, 0);
-                }
-            }
-        }
-        updates += kUpdates;
+        scene.Update();
+        ++updates;
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     const double perUpdate = updates > 0 ? elapsed.count() / static_cast<double>(updates) : 0;
-    int64_t working = 0;
-    for (const std::unique_ptr<CPerson>& person : level.persons) {
-        working += person->state == CPerson::Work ? 1 : 0;
-    }
+    const int32_t building = scene.CountInState(CBuildingState::Building);
+    const int32_t producing =
+            scene.CountInState(CBuildingState::Working) + scene.CountInState(CBuildingState::Delivering);
+    const int64_t products = level.spawned - spawnedBefore;
+    const int64_t walks = scene.walksEnded - walksBefore;
+    const int32_t atWork = scene.CountAtWork();
     state.counters["us_per_update"] = perUpdate * 1000;
     state.counters["aim_ms"] = kAimMilliseconds;
     state.counters["within_aim"] = perUpdate < kAimMilliseconds ? 1 : 0;
-    state.counters["walks_ended"] = static_cast<double>(walksEnded);
-    state.counters["working"] = static_cast<double>(working);
+    state.counters["building"] = building;
+    state.counters["producing"] = producing;
+    // Products per thousand updates while timed: the cycles ran.
+    state.counters["products_per_1000"] =
+            updates > 0 ? static_cast<double>(products) * 1000.0 / static_cast<double>(updates) : 0;
+    state.counters["walks_ended"] = static_cast<double>(walks);
+    state.counters["at_work"] = atWork;
+    // Long enough to see a cycle and a walk end (about 1,000 updates each).
+    const bool seen = updates < 2000 || (products > 0 && walks > 0);
+    state.counters["scene_ok"] = building == kEachKind && producing > 0 && atWork == 3 * kEachKind && seen ? 1 : 0;
 }
-
-BENCHMARK(PersonsUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

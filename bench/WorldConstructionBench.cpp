@@ -15,19 +15,15 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
+#include "BenchDemoGame.h"
 #include "game/app/CGameApp.h"
 #include "game/app/GameNumberedFrames.h"
 #include "game/app/maths/CWayPoint.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
-#include "support/AppEnvironment.h"
 #include "support/CallLog.h"
-#include "support/DemoProgramFolder.h"
 #include "support/FakeLevelContext.h"
 
 namespace {
@@ -64,23 +60,14 @@ void ReportPerItem(benchmark::State& state, Milliseconds total, int64_t itemsPer
 }
 
 // The demo's program folder with the game started on it and a level of a few way points.
-class DemoLevel : public AppEnvironment {
+class DemoLevel : public BenchDemoGame {
 public:
-    DemoLevel() {
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("WorldConstructionBench-%d-%d", getpid(), ++started)));
-        ok = app.Init();
-        Lark::gGameApp = &app;
+    DemoLevel() : BenchDemoGame("WorldConstructionBench") {
         for (int32_t id = 1; id <= 8; ++id) {
             points.push_back(std::make_unique<CWayPoint>(static_cast<float>(400 + id * 30), 520.0f, id, nullptr));
             level.wayPoints.push_back(points.back().get());
         }
         level.workers = 5;
-    }
-    ~DemoLevel() {
-        Lark::gGameApp = nullptr;
-        app.Shutdown();
     }
 
     // The file layer trusts its listing of a folder only once the folder has been left alone for
@@ -91,8 +78,6 @@ public:
     // What the cache of sets and the picture loads hold; a miss changes one of them.
     int64_t Loaded() const { return static_cast<int64_t>(Lark::gNumberedFramesCache.size()) + app.GetImageLoadCount(); }
 
-    Lark::CGameApp app;
-    bool ok = false;
     FakeLevelContext level;
     std::vector<std::unique_ptr<CWayPoint>> points;
 };

@@ -29,29 +29,60 @@
 #include "support/DemoProgramFolder.h"
 #include "support/MissingResourceLog.h"
 
-TEST_F(DemoLevelPlay, EveryLevelLoadsPlaysAndIsTornDownByTheNextSwitch) {
-    MissingResourceLog missing;
-    for (int32_t level = 0; level < 40; ++level) {
-        const std::string path = Lark::Format("data/levels/level_%i.xml", level);
-        QuietProfile(level);
-        app.LoadBoard(path);
-        Lark::CGameBoard* const board = Level();
-        ASSERT_NE(board, nullptr) << path;
-        EXPECT_TRUE(board->IsLoading()) << path;
-        EXPECT_EQ(board->GetBoardType(), 1);
-        ASSERT_TRUE(PlayUntilLoaded()) << path;
-        EXPECT_TRUE(board->soundsStarted) << path;
-        EXPECT_FALSE(board->buildingOrder.empty()) << path;
-        EXPECT_EQ(board->levelStarted, level == 0) << path;
-        for (int32_t pass = 0; pass < 50; ++pass) {
-            Frame();
+namespace {
+
+// Every demo level in turn, each switch tearing the level before it down, and the last switch
+// back to level 0. The forty levels are played ten to a suite, so that no single test program
+// under ctest plays them all.
+class EveryDemoLevel : public DemoLevelPlay {
+protected:
+    void PlayInTurn(int32_t first) {
+        MissingResourceLog missing;
+        for (int32_t level = first; level < first + 10; ++level) {
+            const std::string path = Lark::Format("data/levels/level_%i.xml", level);
+            QuietProfile(level);
+            app.LoadBoard(path);
+            Lark::CGameBoard* const board = Level();
+            ASSERT_NE(board, nullptr) << path;
+            EXPECT_TRUE(board->IsLoading()) << path;
+            EXPECT_EQ(board->GetBoardType(), 1);
+            ASSERT_TRUE(PlayUntilLoaded()) << path;
+            EXPECT_TRUE(board->soundsStarted) << path;
+            EXPECT_FALSE(board->buildingOrder.empty()) << path;
+            EXPECT_EQ(board->levelStarted, level == 0) << path;
+            for (int32_t pass = 0; pass < 50; ++pass) {
+                Frame();
+            }
         }
+        app.LoadBoard("data/levels/level_0.xml");
+        Frame();
+        const std::vector<std::string> unexpected = missing.unexpected();
+        EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
     }
-    app.LoadBoard("data/levels/level_0.xml");
-    Frame();
-    const std::vector<std::string> unexpected = missing.unexpected();
-    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+};
+
+class DemoLevelsFrom0 : public EveryDemoLevel {};
+class DemoLevelsFrom10 : public EveryDemoLevel {};
+class DemoLevelsFrom20 : public EveryDemoLevel {};
+class DemoLevelsFrom30 : public EveryDemoLevel {};
+
+TEST_F(DemoLevelsFrom0, EachLoadsPlaysAndIsTornDownByTheNextSwitch) {
+    PlayInTurn(0);
 }
+
+TEST_F(DemoLevelsFrom10, EachLoadsPlaysAndIsTornDownByTheNextSwitch) {
+    PlayInTurn(10);
+}
+
+TEST_F(DemoLevelsFrom20, EachLoadsPlaysAndIsTornDownByTheNextSwitch) {
+    PlayInTurn(20);
+}
+
+TEST_F(DemoLevelsFrom30, EachLoadsPlaysAndIsTornDownByTheNextSwitch) {
+    PlayInTurn(30);
+}
+
+}  // namespace
 
 TEST_F(DemoLevelPlay, LevelOneStartsAtOnceForANewPlayerAndWithItsSignOnceTutored) {
     MakeAnnAtLevel(app, 1);

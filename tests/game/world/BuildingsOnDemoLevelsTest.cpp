@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,18 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/LarkFormat.h"
+#include "game/app/maths/CWayPoint.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/DemoLevelPlayFixture.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "game/world/PumpWorkerLook.h"
 #include "platform/particles/ParticleEmitter.h"
 
-// The demo's buildings at work on their levels, on a copy of the demo's program folder: the level
-// board updates them in its own update, and a worker of the level works at them the way a worker
-// that has walked there does (it takes the building as its job, and each update its step of work
-// comes before the level's update).
+// The demo's buildings at work on their levels, on a copy of the demo's program folder. A worker is
+// sent the way an order sends it: over the level's way points from where it stands to the
+// building's first way point, the building told of the order. From then on the level's own update
+// walks the worker there, and on arrival the worker works each update until its job is over.
 namespace {
 
 class BuildingsOnDemoLevels : public DemoLevelPlay {
@@ -31,24 +35,43 @@ protected:
     }
     // One pass of the main loop: the level's update and its frame.
     void Step() { Frame(); }
-    // The worker's step of work, then the level's update; true when its job there is over, and
-    // the worker then stands idle.
-    bool WorkAndStep(CBuilding& building, CPerson& worker) {
-        const bool over = worker.job == &building && building.DoWork(&worker);
-        Step();
-        if (over && worker.state == CPerson::Work) {
-            worker.StopAction(false);
+    // Sends the worker to the building's first work point; false when no route leads there. An order
+    // of work pays its costs as the worker sets out; adding a worker to a building costs nothing.
+    bool Send(CPerson& worker, CBuilding& building, CActionKind kind) {
+        CWayPoint* const start = board->FindNearestWayPoint(worker.x, worker.y, 100, nullptr);
+        if (start == nullptr || building.wayPoints.empty() || building.interactionPoints.empty()) {
+            return false;
         }
-        return over;
+        std::vector<CWayPoint*> route;
+        if (!board->pathFinder->FindPath(start, building.wayPoints.front(), route, false)) {
+            return false;
+        }
+        const CFloatPoint place = building.interactionPoints.front();
+        worker.WalkRouteToJob(route, &building, place.x, place.y);
+        building.BeginAction(kind);
+        if (kind != ActionAddWorker) {
+            building.PayForAction(kind);
+        }
+        return true;
     }
-    // Works until the job is over; the number of updates, or -1 when it is not over in time.
-    int32_t WorkUntilOver(CBuilding& building, CPerson& worker, int32_t limit) {
+    // Steps until the condition holds after an update; the number of updates, or -1 when it does
+    // not hold in time.
+    int32_t StepUntil(const std::function<bool()>& done, int32_t limit) {
         for (int32_t update = 1; update <= limit; ++update) {
-            if (WorkAndStep(building, worker)) {
+            Step();
+            if (done()) {
                 return update;
             }
         }
         return -1;
+    }
+    // Until the worker has arrived and stands at work.
+    int32_t StepUntilAtWork(const CPerson& worker) {
+        return StepUntil([&] { return worker.state == CPerson::Work; }, 3000);
+    }
+    // Until the worker's job is over.
+    int32_t StepUntilJobOver(const CPerson& worker, int32_t limit) {
+        return StepUntil([&] { return worker.state != CPerson::Work; }, limit);
     }
     CBuilding* Building(const std::string& type) const {
         for (CBuilding* const building : board->buildingOrder) {
@@ -72,15 +95,22 @@ protected:
     Lark::CGameBoard* board = nullptr;
 };
 
-TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt) {
+TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerSentToTheFarmPlaceBuildsItAndSentAgainWorksInside) {
     ASSERT_NO_FATAL_FAILURE(Play(1));
     CBuilding* const farm = Building("farm");
     ASSERT_NE(farm, nullptr);
     ASSERT_EQ(farm->state, CBuildingState::NotBuilt);
     ASSERT_FALSE(Workers().empty());
     CPerson& worker = *Workers().front();
-    worker.BeginWorkAt(farm);
-    ASSERT_FALSE(WorkAndStep(*farm, worker));
+    ASSERT_TRUE(Send(worker, *farm, ActionNone));
+    EXPECT_EQ(worker.state, CPerson::WalkToJob);
+    // The walk takes its time; the farm waits for its builder.
+    const int32_t walk = StepUntilAtWork(worker);
+    ASSERT_GT(walk, 10);
+    EXPECT_EQ(farm->state, CBuildingState::NotBuilt);
+    EXPECT_EQ(worker.x, farm->interactionPoints.front().x);
+    EXPECT_EQ(worker.y, farm->interactionPoints.front().y);
+    Step();
     ASSERT_EQ(farm->state, CBuildingState::Building);
     // The dust of the work rises at the action object the builder kept.
     const size_t emitters = board->freeEmitters.size();
@@ -90,7 +120,7 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt
     EXPECT_EQ(board->freeEmitters.back().emitter->getPosition().x, layout.x + 64);
     EXPECT_EQ(board->freeEmitters.back().emitter->getPosition().y, layout.y + 100);
     // Six seconds of building, then the farm stands built and its chimney smokes.
-    const int32_t updates = WorkUntilOver(*farm, worker, 1000) + 1;
+    const int32_t updates = StepUntilJobOver(worker, 1000) + 1;
     EXPECT_GT(updates, 600);
     EXPECT_LT(updates, 610);
     EXPECT_EQ(farm->state, CBuildingState::Idle);
@@ -104,15 +134,16 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt
 
     // Sent again, the worker goes inside and the farm works cycle after cycle of ten seconds; its
     // crops come up 2.6 seconds before each cycle ends.
-    farm->BeginAction(ActionAddWorker);
-    worker.BeginWorkAt(farm);
-    EXPECT_FALSE(WorkAndStep(*farm, worker));
+    ASSERT_TRUE(Send(worker, *farm, ActionAddWorker));
+    ASSERT_GT(StepUntilAtWork(worker), 0);
+    Step();
     EXPECT_EQ(farm->state, CBuildingState::Working);
     EXPECT_EQ(board->CountBusyPersonsAt(farm), 1);
     EXPECT_FALSE(farm->IsWorkerShownAtWork());
     int32_t early = 0;
     while (!farm->earlySpawned) {
-        ASSERT_FALSE(WorkAndStep(*farm, worker));
+        Step();
+        ASSERT_EQ(worker.state, CPerson::Work);
         ASSERT_LT(++early, 1000);
     }
     EXPECT_NEAR(farm->workTimer, 7.4f, 0.011f);
@@ -121,7 +152,8 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerBuildsTheFarmAndThenWorksInsideIt
     }
     // The cycle ends: the crops are delivered, and the next cycle starts with the worker inside.
     for (int32_t update = 0; update < 300; ++update) {
-        ASSERT_FALSE(WorkAndStep(*farm, worker));
+        Step();
+        ASSERT_EQ(worker.state, CPerson::Work);
     }
     EXPECT_EQ(farm->state, CBuildingState::Working);
     EXPECT_NEAR(farm->workTimer, 0.4f, 0.03f);
@@ -143,9 +175,12 @@ TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiv
     EXPECT_FALSE(board->pathFinder->FindPath(campSide, farSide, route, false));
 
     CPerson& worker = *Workers().front();
-    worker.BeginWorkAt(bridge);
+    ASSERT_TRUE(Send(worker, *bridge, ActionNone));
+    ASSERT_GT(StepUntilAtWork(worker), 0);
+    // Still no way across while the repair goes on.
+    EXPECT_FALSE(board->pathFinder->FindPath(campSide, farSide, route, false));
     // The repair lasts its scaffold's animation of four seconds.
-    const int32_t updates = WorkUntilOver(*bridge, worker, 1000);
+    const int32_t updates = StepUntilJobOver(worker, 1000);
     EXPECT_GT(updates, 380);
     EXPECT_LT(updates, 420);
     EXPECT_EQ(bridge->state, CBuildingState::Idle);
@@ -158,7 +193,10 @@ TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiv
     EXPECT_NE(std::find(route.begin(), route.end(), bridge->blockedWayPoint), route.end());
 }
 
-TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry) {
+// The pump's scene is the longest: a suite, and so a test program under ctest, of its own.
+class ThePumpOnDemoLevelFour : public BuildingsOnDemoLevels {};
+
+TEST_F(ThePumpOnDemoLevelFour, PutsItsFiresOutInOrderWorkedByOneWorkerThenTwoAndRunsDry) {
     ASSERT_NO_FATAL_FAILURE(Play(4));
     CBuilding* const pump = Building("water_pump");
     ASSERT_NE(pump, nullptr);
@@ -168,14 +206,14 @@ TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry
     ASSERT_GE(Workers().size(), 2u);
     CPerson& first = *Workers()[0];
     CPerson& second = *Workers()[1];
-    first.BeginWorkAt(pump);
-    ASSERT_GT(WorkUntilOver(*pump, first, 1000), 0);
+    ASSERT_TRUE(Send(first, *pump, ActionNone));
+    ASSERT_GT(StepUntilAtWork(first), 0);
+    ASSERT_GT(StepUntilJobOver(first, 1000), 0);
     ASSERT_EQ(pump->state, CBuildingState::Idle);
 
     // One worker pumps for five seconds: the first fire goes out.
-    pump->BeginAction(ActionAddWorker);
-    first.BeginWorkAt(pump);
-    pump->OnWorkerArrived(&first);
+    ASSERT_TRUE(Send(first, *pump, ActionAddWorker));
+    ASSERT_GT(StepUntilAtWork(first), 0);
     std::vector<const Lark::CDrawableObject*> out;
     const auto watch = [&] {
         for (const Lark::CDrawableObject* const fire : fires) {
@@ -185,26 +223,31 @@ TEST_F(BuildingsOnDemoLevels, OnLevelFourThePumpPutsItsFiresOutInOrderAndRunsDry
         }
     };
     for (int32_t update = 0; update < 501; ++update) {
-        ASSERT_FALSE(WorkAndStep(*pump, first));
+        Step();
+        ASSERT_EQ(first.state, CPerson::Work);
         watch();
     }
     EXPECT_NEAR(pump->workTimer, 5.0f, 0.02f);
     EXPECT_EQ(out.size(), 1u);
-    // A second worker joins: the pump time runs twice as fast.
-    second.BeginWorkAt(pump);
-    pump->OnWorkerArrived(&second);
+    // A second worker is sent: the pump time runs twice as fast once it is there.
+    ASSERT_TRUE(Send(second, *pump, ActionAddWorker));
+    ASSERT_GT(StepUntilAtWork(second), 0);
+    watch();
     EXPECT_EQ(board->CountBusyPersonsAt(pump), 2);
+    // Its arrival shows the pump worked by two.
+    EXPECT_TRUE(IsPumpWorkerShown(*pump, "two_workers"));
+    EXPECT_FALSE(IsPumpWorkerShown(*pump, "one_worker"));
     const float before = pump->workTimer;
-    ASSERT_FALSE(WorkAndStep(*pump, first));
+    Step();
     EXPECT_NEAR(pump->workTimer - before, 0.02f, 0.0001f);
-    int32_t updates = 1;
+    const float left = pump->settings.produceTime - pump->workTimer;
+    int32_t updates = 0;
     while (!pump->depleted) {
-        WorkAndStep(*pump, first);
+        Step();
         watch();
-        ASSERT_LT(++updates, 1000);
+        ASSERT_LT(++updates, 2000);
     }
-    // Fifteen seconds of pump time left, at double speed.
-    EXPECT_NEAR(updates, 750, 2);
+    EXPECT_NEAR(updates, left / 0.02f, 2);
     EXPECT_EQ(out, std::vector<const Lark::CDrawableObject*>(fires.begin(), fires.end()));
     EXPECT_EQ(board->firesPutOut, 1);
     EXPECT_EQ(pump->state, CBuildingState::Idle);

@@ -15,6 +15,7 @@
 #include "game/world/BuildingFixture.h"
 #include "game/world/BuildingWorkDriver.h"
 #include "game/world/CBuilding.h"
+#include "game/world/PumpWorkerLook.h"
 
 // The looks of work by type, on layouts of named objects that the tests write: what each look
 // operation does to each object, described the way a player would see it.
@@ -143,121 +144,163 @@ protected:
 
 TEST_F(CBuildingLooks, EachOperationLooksAsItsTypeSays) {
     enum Operation { Idle, Start, CycleEnd, StopForGood, EndThenStop, InputsLanded };
-    struct Row {
-        const char* type;
-        int32_t level;
-        int32_t workers;
+    struct Look {
         Operation operation;
         const char* object;
         const char* look;
     };
+    // A building of the type at the level with that many workers counted there.
+    struct Building {
+        const char* type;
+        int32_t level;
+        int32_t workers;
+    };
+    struct Row {
+        Building building;
+        std::vector<Look> looks;
+    };
     const std::vector<Row> rows = {
-            {"sawmill_work", 1, 1, Idle, "sawdust_1", "hidden a=255"},
-            {"sawmill_work", 1, 1, Idle, "wood_work", "hidden a=255"},
-            {"sawmill_work", 1, 1, Idle, "motor_0000", "shown a=255 speed=0"},
-            {"sawmill_work", 1, 1, Start, "sawdust_1", "shown a=255"},
-            {"sawmill_work", 1, 1, Start, "motor_0000", "shown a=255"},
-            {"sawmill_work", 1, 1, Start, "wood_work", "shown a=255 in=4 anim=wood_work(loop) hide-at-end"},
-            {"sawmill_work", 1, 1, Start, "door_right", "shown a=255 speed=0 anim=door_right(loop)"},
-            {"sawmill_work", 1, 1, CycleEnd, "wood_work", "shown a=255 out=2.5 anim=wood_work hide-at-end"},
-            {"sawmill_work", 1, 1, CycleEnd, "door_left", "shown a=255 speed=0 anim=door_left"},
-            {"sawmill_work", 1, 1, CycleEnd, "smoke_1", "hidden a=255"},
-            {"sawmill_work", 1, 1, StopForGood, "wood_work", "shown a=255 in=4 anim=wood_work hide-at-end"},
-            {"gold_mine", 1, 1, Idle, "mine_light", "shown a=0"},
-            {"gold_mine", 1, 1, Idle, "barrow_gold", "hidden a=255 exact"},
-            {"gold_mine", 1, 1, Idle, "barrow_gold_2", "shown a=255"},
-            {"gold_mine", 2, 1, Idle, "light_upgrate", "shown a=0"},
-            {"gold_mine", 2, 1, Idle, "barrow_gold_2", "hidden a=255 exact"},
-            {"gold_mine", 1, 1, Start, "mine_light", "shown a=0 in=2.5"},
-            {"gold_mine", 1, 1, Start, "barrow", "shown a=255 anim=barrow hide-at-end exact"},
-            {"gold_mine", 1, 1, Start, "barrow_2", "shown a=255"},
-            {"gold_mine", 2, 1, Start, "barrow_2", "shown a=255 exact"},
-            {"gold_mine", 2, 2, Start, "barrow_2", "shown a=255 anim=barrow hide-at-end exact"},
-            {"gold_mine", 2, 2, Start, "light_upgrate", "shown a=0 in=2.5"},
-            {"gold_mine", 1, 1, CycleEnd, "barrow_gold", "shown a=255 anim=barrow_gold_produce hide-at-end exact"},
-            {"gold_mine", 1, 1, CycleEnd, "barrow", "shown a=255 anim=barrow_endwork hide-at-end exact"},
-            {"gold_mine", 2, 2, CycleEnd, "barrow_gold_2", "shown a=255 anim=barrow_gold_produce hide-at-end exact"},
-            {"gold_mine", 1, 1, StopForGood, "mine_light", "shown a=0 out=2.5"},
-            {"gold_mine", 1, 1, StopForGood, "barrow",
-             "shown a=255 anim=barrow then=barrow_endwork.anm hide-at-end exact"},
-            {"gold_mine", 1, 1, EndThenStop, "barrow", "shown a=255 anim=barrow_endwork hide-at-end exact"},
-            {"gold_mine_mirror", 1, 1, Start, "barrow", "shown a=255 anim=barrow_mirror hide-at-end exact"},
-            {"gold_mine_mirror", 1, 1, CycleEnd, "barrow_gold",
-             "shown a=255 anim=barrow_gold_mirror_produce hide-at-end exact"},
-            {"gold_mine_mirror", 1, 1, CycleEnd, "barrow", "shown a=255 anim=barrow_mirror_endwork hide-at-end exact"},
-            {"coal_mine", 1, 1, Idle, "mehanizm_0000", "shown a=255 speed=0"},
-            {"coal_mine", 1, 1, Start, "mehanizm_0000",
-             "shown a=255 img=images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000"},
-            {"coal_mine", 1, 1, CycleEnd, "mehanizm_0000",
-             "shown a=255 img=images/buildings/coal_mine/work/mehanizm/work_stop/mehanizm_0000 once"},
-            {"coal_mine", 1, 1, StopForGood, "mehanizm_0000",
-             "shown a=255 img=images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000"},
-            {"coal_mine", 1, 1, EndThenStop, "mehanizm_0000",
-             "shown a=255 img=images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000 once"},
-            {"farm", 1, 1, Idle, "cabbage", "hidden a=255 anim=pop(loop)"},
-            {"farm", 1, 1, Idle, "berry", "hidden a=255 anim=pop(loop)"},
-            {"farm", 1, 1, CycleEnd, "cabbage", "shown a=255 anim=pop hide-at-end"},
-            {"farm", 1, 1, StopForGood, "berry", "hidden a=255 anim=pop(loop)"},
-            {"pigsty", 1, 1, Idle, "pig_5", "hidden a=255 anim=pop(loop)"},
-            {"pigsty", 1, 1, Start, "pig_8", "shown a=255 in=10 anim=pop hide-at-end"},
-            {"pigsty", 1, 1, Start, "smoke_1", "shown a=255"},
-            {"pigsty", 1, 1, CycleEnd, "pig_1", "shown a=255 out=2.5 anim=pop hide-at-end"},
-            {"golden_foundry", 1, 0, Idle, "golden_foundry_5", "shown a=255 anim=pop"},
-            {"golden_foundry", 1, 0, Idle, "gold_work_2", "hidden a=255 anim=pop(loop)"},
-            {"golden_foundry", 1, 0, InputsLanded, "golden_foundry_5", "shown a=255 anim=pop(loop)"},
-            {"golden_foundry", 1, 0, CycleEnd, "gold_work", "shown a=255 anim=pop hide-at-end"},
-            {"golden_foundry", 1, 0, StopForGood, "gold_work", "hidden a=255 anim=pop(loop)"},
-            {"elevator", 1, 0, Idle, "elevator_finish", "hidden a=255"},
-            {"elevator", 1, 0, InputsLanded, "elevator_bag", "shown a=255 in=2.5"},
-            {"elevator", 1, 0, CycleEnd, "elevator_smoke", "hidden a=255 out=2.5/2"},
-            {"elevator", 1, 0, CycleEnd, "elevator_finish", "shown a=255"},
-            {"elevator", 1, 0, StopForGood, "elevator_finish", "hidden a=255"},
-            {"sawmill_money", 1, 0, Idle, "saw_0000", "shown a=255 speed=0"},
-            {"sawmill_money", 1, 0, Idle, "sawmill_money_woods_1", "hidden a=255"},
-            {"sawmill_money", 1, 0, Start, "saw_0000", "shown a=255"},
-            {"sawmill_money", 1, 0, Start, "stay_0000",
-             "shown a=255 img=images/persons/carpenter/sawmill_money/sawmill_0000"},
-            {"sawmill_money", 1, 0, Start, "sawmill_money_woods_2", "shown a=255 anim=sawmill_money_woods_2(loop)"},
-            {"sawmill_money", 1, 0, CycleEnd, "sawmill_money_woods_1",
-             "shown a=255 anim=sawmill_money_woods_1 hide-at-end"},
-            {"sawmill_money", 1, 0, CycleEnd, "stay_0000", "shown a=255 img=images/persons/carpenter/stay/stay_0000"},
-            {"indian_hut", 1, 0, Start, "stay_0000",
-             "shown a=255 img=images/persons/indian/interaction/trade/trade_right/interaction_0000"},
-            {"indian_hut", 1, 0, StopForGood, "stay_0000", "shown a=255 img=images/persons/indian/stay/stay_0000"},
+            {{"sawmill_work", 1, 1},
+             {
+                     {Idle, "sawdust_1", "hidden a=255"},
+                     {Idle, "wood_work", "hidden a=255"},
+                     {Idle, "motor_0000", "shown a=255 speed=0"},
+                     {Start, "sawdust_1", "shown a=255"},
+                     {Start, "motor_0000", "shown a=255"},
+                     {Start, "wood_work", "shown a=255 in=4 anim=wood_work(loop) hide-at-end"},
+                     {Start, "door_right", "shown a=255 speed=0 anim=door_right(loop)"},
+                     {CycleEnd, "wood_work", "shown a=255 out=2.5 anim=wood_work hide-at-end"},
+                     {CycleEnd, "door_left", "shown a=255 speed=0 anim=door_left"},
+                     {CycleEnd, "smoke_1", "hidden a=255"},
+                     {StopForGood, "wood_work", "shown a=255 in=4 anim=wood_work hide-at-end"},
+             }},
+            {{"gold_mine", 1, 1},
+             {
+                     {Idle, "mine_light", "shown a=0"},
+                     {Idle, "barrow_gold", "hidden a=255 exact"},
+                     {Idle, "barrow_gold_2", "shown a=255"},
+                     {Start, "mine_light", "shown a=0 in=2.5"},
+                     {Start, "barrow", "shown a=255 anim=barrow hide-at-end exact"},
+                     {Start, "barrow_2", "shown a=255"},
+                     {CycleEnd, "barrow_gold", "shown a=255 anim=barrow_gold_produce hide-at-end exact"},
+                     {CycleEnd, "barrow", "shown a=255 anim=barrow_endwork hide-at-end exact"},
+                     {StopForGood, "mine_light", "shown a=0 out=2.5"},
+                     {StopForGood, "barrow", "shown a=255 anim=barrow then=barrow_endwork.anm hide-at-end exact"},
+                     {EndThenStop, "barrow", "shown a=255 anim=barrow_endwork hide-at-end exact"},
+             }},
+            {{"gold_mine", 2, 1},
+             {
+                     {Idle, "light_upgrate", "shown a=0"},
+                     {Idle, "barrow_gold_2", "hidden a=255 exact"},
+                     {Start, "barrow_2", "shown a=255 exact"},
+             }},
+            {{"gold_mine", 2, 2},
+             {
+                     {Start, "barrow_2", "shown a=255 anim=barrow hide-at-end exact"},
+                     {Start, "light_upgrate", "shown a=0 in=2.5"},
+                     {CycleEnd, "barrow_gold_2", "shown a=255 anim=barrow_gold_produce hide-at-end exact"},
+             }},
+            {{"gold_mine_mirror", 1, 1},
+             {
+                     {Start, "barrow", "shown a=255 anim=barrow_mirror hide-at-end exact"},
+                     {CycleEnd, "barrow_gold", "shown a=255 anim=barrow_gold_mirror_produce hide-at-end exact"},
+                     {CycleEnd, "barrow", "shown a=255 anim=barrow_mirror_endwork hide-at-end exact"},
+             }},
+            {{"coal_mine", 1, 1},
+             {
+                     {Idle, "mehanizm_0000", "shown a=255 speed=0"},
+                     {Start, "mehanizm_0000",
+                      "shown a=255 img=images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000"},
+                     {CycleEnd, "mehanizm_0000",
+                      "shown a=255 img=images/buildings/coal_mine/work/mehanizm/work_stop/mehanizm_0000 once"},
+                     {StopForGood, "mehanizm_0000",
+                      "shown a=255 img=images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000"},
+                     {EndThenStop, "mehanizm_0000",
+                      "shown a=255 img=images/buildings/coal_mine/work/mehanizm/start/mehanizm_0000 once"},
+             }},
+            {{"farm", 1, 1},
+             {
+                     {Idle, "cabbage", "hidden a=255 anim=pop(loop)"},
+                     {Idle, "berry", "hidden a=255 anim=pop(loop)"},
+                     {CycleEnd, "cabbage", "shown a=255 anim=pop hide-at-end"},
+                     {StopForGood, "berry", "hidden a=255 anim=pop(loop)"},
+             }},
+            {{"pigsty", 1, 1},
+             {
+                     {Idle, "pig_5", "hidden a=255 anim=pop(loop)"},
+                     {Start, "pig_8", "shown a=255 in=10 anim=pop hide-at-end"},
+                     {Start, "smoke_1", "shown a=255"},
+                     {CycleEnd, "pig_1", "shown a=255 out=2.5 anim=pop hide-at-end"},
+             }},
+            {{"golden_foundry", 1, 0},
+             {
+                     {Idle, "golden_foundry_5", "shown a=255 anim=pop"},
+                     {Idle, "gold_work_2", "hidden a=255 anim=pop(loop)"},
+                     {InputsLanded, "golden_foundry_5", "shown a=255 anim=pop(loop)"},
+                     {CycleEnd, "gold_work", "shown a=255 anim=pop hide-at-end"},
+                     {StopForGood, "gold_work", "hidden a=255 anim=pop(loop)"},
+             }},
+            {{"elevator", 1, 0},
+             {
+                     {Idle, "elevator_finish", "hidden a=255"},
+                     {InputsLanded, "elevator_bag", "shown a=255 in=2.5"},
+                     {CycleEnd, "elevator_smoke", "hidden a=255 out=2.5/2"},
+                     {CycleEnd, "elevator_finish", "shown a=255"},
+                     {StopForGood, "elevator_finish", "hidden a=255"},
+             }},
+            {{"sawmill_money", 1, 0},
+             {
+                     {Idle, "saw_0000", "shown a=255 speed=0"},
+                     {Idle, "sawmill_money_woods_1", "hidden a=255"},
+                     {Start, "saw_0000", "shown a=255"},
+                     {Start, "stay_0000", "shown a=255 img=images/persons/carpenter/sawmill_money/sawmill_0000"},
+                     {Start, "sawmill_money_woods_2", "shown a=255 anim=sawmill_money_woods_2(loop)"},
+                     {CycleEnd, "sawmill_money_woods_1", "shown a=255 anim=sawmill_money_woods_1 hide-at-end"},
+                     {CycleEnd, "stay_0000", "shown a=255 img=images/persons/carpenter/stay/stay_0000"},
+             }},
+            {{"indian_hut", 1, 0},
+             {
+                     {Start, "stay_0000",
+                      "shown a=255 img=images/persons/indian/interaction/trade/trade_right/interaction_0000"},
+                     {StopForGood, "stay_0000", "shown a=255 img=images/persons/indian/stay/stay_0000"},
+             }},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(Lark::Format("%s level %d, %d workers, operation %d: %s", row.type, row.level, row.workers,
-                                  static_cast<int32_t>(row.operation), row.object));
-        const std::unique_ptr<CBuilding> building = Settled(row.type, row.level, row.workers);
-        CPerson worker(&level, nullptr, "worker", nullptr);
-        switch (row.operation) {
-            case Idle:
-                building->SetUpWorkLayers();
-                break;
-            case Start:
-                building->StartWorkAnimations(&worker);
-                break;
-            case CycleEnd:
-                building->StartWorkAnimations(&worker);
-                building->StopWorkAnimations(false, &worker);
-                break;
-            case StopForGood:
-                building->StartWorkAnimations(&worker);
-                building->StopWorkAnimations(true, &worker);
-                break;
-            case EndThenStop:
-                building->StartWorkAnimations(&worker);
-                building->StopWorkAnimations(false, &worker);
-                building->StopWorkAnimations(true, &worker);
-                break;
-            case InputsLanded:
-                building->BeginConcentrateWork();
-                EXPECT_EQ(building->state, CBuildingState::Working);
-                break;
+        for (const Look& look : row.looks) {
+            const Building& at = row.building;
+            SCOPED_TRACE(Lark::Format("%s level %d, %d workers, operation %d: %s", at.type, at.level, at.workers,
+                                      static_cast<int32_t>(look.operation), look.object));
+            const std::unique_ptr<CBuilding> building = Settled(at.type, at.level, at.workers);
+            CPerson worker(&level, nullptr, "worker", nullptr);
+            switch (look.operation) {
+                case Idle:
+                    building->SetUpWorkLayers();
+                    break;
+                case Start:
+                    building->StartWorkAnimations(&worker);
+                    break;
+                case CycleEnd:
+                    building->StartWorkAnimations(&worker);
+                    building->StopWorkAnimations(false, &worker);
+                    break;
+                case StopForGood:
+                    building->StartWorkAnimations(&worker);
+                    building->StopWorkAnimations(true, &worker);
+                    break;
+                case EndThenStop:
+                    building->StartWorkAnimations(&worker);
+                    building->StopWorkAnimations(false, &worker);
+                    building->StopWorkAnimations(true, &worker);
+                    break;
+                case InputsLanded:
+                    building->BeginConcentrateWork();
+                    EXPECT_EQ(building->state, CBuildingState::Working);
+                    break;
+            }
+            const Lark::CDrawableObject* const object = building->layoutBoard->FindObjectByName(look.object);
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(Describe(*object), look.look);
         }
-        const Lark::CDrawableObject* const object = building->layoutBoard->FindObjectByName(row.object);
-        ASSERT_NE(object, nullptr);
-        EXPECT_EQ(Describe(*object), row.look);
     }
 }
 
@@ -453,16 +496,8 @@ TEST_F(CBuildingPump, TwoWorkersPumpTwiceAsFastAndOneLeavingSlowsItAgain) {
     CPerson& second = driver->ArriveNew();
     pump->OnWorkerArrived(&second);
     EXPECT_EQ(level.log.last("NotifyWorkerAdded")->pointer(0), pump.get());
-    const auto look = [&](const char* folder) {
-        for (const Lark::CDrawableObject* const object : pump->layoutBoard->FindObjectsByName("interaction_0000")) {
-            if (object->GetImageFolder().find(folder) != std::string::npos) {
-                return object->IsVisible();
-            }
-        }
-        return false;
-    };
-    EXPECT_TRUE(look("two_workers"));
-    EXPECT_FALSE(look("one_worker"));
+    EXPECT_TRUE(IsPumpWorkerShown(*pump, "two_workers"));
+    EXPECT_FALSE(IsPumpWorkerShown(*pump, "one_worker"));
     EXPECT_FLOAT_EQ(pump->layoutBoard->FindObjectByName("tube_1_work_0000")->speed, 1.8f);
     const float before = pump->workTimer;
     driver->Step();
@@ -471,8 +506,8 @@ TEST_F(CBuildingPump, TwoWorkersPumpTwiceAsFastAndOneLeavingSlowsItAgain) {
     pump->ReleaseWorker(false, 0);
     driver->Step();
     EXPECT_EQ(driver->Busy().size(), 1u);
-    EXPECT_TRUE(look("one_worker"));
-    EXPECT_FALSE(look("two_workers"));
+    EXPECT_TRUE(IsPumpWorkerShown(*pump, "one_worker"));
+    EXPECT_FALSE(IsPumpWorkerShown(*pump, "two_workers"));
     EXPECT_EQ(pump->state, CBuildingState::Working);
     // Only workers of the pool sent by the add-worker command are told.
     level.log.clear();
