@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/KEngineRender.h"
+#include "engine/render/KLight.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"
@@ -234,6 +235,60 @@ TEST(KBatchGLDisplay, StaticMeshWithAndWithoutVertexBuffer) {
         EXPECT_EQ(test.pixel(1, 30), kBlack) << buffers;
         EXPECT_FALSE(mesh->wasReset());
     }
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
+// White draws show their texels as they are and coloured ones multiply them, in any order: a
+// batch's vertex colours, a tint and a lit mesh after white blits and batches, and white after them.
+TEST(KBatchGLDisplay, ColouredAndWhiteDrawsInAnyOrder) {
+    GlTestWindow test(64, 64);
+    ASSERT_TRUE(test.isOpen());
+    Picture picture(4);
+    Picture single(1);
+    std::unique_ptr<KBatchGL> batch = makeBatch(60);
+    std::unique_ptr<KBatchGL> mesh = makeBatch(3, KBatch::kindStaticMesh);
+    mesh->lockStaticVertices();
+    // Positions in OpenGL units of the 2D view: (0, 0) is the bottom left corner.
+    mesh->setStaticVertex(0, 0, 0, 0, 0, 0, 1, 0.5f, 0.5f);
+    mesh->setStaticVertex(1, 16, 0, 0, 0, 0, 1, 0.5f, 0.5f);
+    mesh->setStaticVertex(2, 0, 16, 0, 0, 0, 1, 0.5f, 0.5f);
+    mesh->unlockStaticVertices();
+    const auto scaled = [](uint32_t word, float factor) {
+        const auto part = [&](int32_t shift) {
+            return static_cast<uint32_t>(static_cast<float>((word >> shift) & 0xFF) * factor + 0.5f);
+        };
+        return rgba(part(0), part(8), part(16));
+    };
+
+    test.clear(0, 0, 0);
+    picture.graphic.drawBlended(0, 0, 4, 4, 0, 0, false, false);
+    batch->begin(&picture.graphic);
+    batch->addBlendedTransformed(0, 0, 4, 4, 8, 0, 0, 1, 0.5f, false, false, 0, 0);
+    batch->flush();
+    batch->begin(&picture.graphic);
+    batch->addBlended(0, 0, 4, 4, 16, 0, false, false);
+    batch->flush();
+    picture.graphic.setTint(0, 1, 0, 1);
+    picture.graphic.drawBlended(0, 0, 4, 4, 24, 0, false, false);
+    picture.graphic.setTint(1, 1, 1, 1);
+    picture.graphic.drawBlended(0, 0, 4, 4, 32, 0, false, false);
+    // Light 0 straight onto the mesh: half its diffuse colour, and the model's ambient 0.2.
+    KLight light;
+    light.type = KLight::directional;
+    light.diffuseR = light.diffuseG = light.diffuseB = light.diffuseA = 0.5f;
+    light.directionZ = 1;
+    test.window().setLight(0, &light);
+    mesh->drawStaticTriangles(0, 3, &single.graphic);
+    test.window().setLight(0, nullptr);
+    test.window().disable3D();
+    picture.graphic.drawBlended(0, 0, 4, 4, 40, 0, false, false);
+
+    for (const int32_t x : {0, 16, 32, 40}) {
+        EXPECT_EQ(mismatches(test, x, 0, 4, pattern), 0) << x;
+    }
+    EXPECT_TRUE(nearPixel(test.pixel(9, 1), scaled(pattern(1, 1), 0.5f))) << std::hex << test.pixel(9, 1);
+    EXPECT_EQ(test.pixel(25, 2), pattern(1, 2) & rgba(0, 255, 0));
+    EXPECT_TRUE(nearPixel(test.pixel(2, 60), scaled(pattern(0, 0), 0.7f))) << std::hex << test.pixel(2, 60);
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 
