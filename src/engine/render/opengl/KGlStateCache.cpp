@@ -114,11 +114,10 @@ void KGlStateCache::setColor(float r, float g, float b, float a) {
 }
 
 void KGlStateCache::setTextureColor(float r, float g, float b, float a) {
-    const bool white = r == 1 && g == 1 && b == 1 && a == 1;
-    setTextureReplace(white);
-    if (!white) {
-        setColor(r, g, b, a);
-    }
+    // The colour is set even where the texture replaces it: a texture without alpha takes its
+    // alpha from the colour, and a later modulating draw (a mesh) multiplies by it.
+    setColor(r, g, b, a);
+    setTextureReplace(r == 1 && g == 1 && b == 1 && a == 1);
 }
 
 void KGlStateCache::setTextureReplace(bool replace) {

@@ -512,6 +512,40 @@ TEST(KGraphicGLDisplay, BlendModesAndTint) {
     EXPECT_TRUE(nearPixel(test.pixel(3, 3), rgba(64, 64, 64))) << std::hex << test.pixel(3, 3);
 }
 
+// A blit at full strength shows its picture as it is whatever colour the draw before it left: a
+// translucent fill, a half-faded blit, a tint. A picture without alpha takes its alpha from that
+// colour, so a colour left over would fade it.
+TEST(KGraphicGLDisplay, FullStrengthBlitsForgetTheColourBeforeThem) {
+    GlTestWindow test(32, 32);
+    ASSERT_TRUE(test.isOpen());
+    const Pixels pixels(4, 4, pattern);
+    KGraphicGL opaque;
+    ASSERT_TRUE(opaque.createFromPixels(pixels.words.data(), 4, 4, true, false, false, nullptr));
+    KGraphicGL withAlpha;
+    ASSERT_TRUE(withAlpha.createFromPixels(pixels.words.data(), 4, 4, true, true, false, nullptr));
+    KGraphicGL tinted;
+    ASSERT_TRUE(tinted.createFromPixels(pixels.words.data(), 4, 4, true, true, false, nullptr));
+    tinted.setTint(1, 0.5f, 0.25f, 0.5f);
+    KGraphicGL painter;
+    const std::function<void()> before[] = {
+            [&] { painter.fillRect(20, 20, 24, 24, 1, 0, 0, 0.5f); },
+            [&] { withAlpha.drawBlendedTransformed(0, 0, 4, 4, 20, 20, 0, 1, 0.5f, false, false, 0, 0); },
+            [&] { tinted.drawBlended(0, 0, 4, 4, 20, 20, false, false); },
+    };
+    for (size_t i = 0; i < std::size(before); ++i) {
+        test.clear(0, 0, 0);
+        before[i]();
+        opaque.drawBlended(0, 0, 4, 4, 4, 4, false, false);
+        withAlpha.drawBlended(0, 0, 4, 4, 10, 4, false, false);
+        before[i]();
+        opaque.drawOpaque(0, 0, 4, 4, 4, 10, false, false);
+        EXPECT_EQ(countMismatches(test, 4, 4, 4, 4, [&](int32_t x, int32_t y) { return pixels.at(x, y); }), 0) << i;
+        EXPECT_EQ(countMismatches(test, 10, 4, 4, 4, [&](int32_t x, int32_t y) { return pixels.at(x, y); }), 0) << i;
+        EXPECT_EQ(countMismatches(test, 4, 10, 4, 4, [&](int32_t x, int32_t y) { return pixels.at(x, y); }), 0) << i;
+    }
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
 // Untextured drawing in one colour; nothing for alpha 0.
 TEST(KGraphicGLDisplay, UntexturedShapes) {
     GlTestWindow test(32, 32);
