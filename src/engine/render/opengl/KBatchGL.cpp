@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/render/opengl/KGlQuadQueue.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
 
@@ -16,8 +15,6 @@ namespace {
 constexpr int32_t kMeshFloats = 8;  // x, y, z, nx, ny, nz, u, v
 constexpr GLsizei kMeshStride = kMeshFloats * sizeof(float);
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
-// A quad's corners 1, 2, 3, 4 in the order of a strip: 1, 2, 4, 3.
-constexpr std::array<size_t, 4> kStripOrder = {0, 1, 3, 2};
 
 float extent() {
     return KGlStateCache::get().getVerticalExtent();
@@ -86,7 +83,6 @@ void KBatchGL::begin(KGraphic* graphic) {
     quadVertices = 0;
     triangleVertices = 0;
     coloured = false;
-    wholePixelQuads = true;
     begun = true;
 }
 
@@ -103,15 +99,14 @@ void KBatchGL::flush() {
             cache.setBoundBatch(this);
         }
         picture->bindBlended(0, 1);
-        // White quads of whole texels on whole pixels: the texels as they are, without the
-        // colours (the picture is untinted, so its binding made the texture replace the colour).
-        // Elsewhere the colours stay, as a driver may place texels at their edges otherwise
-        // without them.
-        if (!coloured && wholePixelQuads && cache.isPixelView()) {
-            gl.disableClientState(GL_COLOR_ARRAY);
-        } else {
+        // Vertices all white: the texels as they are, without the colour array (the driver then has
+        // no colour to interpolate and multiply per pixel; a texel times white is the texel).
+        if (coloured) {
             gl.enableClientState(GL_COLOR_ARRAY);
             cache.modulateTexture();
+        } else {
+            gl.disableClientState(GL_COLOR_ARRAY);
+            cache.setTextureColor(1, 1, 1, 1);
         }
         if (quadVertices > 0) {
             gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
@@ -165,24 +160,9 @@ void KBatchGL::addQuadVertex(float x, float y, float u, float v, const Color& co
     positions[i * 2] = x;
     positions[i * 2 + 1] = y;
     storeTextureAndColor(i, u, v, color);
-    if (quadVertices % 4 == 0 && wholePixelQuads) {
-        // The quad's corners 1, 2, 3, 4 as the strip 1, 2, 4, 3.
-        const size_t first = i - 3;
-        std::array<float, 8> corners{};
-        std::array<float, 8> texels{};
-        for (size_t corner = 0; corner < 4; ++corner) {
-            const size_t from = (first + kStripOrder[corner]) * 2;
-            corners[corner * 2] = positions[from];
-            corners[corner * 2 + 1] = positions[from + 1];
-            texels[corner * 2] = texCoords[from];
-            texels[corner * 2 + 1] = texCoords[from + 1];
-        }
-        wholePixelQuads = KGlQuadQueue::isPixelRectangle(corners, texels, true, divisorX, divisorY);
-    }
 }
 
 void KBatchGL::addTriangleVertex(float x, float y, float z, float w, float u, float v, const Color& color) {
-    wholePixelQuads = false;
     const auto i = static_cast<size_t>(triangleVertices++);
     positions[i * 4] = x;
     positions[i * 4 + 1] = y;

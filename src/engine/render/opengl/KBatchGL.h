@@ -91,9 +91,6 @@ private:
     bool begun = false;
     // A vertex of the batch so far has a colour other than white.
     bool coloured = false;
-    // Every primitive so far is a quad showing whole texels on whole pixels one to one (in a view
-    // that does so: KGlQuadQueue::isPixelRectangle).
-    bool wholePixelQuads = true;
     int32_t quadVertices = 0;
     int32_t triangleVertices = 0;
 };

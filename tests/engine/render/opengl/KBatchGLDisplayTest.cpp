@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -124,6 +125,52 @@ TEST(KBatchGLDisplay, QuadsDrawLikeBlits) {
     batch->addBlendedScaled(0, 0, 1, 1, 5, 5, 1, 0.5f, 0, 0);
     batch->flush();
     EXPECT_TRUE(nearPixel(test.pixel(5, 5), rgba(128, 0, 0))) << std::hex << test.pixel(5, 5);
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
+// Zoomed quads at places off the pixel grid show the same texels as the picture's own blits at the
+// same places and zooms, enlarged and reduced, white or faded.
+TEST(KBatchGLDisplay, ZoomedQuadsShowTheTexelsOfZoomedBlits) {
+    GlTestWindow test(128, 128);
+    ASSERT_TRUE(test.isOpen());
+    Picture picture(8);
+    std::unique_ptr<KBatchGL> batch = makeBatch(600);
+    struct Place {
+        float x;
+        float y;
+        float zoom;
+    };
+    std::vector<Place> places;
+    uint32_t state = 7;
+    const auto next = [&](uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    const float zooms[] = {1.5f, 2, 0.75f, 1.25f, 3};
+    // Places whose edges and texel borders fall between pixel centres at these zooms: where one
+    // falls on a centre, rounding may take either side.
+    const float fractions[] = {0.1f, 0.3f, 0.7f};
+    for (int32_t i = 0; i < 40; ++i) {
+        places.push_back({static_cast<float>(next(100)) + fractions[next(3)],
+                          static_cast<float>(next(100)) + fractions[next(3)], zooms[next(5)]});
+    }
+    for (const float alpha : {1.0f, 0.5f}) {
+        test.clear(0, 0, 0);
+        for (const Place& place : places) {
+            picture.graphic.drawBlendedTransformedF(0, 0, 8, 8, place.x, place.y, 0, place.zoom, alpha, false, false, 0,
+                                                    0);
+        }
+        const std::vector<uint32_t> blits = test.read(0, 0, 128, 128);
+        test.clear(0, 0, 0);
+        batch->begin(&picture.graphic);
+        for (const Place& place : places) {
+            batch->addBlendedScaled(0, 0, 8, 8, place.x, place.y, place.zoom, alpha, 0, 0);
+        }
+        batch->flush();
+        const std::vector<uint32_t> quads = test.read(0, 0, 128, 128);
+        EXPECT_NE(std::count(blits.begin(), blits.end(), kBlack), static_cast<ptrdiff_t>(blits.size())) << alpha;
+        EXPECT_EQ(quads, blits) << alpha;
+    }
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 
