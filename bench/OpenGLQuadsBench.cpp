@@ -4,13 +4,13 @@
 // the same display. The scaled cases draw the quads 1.5 times as large about their centres
 // (KBatch::addBlendedScaled, KGraphic::drawBlendedTransformedF, KGraphic::drawToQuad onto the
 // larger square; SDL_RenderCopyF), a quarter pixel off the pixel grid so that no pixel centre
-// samples exactly between two texels. Each frame clears
-// a 1024 x 768 back buffer, draws kQuads quads and waits for the driver (glFinish); nothing is
-// presented. Rates count wall time, as the driver may draw on threads of its own. "matches" is 1
-// when the frames of every side agree with SDL's within 2 per channel. Needs a display: without
-// one the program says so and exits without running anything. Each benchmark runs five times, the
-// runs of all of them shuffled together, so that a machine busy with other work weighs on every
-// side alike; the ratios take the medians.
+// samples exactly between two texels. Each frame clears a 1024 x 768 back buffer, draws kQuads
+// quads and waits for the driver (glFinish); nothing is presented. Rates count wall time, as the
+// driver may draw on threads of its own. "matches" is 1 when the frames of every side agree with
+// SDL's within 2 per channel. Each benchmark runs five times, the runs of all of them shuffled
+// together, so that a machine busy with other work weighs on every side alike; the ratios take
+// the medians. Needs a display: without one the program says so and exits without running
+// anything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -306,8 +306,11 @@ int main(int argc, char** argv) {
             {{"ours/KBatch/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
              {"ours/DrawToQuad/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
              {"ours/DrawBlended/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/KBatchScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0, "SDL_RenderCopy, scaled"},
-             {"ours/DrawBlendedScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0, "SDL_RenderCopy, scaled"},
-             {"ours/DrawToQuadScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0, "SDL_RenderCopy, scaled"}});
+             {"ours/KBatchScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+              "SDL_RenderCopy, scaled"},
+             {"ours/DrawBlendedScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+              "SDL_RenderCopy, scaled"},
+             {"ours/DrawToQuadScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+              "SDL_RenderCopy, scaled"}});
     return status;
 }
