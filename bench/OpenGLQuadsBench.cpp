@@ -2,16 +2,20 @@
 // KGraphic::drawToQuad and KGraphic::drawBlended, against SDL2's own OpenGL renderer
 // (SDL_RenderCopy) drawing the same quads at the same places from the same pixels, in one run on
 // the same display. The scaled cases draw the quads 1.5 times as large about their centres
-// (KBatch::addBlendedScaled, KGraphic::drawBlendedTransformedF; SDL_RenderCopyF), a quarter pixel
-// off the pixel grid so that no pixel centre samples exactly between two texels. Each frame clears
-// a 1024 x 768 back buffer, draws kQuads quads and waits for the driver (glFinish); nothing is
-// presented. Rates count wall time, as the driver may draw on threads of its own. "matches" is 1
-// when the frames of every side agree with SDL's within 2 per channel. Needs a display: without
-// one the program says so and exits without running anything.
+// (KBatch::addBlendedScaled, KGraphic::drawBlendedTransformedF, KGraphic::drawToQuad onto the
+// larger square; SDL_RenderCopyF), a quarter pixel off the pixel grid so that no pixel centre
+// samples exactly between two texels. Each frame clears a 1024 x 768 back buffer, draws kQuads
+// quads and waits for the driver (glFinish); nothing is presented. Rates count wall time, as the
+// driver may draw on threads of its own. "matches" is 1 when the frames of every side agree with
+// SDL's within 2 per channel. Each benchmark runs five times, the runs of all of them shuffled
+// together, so that a machine busy with other work weighs on every side alike; the ratios take
+// the medians. Needs a display: without one the program says so and exits without running
+// anything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -100,6 +104,19 @@ struct Ours {
                                     static_cast<float>(quad.y) + kOffGrid, kZoom, 1, 0, 0);
         }
         batch->flush();
+        KGlFunctions::get().finish();
+    }
+
+    void drawQuadsScaled() {
+        begin();
+        constexpr float grown = kSide * kZoom;
+        constexpr float margin = (grown - kSide) / 2;
+        for (const Quad& quad : quads()) {
+            const float x = static_cast<float>(quad.x) + kOffGrid - margin;
+            const float y = static_cast<float>(quad.y) + kOffGrid - margin;
+            picture->drawToQuad(0, 0, kSide, 0, kSide, kSide, 0, kSide, x, y, x + grown, y, x + grown, y + grown, x,
+                                y + grown);
+        }
         KGlFunctions::get().finish();
     }
 
@@ -233,8 +250,9 @@ double framesAgree() {
     const std::vector<uint32_t> scaledReference = peerWindow->frame();
     const bool unscaled = agrees(&Ours::drawBatch, reference) && agrees(&Ours::drawQuads, reference) &&
                           agrees(&Ours::drawBlits, reference);
-    const bool scaled =
-            agrees(&Ours::drawBatchScaled, scaledReference) && agrees(&Ours::drawScaledBlits, scaledReference);
+    const bool scaled = agrees(&Ours::drawBatchScaled, scaledReference) &&
+                        agrees(&Ours::drawScaledBlits, scaledReference) &&
+                        agrees(&Ours::drawQuadsScaled, scaledReference);
     return unscaled && scaled ? 1 : 0;
 }
 
@@ -254,15 +272,21 @@ void peerSdl(benchmark::State& state, void (Peer::*draw)()) {
     state.counters["matches"] = framesAgree();
 }
 
+// Milliseconds of wall time, five runs each, reported as their mean, median and spread.
+void measured(benchmark::internal::Benchmark* run) {
+    run->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(ours, KBatch, &Ours::drawBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ours, DrawToQuad, &Ours::drawQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ours, DrawBlended, &Ours::drawBlits)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(peerSdl, RenderCopy, &Peer::draw)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ours, KBatchScaled, &Ours::drawBatchScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ours, DrawBlendedScaled, &Ours::drawScaledBlits)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(peerSdl, RenderCopyScaled, &Peer::drawScaled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ours, KBatch, &Ours::drawBatch)->Apply(measured);
+BENCHMARK_CAPTURE(ours, DrawToQuad, &Ours::drawQuads)->Apply(measured);
+BENCHMARK_CAPTURE(ours, DrawBlended, &Ours::drawBlits)->Apply(measured);
+BENCHMARK_CAPTURE(peerSdl, RenderCopy, &Peer::draw)->Apply(measured);
+BENCHMARK_CAPTURE(ours, KBatchScaled, &Ours::drawBatchScaled)->Apply(measured);
+BENCHMARK_CAPTURE(ours, DrawBlendedScaled, &Ours::drawScaledBlits)->Apply(measured);
+BENCHMARK_CAPTURE(ours, DrawToQuadScaled, &Ours::drawQuadsScaled)->Apply(measured);
+BENCHMARK_CAPTURE(peerSdl, RenderCopyScaled, &Peer::drawScaled)->Apply(measured);
 
 int main(int argc, char** argv) {
     Ours oursSide;
@@ -273,13 +297,20 @@ int main(int argc, char** argv) {
     }
     ourWindow = &oursSide;
     peerWindow = &peerSide;
+    // The runs of every benchmark shuffled together; an option given on the command line still wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaving.data());
     const int status = bench::runWithRatios(
-            argc, argv,
-            {{"ours/KBatch/real_time", "peerSdl/RenderCopy/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/DrawToQuad/real_time", "peerSdl/RenderCopy/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/DrawBlended/real_time", "peerSdl/RenderCopy/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/KBatchScaled/real_time", "peerSdl/RenderCopyScaled/real_time", 1.0, "SDL_RenderCopy, scaled"},
-             {"ours/DrawBlendedScaled/real_time", "peerSdl/RenderCopyScaled/real_time", 1.0,
+            static_cast<int>(arguments.size()), arguments.data(),
+            {{"ours/KBatch/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
+             {"ours/DrawToQuad/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
+             {"ours/DrawBlended/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
+             {"ours/KBatchScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+              "SDL_RenderCopy, scaled"},
+             {"ours/DrawBlendedScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+              "SDL_RenderCopy, scaled"},
+             {"ours/DrawToQuadScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
               "SDL_RenderCopy, scaled"}});
     return status;
 }

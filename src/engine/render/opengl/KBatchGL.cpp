@@ -1,5 +1,6 @@
 #include "engine/render/opengl/KBatchGL.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -81,6 +82,7 @@ void KBatchGL::begin(KGraphic* graphic) {
     divisorY = glPicture->getTextureCoordHeight();
     quadVertices = 0;
     triangleVertices = 0;
+    coloured = false;
     begun = true;
 }
 
@@ -92,12 +94,20 @@ void KBatchGL::flush() {
     if ((quadVertices > 0 || triangleVertices > 0) && cache.hasContext()) {
         const KGlFunctions& gl = KGlFunctions::get();
         if (cache.getBoundBatch() != this) {
-            gl.enableClientState(GL_COLOR_ARRAY);
             gl.texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
             gl.colorPointer(4, GL_FLOAT, 0, colors.data());
             cache.setBoundBatch(this);
         }
         picture->bindBlended(0, 1);
+        // Vertices all white: the texels as they are, without the colour array (the driver then has
+        // no colour to interpolate and multiply per pixel; a texel times white is the texel).
+        if (coloured) {
+            gl.enableClientState(GL_COLOR_ARRAY);
+            cache.modulateTexture();
+        } else {
+            gl.disableClientState(GL_COLOR_ARRAY);
+            cache.setTextureColor(1, 1, 1, 1);
+        }
         if (quadVertices > 0) {
             gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
             gl.drawArrays(GL_QUADS, 0, quadVertices);
@@ -136,6 +146,7 @@ KBatchGL::Color KBatchGL::pictureColor(float alpha) const {
 }
 
 void KBatchGL::storeTextureAndColor(size_t vertex, float u, float v, const Color& color) {
+    coloured = coloured || color.r != 1 || color.g != 1 || color.b != 1 || color.a != 1;
     texCoords[vertex * 2] = u;
     texCoords[vertex * 2 + 1] = v;
     colors[vertex * 4] = color.r;
@@ -364,6 +375,8 @@ void KBatchGL::drawStaticTriangles(int32_t first, int32_t count, KGraphic* graph
     gl.texCoordPointer(2, GL_FLOAT, kMeshStride, at(6));
     if (auto* const glPicture = dynamic_cast<KGraphicGL*>(graphic)) {
         glPicture->bindBlended(0, 1);
+        // The texels times the lit (or current) colour.
+        cache.modulateTexture();
     } else {
         cache.unbindTexture();
     }

@@ -89,6 +89,8 @@ private:
     float divisorX = 1;
     float divisorY = 1;
     bool begun = false;
+    // A vertex of the batch so far has a colour other than white.
+    bool coloured = false;
     int32_t quadVertices = 0;
     int32_t triangleVertices = 0;
 };

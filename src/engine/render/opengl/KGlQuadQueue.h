@@ -7,32 +7,47 @@
 #include <GL/gl.h>
 
 // Textured quads of picture blits held back to be drawn together: consecutive blits of the same
-// texture in the same state become one draw call of four-corner triangle strips
-// (glMultiDrawArrays; one call per strip where the driver lacks it). Each quad stays a strip of
-// its own, as drivers may place the texels of a strip and of two listed triangles differently.
-// The state cache draws them before any other call reaches the driver (through the OpenGL
-// table's before-call hook), so they are drawn in the state they were added in. Main thread
-// only.
+// texture in the same state become one draw call. Quads given as four-corner triangle strips go
+// out as such strips (glMultiDrawArrays; one call per strip where the driver lacks it), each quad
+// a strip of its own, as drivers may place the texels of a strip and of two listed triangles
+// differently. A run made only of pixel rectangles (see isPixelRectangle) goes out as GL_QUADS
+// instead: every texel lies whole on one pixel there, so no split of the quad can move one, and a
+// driver may fill such quads as rectangles (Mesa's llvmpipe does, without its triangle
+// set-up). The state cache draws them before any other call reaches the driver (through the
+// OpenGL table's before-call hook), so they are drawn in the state they were added in. Main
+// thread only.
 class KGlQuadQueue {
 public:
     static constexpr int32_t capacity = 1024;
 
     KGlQuadQueue();
 
+    // A strip (x, y pairs clockwise from the top left as 1, 2, 4, 3, texture coordinates u, v
+    // beside them) that the current transform shows on whole pixels one to one (pixelView), with
+    // texture coordinates of texelsPerU x texelsPerV texels to the unit: true when it covers a
+    // rectangle of whole pixels with sides along the axes, each pixel showing one whole texel
+    // (mirrored or not).
+    static bool isPixelRectangle(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords,
+                                 bool pixelView, float texelsPerU, float texelsPerV);
+
     bool isEmpty() const { return count == 0; }
     bool isFull() const { return count == capacity; }
     // A quad given as the four corners of a triangle strip (x, y pairs) with their texture
-    // coordinates (u, v pairs). Not when full.
-    void add(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords);
+    // coordinates (u, v pairs), and whether it is a pixel rectangle. Not when full.
+    void add(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords, bool pixelRectangle);
     // Points the vertex and texture-coordinate arrays at the quads and draws them in one call;
     // the queue is empty afterwards, and the caller points the arrays back where they were.
     void draw();
 
 private:
     int32_t count = 0;
+    bool onlyPixelRectangles = true;
     std::vector<float> positions;
     std::vector<float> texCoords;
     // The first corner and the corner count of every strip, for glMultiDrawArrays.
     std::vector<GLint> firsts;
     std::vector<GLsizei> counts;
+    // The corners in the order of GL_QUADS (1, 2, 3, 4), for a run of pixel rectangles.
+    std::vector<float> quadOrderPositions;
+    std::vector<float> quadOrderTexCoords;
 };

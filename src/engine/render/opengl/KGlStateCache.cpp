@@ -32,6 +32,7 @@ void KGlStateCache::reset() {
     blending = -1;
     blendFactorsKnown = false;
     boundBatch = nullptr;
+    textureReplaces = -1;
     if (window == nullptr) {
         return;
     }
@@ -43,6 +44,7 @@ void KGlStateCache::reset() {
     bindSharedPointers();
     gl.color4f(1, 1, 1, 1);
     colorNotWhite = false;
+    setTextureReplace(false);
 }
 
 void KGlStateCache::bindTexture(GLuint name, GLenum target, float newDivisorX, float newDivisorY) {
@@ -111,6 +113,22 @@ void KGlStateCache::setColor(float r, float g, float b, float a) {
     colorNotWhite = !white;
 }
 
+void KGlStateCache::setTextureColor(float r, float g, float b, float a) {
+    // The colour is set even where the texture replaces it: a texture without alpha takes its
+    // alpha from the colour, and a later modulating draw (a mesh) multiplies by it.
+    setColor(r, g, b, a);
+    setTextureReplace(r == 1 && g == 1 && b == 1 && a == 1);
+}
+
+void KGlStateCache::setTextureReplace(bool replace) {
+    const int32_t wanted = replace ? 1 : 0;
+    if (textureReplaces == wanted) {
+        return;
+    }
+    KGlFunctions::get().texEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace ? GL_REPLACE : GL_MODULATE);
+    textureReplaces = wanted;
+}
+
 void KGlStateCache::useSharedArrays() {
     if (boundBatch == nullptr) {
         return;
@@ -123,7 +141,8 @@ void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const s
     if (queuedQuads.isFull()) {
         drawQueuedQuads();
     }
-    queuedQuads.add(quadPositions, quadTexCoords);
+    queuedQuads.add(quadPositions, quadTexCoords,
+                    KGlQuadQueue::isPixelRectangle(quadPositions, quadTexCoords, pixelView, divisorX, divisorY));
     KGlFunctions::setBeforeCall(drawQueuedQuadsFirst);
 }
 

@@ -13,8 +13,9 @@ class KGraphicGL;
 // context they draw into, the vertical extent E that turns a game y into an OpenGL y (E - y: the
 // game height in the window, 0 inside a render target, the screen height while the bars are
 // drawn), a cache of the state last set (bound texture and its coordinate divisors, blending and
-// its factors, whether the current colour is white, which batch's client arrays are bound), the
-// render-target stack and the four-vertex client arrays that single blits share. Main thread only.
+// its factors, whether the current colour is white, whether textures replace or modulate the
+// colour, which batch's client arrays are bound), the render-target stack and the four-vertex
+// client arrays that single blits share. Main thread only.
 class KGlStateCache {
 public:
     static constexpr int32_t targetStackDepth = 4;
@@ -30,9 +31,16 @@ public:
     float getVerticalExtent() const { return verticalExtent; }
     void setVerticalExtent(float extent) { verticalExtent = extent; }
 
+    // Whether the current transform shows OpenGL units one to one on the window's pixels, moved
+    // by whole pixels (the window's own 2D view, unturned, unzoomed and unscaled); the window
+    // says so whenever it sets a transform.
+    bool isPixelView() const { return pixelView; }
+    void setPixelView(bool exact) { pixelView = exact; }
+
     // Puts the context into the state the cache assumes and forgets everything cached: no texture
     // (texturing and the texture-coordinate array off, divisors 1), vertex array on with the
-    // shared arrays bound, colour array off, colour white. Blending and its factors are unknown.
+    // shared arrays bound, colour array off, colour white, textures modulating the colour.
+    // Blending and its factors are unknown.
     void reset();
 
     // Binds a texture (name 0 unbinds: texturing and the texture-coordinate array off) unless it is
@@ -50,6 +58,12 @@ public:
     void enableBlending(GLenum source, GLenum destination);
     // glColor4f only when the colour is not white or was not white before.
     void setColor(float r, float g, float b, float a);
+    // The colour a textured draw is multiplied by. White leaves the texels as they are, so the
+    // texture replaces the colour and the driver has no multiply to make per pixel (the same
+    // pixels: a texel times 1 is the texel); any other colour modulates.
+    void setTextureColor(float r, float g, float b, float a);
+    // Textures multiply the current colour (or the colour array, or the lit colour) from here on.
+    void modulateTexture() { setTextureReplace(false); }
 
     // Shared client arrays: x, y pairs and texture coordinates of four vertices (and of a second
     // texture unit for the masked blit).
@@ -82,9 +96,11 @@ public:
 
 private:
     void bindSharedPointers();
+    void setTextureReplace(bool replace);
 
     KWindowGL* window = nullptr;
     float verticalExtent = 0;
+    bool pixelView = false;
     GLuint boundTexture = 0;
     GLenum boundTarget = 0;
     float divisorX = 1;
@@ -94,6 +110,7 @@ private:
     GLenum blendDestination = 0;
     bool blendFactorsKnown = false;
     bool colorNotWhite = true;
+    int32_t textureReplaces = -1;  // -1 unknown, 0 modulate, 1 replace
     const void* boundBatch = nullptr;
     std::array<KGraphicGL*, targetStackDepth> targets{};
     KGlQuadQueue queuedQuads;

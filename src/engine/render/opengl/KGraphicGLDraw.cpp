@@ -67,9 +67,9 @@ bool KGraphicGL::bindOpaque(int32_t index) {
     bindTexture(index);
     cache.disableBlending();
     if (tinted) {
-        cache.setColor(tint[0], tint[1], tint[2], tint[3]);
+        cache.setTextureColor(tint[0], tint[1], tint[2], tint[3]);
     } else {
-        cache.setColor(1, 1, 1, 1);
+        cache.setTextureColor(1, 1, 1, 1);
     }
     return cache.getBoundTexture() != 0;
 }
@@ -82,11 +82,11 @@ bool KGraphicGL::bindBlended(int32_t index, float alpha) {
     bindTexture(index);
     cache.enableBlending(blendSource, blendDestination);
     if (tinted) {
-        cache.setColor(tint[0], tint[1], tint[2], tint[3] * alpha);
+        cache.setTextureColor(tint[0], tint[1], tint[2], tint[3] * alpha);
     } else if (alpha < 1) {
-        cache.setColor(1, 1, 1, alpha);
+        cache.setTextureColor(1, 1, 1, alpha);
     } else {
-        cache.setColor(1, 1, 1, 1);
+        cache.setTextureColor(1, 1, 1, 1);
     }
     return cache.getBoundTexture() != 0;
 }

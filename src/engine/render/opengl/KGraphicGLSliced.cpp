@@ -103,7 +103,7 @@ void KGraphicGL::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, KG
     // Unit 0: this picture, its blending and tint.
     bindTexture(0);
     cache.enableBlending(blendSource, blendDestination);
-    cache.setColor(tint[0], tint[1], tint[2], tint[3]);
+    cache.setTextureColor(tint[0], tint[1], tint[2], tint[3]);
     cache.useSharedArrays();
     const float du = cache.getDivisorX();
     const float dv = cache.getDivisorY();

@@ -208,6 +208,8 @@ void KWindowGL::setDefaultState() {
 
 void KWindowGL::setWindowProjection() {
     const KGlFunctions& gl = KGlFunctions::get();
+    pixelTransform = false;
+    updatePixelView();
     gl.matrixMode(GL_PROJECTION);
     gl.loadIdentity();
     gl.ortho(0, gameWidth, 0, gameHeight, -100, 100);

@@ -83,6 +83,12 @@ private:
     void releasePictures();
     void applySwapInterval();
     void drawBars();
+    // Turns the scissor test on or off (and keeps whether it is on).
+    void setScissorTest(bool on);
+    // Tells the state cache whether OpenGL units fall one to one on whole pixels now: the window's
+    // own 2D view unturned and unzoomed at a whole-pixel offset (pixelTransform), drawn unscaled
+    // and without a scissor (under one a driver may blend some rectangles in another way).
+    void updatePixelView();
     // Undoes an open: context, display mode, accelerator table and window.
     void cleanUp();
     // Fails an open after the window class was registered.
@@ -98,4 +104,7 @@ private:
     KPixelShader* pixelShader = nullptr;
     int32_t viewWidth = 0;
     int32_t viewHeight = 0;
+    // The model-view and projection transform of the 2D view alone moves by whole pixels.
+    bool pixelTransform = false;
+    bool scissorTest = false;
 };

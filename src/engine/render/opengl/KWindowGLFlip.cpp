@@ -70,8 +70,10 @@ void KWindowGL::drawBars() {
     // The whole screen, in screen pixels with y downwards from its top.
     const KGlFunctions& gl = KGlFunctions::get();
     KGlStateCache& cache = KGlStateCache::get();
+    pixelTransform = false;
+    updatePixelView();
     gl.viewport(0, 0, screenWidth, screenHeight);
-    gl.disable(GL_SCISSOR_TEST);
+    setScissorTest(false);
     gl.matrixMode(GL_PROJECTION);
     gl.loadIdentity();
     gl.ortho(0, screenWidth, 0, screenHeight, -100, 100);
@@ -85,7 +87,7 @@ void KWindowGL::drawBars() {
     cache.setVerticalExtent(extent);
     gl.viewport(viewportX, viewportY, viewportWidth, viewportHeight);
     gl.scissor(viewportX, viewportY, viewportWidth, viewportHeight);
-    gl.enable(GL_SCISSOR_TEST);
+    setScissorTest(true);
     setDefault2DView();
 }
 
@@ -108,6 +110,9 @@ bool KWindowGL::toggleFullScreen(bool full) {
         return false;
     }
     const KGlFunctions& gl = KGlFunctions::get();
+    // The viewport changes; the view is set again before rectangles count as whole pixels.
+    pixelTransform = false;
+    updatePixelView();
     const int32_t mouseX = KEngineInput::getMouseX();
     const int32_t mouseY = KEngineInput::getMouseY();
     system.clipCursor(nullptr);
@@ -149,13 +154,13 @@ bool KWindowGL::toggleFullScreen(bool full) {
     updateCursorClip();
     KEngineInput::setMousePosition(mouseX, mouseY);
     clipActive = false;
-    gl.disable(GL_SCISSOR_TEST);
+    setScissorTest(false);
     clearToBlack();
     flipBackBuffer(true);
     clearToBlack();
     if (scaled) {
         gl.scissor(viewportX, viewportY, viewportWidth, viewportHeight);
-        gl.enable(GL_SCISSOR_TEST);
+        setScissorTest(true);
     }
     if (cursorOverFrame) {
         KEngineInput::hideHiddenCursorAgain();

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KLight.h"
@@ -11,6 +12,10 @@
 namespace {
 
 constexpr int32_t kLightCount = 8;
+
+bool isWhole(float value) {
+    return std::isfinite(value) && value == std::floor(value);
+}
 
 int32_t truncateToPixels(float value) {
     // The clamped values lie within the view, so they fit.
@@ -43,8 +48,12 @@ void KWindowGL::set2DView(float x, float y, float angle, float zoom, bool clear)
         gl.rotatef(angle, 0, 0, 1);
         gl.scalef(zoom, zoom, 1);
         gl.translatef(static_cast<float>(-(viewWidth / 2)), static_cast<float>(-(viewHeight / 2)), 0);
+        pixelTransform = angle == 0 && zoom == 1 && isWhole(x) && isWhole(y);
+        updatePixelView();
         return;
     }
+    pixelTransform = false;
+    updatePixelView();
     gl.translatef(0, static_cast<float>(viewHeight - gameHeight), 0);
     gl.translatef(x, y, 0);
     gl.translatef(static_cast<float>(gameWidth / 2), static_cast<float>(gameHeight / 2), 0);
@@ -60,6 +69,8 @@ void KWindowGL::setWorldMatrix(const KMatrix& matrix) {
     }
     const KGlFunctions& gl = KGlFunctions::get();
     const float extent = KGlStateCache::get().getVerticalExtent();
+    pixelTransform = false;
+    updatePixelView();
     gl.matrixMode(GL_MODELVIEW);
     gl.loadIdentity();
     if (renderTargetView) {
@@ -90,8 +101,8 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2)
             const KPixelRect mapped = KEngineRender::mapClipRectToViewport(clip, gameWidth, gameHeight, viewport);
             gl.scissor(mapped.left, viewportY + viewportHeight - mapped.bottom, mapped.getWidth(), mapped.getHeight());
         }
-        gl.enable(GL_SCISSOR_TEST);
         clipActive = true;
+        setScissorTest(true);
         return;
     }
     if (!clipActive) {
@@ -99,11 +110,27 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2)
     }
     if (scaled) {
         gl.scissor(viewportX, viewportY, viewportWidth, viewportHeight);
+        setScissorTest(true);
+    } else {
+        setScissorTest(false);
+    }
+    clipActive = false;
+}
+
+void KWindowGL::setScissorTest(bool on) {
+    const KGlFunctions& gl = KGlFunctions::get();
+    if (on) {
         gl.enable(GL_SCISSOR_TEST);
     } else {
         gl.disable(GL_SCISSOR_TEST);
     }
-    clipActive = false;
+    scissorTest = on;
+    updatePixelView();
+}
+
+void KWindowGL::updatePixelView() {
+    KGlStateCache::get().setPixelView(pixelTransform && !renderTargetView && !scaled && !scissorTest &&
+                                      viewportWidth == viewWidth && viewportHeight == viewHeight);
 }
 
 void KWindowGL::enable3D(bool clearDepth, bool writeDepth, int32_t cullMode) {
@@ -123,7 +150,7 @@ void KWindowGL::enable3D(bool clearDepth, bool writeDepth, int32_t cullMode) {
     if (clearDepth) {
         gl.clear(GL_DEPTH_BUFFER_BIT);
     }
-    gl.disable(GL_SCISSOR_TEST);
+    setScissorTest(false);
     gl.hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 }
 
@@ -132,6 +159,8 @@ void KWindowGL::setMatrix(int32_t type, const KMatrix& matrix) {
         return;
     }
     const KGlFunctions& gl = KGlFunctions::get();
+    pixelTransform = false;
+    updatePixelView();
     if (type == 2) {
         gl.matrixMode(GL_MODELVIEW);
         gl.loadMatrixf(matrix.data());
@@ -242,7 +271,7 @@ void KWindowGL::beginTargetView(int32_t textureWidth, int32_t textureHeight, boo
     clearColor = {0, 0, 0, 0};
     gl.viewport(0, 0, textureWidth, textureHeight);
     clipActive = false;
-    gl.disable(GL_SCISSOR_TEST);
+    setScissorTest(false);
     set2DView(0, 0, 0, 1, clear);
     clearColor = windowClear;
     KGlStateCache::get().setVerticalExtent(0);
@@ -258,9 +287,9 @@ void KWindowGL::endTargetView() {
     clipActive = false;
     if (scaled) {
         gl.scissor(viewportX, viewportY, viewportWidth, viewportHeight);
-        gl.enable(GL_SCISSOR_TEST);
+        setScissorTest(true);
     } else {
-        gl.disable(GL_SCISSOR_TEST);
+        setScissorTest(false);
     }
     set2DView(0, 0, 0, 1, false);
 }

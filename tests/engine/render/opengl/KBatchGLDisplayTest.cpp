@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/KEngineRender.h"
+#include "engine/render/KLight.h"
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"
@@ -126,6 +128,52 @@ TEST(KBatchGLDisplay, QuadsDrawLikeBlits) {
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 
+// Zoomed quads at places off the pixel grid show the same texels as the picture's own blits at the
+// same places and zooms, enlarged and reduced, white or faded.
+TEST(KBatchGLDisplay, ZoomedQuadsShowTheTexelsOfZoomedBlits) {
+    GlTestWindow test(128, 128);
+    ASSERT_TRUE(test.isOpen());
+    Picture picture(8);
+    std::unique_ptr<KBatchGL> batch = makeBatch(600);
+    struct Place {
+        float x;
+        float y;
+        float zoom;
+    };
+    std::vector<Place> places;
+    uint32_t state = 7;
+    const auto next = [&](uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    const float zooms[] = {1.5f, 2, 0.75f, 1.25f, 3};
+    // Places whose edges and texel borders fall between pixel centres at these zooms: where one
+    // falls on a centre, rounding may take either side.
+    const float fractions[] = {0.1f, 0.3f, 0.7f};
+    for (int32_t i = 0; i < 40; ++i) {
+        places.push_back({static_cast<float>(next(100)) + fractions[next(3)],
+                          static_cast<float>(next(100)) + fractions[next(3)], zooms[next(5)]});
+    }
+    for (const float alpha : {1.0f, 0.5f}) {
+        test.clear(0, 0, 0);
+        for (const Place& place : places) {
+            picture.graphic.drawBlendedTransformedF(0, 0, 8, 8, place.x, place.y, 0, place.zoom, alpha, false, false, 0,
+                                                    0);
+        }
+        const std::vector<uint32_t> blits = test.read(0, 0, 128, 128);
+        test.clear(0, 0, 0);
+        batch->begin(&picture.graphic);
+        for (const Place& place : places) {
+            batch->addBlendedScaled(0, 0, 8, 8, place.x, place.y, place.zoom, alpha, 0, 0);
+        }
+        batch->flush();
+        const std::vector<uint32_t> quads = test.read(0, 0, 128, 128);
+        EXPECT_NE(std::count(blits.begin(), blits.end(), kBlack), static_cast<ptrdiff_t>(blits.size())) << alpha;
+        EXPECT_EQ(quads, blits) << alpha;
+    }
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
 // A batch of one quad flushes before the second; a triangle after quads draws the quads first.
 TEST(KBatchGLDisplay, FlushesWhenFullOrWhenTheKindChanges) {
     GlTestWindow test(32, 32);
@@ -234,6 +282,60 @@ TEST(KBatchGLDisplay, StaticMeshWithAndWithoutVertexBuffer) {
         EXPECT_EQ(test.pixel(1, 30), kBlack) << buffers;
         EXPECT_FALSE(mesh->wasReset());
     }
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
+// White draws show their texels as they are and coloured ones multiply them, in any order: a
+// batch's vertex colours, a tint and a lit mesh after white blits and batches, and white after them.
+TEST(KBatchGLDisplay, ColouredAndWhiteDrawsInAnyOrder) {
+    GlTestWindow test(64, 64);
+    ASSERT_TRUE(test.isOpen());
+    Picture picture(4);
+    Picture single(1);
+    std::unique_ptr<KBatchGL> batch = makeBatch(60);
+    std::unique_ptr<KBatchGL> mesh = makeBatch(3, KBatch::kindStaticMesh);
+    mesh->lockStaticVertices();
+    // Positions in OpenGL units of the 2D view: (0, 0) is the bottom left corner.
+    mesh->setStaticVertex(0, 0, 0, 0, 0, 0, 1, 0.5f, 0.5f);
+    mesh->setStaticVertex(1, 16, 0, 0, 0, 0, 1, 0.5f, 0.5f);
+    mesh->setStaticVertex(2, 0, 16, 0, 0, 0, 1, 0.5f, 0.5f);
+    mesh->unlockStaticVertices();
+    const auto scaled = [](uint32_t word, float factor) {
+        const auto part = [&](int32_t shift) {
+            return static_cast<uint32_t>(static_cast<float>((word >> shift) & 0xFF) * factor + 0.5f);
+        };
+        return rgba(part(0), part(8), part(16));
+    };
+
+    test.clear(0, 0, 0);
+    picture.graphic.drawBlended(0, 0, 4, 4, 0, 0, false, false);
+    batch->begin(&picture.graphic);
+    batch->addBlendedTransformed(0, 0, 4, 4, 8, 0, 0, 1, 0.5f, false, false, 0, 0);
+    batch->flush();
+    batch->begin(&picture.graphic);
+    batch->addBlended(0, 0, 4, 4, 16, 0, false, false);
+    batch->flush();
+    picture.graphic.setTint(0, 1, 0, 1);
+    picture.graphic.drawBlended(0, 0, 4, 4, 24, 0, false, false);
+    picture.graphic.setTint(1, 1, 1, 1);
+    picture.graphic.drawBlended(0, 0, 4, 4, 32, 0, false, false);
+    // Light 0 straight onto the mesh: half its diffuse colour, and the model's ambient 0.2.
+    KLight light;
+    light.type = KLight::directional;
+    light.diffuseR = light.diffuseG = light.diffuseB = light.diffuseA = 0.5f;
+    light.directionZ = 1;
+    test.window().setLight(0, &light);
+    mesh->drawStaticTriangles(0, 3, &single.graphic);
+    test.window().setLight(0, nullptr);
+    test.window().disable3D();
+    picture.graphic.drawBlended(0, 0, 4, 4, 40, 0, false, false);
+
+    for (const int32_t x : {0, 16, 32, 40}) {
+        EXPECT_EQ(mismatches(test, x, 0, 4, pattern), 0) << x;
+    }
+    EXPECT_TRUE(nearPixel(test.pixel(9, 1), scaled(pattern(1, 1), 0.5f))) << std::hex << test.pixel(9, 1);
+    EXPECT_EQ(test.pixel(25, 2), pattern(1, 2) & rgba(0, 255, 0));
+    EXPECT_TRUE(nearPixel(test.pixel(2, 60), scaled(pattern(0, 0), 0.7f))) << std::hex << test.pixel(2, 60);
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 

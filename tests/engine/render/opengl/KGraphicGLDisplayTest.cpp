@@ -60,7 +60,8 @@ uint8_t channel(uint32_t word, int32_t index) {
     return static_cast<uint8_t>(word >> (index * 8));
 }
 
-// Counts the draw calls that reach the driver while it lives, one or many strips each.
+// Counts the draw calls that reach the driver while it lives, one or many strips each, and keeps
+// their primitives.
 class DrawCallCounter {
 public:
     DrawCallCounter() {
@@ -69,15 +70,18 @@ public:
         realMultiDrawArrays = gl.multiDrawArrays;
         gl.drawArrays = [](GLenum mode, GLint first, GLsizei count) {
             ++calls;
+            drawnModes.push_back(mode);
             realDrawArrays(mode, first, count);
         };
         if (gl.multiDrawArrays != nullptr) {
             gl.multiDrawArrays = [](GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount) {
                 ++calls;
+                drawnModes.push_back(mode);
                 realMultiDrawArrays(mode, first, count, drawCount);
             };
         }
         calls = 0;
+        drawnModes.clear();
     }
     ~DrawCallCounter() {
         KGlFunctions::get().drawArrays = realDrawArrays;
@@ -87,9 +91,12 @@ public:
     DrawCallCounter& operator=(const DrawCallCounter&) = delete;
 
     int32_t count() const { return calls; }
+    // The primitive of each call, in order.
+    const std::vector<GLenum>& modes() const { return drawnModes; }
 
 private:
     static inline int32_t calls = 0;
+    static inline std::vector<GLenum> drawnModes;
     static inline decltype(KGlFunctions::drawArrays) realDrawArrays = nullptr;
     static inline decltype(KGlFunctions::multiDrawArrays) realMultiDrawArrays = nullptr;
 };
@@ -291,6 +298,100 @@ TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 
+// Blits that show every texel whole on one pixel go out as GL_QUADS, which a driver may fill as
+// rectangles; wherever a texel could fall between pixels (a fractional place or source, a quad that
+// is no such rectangle, a zoomed, turned or fractional view, a clip, a render target) they stay
+// strips, which place their texels as they always did.
+TEST(KGraphicGLDisplay, OnlyWholePixelBlitsGoOutAsQuads) {
+    GlTestWindow test(64, 64);
+    ASSERT_TRUE(test.isOpen());
+    KWindowGL& window = test.window();
+    const Pixels pixels(8, 8, pattern);
+    KGraphicGL picture;
+    ASSERT_TRUE(picture.createFromPixels(pixels.words.data(), 8, 8, true, true, false, nullptr));
+    KGraphicGL target;
+    ASSERT_TRUE(target.createRenderTarget(16, 16, true, true, false));
+    const std::function<void()> nothing = [] {
+    };
+    struct Case {
+        std::string name;
+        std::function<void()> before;
+        std::function<void()> blits;
+        std::function<void()> after;
+        bool quads;
+    };
+    const Case cases[] = {
+            {"natural size", nothing, [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, nothing, true},
+            {"mirrored both ways", nothing, [&] { picture.drawBlendedF(0, 0, 8, 8, 4, 4, true, true); }, nothing, true},
+            {"opaque parts", nothing,
+             [&] {
+                 picture.drawOpaque(2, 2, 6, 6, 4, 4, false, false);
+                 picture.drawOpaque(0, 0, 1, 8, 30, 4, false, false);
+             },
+             nothing, true},
+            {"onto its own rectangle", nothing,
+             [&] { picture.drawToQuad(0, 0, 8, 0, 8, 8, 0, 8, 4, 4, 12, 4, 12, 12, 4, 12); }, nothing, true},
+            {"at a fractional place", nothing, [&] { picture.drawBlendedF(0, 0, 8, 8, 4.5f, 4, false, false); },
+             nothing, false},
+            {"from half a texel", nothing, [&] { picture.drawBlendedF(0.5f, 0, 7.5f, 8, 4, 4, false, false); }, nothing,
+             false},
+            {"onto a larger rectangle", nothing,
+             [&] { picture.drawToQuad(0, 0, 8, 0, 8, 8, 0, 8, 4, 4, 20, 4, 20, 20, 4, 20); }, nothing, false},
+            {"a whole blit among fractional ones", nothing,
+             [&] {
+                 picture.drawBlended(0, 0, 8, 8, 4, 4, false, false);
+                 picture.drawBlendedF(0, 0, 8, 8, 20.25f, 4, false, false);
+             },
+             nothing, false},
+            {"in a zoomed view", [&] { window.set2DView(0, 0, 0, 2, false); },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, [&] { window.setDefault2DView(); }, false},
+            {"in a turned view", [&] { window.set2DView(0, 0, 90, 1, false); },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, [&] { window.setDefault2DView(); }, false},
+            {"in a view half a pixel aside", [&] { window.set2DView(0.5f, 0, 0, 1, false); },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, [&] { window.setDefault2DView(); }, false},
+            {"in a view moved by whole pixels", [&] { window.set2DView(3, -2, 0, 1, false); },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, [&] { window.setDefault2DView(); }, true},
+            {"inside a clip", [&] { window.setClipRect(true, 0, 0, 32, 32); },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); },
+             [&] { window.setClipRect(false, 0, 0, 0, 0); }, false},
+            {"after the clip",
+             [&] {
+                 window.setClipRect(true, 0, 0, 32, 32);
+                 window.setClipRect(false, 0, 0, 0, 0);
+             },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, nothing, true},
+            {"into a render target", [&] { target.beginRenderToTarget(); },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, [&] { target.endRenderToTarget(); }, false},
+            {"after the render target",
+             [&] {
+                 target.beginRenderToTarget();
+                 target.endRenderToTarget();
+             },
+             [&] { picture.drawBlended(0, 0, 8, 8, 4, 4, false, false); }, nothing, true},
+    };
+    for (const Case& c : cases) {
+        test.clear(0, 0, 0);
+        c.before();
+        std::vector<GLenum> modes;
+        {
+            DrawCallCounter counter;
+            c.blits();
+            KGlStateCache::get().drawQueuedQuads();
+            modes = counter.modes();
+        }
+        c.after();
+        ASSERT_EQ(modes.size(), 1u) << c.name;
+        EXPECT_EQ(modes[0] == GL_QUADS, c.quads) << c.name;
+    }
+    // The quads show the picture as it is.
+    test.clear(0, 0, 0);
+    picture.drawBlended(0, 0, 8, 8, 4, 4, false, false);
+    picture.drawBlended(0, 0, 8, 8, 20, 4, true, false);
+    EXPECT_EQ(countMismatches(test, 4, 4, 8, 8, [&](int32_t x, int32_t y) { return pixels.at(x, y); }), 0);
+    EXPECT_EQ(countMismatches(test, 20, 4, 8, 8, [&](int32_t x, int32_t y) { return pixels.at(7 - x, y); }), 0);
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
 // Sliced pictures draw the same pixels as their source, through every piece of the layout.
 TEST(KGraphicGLDisplay, SlicedPicturesDrawWhole) {
     GlTestWindow test(800, 600);
@@ -409,6 +510,40 @@ TEST(KGraphicGLDisplay, BlendModesAndTint) {
     test.clear(0, 0, 0);
     tinted.drawBlendedTransformed(0, 0, 1, 1, 3, 3, 0, 1, 0.25f, false, false, 0, 0);
     EXPECT_TRUE(nearPixel(test.pixel(3, 3), rgba(64, 64, 64))) << std::hex << test.pixel(3, 3);
+}
+
+// A blit at full strength shows its picture as it is whatever colour the draw before it left: a
+// translucent fill, a half-faded blit, a tint. A picture without alpha takes its alpha from that
+// colour, so a colour left over would fade it.
+TEST(KGraphicGLDisplay, FullStrengthBlitsForgetTheColourBeforeThem) {
+    GlTestWindow test(32, 32);
+    ASSERT_TRUE(test.isOpen());
+    const Pixels pixels(4, 4, pattern);
+    KGraphicGL opaque;
+    ASSERT_TRUE(opaque.createFromPixels(pixels.words.data(), 4, 4, true, false, false, nullptr));
+    KGraphicGL withAlpha;
+    ASSERT_TRUE(withAlpha.createFromPixels(pixels.words.data(), 4, 4, true, true, false, nullptr));
+    KGraphicGL tinted;
+    ASSERT_TRUE(tinted.createFromPixels(pixels.words.data(), 4, 4, true, true, false, nullptr));
+    tinted.setTint(1, 0.5f, 0.25f, 0.5f);
+    KGraphicGL painter;
+    const std::function<void()> before[] = {
+            [&] { painter.fillRect(20, 20, 24, 24, 1, 0, 0, 0.5f); },
+            [&] { withAlpha.drawBlendedTransformed(0, 0, 4, 4, 20, 20, 0, 1, 0.5f, false, false, 0, 0); },
+            [&] { tinted.drawBlended(0, 0, 4, 4, 20, 20, false, false); },
+    };
+    for (size_t i = 0; i < std::size(before); ++i) {
+        test.clear(0, 0, 0);
+        before[i]();
+        opaque.drawBlended(0, 0, 4, 4, 4, 4, false, false);
+        withAlpha.drawBlended(0, 0, 4, 4, 10, 4, false, false);
+        before[i]();
+        opaque.drawOpaque(0, 0, 4, 4, 4, 10, false, false);
+        EXPECT_EQ(countMismatches(test, 4, 4, 4, 4, [&](int32_t x, int32_t y) { return pixels.at(x, y); }), 0) << i;
+        EXPECT_EQ(countMismatches(test, 10, 4, 4, 4, [&](int32_t x, int32_t y) { return pixels.at(x, y); }), 0) << i;
+        EXPECT_EQ(countMismatches(test, 4, 10, 4, 4, [&](int32_t x, int32_t y) { return pixels.at(x, y); }), 0) << i;
+    }
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 
 // Untextured drawing in one colour; nothing for alpha 0.
