@@ -10,6 +10,8 @@
 #include "game/level/CGameBoard.h"
 #include "game/level/DemoLevelPlayFixture.h"
 #include "game/scenes/CDrawableObject.h"
+#include "game/world/CBuilding.h"
+#include "game/world/CPulse.h"
 #include "game/world/CSpawnedResource.h"
 
 // The resources of a level on the demo's first level, as the level's own operations change them.
@@ -330,6 +332,36 @@ TEST_F(LevelBoardTest, RefundsAndPaymentsWithoutTextChangeOnlyTheCounters) {
     EXPECT_EQ(board->GetResourceCount("stone"), 0);
     EXPECT_EQ(Lark::CGameBoard::GetResourceCounterPoint("coal"), (CFloatPoint{345, 23}));
     EXPECT_EQ(Lark::CGameBoard::GetResourceCounterPoint("stone"), (CFloatPoint{}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelResources, TheFirstResourceOfTheTutorialOpensTheResourcePanelLessonOnce) {
+    ASSERT_NO_FATAL_FAILURE(Play(1));
+    board->tutorialRunning = true;
+    board->tutorialBuildingStep = true;
+    board->SpawnResource(400, 500, "gold", 5, 1, 0);
+    board->spawnedResources.back()->StartFlight();
+    EXPECT_FALSE(board->resourcePanelTutorialShown);
+    board->tutorialBuildingStep = false;
+    board->SpawnResource(400, 500, "gold", 5, 1, 0);
+    board->spawnedResources.back()->StartFlight();
+    EXPECT_TRUE(board->resourcePanelTutorialShown);
+}
+
+TEST_F(LevelResources, TheSourcesOfAMissingResourcePulseAndBuildingsAreFoundByType) {
+    ASSERT_NO_FATAL_FAILURE(Play(1));
+    CBuilding* const farm = board->FindBuildingByType("farm");
+    ASSERT_NE(farm, nullptr);
+    EXPECT_EQ(farm->baseType, "farm");
+    EXPECT_EQ(board->FindBuildingByType("no_such_building"), nullptr);
+    EXPECT_FALSE(farm->pulse->IsActive());
+    board->PulseSourcesOfResource("coal");
+    EXPECT_FALSE(farm->pulse->IsActive());
+    board->PulseSourcesOfResource("food");
+    EXPECT_TRUE(farm->pulse->IsActive());
 }
 
 }  // namespace
