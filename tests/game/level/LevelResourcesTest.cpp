@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelBoardFixture.h"
+#include "framework/ui/fonts/ImageFont.h"
 #include "game/level/CFloatingText.h"
 #include "game/level/CFlyingIcon.h"
 #include "game/level/CGameBoard.h"
@@ -13,6 +14,7 @@
 #include "game/world/CBuilding.h"
 #include "game/world/CPulse.h"
 #include "game/world/CSpawnedResource.h"
+#include "game/world/PrimitiveRecorder.h"
 
 // The resources of a level on the demo's first level, as the level's own operations change them.
 namespace {
@@ -362,6 +364,49 @@ TEST_F(LevelResources, TheSourcesOfAMissingResourcePulseAndBuildingsAreFoundByTy
     EXPECT_FALSE(farm->pulse->IsActive());
     board->PulseSourcesOfResource("food");
     EXPECT_TRUE(farm->pulse->IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelResources, ASpentTextDrawsItsIconWhereItsDigitsEndAndAFlyingIconIsDrawnSmoothly) {
+    ASSERT_NO_FATAL_FAILURE(Play(1));
+    board->floatingTexts.clear();
+    board->ShowResourceText(300, 400, -12, "wood", 0);
+    ASSERT_EQ(board->floatingTexts.size(), 1u);
+    CFloatingText& text = *board->floatingTexts[0];
+    Lark::ImageFont* const font = app.GetFont(Lark::CGameApp::DigitsFont);
+    ASSERT_NE(font, nullptr);
+    const int32_t digits = font->StringWidth(u"-12 ");
+    const int32_t iconWidth = board->woodCostImage.sourceRect.width;
+    EXPECT_EQ(text.width, digits + iconWidth);
+    PrimitiveRecorder waiting;
+    text.delay = 0.02f;
+    text.Draw(&waiting);
+    EXPECT_TRUE(waiting.calls.empty());
+    text.delay = 0;
+    board->UpdateFloatingTexts();
+    PrimitiveRecorder recorder;
+    text.Draw(&recorder);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    const PrimitiveRecorder::Call& icon = recorder.calls[0];
+    EXPECT_EQ(icon.image, board->woodCostImage.image);
+    const float left = 300 - static_cast<float>(digits + iconWidth) / 2;
+    EXPECT_FLOAT_EQ(icon.x1, left + static_cast<float>(digits) + static_cast<float>(iconWidth) / 2 +
+                                     static_cast<float>(board->woodCostImage.offsetX));
+    EXPECT_FLOAT_EQ(icon.y1, text.y - 14 + static_cast<float>(board->woodCostImage.offsetY));
+    EXPECT_TRUE(icon.tinted);
+    EXPECT_EQ(icon.color.alpha, static_cast<int32_t>(text.alpha * 255));
+
+    board->CreateSpendIcons(0, 0, 1, 0, 600, 500);
+    PrimitiveRecorder flight;
+    board->DrawFlyingIcons(&flight);
+    ASSERT_EQ(flight.calls.size(), 1u);
+    EXPECT_NE(flight.calls[0].image, nullptr);
+    EXPECT_TRUE(flight.calls[0].filtering);
+    EXPECT_TRUE(flight.calls[0].tinted);
+    EXPECT_EQ(flight.calls[0].color.alpha, 255);
 }
 
 }  // namespace
