@@ -10,6 +10,8 @@
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/widgets/CMyButton.h"
+#include "game/level/CFloatingText.h"
+#include "game/level/CFlyingIcon.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
@@ -17,6 +19,7 @@
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CSortedObject.h"
+#include "game/world/CSpawnedResource.h"
 #include "game/world/CWayPathPreview.h"
 
 namespace Lark {

@@ -141,6 +141,47 @@ public:
     int32_t GetResourceCount(const std::string& name) override;
     void UpdateGoals(float x, float y, bool force) override;
 
+    // Level resources (CGameBoardResources.cpp, CGameBoardSpawnedResources.cpp).
+    //
+    // Spent amounts rise as "-N " texts with their icons, 0.45 s apart in the order gold, food,
+    // wood, coal; display-only leaves the counters, the panel and the upgrade buttons alone. A
+    // counter never stays below 0.
+    bool CanAfford(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount,
+                   int32_t workers) override;
+    void AddResources(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount, float x,
+                      float y) override;
+    void SpendResources(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount, float x,
+                        float y, bool displayOnly) override;
+    void TakeResources(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount) override;
+    // A rising text of the amount with the resource's icon (on level 0, an item's luggage
+    // picture); nothing for a name without a picture.
+    void ShowResourceText(float x, float y, int32_t amount, const std::string& name, float delay);
+    // Where a resource's icons leave the HUD; (0, 0) for other names.
+    static CFloatPoint GetResourceCounterPoint(const std::string& name);
+    // One icon flies from its counter to (x, y) for each amount above 0; their serial numbers.
+    std::vector<uint32_t> CreateSpendIcons(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount,
+                                           int32_t coalAmount, float x, float y);
+    bool IsIconFlying(uint32_t serial) override;
+    uint32_t SpawnResource(float x, float y, const std::string& name, int32_t amount, int32_t index,
+                           float delay) override;
+    void SpawnRandomResource(float x, float y) override;
+    bool IsSpawnedResourceWaiting(uint32_t serial) override;
+    // The first waiting resource under the mouse point is picked up; false when there is none.
+    bool CollectSpawnedResourceAtClick();
+    // Every waiting resource under the mouse point is picked up.
+    void CollectSpawnedResourcesUnderCursor();
+    void OnResourceDelivered(CSpawnedResource* resource) override;
+    // Resources still on the ground fade out uncredited.
+    void DismissSpawnedResources();
+    void PulseSourcesOfResource(const std::string& name) override;
+    // The first building of the type in the scene's order; null for none.
+    CBuilding* FindBuildingByType(const std::string& type) const;
+    // On level 19, once per profile: the hint to run the golden foundry once it can.
+    void CheckGoldenFoundryDialog();
+    void DrawSpawnedResources(Graphics* g);
+    void DrawFloatingTexts(Graphics* g);
+    void DrawFlyingIcons(Graphics* g);
+
     // Worker orders (CGameBoardOrders.cpp).
     CPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
     void SetLodgeWorker(CPerson* person) override;
@@ -344,10 +385,10 @@ public:
     CUserProfile* profile = nullptr;
     bool soundsStarted = false;
     std::map<CBuilding*, CPerson*> assignedWorkers;
-    std::vector<CFloatingText*> floatingTexts;
+    std::vector<std::unique_ptr<CFloatingText>> floatingTexts;
     // Scene objects drawn over the world; the scene owns them.
     std::vector<CDrawableObject*> overObjects;
-    std::vector<CFlyingIcon*> flyingIcons;
+    std::vector<std::unique_ptr<CFlyingIcon>> flyingIcons;
     std::vector<std::unique_ptr<CSortedObject>> sortedObjects;
     // Owned by the scene.
     CDrawableObject* clickToStart = nullptr;
@@ -362,7 +403,7 @@ public:
     std::map<CDrawableObject*, std::unique_ptr<CBuilding>> buildings;
     std::map<CDrawableObject*, CResourceProducer*> producers;
     std::map<CBuilding*, std::unique_ptr<CMyButton>> upgradeButtons;
-    std::vector<CSpawnedResource*> spawnedResources;
+    std::vector<std::unique_ptr<CSpawnedResource>> spawnedResources;
     std::map<CActionKind, CMyButton*> commandButtons;
     std::vector<CQueuedOrder> orderQueue;
     std::vector<CLevelGoal> goals;
@@ -483,6 +524,8 @@ public:
     // The buildings in the order the scene listed their objects: upgrade-button ids, start
     // persons and research targets come out the same on every run.
     std::vector<CBuilding*> buildingOrder;
+    // The last serial number given to a dropped resource or a spend icon.
+    uint32_t lastResourceSerial = 0;
 
 private:
     // The scene objects whose image names a person kind become persons.
@@ -500,6 +543,13 @@ private:
     // Removes a scene object and forgets the lists that name it.
     void DeleteSceneObject(CDrawableObject* object);
     void StopResponder(CPerson* caller, CPerson* threat, bool sheriffTakesStay2);
+    // The counter of "gold", "food", "wood" or "coal"; null for other names.
+    int32_t* ResourceCounter(const std::string& name);
+    // The cost picture of a counter's resource; null for other names.
+    const CImageInfo* ResourceIcon(const std::string& name) const;
+    uint32_t NextResourceSerial();
+    bool IsCollectable(const CSpawnedResource& resource) const;
+    void CollectSpawnedResource(CSpawnedResource& resource);
 };
 
 }  // namespace Lark

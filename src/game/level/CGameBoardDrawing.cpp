@@ -65,6 +65,9 @@ void CGameBoard::DrawOverlay(Graphics* g) {
         DrawLoadingScreen(g);
         return;
     }
+    DrawSpawnedResources(g);
+    DrawFloatingTexts(g);
+    DrawFlyingIcons(g);
     DrawCommandTooltips(g);
     DrawShortagePanels(g);
     DrawButtonLabels(g);

@@ -150,14 +150,28 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerSentToTheFarmPlaceBuildsItAndSent
     for (const Lark::CDrawableObject* const cabbage : farm->layoutBoard->FindObjectsByName("cabbage")) {
         EXPECT_TRUE(cabbage->IsVisible());
     }
-    // The cycle ends: the crops are delivered, and the next cycle starts with the worker inside.
+    // The cycle ends: the crops are delivered and wait on the ground with the worker paused,
+    // until they fly to the counter by themselves 2.5 s after they showed; then the next cycle
+    // starts with the worker inside.
     for (int32_t update = 0; update < 300; ++update) {
         Step();
         ASSERT_EQ(worker.state, CPerson::Work);
     }
     EXPECT_EQ(farm->state, CBuildingState::Working);
-    EXPECT_NEAR(farm->workTimer, 0.4f, 0.03f);
+    EXPECT_FALSE(farm->waitingProducts.empty());
+    EXPECT_EQ(worker.paused, 1);
+    int32_t waited = 0;
+    while (!farm->waitingProducts.empty()) {
+        ASSERT_FALSE(WorkAndStep(*farm, worker));
+        ASSERT_LT(++waited, 300);
+    }
+    EXPECT_NEAR(waited, 180, 2);
+    EXPECT_EQ(farm->state, CBuildingState::Working);
     EXPECT_EQ(worker.job, farm);
+    for (int32_t update = 0; update < 40; ++update) {
+        ASSERT_FALSE(WorkAndStep(*farm, worker));
+    }
+    EXPECT_NEAR(farm->workTimer, 0.4f, 0.03f);
     EXPECT_EQ(worker.paused, 0);
 }
 

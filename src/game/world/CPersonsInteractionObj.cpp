@@ -1,0 +1,70 @@
+#include "game/world/CPersonsInteractionObj.h"
+
+#include "game/persons/CPerson.h"
+#include "game/scenes/CAnimation.h"
+#include "game/world/CLevelContext.h"
+
+namespace {
+
+constexpr int32_t kPointerCursor = 4;
+constexpr int32_t kThreatCursor = 7;
+constexpr int32_t kFeedCursor = 0;
+
+}  // namespace
+
+CPersonsInteractionObj::CPersonsInteractionObj(CLevelContext* board, CPerson* person, float x, float y,
+                                               const std::string& type)
+    : CInteractionObj(x, y, type), board(board) {
+    this->person = person;
+    RebuildInteractionPoints();
+}
+
+CPersonsInteractionObj::~CPersonsInteractionObj() = default;
+
+bool CPersonsInteractionObj::CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) {
+    return person == nullptr;
+}
+
+bool CPersonsInteractionObj::DoWork(CPerson* /*hero*/) {
+    return false;
+}
+
+int32_t CPersonsInteractionObj::FeedCost() const {
+    return person != nullptr && person->isBear != 0 ? person->feedCost : 0;
+}
+
+void CPersonsInteractionObj::PayForAction(CActionKind kind) {
+    actionKind = kind;
+    if (const int32_t feed = FeedCost(); feed != 0) {
+        board->SpendResources(0, feed, 0, 0, person->x, person->y, false);
+    }
+}
+
+void CPersonsInteractionObj::RefundAction(CActionKind /*kind*/) {
+    actionKind = ActionNone;
+    if (const int32_t feed = FeedCost(); feed != 0) {
+        board->AddResources(0, feed, 0, 0, 0, 0);
+    }
+}
+
+void CPersonsInteractionObj::DrawQueueMarker(Lark::Graphics* /*g*/) {
+}
+
+void CPersonsInteractionObj::PlayOverlayAnimation(const std::string& animationPath) {
+    overlayAnimation = std::make_unique<CAnimation>(animationPath, nullptr);
+    overlayAnimation->SetLooped(false);
+}
+
+int32_t CPersonsInteractionObj::GetCursorType() {
+    if (person == nullptr) {
+        return kPointerCursor;
+    }
+    if (person->isWolf != 0 || person->isRobber != 0) {
+        return kThreatCursor;
+    }
+    return person->isBear != 0 ? kFeedCursor : kPointerCursor;
+}
+
+void CPersonsInteractionObj::RebuildInteractionPoints() {
+    interactionPoints = {CFloatPoint{posX, posY}};
+}
