@@ -162,14 +162,16 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerSentToTheFarmPlaceBuildsItAndSent
     EXPECT_EQ(worker.paused, 1);
     int32_t waited = 0;
     while (!farm->waitingProducts.empty()) {
-        ASSERT_FALSE(WorkAndStep(*farm, worker));
+        Step();
+        ASSERT_EQ(worker.state, CPerson::Work);
         ASSERT_LT(++waited, 300);
     }
     EXPECT_NEAR(waited, 180, 2);
     EXPECT_EQ(farm->state, CBuildingState::Working);
     EXPECT_EQ(worker.job, farm);
     for (int32_t update = 0; update < 40; ++update) {
-        ASSERT_FALSE(WorkAndStep(*farm, worker));
+        Step();
+        ASSERT_EQ(worker.state, CPerson::Work);
     }
     EXPECT_NEAR(farm->workTimer, 0.4f, 0.03f);
     EXPECT_EQ(worker.paused, 0);
