@@ -40,15 +40,34 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
     if (start == nullptr || goal == nullptr || IsBlocked(start, ignoreBlocked) || IsBlocked(goal, ignoreBlocked)) {
         return false;
     }
-    Reset();
     route.clear();
-    MakeEntry(start, 0, SquaredDistance(*start, *goal), kNoParent);
+    if (reuseDepth == 0) {
+        kept = false;
+        const uint32_t found = Search(start, goal, ignoreBlocked);
+        if (found == kNoParent) {
+            return false;
+        }
+        BuildRoute(found, route);
+        return true;
+    }
+    if (!kept || keptStart != start || keptIgnoreBlocked != ignoreBlocked) {
+        Search(start, nullptr, ignoreBlocked);
+        kept = true;
+        keptStart = start;
+        keptIgnoreBlocked = ignoreBlocked;
+    }
+    return RouteFromFound(goal, route);
+}
+
+uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked) {
+    Reset();
+    // The start is taken first whatever its estimate, since it is alone then.
+    MakeEntry(start, 0, goal != nullptr ? SquaredDistance(*start, *goal) : 0, kNoParent);
     while (!open.empty()) {
         const uint32_t taken = TakeCheapest();
         CWayPoint* const wayPoint = entries[taken].wayPoint;
         if (wayPoint == goal) {
-            BuildRoute(taken, route);
-            return true;
+            return taken;
         }
         for (CWayPoint* const link : wayPoint->links) {
             if (IsBlocked(link, ignoreBlocked) || IsKnown(link)) {
@@ -59,7 +78,28 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
         }
         ++expanded;
     }
-    return false;
+    return kNoParent;
+}
+
+bool CPathFinder::RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>& route) const {
+    // Every way point found was taken before the search ended, with the parent it was found from.
+    if (!IsKnown(goal)) {
+        return false;
+    }
+    BuildRoute(slots[SlotOf(goal)].entry, route);
+    return true;
+}
+
+CPathFinder::ReuseScope::ReuseScope(CPathFinder* finder) : finder(finder) {
+    if (finder != nullptr) {
+        ++finder->reuseDepth;
+    }
+}
+
+CPathFinder::ReuseScope::~ReuseScope() {
+    if (finder != nullptr && --finder->reuseDepth == 0) {
+        finder->kept = false;
+    }
 }
 
 void CPathFinder::Reset() {

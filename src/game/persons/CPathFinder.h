@@ -31,6 +31,22 @@ public:
     // The entries the last search expanded (closed); for measurements.
     size_t GetExpandedCount() const { return expanded; }
 
+    // While one is alive, a search runs over all the graph its start reaches and keeps what it
+    // found, and later searches from the same start take their routes from it: the order entries
+    // are taken in never depends on the goal, so every route is the one a search of its own finds.
+    // The graph, its links and blocked points, must not change while one is alive.
+    class ReuseScope {
+    public:
+        // A null finder makes a scope that does nothing.
+        explicit ReuseScope(CPathFinder* finder);
+        ~ReuseScope();
+        ReuseScope(const ReuseScope&) = delete;
+        ReuseScope& operator=(const ReuseScope&) = delete;
+
+    private:
+        CPathFinder* finder;
+    };
+
 private:
     static constexpr uint32_t kNoParent = UINT32_MAX;
 
@@ -44,6 +60,11 @@ private:
 
     // Forgets the way points of the last search and keeps the buffers.
     void Reset();
+    // Takes entries until the goal is taken or none is open; a null goal is never met. Answers the
+    // goal's entry, kNoParent when it was not taken.
+    uint32_t Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked);
+    // The route to the goal from the way points the last search found; false when it found none.
+    bool RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>& route) const;
     // Makes the entry of a newly discovered way point and opens it.
     void MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent);
     // Takes the open entry with the smallest f, the earliest made among equals, off the heap.
@@ -64,4 +85,9 @@ private:
     std::vector<Slot> slots;
     uint32_t stamp = 0;
     size_t expanded = 0;
+    // The scopes alive; while any is, the last search ran to its end and is kept.
+    int reuseDepth = 0;
+    bool kept = false;
+    const CWayPoint* keptStart = nullptr;
+    bool keptIgnoreBlocked = false;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,24 +255,64 @@ TEST(CPathFinder, RoutesOnTiedGridsMatchTheListScan) {
             {5, false, 0, false}, {8, true, 0, false}, {12, false, 3, false},
             {12, true, 7, false}, {12, true, 7, true}, {16, false, 11, false},
     };
-    // One finder for every search, so what one search leaves behind cannot go unnoticed in the next.
+    // One finder for every search, so what one search leaves behind cannot go unnoticed in the next;
+    // every case runs on its own and again with searches from one start sharing one search.
     CPathFinder finder;
-    for (const Case& c : cases) {
-        const TieGrid grid(c.side, c.diagonals, c.seed);
-        const size_t count = grid.points.size();
-        for (size_t from = 0; from < count; from += 7) {
-            for (size_t to = from % 5; to < count; to += 6) {
-                CWayPoint* const start = grid.points[from].get();
-                CWayPoint* const goal = grid.points[to].get();
-                std::vector<CWayPoint*> expected;
-                const bool expectedFound = ModelSearch(start, goal, expected, c.ignoreBlocked);
-                std::vector<CWayPoint*> route;
-                const bool found = finder.FindPath(start, goal, route, c.ignoreBlocked);
-                ASSERT_EQ(found, expectedFound) << c.side << " seed " << c.seed << " from " << from << " to " << to;
-                ASSERT_EQ(Ids(route), Ids(expected))
-                        << c.side << " seed " << c.seed << " from " << from << " to " << to;
+    for (const bool shared : {false, true}) {
+        for (const Case& c : cases) {
+            const std::optional<CPathFinder::ReuseScope> scope =
+                    shared ? std::optional<CPathFinder::ReuseScope>(std::in_place, &finder) : std::nullopt;
+            const TieGrid grid(c.side, c.diagonals, c.seed);
+            const size_t count = grid.points.size();
+            for (size_t from = 0; from < count; from += 7) {
+                for (size_t to = from % 5; to < count; to += 6) {
+                    CWayPoint* const start = grid.points[from].get();
+                    CWayPoint* const goal = grid.points[to].get();
+                    std::vector<CWayPoint*> expected;
+                    const bool expectedFound = ModelSearch(start, goal, expected, c.ignoreBlocked);
+                    std::vector<CWayPoint*> route;
+                    const bool found = finder.FindPath(start, goal, route, c.ignoreBlocked);
+                    ASSERT_EQ(found, expectedFound)
+                            << c.side << " seed " << c.seed << " shared " << shared << " from " << from << " to " << to;
+                    ASSERT_EQ(Ids(route), Ids(expected))
+                            << c.side << " seed " << c.seed << " shared " << shared << " from " << from << " to " << to;
+                }
             }
         }
+    }
+}
+
+TEST(CPathFinder, ASharedSearchEndsWithItsScope) {
+    // 0 1 2 / 3 4 5 / 6 7 8 with right before down: 0 to 2 walks the top row.
+    TieGrid grid(3, false, 0);
+    CWayPoint* const start = grid.At(0, 0);
+    CWayPoint* const goal = grid.At(0, 2);
+    CPathFinder finder;
+    std::vector<CWayPoint*> route;
+    {
+        const CPathFinder::ReuseScope scope(&finder);
+        ASSERT_TRUE(finder.FindPath(start, goal, route, false));
+        // A start that is the goal, the other way and a blocked end, all inside the scope.
+        ASSERT_TRUE(finder.FindPath(start, start, route, false));
+        EXPECT_EQ(Ids(route), "0 ");
+        ASSERT_TRUE(finder.FindPath(goal, start, route, false));
+        std::vector<CWayPoint*> expected;
+        ModelSearch(goal, start, expected, false);
+        EXPECT_EQ(Ids(route), Ids(expected));
+    }
+    grid.At(0, 1)->blocked = 1;
+    const std::vector<CWayPoint*> before = route;
+    EXPECT_FALSE(finder.FindPath(start, grid.At(0, 1), route, false));
+    EXPECT_EQ(route, before);
+    // Once the scope is gone the blocked point counts, though the start is the one searched before.
+    for (const bool shared : {false, true}) {
+        const std::optional<CPathFinder::ReuseScope> scope =
+                shared ? std::optional<CPathFinder::ReuseScope>(std::in_place, &finder) : std::nullopt;
+        std::vector<CWayPoint*> expected;
+        ASSERT_TRUE(ModelSearch(start, goal, expected, false));
+        ASSERT_TRUE(finder.FindPath(start, goal, route, false)) << shared;
+        EXPECT_EQ(Ids(route), Ids(expected)) << shared;
+        EXPECT_EQ(std::count(route.begin(), route.end(), grid.At(0, 1)), 0) << shared;
     }
 }
 
