@@ -283,7 +283,7 @@ TEST(CPathFinder, RoutesOnTiedGridsMatchTheListScan) {
 }
 
 TEST(CPathFinder, ASharedSearchEndsWithItsScope) {
-    // 0 1 2 / 3 4 5 / 6 7 8 with right before down: 0 to 2 walks the top row.
+    // 0 1 2 / 3 4 5 / 6 7 8: 2 can only be found first from 1, so 0 to 2 walks the top row.
     TieGrid grid(3, false, 0);
     CWayPoint* const start = grid.At(0, 0);
     CWayPoint* const goal = grid.At(0, 2);
@@ -291,21 +291,24 @@ TEST(CPathFinder, ASharedSearchEndsWithItsScope) {
     std::vector<CWayPoint*> route;
     {
         const CPathFinder::ReuseScope scope(&finder);
-        ASSERT_TRUE(finder.FindPath(start, goal, route, false));
-        // A start that is the goal, the other way and a blocked end, all inside the scope.
-        ASSERT_TRUE(finder.FindPath(start, start, route, false));
-        EXPECT_EQ(Ids(route), "0 ");
+        // The other way, a start that is the goal and the route over the top row, all in the scope,
+        // which ends with the search from the start kept.
         ASSERT_TRUE(finder.FindPath(goal, start, route, false));
         std::vector<CWayPoint*> expected;
         ModelSearch(goal, start, expected, false);
         EXPECT_EQ(Ids(route), Ids(expected));
+        ASSERT_TRUE(finder.FindPath(start, start, route, false));
+        EXPECT_EQ(Ids(route), "0 ");
+        ASSERT_TRUE(finder.FindPath(start, goal, route, false));
+        EXPECT_EQ(Ids(route), "0 1 2 ");
     }
     grid.At(0, 1)->blocked = 1;
     const std::vector<CWayPoint*> before = route;
     EXPECT_FALSE(finder.FindPath(start, grid.At(0, 1), route, false));
     EXPECT_EQ(route, before);
-    // Once the scope is gone the blocked point counts, though the start is the one searched before.
-    for (const bool shared : {false, true}) {
+    // Once the scope is gone the blocked point counts, though the start is the one searched before,
+    // in a new scope as well as without one.
+    for (const bool shared : {true, false}) {
         const std::optional<CPathFinder::ReuseScope> scope =
                 shared ? std::optional<CPathFinder::ReuseScope>(std::in_place, &finder) : std::nullopt;
         std::vector<CWayPoint*> expected;
