@@ -22,18 +22,6 @@ bool IsBlocked(const CWayPoint* wayPoint, bool ignoreBlocked) {
 
 constexpr size_t kFirstSlotCount = 256;
 
-// The heap order of open entries: the one to take first compares greatest, which is the smallest f
-// and, among equal f, the entry made first.
-struct HeapOrder {
-    const std::vector<CPathFinderEntry>* entries;
-
-    bool operator()(uint32_t a, uint32_t b) const {
-        const float fa = (*entries)[a].f;
-        const float fb = (*entries)[b].f;
-        return fa > fb || (fa == fb && a > b);
-    }
-};
-
 }  // namespace
 
 bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPoint*>& route, bool ignoreBlocked) {
@@ -62,19 +50,25 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
 uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked) {
     Reset();
     // The start is taken first whatever its estimate, since it is alone then.
-    MakeEntry(start, 0, goal != nullptr ? SquaredDistance(*start, *goal) : 0, kNoParent);
+    MakeEntry(SlotOf(start), start, 0, goal != nullptr ? SquaredDistance(*start, *goal) : 0, kNoParent);
     while (!open.empty()) {
         const uint32_t taken = TakeCheapest();
         CWayPoint* const wayPoint = entries[taken].wayPoint;
         if (wayPoint == goal) {
             return taken;
         }
+        // Room first, so the slots found below stay where they are.
+        MakeRoomFor(entries.size() + wayPoint->links.size());
         for (CWayPoint* const link : wayPoint->links) {
-            if (IsBlocked(link, ignoreBlocked) || IsKnown(link)) {
+            if (IsBlocked(link, ignoreBlocked)) {
+                continue;
+            }
+            const size_t slot = SlotOf(link);
+            if (slots[slot].stamp == stamp) {
                 continue;
             }
             const float cost = entries[taken].g + SquaredDistance(*wayPoint, *link);
-            MakeEntry(link, cost, cost, taken);
+            MakeEntry(slot, link, cost, cost, taken);
         }
         ++expanded;
     }
@@ -117,21 +111,29 @@ void CPathFinder::Reset() {
     }
 }
 
-void CPathFinder::MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent) {
+bool CPathFinder::TakenLater(const OpenEntry& a, const OpenEntry& b) {
+    // The heap's top is its greatest: the smallest f and, among equal f, the entry made first.
+    return a.f > b.f || (a.f == b.f && a.entry > b.entry);
+}
+
+void CPathFinder::MakeRoomFor(size_t count) {
     // Kept at most half full, so a free slot always ends a probe soon.
-    if ((entries.size() + 1) * 2 > slots.size()) {
+    while (count * 2 > slots.size()) {
         Grow();
     }
+}
+
+void CPathFinder::MakeEntry(size_t slot, CWayPoint* wayPoint, float g, float f, uint32_t parent) {
     const auto index = static_cast<uint32_t>(entries.size());
     entries.push_back({wayPoint, g, f, parent});
-    slots[SlotOf(wayPoint)] = {wayPoint, stamp, index};
-    open.push_back(index);
-    std::push_heap(open.begin(), open.end(), HeapOrder{&entries});
+    slots[slot] = {wayPoint, stamp, index};
+    open.push_back({f, index});
+    std::push_heap(open.begin(), open.end(), TakenLater);
 }
 
 uint32_t CPathFinder::TakeCheapest() {
-    std::pop_heap(open.begin(), open.end(), HeapOrder{&entries});
-    const uint32_t taken = open.back();
+    std::pop_heap(open.begin(), open.end(), TakenLater);
+    const uint32_t taken = open.back().entry;
     open.pop_back();
     return taken;
 }

@@ -58,6 +58,12 @@ private:
         uint32_t entry = 0;
     };
 
+    // An open entry as the heap holds it: its f beside its index, so ordering reads no entry.
+    struct OpenEntry {
+        float f = 0;
+        uint32_t entry = 0;
+    };
+
     // Forgets the way points of the last search and keeps the buffers.
     void Reset();
     // Takes entries until the goal is taken or none is open; a null goal is never met. Answers the
@@ -65,8 +71,12 @@ private:
     uint32_t Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked);
     // The route to the goal from the way points the last search found; false when it found none.
     bool RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>& route) const;
-    // Makes the entry of a newly discovered way point and opens it.
-    void MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent);
+    // Grows the table until count way points fit.
+    void MakeRoomFor(size_t count);
+    // Makes the entry of a newly discovered way point in its free slot and opens it.
+    void MakeEntry(size_t slot, CWayPoint* wayPoint, float g, float f, uint32_t parent);
+    // Whether a is taken after b.
+    static bool TakenLater(const OpenEntry& a, const OpenEntry& b);
     // Takes the open entry with the smallest f, the earliest made among equals, off the heap.
     uint32_t TakeCheapest();
     // Whether the way point has an entry in this search, open or closed.
@@ -80,8 +90,8 @@ private:
 
     // Every entry of the search in the order made, which is the order ties are broken in.
     std::vector<CPathFinderEntry> entries;
-    // The open entries by index, a binary heap with the cheapest on top.
-    std::vector<uint32_t> open;
+    // The open entries, a binary heap with the cheapest on top.
+    std::vector<OpenEntry> open;
     std::vector<Slot> slots;
     uint32_t stamp = 0;
     size_t expanded = 0;
