@@ -4,6 +4,7 @@
 
 #include "game/level/CGameBoard.h"
 #include "game/level/MinigameSlots.h"
+#include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
 
@@ -109,6 +110,8 @@ CPerson* CGameBoard::FindFreeSheriff() {
 CPerson* CGameBoard::FindNearestFreeWorker(float x, float y) {
     CPerson* nearest = nullptr;
     float nearestDistance = kNoRoute;
+    // Every walk starts at the way point nearest to (x, y): one search serves them all.
+    const CPathFinder::ReuseScope oneSearch(pathFinder.get());
     for (const std::unique_ptr<CPerson>& person : persons) {
         if (!IsPoolWorker(*person) || person->IsBusy(false)) {
             continue;

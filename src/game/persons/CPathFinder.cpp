@@ -1,6 +1,7 @@
 #include "game/persons/CPathFinder.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/app/maths/CWayPoint.h"
 
@@ -19,82 +20,151 @@ bool IsBlocked(const CWayPoint* wayPoint, bool ignoreBlocked) {
     return !ignoreBlocked && wayPoint->blocked != 0;
 }
 
+constexpr size_t kFirstSlotCount = 256;
+
 }  // namespace
 
-bool CPathFinder::FindPath(CWayPoint* from, CWayPoint* to, std::vector<CWayPoint*>& route, bool ignoreBlocked) {
-    if (from == nullptr || to == nullptr || IsBlocked(from, ignoreBlocked) || IsBlocked(to, ignoreBlocked)) {
+bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPoint*>& route, bool ignoreBlocked) {
+    if (start == nullptr || goal == nullptr || IsBlocked(start, ignoreBlocked) || IsBlocked(goal, ignoreBlocked)) {
         return false;
     }
-    openList.clear();
-    closedList.clear();
     route.clear();
-    start = from;
-    goal = to;
-    openList.push_back({start, 0, SquaredDistance(*start, *goal), nullptr});
-    while (!openList.empty()) {
-        const size_t cheapest = TakeCheapest();
-        const CPathFinderEntry taken = openList[cheapest];
-        if (taken.wayPoint == goal) {
-            BuildRoute(taken, route);
-            return true;
+    if (reuseDepth == 0) {
+        kept = false;
+        const uint32_t found = Search(start, goal, ignoreBlocked);
+        if (found == kNoParent) {
+            return false;
         }
-        for (CWayPoint* const link : taken.wayPoint->links) {
-            if (IsBlocked(link, ignoreBlocked) || IsOpen(link) || IsClosed(link)) {
+        BuildRoute(found, route);
+        return true;
+    }
+    if (!kept || keptStart != start || keptIgnoreBlocked != ignoreBlocked) {
+        Search(start, nullptr, ignoreBlocked);
+        kept = true;
+        keptStart = start;
+        keptIgnoreBlocked = ignoreBlocked;
+    }
+    return RouteFromFound(goal, route);
+}
+
+uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked) {
+    Reset();
+    // The start is taken first whatever its estimate, since it is alone then.
+    MakeEntry(SlotOf(start), start, 0, goal != nullptr ? SquaredDistance(*start, *goal) : 0, kNoParent);
+    while (!open.empty()) {
+        const uint32_t taken = TakeCheapest();
+        CWayPoint* const wayPoint = entries[taken].wayPoint;
+        if (wayPoint == goal) {
+            return taken;
+        }
+        // Room first, so the slots found below stay where they are.
+        MakeRoomFor(entries.size() + wayPoint->links.size());
+        for (CWayPoint* const link : wayPoint->links) {
+            if (IsBlocked(link, ignoreBlocked)) {
                 continue;
             }
-            MakeEntry(link, taken);
+            const size_t slot = SlotOf(link);
+            if (slots[slot].stamp == stamp) {
+                continue;
+            }
+            const float cost = entries[taken].g + SquaredDistance(*wayPoint, *link);
+            MakeEntry(slot, link, cost, cost, taken);
         }
-        // Way points are discovered once, so the taken entry is the only one of its way point.
-        openList.erase(openList.begin() + static_cast<std::ptrdiff_t>(cheapest));
-        closedList.push_back(taken);
+        ++expanded;
     }
-    return false;
+    return kNoParent;
 }
 
-void CPathFinder::MakeEntry(CWayPoint* wayPoint, const CPathFinderEntry& parent) {
-    const float cost = parent.g + SquaredDistance(*parent.wayPoint, *wayPoint);
-    openList.push_back({wayPoint, cost, cost, parent.wayPoint});
-}
-
-size_t CPathFinder::TakeCheapest() const {
-    // The true minimum: no bound that costs of distant points could fail to get under.
-    size_t cheapest = 0;
-    for (size_t index = 1; index < openList.size(); ++index) {
-        if (openList[index].f < openList[cheapest].f) {
-            cheapest = index;
-        }
+bool CPathFinder::RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>& route) const {
+    // Every way point found was taken before the search ended, with the parent it was found from.
+    if (!IsKnown(goal)) {
+        return false;
     }
-    return cheapest;
+    BuildRoute(slots[SlotOf(goal)].entry, route);
+    return true;
 }
 
-bool CPathFinder::IsOpen(const CWayPoint* wayPoint) const {
-    return std::any_of(openList.begin(), openList.end(),
-                       [wayPoint](const CPathFinderEntry& entry) { return entry.wayPoint == wayPoint; });
-}
-
-bool CPathFinder::IsClosed(const CWayPoint* wayPoint) const {
-    return std::any_of(closedList.begin(), closedList.end(),
-                       [wayPoint](const CPathFinderEntry& entry) { return entry.wayPoint == wayPoint; });
-}
-
-const CPathFinderEntry* CPathFinder::FindEntry(const CWayPoint* wayPoint) const {
-    for (const std::vector<CPathFinderEntry>* list : {&closedList, &openList}) {
-        const auto found = std::find_if(list->begin(), list->end(), [wayPoint](const CPathFinderEntry& entry) {
-            return entry.wayPoint == wayPoint;
-        });
-        if (found != list->end()) {
-            return &*found;
-        }
+CPathFinder::ReuseScope::ReuseScope(CPathFinder* finder) : finder(finder) {
+    if (finder != nullptr) {
+        ++finder->reuseDepth;
     }
-    return nullptr;
 }
 
-void CPathFinder::BuildRoute(const CPathFinderEntry& last, std::vector<CWayPoint*>& route) const {
+CPathFinder::ReuseScope::~ReuseScope() {
+    if (finder != nullptr && --finder->reuseDepth == 0) {
+        finder->kept = false;
+    }
+}
+
+void CPathFinder::Reset() {
+    entries.clear();
+    open.clear();
+    expanded = 0;
+    if (slots.empty()) {
+        slots.resize(kFirstSlotCount);
+    }
+    ++stamp;
+    if (stamp == 0) {
+        // After a wrap old stamps could match again.
+        std::fill(slots.begin(), slots.end(), Slot{});
+        stamp = 1;
+    }
+}
+
+bool CPathFinder::TakenLater(const OpenEntry& a, const OpenEntry& b) {
+    // The heap's top is its greatest: the smallest f and, among equal f, the entry made first.
+    return a.f > b.f || (a.f == b.f && a.entry > b.entry);
+}
+
+void CPathFinder::MakeRoomFor(size_t count) {
+    // Kept at most half full, so a free slot always ends a probe soon.
+    while (count * 2 > slots.size()) {
+        Grow();
+    }
+}
+
+void CPathFinder::MakeEntry(size_t slot, CWayPoint* wayPoint, float g, float f, uint32_t parent) {
+    const auto index = static_cast<uint32_t>(entries.size());
+    entries.push_back({wayPoint, g, f, parent});
+    slots[slot] = {wayPoint, stamp, index};
+    open.push_back({f, index});
+    std::push_heap(open.begin(), open.end(), TakenLater);
+}
+
+uint32_t CPathFinder::TakeCheapest() {
+    std::pop_heap(open.begin(), open.end(), TakenLater);
+    const uint32_t taken = open.back().entry;
+    open.pop_back();
+    return taken;
+}
+
+bool CPathFinder::IsKnown(const CWayPoint* wayPoint) const {
+    const Slot& slot = slots[SlotOf(wayPoint)];
+    return slot.stamp == stamp && slot.wayPoint == wayPoint;
+}
+
+size_t CPathFinder::SlotOf(const CWayPoint* wayPoint) const {
+    const size_t mask = slots.size() - 1;
+    // Fibonacci hashing of the address: the top bits of the product pick the slot.
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(wayPoint));
+    size_t at = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(slots.size())));
+    while (slots[at].stamp == stamp && slots[at].wayPoint != wayPoint) {
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
+void CPathFinder::Grow() {
+    slots.assign(slots.size() * 2, Slot{});
+    for (uint32_t index = 0; index < entries.size(); ++index) {
+        slots[SlotOf(entries[index].wayPoint)] = {entries[index].wayPoint, stamp, index};
+    }
+}
+
+void CPathFinder::BuildRoute(uint32_t last, std::vector<CWayPoint*>& route) const {
     // The start's entry is the only one without a parent, so a start that is the goal comes once.
-    const CPathFinderEntry* entry = &last;
-    while (entry != nullptr) {
-        route.push_back(entry->wayPoint);
-        entry = entry->parent != nullptr ? FindEntry(entry->parent) : nullptr;
+    for (uint32_t index = last; index != kNoParent; index = entries[index].parent) {
+        route.push_back(entries[index].wayPoint);
     }
     std::reverse(route.begin(), route.end());
 }

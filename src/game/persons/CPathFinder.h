@@ -1,24 +1,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct CWayPoint;
 
-// One entry of a route search: g is the cost so far, f the cost the open list is ordered by.
+// One entry of a route search: g is the cost so far, f the cost the open entries are ordered by.
 struct CPathFinderEntry {
     CWayPoint* wayPoint = nullptr;
     float g = 0;
     float f = 0;
-    // The way point this one was discovered from; null for the start.
-    CWayPoint* parent = nullptr;
+    // The index of the entry this one was discovered from; kNoParent for the start.
+    uint32_t parent = 0;
 };
 
 // The route search of a board over one walking graph. Costs are sums of squared segment lengths,
 // so many short hops win over one long one; only the start carries an estimate of the distance
 // left. A way point keeps the cost and parent of the entry that discovered it first, so the route
 // found is not always the cheapest one, and which one is found is part of the game's behaviour:
-// the lists are scanned in order and ties go to the earlier entry.
+// the open entry with the smallest f is taken next, and among equals the one discovered first.
 class CPathFinder {
 public:
     // On success the route holds the way points from start to goal, both included, in walking order
@@ -28,22 +29,75 @@ public:
     bool FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPoint*>& route, bool ignoreBlocked);
 
     // The entries the last search expanded (closed); for measurements.
-    size_t GetExpandedCount() const { return closedList.size(); }
+    size_t GetExpandedCount() const { return expanded; }
+
+    // While one is alive, a search runs over all the graph its start reaches and keeps what it
+    // found, and later searches from the same start take their routes from it: the order entries
+    // are taken in never depends on the goal, so every route is the one a search of its own finds.
+    // The graph, its links and blocked points, must not change while one is alive.
+    class ReuseScope {
+    public:
+        // A null finder makes a scope that does nothing.
+        explicit ReuseScope(CPathFinder* finder);
+        ~ReuseScope();
+        ReuseScope(const ReuseScope&) = delete;
+        ReuseScope& operator=(const ReuseScope&) = delete;
+
+    private:
+        CPathFinder* finder;
+    };
 
 private:
-    // Appends the entry of a newly discovered way point to the open list.
-    void MakeEntry(CWayPoint* wayPoint, const CPathFinderEntry& parent);
-    // The index of the open entry with the smallest f, the earliest among equals.
-    size_t TakeCheapest() const;
-    bool IsOpen(const CWayPoint* wayPoint) const;
-    bool IsClosed(const CWayPoint* wayPoint) const;
-    // The entry of the way point, closed list first, then open list; null when neither has it.
-    const CPathFinderEntry* FindEntry(const CWayPoint* wayPoint) const;
-    // The way points from the entry back along the parents to the start, reversed.
-    void BuildRoute(const CPathFinderEntry& last, std::vector<CWayPoint*>& route) const;
+    static constexpr uint32_t kNoParent = UINT32_MAX;
 
-    std::vector<CPathFinderEntry> openList;
-    std::vector<CPathFinderEntry> closedList;
-    CWayPoint* start = nullptr;
-    CWayPoint* goal = nullptr;
+    // A slot of the table from way point to entry; a slot belongs to the current search only when
+    // its stamp is the search's, so starting a search forgets every slot at once.
+    struct Slot {
+        const CWayPoint* wayPoint = nullptr;
+        uint32_t stamp = 0;
+        uint32_t entry = 0;
+    };
+
+    // An open entry as the heap holds it: its f beside its index, so ordering reads no entry.
+    struct OpenEntry {
+        float f = 0;
+        uint32_t entry = 0;
+    };
+
+    // Forgets the way points of the last search and keeps the buffers.
+    void Reset();
+    // Takes entries until the goal is taken or none is open; a null goal is never met. Answers the
+    // goal's entry, kNoParent when it was not taken.
+    uint32_t Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked);
+    // The route to the goal from the way points the last search found; false when it found none.
+    bool RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>& route) const;
+    // Grows the table until count way points fit.
+    void MakeRoomFor(size_t count);
+    // Makes the entry of a newly discovered way point in its free slot and opens it.
+    void MakeEntry(size_t slot, CWayPoint* wayPoint, float g, float f, uint32_t parent);
+    // Whether a is taken after b.
+    static bool TakenLater(const OpenEntry& a, const OpenEntry& b);
+    // Takes the open entry with the smallest f, the earliest made among equals, off the heap.
+    uint32_t TakeCheapest();
+    // Whether the way point has an entry in this search, open or closed.
+    bool IsKnown(const CWayPoint* wayPoint) const;
+    // The slot the way point has or would get.
+    size_t SlotOf(const CWayPoint* wayPoint) const;
+    // Doubles the table and refiles the entries of this search.
+    void Grow();
+    // The way points from the entry back along the parents to the start, reversed.
+    void BuildRoute(uint32_t last, std::vector<CWayPoint*>& route) const;
+
+    // Every entry of the search in the order made, which is the order ties are broken in.
+    std::vector<CPathFinderEntry> entries;
+    // The open entries, a binary heap with the cheapest on top.
+    std::vector<OpenEntry> open;
+    std::vector<Slot> slots;
+    uint32_t stamp = 0;
+    size_t expanded = 0;
+    // The scopes alive; while any is, the last search ran to its end and is kept.
+    int reuseDepth = 0;
+    bool kept = false;
+    const CWayPoint* keptStart = nullptr;
+    bool keptIgnoreBlocked = false;
 };

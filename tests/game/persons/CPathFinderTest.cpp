@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,244 @@ TEST(CPathFinder, RoutesOverSmallGraphs) {
         } else {
             EXPECT_EQ(graph.Describe(route), c.route) << c.what;
         }
+    }
+}
+
+// A plain model of the search, kept as simple as possible: the open list is scanned in full for the
+// smallest f (the earliest among equals), a way point is skipped once it has any entry, and the
+// first entry of a way point keeps its cost and parent.
+struct ModelEntry {
+    CWayPoint* point;
+    float g;
+    float f;
+    int parent;
+};
+
+bool ModelSearch(CWayPoint* start, CWayPoint* goal, std::vector<CWayPoint*>& route, bool ignoreBlocked) {
+    const auto blocked = [ignoreBlocked](const CWayPoint* point) {
+        return !ignoreBlocked && point->blocked != 0;
+    };
+    const auto squared = [](const CWayPoint& a, const CWayPoint& b) {
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float sum = dx * dx + dy * dy;
+        return sum;
+    };
+    route.clear();
+    if (blocked(start) || blocked(goal)) {
+        return false;
+    }
+    // Every entry ever made, in the order made; open ones are listed by index, also in that order.
+    std::vector<ModelEntry> entries = {{start, 0, squared(*start, *goal), -1}};
+    std::vector<int> open = {0};
+    while (!open.empty()) {
+        size_t cheapest = 0;
+        for (size_t at = 1; at < open.size(); ++at) {
+            if (entries[static_cast<size_t>(open[at])].f < entries[static_cast<size_t>(open[cheapest])].f) {
+                cheapest = at;
+            }
+        }
+        const int taken = open[cheapest];
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(cheapest));
+        CWayPoint* const point = entries[static_cast<size_t>(taken)].point;
+        if (point == goal) {
+            for (int at = taken; at >= 0; at = entries[static_cast<size_t>(at)].parent) {
+                route.insert(route.begin(), entries[static_cast<size_t>(at)].point);
+            }
+            return true;
+        }
+        for (CWayPoint* const link : point->links) {
+            const bool known = std::any_of(entries.begin(), entries.end(),
+                                           [link](const ModelEntry& entry) { return entry.point == link; });
+            if (blocked(link) || known) {
+                continue;
+            }
+            const float g = entries[static_cast<size_t>(taken)].g + squared(*point, *link);
+            entries.push_back({link, g, g, taken});
+            open.push_back(static_cast<int>(entries.size() - 1));
+        }
+    }
+    return false;
+}
+
+// A side x side grid of equal spacing, so nearly every step of a search meets ties. Each point
+// links to its four neighbours and, when diagonals are asked for, to its lower right one; the
+// order of a point's links is rotated by a seed so the tie order differs between points. The
+// seed also blocks about one point in seven.
+class TieGrid {
+public:
+    TieGrid(int side, bool diagonals, uint32_t seed) : side(side) {
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                points.push_back(std::make_unique<CWayPoint>(static_cast<float>(column) * 16.0f,
+                                                             static_cast<float>(row) * 16.0f, row * side + column,
+                                                             nullptr));
+            }
+        }
+        uint32_t state = seed;
+        const auto next = [&state]() {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                std::vector<CWayPoint*> near;
+                const int offsets[][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {-1, -1}};
+                for (const auto& offset : offsets) {
+                    const bool diagonal = offset[0] != 0 && offset[1] != 0;
+                    if (diagonal && !diagonals) {
+                        continue;
+                    }
+                    if (CWayPoint* const other = At(row + offset[0], column + offset[1])) {
+                        near.push_back(other);
+                    }
+                }
+                std::rotate(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(next() % near.size()), near.end());
+                At(row, column)->links = near;
+                if (seed != 0 && next() % 7 == 0) {
+                    At(row, column)->blocked = 1;
+                }
+            }
+        }
+    }
+
+    CWayPoint* At(int row, int column) const {
+        if (row < 0 || column < 0 || row >= side || column >= side) {
+            return nullptr;
+        }
+        return points[static_cast<size_t>(row * side + column)].get();
+    }
+
+    std::vector<std::unique_ptr<CWayPoint>> points;
+
+private:
+    int side;
+};
+
+std::string Ids(const std::vector<CWayPoint*>& route) {
+    std::string text;
+    for (const CWayPoint* const point : route) {
+        text += std::to_string(point->id) + " ";
+    }
+    return text;
+}
+
+TEST(CPathFinder, RoutesOnTiedGridsMatchTheListScan) {
+    struct Case {
+        int side;
+        bool diagonals;
+        uint32_t seed;
+        bool ignoreBlocked;
+    };
+    const std::vector<Case> cases = {
+            {5, false, 0, false}, {8, true, 0, false}, {12, false, 3, false},
+            {12, true, 7, false}, {12, true, 7, true}, {16, false, 11, false},
+    };
+    // One finder for every search, so what one search leaves behind cannot go unnoticed in the next;
+    // every case runs on its own and again with searches from one start sharing one search.
+    CPathFinder finder;
+    for (const bool shared : {false, true}) {
+        for (const Case& c : cases) {
+            const std::optional<CPathFinder::ReuseScope> scope =
+                    shared ? std::optional<CPathFinder::ReuseScope>(std::in_place, &finder) : std::nullopt;
+            const TieGrid grid(c.side, c.diagonals, c.seed);
+            const size_t count = grid.points.size();
+            for (size_t from = 0; from < count; from += 7) {
+                for (size_t to = from % 5; to < count; to += 6) {
+                    CWayPoint* const start = grid.points[from].get();
+                    CWayPoint* const goal = grid.points[to].get();
+                    std::vector<CWayPoint*> expected;
+                    const bool expectedFound = ModelSearch(start, goal, expected, c.ignoreBlocked);
+                    std::vector<CWayPoint*> route;
+                    const bool found = finder.FindPath(start, goal, route, c.ignoreBlocked);
+                    ASSERT_EQ(found, expectedFound)
+                            << c.side << " seed " << c.seed << " shared " << shared << " from " << from << " to " << to;
+                    ASSERT_EQ(Ids(route), Ids(expected))
+                            << c.side << " seed " << c.seed << " shared " << shared << " from " << from << " to " << to;
+                }
+            }
+        }
+    }
+}
+
+TEST(CPathFinder, ASharedSearchEndsWithItsScope) {
+    // 0 1 2 / 3 4 5 / 6 7 8: 2 can only be found first from 1, so 0 to 2 walks the top row.
+    TieGrid grid(3, false, 0);
+    CWayPoint* const start = grid.At(0, 0);
+    CWayPoint* const goal = grid.At(0, 2);
+    CPathFinder finder;
+    std::vector<CWayPoint*> route;
+    {
+        const CPathFinder::ReuseScope scope(&finder);
+        // The other way, a start that is the goal and the route over the top row, all in the scope,
+        // which ends with the search from the start kept.
+        ASSERT_TRUE(finder.FindPath(goal, start, route, false));
+        std::vector<CWayPoint*> expected;
+        ModelSearch(goal, start, expected, false);
+        EXPECT_EQ(Ids(route), Ids(expected));
+        ASSERT_TRUE(finder.FindPath(start, start, route, false));
+        EXPECT_EQ(Ids(route), "0 ");
+        ASSERT_TRUE(finder.FindPath(start, goal, route, false));
+        EXPECT_EQ(Ids(route), "0 1 2 ");
+    }
+    grid.At(0, 1)->blocked = 1;
+    const std::vector<CWayPoint*> before = route;
+    EXPECT_FALSE(finder.FindPath(start, grid.At(0, 1), route, false));
+    EXPECT_EQ(route, before);
+    // Once the scope is gone the blocked point counts, though the start is the one searched before,
+    // in a new scope as well as without one.
+    for (const bool shared : {true, false}) {
+        const std::optional<CPathFinder::ReuseScope> scope =
+                shared ? std::optional<CPathFinder::ReuseScope>(std::in_place, &finder) : std::nullopt;
+        std::vector<CWayPoint*> expected;
+        ASSERT_TRUE(ModelSearch(start, goal, expected, false));
+        ASSERT_TRUE(finder.FindPath(start, goal, route, false)) << shared;
+        EXPECT_EQ(Ids(route), Ids(expected)) << shared;
+        EXPECT_EQ(std::count(route.begin(), route.end(), grid.At(0, 1)), 0) << shared;
+    }
+}
+
+TEST(CPathFinder, TiesOnAnEvenGridGoToTheEarlierDiscovery) {
+    // On a 3 x 3 grid of equal steps every route of the same length costs the same, so the route
+    // found shows the tie rule alone: a point's parent is the first of its neighbours to be taken,
+    // and among equal costs the one discovered first is taken first.
+    struct Case {
+        const char* what;
+        // The link order of every point as offsets (row, column) tried in turn.
+        std::vector<std::pair<int, int>> order;
+        int start;
+        int goal;
+        std::string route;
+    };
+    const std::vector<Case> cases = {
+            // Right before down: 1 is found before 3, so 1 is taken first and discovers 2 and 4.
+            {"right first", {{0, 1}, {1, 0}, {0, -1}, {-1, 0}}, 0, 8, "0 1 2 5 8 "},
+            // Down before right: 3 is found first and discovers 6 and 4.
+            {"down first", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, 0, 8, "0 3 6 7 8 "},
+            // From the middle all four neighbours tie; 5 is found first and discovers 8 before 7 is taken.
+            {"from the middle", {{0, 1}, {1, 0}, {0, -1}, {-1, 0}}, 4, 8, "4 5 8 "},
+            // Going back up and left: left before up sends the route along the bottom row first.
+            {"back to the corner", {{0, -1}, {-1, 0}, {0, 1}, {1, 0}}, 8, 0, "8 7 6 3 0 "},
+    };
+    CPathFinder finder;
+    for (const Case& c : cases) {
+        TieGrid grid(3, false, 0);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                std::vector<CWayPoint*> links;
+                for (const auto& [dr, dc] : c.order) {
+                    if (CWayPoint* const other = grid.At(row + dr, column + dc)) {
+                        links.push_back(other);
+                    }
+                }
+                grid.At(row, column)->links = links;
+            }
+        }
+        std::vector<CWayPoint*> route;
+        ASSERT_TRUE(finder.FindPath(grid.points[static_cast<size_t>(c.start)].get(),
+                                    grid.points[static_cast<size_t>(c.goal)].get(), route, false))
+                << c.what;
+        EXPECT_EQ(Ids(route), c.route) << c.what;
     }
 }
 
