@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/fonts/ImageFont.h"
@@ -10,12 +11,12 @@
 
 using Lark::Color;
 using Lark::Graphics;
+using Lark::kUpdateSeconds;
 using Lark::Transform;
 using Lark::TruncateToInt;
 
 namespace {
 
-constexpr float kStep = 0.01f;
 constexpr float kRisePerUpdate = 0.4f;
 constexpr float kAlphaStep = 0.03f;
 // Seconds at full strength before the text fades out.
@@ -41,10 +42,10 @@ CFloatingText::CFloatingText(float x, float y, int32_t amount, const Lark::CImag
 
 bool CFloatingText::Update() {
     if (delay > 0) {
-        delay -= kStep;
+        delay -= kUpdateSeconds;
         return false;
     }
-    age += kStep;
+    age += kUpdateSeconds;
     y -= kRisePerUpdate;
     if (age <= kShownFor) {
         alpha = std::min(alpha + kAlphaStep, 1.0f);

@@ -7,7 +7,6 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Transform.h"
 #include "game/app/maths/GameMaths.h"
-#include "game/world/CSpawnedResource.h"
 
 using Lark::Color;
 using Lark::Graphics;
@@ -28,7 +27,7 @@ CFlyingIcon::CFlyingIcon(const Lark::CImageInfo& image, float startX, float star
     const CFloatPoint direction{targetX - startX, targetY - startY};
     distance = direction.GetLength();
     arcHeight = kArcShare * distance;
-    const CFloatPoint side = TurnPointDeg(direction.GetNormalized(), -90);
+    const CFloatPoint side = Lark::TurnPointDeg(direction.GetNormalized(), -90);
     sideX = side.x;
     sideY = side.y;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/ui/graphics/Transform.h"
+#include "framework/app/UpdateStep.h"
 #include "game/app/CGameApp.h"
 #include "game/app/maths/GameMaths.h"
 #include "game/app/profile/GameRandom.h"
@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr float kStep = 0.01f;
+using Lark::kUpdateSeconds;
+
 // Outside hard mode a resource flies by itself after this wait.
 constexpr float kNormalWait = 2.5f;
 // In hard mode the reminders come every 8 to 13 seconds.
@@ -32,15 +33,6 @@ float HardModeWait() {
 
 }  // namespace
 
-CFloatPoint TurnPointDeg(const CFloatPoint& point, float degrees) {
-    Lark::Transform turn;
-    turn.RotateDeg(degrees);
-    const float in[2] = {point.x, point.y};
-    float out[2] = {0, 0};
-    turn.GetMatrix()->TransformPoint(out, in);
-    return {out[0], out[1]};
-}
-
 CSpawnedResource::CSpawnedResource(CLevelContext* board, Lark::CDrawableObject* sceneObject, int32_t amount)
     : resourceName(sceneObject->GetName()), sceneObject(sceneObject), amount(amount), board(board) {
     const CFloatPoint position = sceneObject->GetPosition();
@@ -57,7 +49,7 @@ CSpawnedResource::CSpawnedResource(CLevelContext* board, Lark::CDrawableObject* 
 
 bool CSpawnedResource::Update() {
     if (delay > 0) {
-        delay -= kStep;
+        delay -= kUpdateSeconds;
         sceneObject->SetShowDelay(delay);
         return false;
     }
@@ -79,7 +71,7 @@ void CSpawnedResource::UpdateWaiting() {
         Dismiss();
         return;
     }
-    idleTimer += kStep;
+    idleTimer += kUpdateSeconds;
     if (idleTimer < waitTime) {
         return;
     }
@@ -98,7 +90,7 @@ void CSpawnedResource::UpdateWaiting() {
 
 void CSpawnedResource::UpdateFlight() {
     CFloatPoint current{currentX, currentY};
-    const bool arrived = Lark::MovePointTowards(&current, targetX, targetY, speed * kStep);
+    const bool arrived = Lark::MovePointTowards(&current, targetX, targetY, speed * kUpdateSeconds);
     currentX = current.x;
     currentY = current.y;
     const float left = CFloatPoint{targetX - currentX, targetY - currentY}.GetLength();
@@ -150,7 +142,7 @@ void CSpawnedResource::StartFlight() {
     distance = direction.GetLength();
     speed = std::clamp(2 * distance, kMinimumSpeed, kMaximumSpeed);
     arcHeight = distance / 5;
-    const CFloatPoint normal = TurnPointDeg(direction.GetNormalized(), 90);
+    const CFloatPoint normal = Lark::TurnPointDeg(direction.GetNormalized(), 90);
     normalX = normal.x;
     normalY = normal.y;
     // Already there: the arc has no length to be measured along, so the flight is over at once.

@@ -11,10 +11,6 @@ class CDrawableObject;
 class Graphics;
 }  // namespace Lark
 
-// The point turned about the origin by the angle in degrees, as the framework's transforms turn
-// it: with y pointing down the screen, a positive angle turns counter-clockwise.
-CFloatPoint TurnPointDeg(const CFloatPoint& point, float degrees);
-
 // One collectable drop of gold, food, wood, coal or an item, lying on the level until it is
 // collected: by the player, or by itself after 2.5 s outside hard mode. It is credited to the
 // level the moment its flight starts, then arcs to its counter shrinking and fades out. The level

@@ -120,6 +120,25 @@ CPerson* DemoLevelPlay::FirstOfKind(uint8_t CPerson::*kind) {
     return nullptr;
 }
 
+std::vector<CPerson*> DemoLevelPlay::PoolWorkers() {
+    std::vector<CPerson*> workers;
+    for (const std::unique_ptr<CPerson>& person : Level()->persons) {
+        if (person->isWorker != 0 && person->lodgeWorker == 0) {
+            workers.push_back(person.get());
+        }
+    }
+    return workers;
+}
+
+CBuilding* DemoLevelPlay::BuildingOfType(const std::string& type) {
+    for (CBuilding* const building : Level()->buildingOrder) {
+        if (building->typeName == type) {
+            return building;
+        }
+    }
+    return nullptr;
+}
+
 bool DemoLevelPlay::PlayQuietLevel(int32_t level) {
     QuietProfile(level);
     app.LoadBoard(Lark::Format("data/levels/level_%i.xml", level));

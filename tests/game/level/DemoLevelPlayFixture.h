@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,10 @@ protected:
     CWayPoint* OpenWayToFarTree();
     // The level's first person whose kind flag is set; null for none.
     CPerson* FirstOfKind(uint8_t CPerson::*kind);
+    // The level's workers of the pool (not a lodge's), in the level's order.
+    std::vector<CPerson*> PoolWorkers();
+    // The level's first building of the type; null for none.
+    CBuilding* BuildingOfType(const std::string& type);
 
     RecordingGraphic::RealSizes realSizes;
     Lark::CGameApp app;

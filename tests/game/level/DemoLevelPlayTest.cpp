@@ -114,9 +114,7 @@ TEST_F(DemoLevelPlay, EachDemoLevelStartsWithItsWorld) {
             {0, 4, 2, 0, 0, 0}, {1, 2, 3, 0, 1, 1}, {2, 3, 3, 0, 0, 0}, {3, 3, 6, 1, 0, 0}, {4, 2, 3, 0, 0, 0},
     };
     for (const Expected& row : levels) {
-        QuietProfile(row.level);
-        app.LoadBoard(Lark::Format("data/levels/level_%i.xml", row.level));
-        ASSERT_TRUE(PlayUntilLoaded()) << row.level;
+        ASSERT_TRUE(PlayQuietLevel(row.level)) << row.level;
         Lark::CGameBoard& board = *Level();
         EXPECT_EQ(board.buildingOrder.size(), row.buildings) << row.level;
         EXPECT_EQ(static_cast<int32_t>(board.persons.size()), row.persons) << row.level;

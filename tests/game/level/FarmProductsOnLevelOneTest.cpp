@@ -21,20 +21,12 @@ namespace {
 class FarmProducts : public DemoLevelPlay {
 protected:
     void SetUp() override {
-        QuietProfile(1);
-        app.LoadBoard("data/levels/level_1.xml");
-        ASSERT_TRUE(PlayUntilLoaded());
+        ASSERT_TRUE(PlayQuietLevel(1));
         board = Level();
-        for (CBuilding* const building : board->buildingOrder) {
-            farm = building->typeName == "farm" ? building : farm;
-        }
-        for (const std::unique_ptr<CPerson>& person : board->persons) {
-            if (worker == nullptr && person->isWorker != 0 && person->lodgeWorker == 0) {
-                worker = person.get();
-            }
-        }
+        farm = BuildingOfType("farm");
         ASSERT_NE(farm, nullptr);
-        ASSERT_NE(worker, nullptr);
+        ASSERT_FALSE(PoolWorkers().empty());
+        worker = PoolWorkers().front();
     }
     // The worker's step of work at the farm, then a pass of the main loop; true when its job there
     // is over, and the worker then stands idle.

@@ -27,9 +27,7 @@ constexpr const char* kCollectSounds[] = {"sounds/collect_resourse/collect_resou
 class LevelResources : public DemoLevelPlay {
 protected:
     void Play(int32_t number) {
-        QuietProfile(number);
-        app.LoadBoard("data/levels/level_" + std::to_string(number) + ".xml");
-        ASSERT_TRUE(PlayUntilLoaded());
+        ASSERT_TRUE(PlayQuietLevel(number));
         board = Level();
     }
     // The game's next random requests are answered with these values, in order.

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/LarkFormat.h"
 #include "game/app/maths/CWayPoint.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/DemoLevelPlayFixture.h"
@@ -28,9 +27,7 @@ class BuildingsOnDemoLevels : public DemoLevelPlay {
 protected:
     // The level as a player who has played it (so no script of it runs) finds it loaded.
     void Play(int32_t number) {
-        QuietProfile(number);
-        app.LoadBoard(Lark::Format("data/levels/level_%i.xml", number));
-        ASSERT_TRUE(PlayUntilLoaded());
+        ASSERT_TRUE(PlayQuietLevel(number));
         board = Level();
     }
     // One pass of the main loop: the level's update and its frame.
@@ -73,35 +70,17 @@ protected:
     int32_t StepUntilJobOver(const CPerson& worker, int32_t limit) {
         return StepUntil([&] { return worker.state != CPerson::Work; }, limit);
     }
-    CBuilding* Building(const std::string& type) const {
-        for (CBuilding* const building : board->buildingOrder) {
-            if (building->typeName == type) {
-                return building;
-            }
-        }
-        return nullptr;
-    }
-    // The level's workers of the pool, in the level's order.
-    std::vector<CPerson*> Workers() const {
-        std::vector<CPerson*> workers;
-        for (const std::unique_ptr<CPerson>& person : board->persons) {
-            if (person->isWorker != 0 && person->lodgeWorker == 0) {
-                workers.push_back(person.get());
-            }
-        }
-        return workers;
-    }
 
     Lark::CGameBoard* board = nullptr;
 };
 
 TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerSentToTheFarmPlaceBuildsItAndSentAgainWorksInside) {
     ASSERT_NO_FATAL_FAILURE(Play(1));
-    CBuilding* const farm = Building("farm");
+    CBuilding* const farm = BuildingOfType("farm");
     ASSERT_NE(farm, nullptr);
     ASSERT_EQ(farm->state, CBuildingState::NotBuilt);
-    ASSERT_FALSE(Workers().empty());
-    CPerson& worker = *Workers().front();
+    ASSERT_FALSE(PoolWorkers().empty());
+    CPerson& worker = *PoolWorkers().front();
     ASSERT_TRUE(Send(worker, *farm, ActionNone));
     EXPECT_EQ(worker.state, CPerson::WalkToJob);
     // The walk takes its time; the farm waits for its builder.
@@ -179,7 +158,7 @@ TEST_F(BuildingsOnDemoLevels, OnLevelOneAWorkerSentToTheFarmPlaceBuildsItAndSent
 
 TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiver) {
     ASSERT_NO_FATAL_FAILURE(Play(2));
-    CBuilding* const bridge = Building("bridge");
+    CBuilding* const bridge = BuildingOfType("bridge");
     ASSERT_NE(bridge, nullptr);
     ASSERT_EQ(bridge->state, CBuildingState::Broken);
     ASSERT_NE(bridge->blockedWayPoint, nullptr);
@@ -190,7 +169,7 @@ TEST_F(BuildingsOnDemoLevels, OnLevelTwoTheRepairedBridgeOpensTheWayAcrossTheRiv
     std::vector<CWayPoint*> route;
     EXPECT_FALSE(board->pathFinder->FindPath(campSide, farSide, route, false));
 
-    CPerson& worker = *Workers().front();
+    CPerson& worker = *PoolWorkers().front();
     ASSERT_TRUE(Send(worker, *bridge, ActionNone));
     ASSERT_GT(StepUntilAtWork(worker), 0);
     // Still no way across while the repair goes on.
@@ -214,14 +193,14 @@ class ThePumpOnDemoLevelFour : public BuildingsOnDemoLevels {};
 
 TEST_F(ThePumpOnDemoLevelFour, PutsItsFiresOutInOrderWorkedByOneWorkerThenTwoAndRunsDry) {
     ASSERT_NO_FATAL_FAILURE(Play(4));
-    CBuilding* const pump = Building("water_pump");
+    CBuilding* const pump = BuildingOfType("water_pump");
     ASSERT_NE(pump, nullptr);
     ASSERT_TRUE(pump->isPump);
     const std::vector<Lark::CDrawableObject*> fires = pump->fires;
     ASSERT_EQ(fires.size(), 4u);
-    ASSERT_GE(Workers().size(), 2u);
-    CPerson& first = *Workers()[0];
-    CPerson& second = *Workers()[1];
+    ASSERT_GE(PoolWorkers().size(), 2u);
+    CPerson& first = *PoolWorkers()[0];
+    CPerson& second = *PoolWorkers()[1];
     ASSERT_TRUE(Send(first, *pump, ActionNone));
     ASSERT_GT(StepUntilAtWork(first), 0);
     ASSERT_GT(StepUntilJobOver(first, 1000), 0);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/ui/graphics/Transform.h"
+#include "game/app/maths/GameMaths.h"
 
 namespace Lark {
 
@@ -54,12 +54,8 @@ int32_t GetDirection(float dx, float dy, bool eightWays) {
 }
 
 CFloatPoint GetDirectionalOffsetPoint(float x1, float y1, float x2, float y2) {
-    Transform turn;
-    turn.RotateDeg(TurnOf(GetDirection(x2 - x1, y2 - y1, true)));
-    const float offset[2] = {kOffsetDistance, 0};
-    float turned[2] = {0, 0};
-    turn.GetMatrix()->TransformPoint(turned, offset);
-    return CFloatPoint{x1 + turned[0], y1 + turned[1]};
+    const CFloatPoint turned = TurnPointDeg({kOffsetDistance, 0}, TurnOf(GetDirection(x2 - x1, y2 - y1, true)));
+    return CFloatPoint{x1 + turned.x, y1 + turned.y};
 }
 
 Color GetDirectionDebugColor(int32_t direction) {

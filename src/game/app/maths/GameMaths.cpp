@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/ui/graphics/Transform.h"
 #include "game/app/maths/CDrawableDummy.h"
 #include "game/app/maths/CWayPoint.h"
 
@@ -94,6 +95,15 @@ bool MovePointTowards(CFloatPoint* point, float x, float y, float step) {
     }
     *point = CFloatPoint{x, y};
     return true;
+}
+
+CFloatPoint TurnPointDeg(const CFloatPoint& point, float degrees) {
+    Transform turn;
+    turn.RotateDeg(degrees);
+    const float in[2] = {point.x, point.y};
+    float out[2] = {0, 0};
+    turn.GetMatrix()->TransformPoint(out, in);
+    return {out[0], out[1]};
 }
 
 float GetWayPointsLength(const std::vector<CWayPoint*>& points) {

@@ -30,6 +30,9 @@ float ShortestAngleDelta(float from, float to);
 bool RotateTowards(float* angle, float target, float step);
 bool MoveValueTowards(float* value, float target, float step);
 bool MovePointTowards(CFloatPoint* point, float x, float y, float step);
+// The point turned about the origin by the angle, as the framework's transforms turn it: with y
+// pointing down the screen, a positive angle turns counter-clockwise.
+CFloatPoint TurnPointDeg(const CFloatPoint& point, float degrees);
 
 // 0 for fewer than two points, else the sum of the straight distances between consecutive points.
 float GetWayPointsLength(const std::vector<CWayPoint*>& points);
