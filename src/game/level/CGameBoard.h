@@ -182,9 +182,61 @@ public:
     void DrawFloatingTexts(Graphics* g);
     void DrawFlyingIcons(Graphics* g);
 
-    // Worker orders (CGameBoardOrders.cpp).
+    // Worker orders (CGameBoardOrders.cpp, CGameBoardDispatch.cpp, CGameBoardPathPreview.cpp).
+    //
+    // The click handlers answer true when they took the click.
+    bool OrderThreatResponse();
+    bool OrderBuildingWork();
+    // A built building that turns its inputs into concentrate; false for any other.
+    bool OrderConcentrateWork(CBuilding* building);
+    // Every queued order is refunded and dropped.
+    void CancelAllQueuedOrders();
+    // The hovered object when it is one of the level's buildings; null otherwise.
+    CBuilding* GetHoveredBuilding();
+    bool IsQueuedTarget(CInteractionObj* object) override;
+    // The kind of the first order for the object; ActionNone when none waits.
+    CActionKind GetQueuedActionKind(CInteractionObj* object);
+    // The first order for the object leaves the queue, refunded unless keepPaid; false when none.
+    bool RemoveQueuedTarget(CInteractionObj* object, bool ignored, bool keepPaid) override;
     CPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
     void SetLodgeWorker(CPerson* person) override;
+    void SetAssignedPerson(CBuilding* building, CPerson* person) override;
+    // The route from one way point to the other, blocked points allowed, shown as a fading
+    // preview; the first blocking object on it plays the obstacle animation.
+    void ShowBlockedPath(CWayPoint* from, CWayPoint* to);
+    void DrawMarkedHighlight(Graphics* g, CInteractionObj* object) override;
+
+    // Building panel and command buttons (CGameBoardPanel.cpp, CGameBoardCommands.cpp,
+    // CGameBoardHudButtons.cpp).
+    //
+    // The twelve HUD buttons join the widget tree after the base board.
+    void AddedToManager(WidgetManager* newManager) override;
+    bool HandleDisabledCommandClick();
+    bool HandleDisabledUpgradeClick();
+    void SelectBuilding(CBuilding* building, bool reachable);
+    void RefreshSelectedReachability();
+    // Every command button invisible.
+    void HideCommandButtons();
+    void FillCommandCostTexts(CBuilding* building);
+    void ShowCommandShortage(CInteractionObj* object, CMyButton* button);
+    void DeselectObject(CInteractionObj* object) override;
+    // Null for a kind without a button.
+    CMyButton* GetCommandButton(CActionKind kind) const;
+    // ActionNone for a button that is no command button.
+    CActionKind GetCommandButtonKind(const CMyButton* button) const;
+    // What a press of a building's upgrade button orders.
+    void OrderUpgrade(CBuilding* building);
+    // What a press of the command button of that kind does for the selected object.
+    void PressCommandButton(CActionKind kind);
+
+    // Level input (CGameBoardInput.cpp).
+    void MouseMove(int32_t x, int32_t y) override;
+    void KeyDown(int32_t key) override;
+    // HUD buttons act on press.
+    void ButtonPress(int32_t id) override;
+    void StartleAnimalUnderMouse();
+    // The hint arrow fades once the player's orders take effect (tutorial and hint modes only).
+    void HideTutorialArrow() override;
 
     // Person and route queries (CGameBoardQueries*.cpp). Squared distances unless said otherwise;
     // every search walks its list from the front and keeps the first of equals.

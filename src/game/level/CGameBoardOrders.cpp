@@ -36,9 +36,6 @@ void CGameBoard::SetLodgeWorker(CPerson* person) {
 void CGameBoard::UpdateWorkerHiring() {
 }
 
-void CGameBoard::UpdateCommandPanels() {
-}
-
 void CGameBoard::UpdatePathPreviews() {
 }
 
@@ -52,19 +49,7 @@ void CGameBoard::UpdateBuildingsAndAssignments() {
     }
 }
 
-void CGameBoard::PlaceUpgradeButtons() {
-}
-
-void CGameBoard::RefreshUpgradeButtons() {
-}
-
 void CGameBoard::DispatchSheriff() {
-}
-
-void CGameBoard::UpdateBuildingPanel(bool deferred) {
-    if (deferred) {
-        buildingPanelDirty = true;
-    }
 }
 
 }  // namespace Lark
