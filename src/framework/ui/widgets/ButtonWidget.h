@@ -60,6 +60,7 @@ public:
     void SetOverImage(LarkImage* image) { overImage = image; }
     void SetDownImage(LarkImage* image) { downImage = image; }
     void SetDisabledImage(LarkImage* image) { disabledImage = image; }
+    LarkImage* GetDisabledImage() const { return disabledImage; }
     void SetNormalRect(const Rect& rect) { normalRect = rect; }
     void SetOverRect(const Rect& rect) { overRect = rect; }
     void SetDownRect(const Rect& rect) { downRect = rect; }
