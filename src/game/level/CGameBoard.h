@@ -72,7 +72,8 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void DrawOverlay(Graphics* g) override;
-    // While loading a press lets the loading screen go on; the first press of a level starts it.
+    // While loading a press lets the loading screen go on; the first press of a level starts it
+    // and goes on to the handlers in turn (CGameBoardInput.cpp).
     void MouseDown(int32_t x, int32_t y, int32_t code) override;
     // The base board's release handling is switched off: the level acts on presses.
     void MouseUp(int32_t /*localX*/, int32_t /*localY*/, int32_t /*code*/) override {}
@@ -592,6 +593,12 @@ private:
     // A scene object of the picture owned by the scene, centred on (x, y).
     CDrawableObject* AddSceneObject(const std::string& image, float x, float y);
     void LoadHudImages();
+    // Level input (CGameBoardInput.cpp).
+    //
+    // A tutorial arrow standing at a fixed point fades at the next press.
+    void FadeFixedArrow();
+    static bool IsButton(const CMyButton* button, int32_t id);
+
     // Removes a scene object and forgets the lists that name it.
     void DeleteSceneObject(CDrawableObject* object);
     void StopResponder(CPerson* caller, CPerson* threat, bool sheriffTakesStay2);
