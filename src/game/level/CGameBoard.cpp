@@ -116,26 +116,6 @@ void CGameBoard::LoadHudImages() {
     resourcesPanelImage = image("images/hud/resources_panel");
 }
 
-void CGameBoard::RemovedFromManager(WidgetManager* oldManager) {
-    CBaseBoard::RemovedFromManager(oldManager);
-    if (oldManager == nullptr) {
-        return;
-    }
-    for (CMyButton* const button :
-         {toMenuButton.get(), addWorkerButton.get(), removeWorkerButton.get(), spareButton.get(), buyFoodButton.get(),
-          buyFood2Button.get(), buyFood3Button.get(), buyWorkerButton.get(), buyWoodButton.get(), buyWood2Button.get(),
-          buyWood3Button.get(), skipDialogButton.get()}) {
-        if (button != nullptr) {
-            oldManager->RemoveWidget(button);
-        }
-    }
-    for (CBuilding* const building : buildingOrder) {
-        if (const auto found = upgradeButtons.find(building); found != upgradeButtons.end()) {
-            oldManager->RemoveWidget(found->second.get());
-        }
-    }
-}
-
 void CGameBoard::OptionsChanged() {
     hardMode = profile != nullptr && profile->GetFlag("hard_mode") == "yes";
 }

@@ -13,13 +13,14 @@
 #include "game/app/CImageInfo.h"
 #include "game/app/maths/CWayPoint.h"
 #include "game/app/rules/CActionKind.h"
+#include "game/level/CButtonCostLabel.h"
 #include "game/level/CLevelGoal.h"
+#include "game/level/CShortagePanel.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/world/CLevelContext.h"
 
 class CAnimal;
 class CBuilding;
-class CButtonCostLabel;
 class CFlyingIcon;
 class CFloatingText;
 class CGameDialog;
@@ -28,7 +29,6 @@ class CMinigamePerson;
 class CPathFinder;
 class CPerson;
 class CResourceProducer;
-class CShortagePanel;
 class CSortedObject;
 class CSpawnedResource;
 class CWayPathPreview;
@@ -229,6 +229,8 @@ public:
     void OrderUpgrade(CBuilding* building);
     // What a press of the command button of that kind does for the selected object.
     void PressCommandButton(CActionKind kind);
+    // The selected object when it is a building; null otherwise.
+    CBuilding* GetSelectedBuilding() const;
 
     // Level input (CGameBoardInput.cpp).
     void MouseMove(int32_t x, int32_t y) override;
@@ -491,9 +493,9 @@ public:
     CBuilding* mainBuilding = nullptr;
     int32_t workerCount = 1;
     int32_t maxWorkers = 1;
-    std::map<CMyButton*, CButtonCostLabel*> buttonCostTexts;
+    std::map<CMyButton*, CButtonCostLabel> buttonCostTexts;
     std::map<CMyButton*, ButtonLabel> buttonLabels;
-    std::vector<CShortagePanel*> shortagePanels;
+    std::vector<CShortagePanel> shortagePanels;
     bool hiring = false;
     float hireTime = 0;
     CImageInfo buyWorkerProgressBackImage;
@@ -609,6 +611,15 @@ private:
     uint32_t NextResourceSerial();
     bool IsCollectable(const CSpawnedResource& resource) const;
     void CollectSpawnedResource(CSpawnedResource& resource);
+
+    // Building panel and command buttons.
+    //
+    // The panel shows the command of the kind for the building (still subject to availability).
+    bool IsCommandShown(CBuilding* building, CActionKind kind);
+    void AddWorkerToSelected();
+    void OrderTrade(CActionKind kind);
+    // Once, at volume 100, at most two at a time.
+    static void PlayLevelSound(const std::string& name);
 };
 
 }  // namespace Lark
