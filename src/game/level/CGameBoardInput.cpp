@@ -34,6 +34,7 @@ constexpr int32_t kKeyAddResources = 11;
 constexpr int32_t kKeyInstantActions = 12;
 constexpr int32_t kKeyWinLevel = 13;
 constexpr int32_t kCheatAmount = 100;
+constexpr const char* kClickSound = "sounds/button_click";
 
 bool IsThreat(const CPerson& person) {
     return person.isWolf != 0 || person.isBear != 0 || person.isRobber != 0;
@@ -42,12 +43,6 @@ bool IsThreat(const CPerson& person) {
 // Depleted buildings cannot be picked, except the traders that go on taking gold.
 bool IsHoverable(const CBuilding& building) {
     return !building.depleted || building.baseType == "indian_hut" || building.baseType == "sawmill_money";
-}
-
-void PlayClick(const char* name) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(name, false, 100, 2, nullptr);
-    }
 }
 
 }  // namespace
@@ -134,7 +129,7 @@ void CGameBoard::ButtonPress(int32_t id) {
         }
     }
     if (IsButton(toMenuButton.get(), id)) {
-        PlayClick("sounds/button_click");
+        PlayLevelSound(kClickSound);
         int32_t result = 0;
         const bool freshLevelZero = levelNumber == 0 && (profile == nullptr || !profile->GetLevelResult(0, &result));
         if (gGameApp != nullptr) {
@@ -143,7 +138,7 @@ void CGameBoard::ButtonPress(int32_t id) {
         return;
     }
     if (IsButton(skipDialogButton.get(), id)) {
-        PlayClick("sounds/button_click");
+        PlayLevelSound(kClickSound);
         return;
     }
     const std::array<std::pair<const CMyButton*, CActionKind>, 10> commands = {{

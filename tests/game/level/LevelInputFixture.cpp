@@ -16,7 +16,7 @@ void LevelInputPlay::Press(int32_t x, int32_t y, int32_t code) {
 }
 
 void LevelInputPlay::Press(const Lark::Widget& widget) {
-    Press(widget.x + widget.width / 2, widget.y + widget.height / 2);
+    Press(widget.GetX() + widget.GetWidth() / 2, widget.GetY() + widget.GetHeight() / 2);
 }
 
 void LevelInputPlay::Key(int32_t key) {
@@ -32,4 +32,10 @@ Lark::Point LevelInputPlay::Centre(const CBuilding& building) {
 
 size_t LevelInputPlay::Plays(const char* path) const {
     return sound.callsOn("playSample", path).size();
+}
+
+void LevelInputPlay::EndSound(const char* path) {
+    if (FakeSound* const latest = sound.find(path)) {
+        latest->playing = false;
+    }
 }

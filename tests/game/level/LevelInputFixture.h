@@ -25,4 +25,6 @@ protected:
     static Lark::Point Centre(const CBuilding& building);
     // How many times the sound (its file's path) was played.
     size_t Plays(const char* path) const;
+    // The sound's latest copy stops, so that a copy more may play.
+    void EndSound(const char* path);
 };

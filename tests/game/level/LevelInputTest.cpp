@@ -283,6 +283,7 @@ TEST_F(LevelInput, TheToMenuButtonOpensTheOptionsAsFromTheLevelButOnAFreshLevelZ
         Lark::CGameBoard& board = *Level();
         ASSERT_NE(board.toMenuButton, nullptr);
         const Lark::CDrawableObject* const arrow = FixArrow();
+        EndSound(click);
         const size_t clicks = Plays(click);
         Press(*board.toMenuButton);
         const auto* const options =

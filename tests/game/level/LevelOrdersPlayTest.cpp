@@ -31,7 +31,7 @@ protected:
         return check();
     }
 
-    bool RisesFrom(const std::u16string& text, const CBuilding& building) const {
+    bool RisesFrom(const std::u16string& text, const CBuilding& building) {
         for (const std::unique_ptr<CFloatingText>& floating : Level()->floatingTexts) {
             if (floating->GetText() == text && floating->x == building.effectX) {
                 return true;
@@ -73,11 +73,11 @@ TEST_F(DemoLevelOrders, TheCampsHireButtonHiresAWorkerFiveSecondsLaterForFoodAnd
     CBuilding* const camp = BuildingOfType("camp");
     ASSERT_NE(camp, nullptr);
     ASSERT_NE(board.buyWorkerButton, nullptr);
-    EXPECT_FALSE(board.buyWorkerButton->visible);
+    EXPECT_FALSE(board.buyWorkerButton->IsVisible());
 
     Press(Centre(*camp));
     ASSERT_EQ(board.selectedObject, camp);
-    ASSERT_TRUE(board.buyWorkerButton->visible);
+    ASSERT_TRUE(board.buyWorkerButton->IsVisible());
     const int32_t food = board.food;
     const int32_t gold = board.gold;
     const int32_t workers = board.workerCount;
