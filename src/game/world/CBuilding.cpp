@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/Transform.h"
 #include "game/app/CGameApp.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/rules/NameTables.h"
@@ -266,7 +267,8 @@ void CBuilding::DrawQueueMarker(Lark::Graphics* g) {
             queueMarkerY + Lark::gScreenShake.y - static_cast<float>(height) / 2 + static_cast<float>(marker.offsetY);
     g->SetDrawMode(Lark::Graphics::DrawModeNormal);
     g->SetTintImages(false);
-    g->DrawImageSrcF(marker.image, left, top, marker.sourceRect);
+    Lark::Transform identity;
+    g->DrawImageTransform(marker.image, &identity, marker.sourceRect, left, top);
 }
 
 float CBuilding::GetSortY() {
