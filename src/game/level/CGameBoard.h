@@ -206,6 +206,17 @@ public:
     // preview; the first blocking object on it plays the obstacle animation.
     void ShowBlockedPath(CWayPoint* from, CWayPoint* to);
     void DrawMarkedHighlight(Graphics* g, CInteractionObj* object) override;
+    // Once at volume 100, at most two playing at a time.
+    static void PlayOrderSound(const char* name);
+    // The main person's start sound for a job of the main person, the worker's otherwise.
+    static void PlayStartSound(bool heroJob);
+    // The main person, not a worker, is sent to the object: a hero building or a person target.
+    static bool IsHeroJob(const CInteractionObj* object);
+    // The route from the way point within 100 of the person to the goal, blocked points avoided;
+    // false without either end or a route.
+    bool FindRouteFrom(const CPerson* person, CWayPoint* goal, std::vector<CWayPoint*>* route);
+    // The blocked-path preview from the camp's first way point; nothing on a level without a camp.
+    void ShowBlockedPathFromCamp(CWayPoint* to);
 
     // Building panel and command buttons (CGameBoardPanel.cpp, CGameBoardCommands.cpp,
     // CGameBoardHudButtons.cpp).

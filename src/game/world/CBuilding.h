@@ -216,8 +216,8 @@ public:
     int32_t GetCursorType() override;
     bool IsRobberTarget(bool onlyWorking) override;
     void FadeInLayoutBoard(float delay) override;
-    // The queue marker is drawn with the panels.
-    void DrawQueueMarker(Lark::Graphics* /*g*/) override {}
+    // The marker centred on the "queue_marker" point, shaken with the scene, unscaled and untinted.
+    void DrawQueueMarker(Lark::Graphics* g) override;
     bool IsEnabled() const { return enabled; }
     bool AcceptsWorkers() const;
     bool IsWorkingInside() const;
