@@ -103,6 +103,8 @@ bool CGameBoard::OrderBuildingWork() {
     if (!wasSelected) {
         HideCommandButtons();
         selectedObject = nullptr;
+    } else {
+        building->HideTutorialArrow();
     }
     if (building->IsBuilt() && !building->settings.canBeSelectedWhenBuilded) {
         return false;
