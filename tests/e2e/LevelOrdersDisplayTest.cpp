@@ -24,10 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A point of level 2's backdrop clear of its objects, and the backdrop's colour.
-constexpr int32_t kBackdropX = 20;
-constexpr int32_t kBackdropY = 200;
+// A point of level 2's backdrop clear of its objects, and the backdrop's colour; the pointer rests
+// at another.
+constexpr int32_t kBackdropX = 60;
+constexpr int32_t kBackdropY = 100;
+constexpr int32_t kRestX = 20;
+constexpr int32_t kRestY = 200;
 constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
+// The town's placeholder board, where a returning player starts.
+constexpr uint32_t kTownPlaceholder = 0x182028;
 // The bridge's picture (128 x 128 about (600, 400)): inside its frame at the right, clear of its
 // label and of the workers at its stand point on the left.
 constexpr int32_t kBridgeX = 654;
@@ -113,20 +118,27 @@ void PrepareReturningPlayer(const e2e::GameInstall& install) {
                   fs::copy_options::overwrite_existing);
 }
 
-// F5 from the town's placeholder, then clicks on the loading screen until the level shows.
+// F5 once the town's placeholder shows, then clicks on the loading screen until the level shows.
 bool OpenLevel(const e2e::GameProcess& game) {
-    std::this_thread::sleep_for(2s);
-    if (!game.PressKey("F5")) {
+    const auto town = [](const e2e::Screenshot& s) {
+        return ShowsAt(s, 10, 10, kTownPlaceholder);
+    };
+    const std::optional<e2e::Screenshot> placeholder = game.WaitForScreen(town, 60s);
+    if (!placeholder.has_value() || !town(*placeholder) || !game.PressKey("F5")) {
         return false;
     }
+    std::optional<e2e::Screenshot> shot;
     const auto deadline = std::chrono::steady_clock::now() + 90s;
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
+        shot = game.TakeScreenshot();
         if (shot.has_value() && ShowsAt(*shot, kBackdropX, kBackdropY, kRiverBackdrop)) {
             return true;
         }
-        game.Click(kBackdropX, kBackdropY);
+        game.Click(kRestX, kRestY);
         std::this_thread::sleep_for(1s);
+    }
+    if (shot.has_value()) {
+        shot->Save(testing::TempDir() + "level_2_opening.ppm");
     }
     return false;
 }
@@ -138,25 +150,28 @@ void ClickAndLeave(const e2e::GameProcess& game, int32_t x, int32_t y) {
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(game.Click(x, y));
     std::this_thread::sleep_for(150ms);
-    ASSERT_TRUE(game.MovePointer(kBackdropX, kBackdropY));
+    ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
 }
 
 TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTwo) {
     e2e::GameInstall install;
     ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install));
-    e2e::GameOptions options;
-    options.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
-    e2e::GameProcess game(install, {}, options);
+    e2e::GameOptions debugBoard;
+    debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
+    e2e::GameProcess game(install, {}, debugBoard);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
     ASSERT_TRUE(OpenLevel(game)) << game.Output();
 
     // The to-menu button shows the options placeholder, which a click closes.
     ClickAndLeave(game, kToMenuX, kToMenuY);
     const auto optionsShown = [](const e2e::Screenshot& s) {
-        return ShowsAt(s, kOptionsLeftX, 384, kOptionsFill) &&
+        return ShowsAt(s, kOptionsLeftX, 200, kOptionsFill) &&
                ShowsAt(s, kOptionsBottomX, kOptionsBottomY, kOptionsFill);
     };
     const std::optional<e2e::Screenshot> options = game.WaitForScreen(optionsShown, 10s);
+    if (options.has_value() && !optionsShown(*options)) {
+        options->Save(testing::TempDir() + "level_2_options.ppm");
+    }
     ASSERT_TRUE(options.has_value() && optionsShown(*options)) << "no options placeholder";
     ASSERT_TRUE(game.Click(512, 384));
     const std::optional<e2e::Screenshot> closed =
