@@ -72,7 +72,8 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void DrawOverlay(Graphics* g) override;
-    // While loading a press lets the loading screen go on; the first press of a level starts it.
+    // While loading a press lets the loading screen go on; the first press of a level starts it
+    // and goes on to the handlers in turn (CGameBoardInput.cpp).
     void MouseDown(int32_t x, int32_t y, int32_t code) override;
     // The base board's release handling is switched off: the level acts on presses.
     void MouseUp(int32_t /*localX*/, int32_t /*localY*/, int32_t /*code*/) override {}
@@ -205,6 +206,17 @@ public:
     // preview; the first blocking object on it plays the obstacle animation.
     void ShowBlockedPath(CWayPoint* from, CWayPoint* to);
     void DrawMarkedHighlight(Graphics* g, CInteractionObj* object) override;
+    // Once at volume 100, at most two playing at a time.
+    static void PlayOrderSound(const char* name);
+    // The main person's start sound for a job of the main person, the worker's otherwise.
+    static void PlayStartSound(bool heroJob);
+    // The main person, not a worker, is sent to the object: a hero building or a person target.
+    static bool IsHeroJob(const CInteractionObj* object);
+    // The route from the way point within 100 of the person to the goal, blocked points avoided;
+    // false without either end or a route.
+    bool FindRouteFrom(const CPerson* person, CWayPoint* goal, std::vector<CWayPoint*>* route);
+    // The blocked-path preview from the camp's first way point; nothing on a level without a camp.
+    void ShowBlockedPathFromCamp(CWayPoint* to);
 
     // Building panel and command buttons (CGameBoardPanel.cpp, CGameBoardCommands.cpp,
     // CGameBoardHudButtons.cpp).
@@ -594,6 +606,12 @@ private:
     // A scene object of the picture owned by the scene, centred on (x, y).
     CDrawableObject* AddSceneObject(const std::string& image, float x, float y);
     void LoadHudImages();
+    // Level input (CGameBoardInput.cpp).
+    //
+    // A tutorial arrow standing at a fixed point fades at the next press.
+    void FadeFixedArrow();
+    static bool IsButton(const CMyButton* button, int32_t id);
+
     // Removes a scene object and forgets the lists that name it.
     void DeleteSceneObject(CDrawableObject* object);
     void StopResponder(CPerson* caller, CPerson* threat, bool sheriffTakesStay2);

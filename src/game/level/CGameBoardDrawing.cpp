@@ -140,7 +140,10 @@ void CGameBoard::PredrawPersons(Graphics* /*g*/, CBaseBoard* /*board*/) {
 void CGameBoard::DrawProgressBars(Graphics* /*g*/) {
 }
 
-void CGameBoard::DrawBuildingOverlays(Graphics* /*g*/) {
+void CGameBoard::DrawBuildingOverlays(Graphics* g) {
+    for (CBuilding* const building : buildingOrder) {
+        building->DrawOverlays(g);
+    }
 }
 
 void CGameBoard::DrawHud(Graphics* /*g*/) {

@@ -11,7 +11,6 @@
 #include "game/app/CGameApp.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
-#include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 
 namespace Lark {
@@ -31,7 +30,6 @@ constexpr float kPanelIdleLimit = 0.1f;
 constexpr float kLabelHoverDelay = 0.5f;
 // Gap after each missing amount of a shortage panel.
 constexpr int32_t kAmountGap = 10;
-constexpr float kArrowFadeStep = 3.5f;
 
 bool IsFoodTrade(CActionKind kind) {
     return kind >= ActionBuyFood1 && kind <= ActionBuyFood3;
@@ -80,9 +78,7 @@ void CGameBoard::SelectBuilding(CBuilding* building, bool reachable) {
     building->PlaySelectionSound();
     UpdateBuildingPanel(false);
     FillCommandCostTexts(building);
-    if (building->tutorialArrow != nullptr) {
-        building->tutorialArrow->FadeOut(kArrowFadeStep, 0);
-    }
+    building->HideTutorialArrow();
 }
 
 void CGameBoard::RefreshSelectedReachability() {

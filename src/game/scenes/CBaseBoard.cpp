@@ -148,6 +148,9 @@ void CBaseBoard::RemoveObject(CDrawableObject* object, bool keep) {
     if (hoveredObject == object) {
         hoveredObject = nullptr;
     }
+    if (clickedObject == object) {
+        clickedObject = nullptr;
+    }
     if (keep) {
         // The caller owns the object again.
         removed.release();

@@ -264,6 +264,8 @@ public:
     int32_t highestLayer = -255;
     int32_t lowestLayer = 255;
     CDrawableObject* hoveredObject = nullptr;
+    // The object the last press of the level found under the mouse; null for none.
+    CDrawableObject* clickedObject = nullptr;
     float hoverRepickTime = 0.5f;
     bool forceRectHits = false;
     bool actionObjectsResolved = false;

@@ -216,8 +216,8 @@ public:
     int32_t GetCursorType() override;
     bool IsRobberTarget(bool onlyWorking) override;
     void FadeInLayoutBoard(float delay) override;
-    // The queue marker is drawn with the panels.
-    void DrawQueueMarker(Lark::Graphics* /*g*/) override {}
+    // The marker centred on the "queue_marker" point, shaken with the scene, unscaled and untinted.
+    void DrawQueueMarker(Lark::Graphics* g) override;
     bool IsEnabled() const { return enabled; }
     bool AcceptsWorkers() const;
     bool IsWorkingInside() const;
@@ -226,6 +226,19 @@ public:
     bool OwnsLayoutBoard(const Lark::CBaseBoard* layout) const { return layout == layoutBoard.get(); }
     // The longest animation of the layout that plays once, in seconds; 10 without one.
     float GetLayoutAnimationLength() const;
+
+    // The mouse and the overlays (CBuildingOverlays.cpp).
+    //
+    // Whether the point picks the building: its visible attention icon, else its layout's bounds.
+    // Never while disabled, nor once built when it cannot be selected then.
+    bool HitTest(int32_t x, int32_t y) const;
+    // The arrow that points the player here, made on first use; it fades in from nothing.
+    void ShowTutorialArrow();
+    // The arrow fades out when there is one.
+    void HideTutorialArrow();
+    void UpdateTutorialArrow();
+    // The tutorial arrow, then the attention icon lit with the building's glow.
+    void DrawOverlays(Lark::Graphics* g);
 
     // The sorted pass: the fading layout, the layout with its glow, the built look over an
     // unbuilt building, then the level's queue marker. Nothing while disabled or without layout.

@@ -637,6 +637,7 @@ void CBuilding::Update() {
         DoWork(nullptr);
     }
     UpdateAttentionIcon();
+    UpdateTutorialArrow();
 }
 
 bool CBuilding::IsBusyForGlow() const {

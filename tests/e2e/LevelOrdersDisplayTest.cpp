@@ -1,0 +1,219 @@
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "e2e/GameInstall.h"
+#include "e2e/GameProcess.h"
+#include "e2e/Screenshot.h"
+
+// Orders given with the real mouse on the demo's level 2, the river with the broken bridge, by a
+// returning player who has played the first levels: the to-menu button, hiring a worker at the
+// camp and repairing the bridge, each read back from the window. The level is reached as the game
+// reaches a board today from the town's placeholder: with the debug rules, F5 and the board named
+// by VELLMARSH_DEBUG_BOARD. Colours are those of tools/demo/images.tsv.
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A point of level 2's backdrop clear of its objects, and the backdrop's colour; the pointer rests
+// at another.
+constexpr int32_t kBackdropX = 60;
+constexpr int32_t kBackdropY = 100;
+constexpr int32_t kRestX = 20;
+constexpr int32_t kRestY = 200;
+constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
+// The town's placeholder board, where a returning player starts.
+constexpr uint32_t kTownPlaceholder = 0x182028;
+// The bridge's picture (128 x 128 about (600, 400)): inside its frame at the right, clear of its
+// label and of the workers at its stand point on the left.
+constexpr int32_t kBridgeX = 654;
+constexpr int32_t kBridgeTop = 346;
+constexpr int32_t kBridgeBottom = 454;
+constexpr uint32_t kBridgeRepaired = 0x8a6a40;
+// The camp's picture (about (200, 330)) and the hire button's place in the HUD bar.
+constexpr int32_t kCampX = 200;
+constexpr int32_t kCampY = 330;
+constexpr int32_t kHireLeft = 560;
+constexpr int32_t kHireTop = 685;
+constexpr int32_t kHireWidth = 60;
+constexpr int32_t kHireHeight = 40;
+// Inside the to-menu button, whose top left is (926, 670).
+constexpr int32_t kToMenuX = 940;
+constexpr int32_t kToMenuY = 684;
+// The options placeholder from a level, 420 x 660 centred on the screen: its fill inside the
+// frame at the left and at the bottom right.
+constexpr uint32_t kOptionsFill = 0xe8dcb8;
+constexpr int32_t kOptionsLeftX = 312;
+constexpr int32_t kOptionsBottomX = 700;
+constexpr int32_t kOptionsBottomY = 700;
+
+bool Near(uint32_t a, uint32_t b) {
+    constexpr int32_t kTolerance = 6;
+    for (const int32_t shift : {16, 8, 0}) {
+        const int32_t difference =
+                static_cast<int32_t>((a >> shift) & 0xffu) - static_cast<int32_t>((b >> shift) & 0xffu);
+        if (std::abs(difference) > kTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ShowsAt(const e2e::Screenshot& shot, int32_t x, int32_t y, uint32_t colour) {
+    return shot.width() == 1024 && shot.height() == 768 && Near(shot.Pixel(x, y), colour);
+}
+
+// The pixels of the HUD's hire button place that differ between two pictures.
+int32_t HireAreaDifferences(const e2e::Screenshot& a, const e2e::Screenshot& b) {
+    int32_t differences = 0;
+    for (int32_t y = kHireTop; y < kHireTop + kHireHeight; ++y) {
+        for (int32_t x = kHireLeft; x < kHireLeft + kHireWidth; ++x) {
+            differences += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+        }
+    }
+    return differences;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << text;
+    text.replace(at, from.size(), to);
+}
+
+// The player the first start made has played levels 0 to 2 and done the tutorial; the game runs
+// with the debug rules.
+void PrepareReturningPlayer(const e2e::GameInstall& install) {
+    {
+        e2e::GameProcess game(install);
+        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        ASSERT_EQ(game.Quit(), 0) << game.Output();
+    }
+    const fs::path profilesPath = install.userFolder() / "profiles.xml";
+    std::string profiles = ReadFile(profilesPath);
+    Replace(profiles, "<level_results />",
+            "<level_results><level_result level_id=\"0\" result=\"3\" /><level_result level_id=\"1\" result=\"3\" />"
+            "<level_result level_id=\"2\" result=\"3\" /></level_results>");
+    const std::string flag = "<flag name=\"game_tutor_completed\" val=\"yes\" />";
+    if (profiles.find("<flags />") != std::string::npos) {
+        Replace(profiles, "<flags />", "<flags>" + flag + "</flags>");
+    } else {
+        Replace(profiles, "<flags>", "<flags>" + flag);
+    }
+    std::ofstream(profilesPath, std::ios::binary | std::ios::trunc) << profiles;
+    fs::copy_file(install.program() / "data/game_settings_debug.xml", install.program() / "data/game_settings.xml",
+                  fs::copy_options::overwrite_existing);
+}
+
+// F5 once the town's placeholder shows, then clicks on the loading screen until the level shows.
+bool OpenLevel(const e2e::GameProcess& game) {
+    const auto town = [](const e2e::Screenshot& s) {
+        return ShowsAt(s, 10, 10, kTownPlaceholder);
+    };
+    const std::optional<e2e::Screenshot> placeholder = game.WaitForScreen(town, 60s);
+    if (!placeholder.has_value() || !town(*placeholder) || !game.PressKey("F5")) {
+        return false;
+    }
+    std::optional<e2e::Screenshot> shot;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        shot = game.TakeScreenshot();
+        if (shot.has_value() && ShowsAt(*shot, kBackdropX, kBackdropY, kRiverBackdrop)) {
+            return true;
+        }
+        game.Click(kRestX, kRestY);
+        std::this_thread::sleep_for(1s);
+    }
+    if (shot.has_value()) {
+        shot->Save(testing::TempDir() + "level_2_opening.ppm");
+    }
+    return false;
+}
+
+// A press where the pointer has rested, as a player's hand gives it; the pointer then leaves for
+// the empty backdrop, so that no glow stays on what was pressed.
+void ClickAndLeave(const e2e::GameProcess& game, int32_t x, int32_t y) {
+    ASSERT_TRUE(game.MovePointer(x, y));
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(game.Click(x, y));
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
+}
+
+TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTwo) {
+    e2e::GameInstall install;
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install));
+    e2e::GameOptions debugBoard;
+    debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
+    e2e::GameProcess game(install, {}, debugBoard);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    ASSERT_TRUE(OpenLevel(game)) << game.Output();
+
+    // The to-menu button shows the options placeholder, which a click closes.
+    ClickAndLeave(game, kToMenuX, kToMenuY);
+    const auto optionsShown = [](const e2e::Screenshot& s) {
+        return ShowsAt(s, kOptionsLeftX, 200, kOptionsFill) &&
+               ShowsAt(s, kOptionsBottomX, kOptionsBottomY, kOptionsFill);
+    };
+    const std::optional<e2e::Screenshot> options = game.WaitForScreen(optionsShown, 10s);
+    if (options.has_value() && !optionsShown(*options)) {
+        options->Save(testing::TempDir() + "level_2_options.ppm");
+    }
+    ASSERT_TRUE(options.has_value() && optionsShown(*options)) << "no options placeholder";
+    ASSERT_TRUE(game.Click(512, 384));
+    const std::optional<e2e::Screenshot> closed =
+            game.WaitForScreen([&](const e2e::Screenshot& s) { return !optionsShown(s); }, 10s);
+    ASSERT_TRUE(closed.has_value() && !optionsShown(*closed)) << "the options stay";
+
+    // Selecting the camp shows the hire button; hiring hides it for the five seconds of the hire.
+    const std::optional<e2e::Screenshot> unselected = game.TakeScreenshot();
+    ASSERT_TRUE(unselected.has_value());
+    ClickAndLeave(game, kCampX, kCampY);
+    const std::optional<e2e::Screenshot> selected = game.WaitForScreen(
+            [&](const e2e::Screenshot& s) { return HireAreaDifferences(s, *unselected) > 100; }, 10s);
+    ASSERT_TRUE(selected.has_value() && HireAreaDifferences(*selected, *unselected) > 100) << "no hire button";
+    ClickAndLeave(game, kHireLeft + 20, kHireTop + 15);
+    const auto hidden = [&](const e2e::Screenshot& s) {
+        return HireAreaDifferences(s, *unselected) < 20;
+    };
+    const std::optional<e2e::Screenshot> hiring = game.WaitForScreen(hidden, 3s);
+    ASSERT_TRUE(hiring.has_value() && hidden(*hiring)) << "the hire button stays while hiring";
+    const auto startedHiring = std::chrono::steady_clock::now();
+    const std::optional<e2e::Screenshot> hired = game.WaitForScreen(
+            [&](const e2e::Screenshot& s) { return HireAreaDifferences(s, *unselected) > 100; }, 20s);
+    ASSERT_TRUE(hired.has_value() && HireAreaDifferences(*hired, *unselected) > 100) << "no hire ends";
+    EXPECT_GE(std::chrono::steady_clock::now() - startedHiring, 4s);
+
+    // A press on the broken bridge sends the worker, who repairs it.
+    const std::optional<e2e::Screenshot> broken = game.TakeScreenshot();
+    ASSERT_TRUE(broken.has_value());
+    EXPECT_FALSE(ShowsAt(*broken, kBridgeX, kBridgeTop, kBridgeRepaired));
+    ClickAndLeave(game, 600, 380);
+    const auto repaired = [](const e2e::Screenshot& s) {
+        return ShowsAt(s, kBridgeX, kBridgeTop, kBridgeRepaired) &&
+               ShowsAt(s, kBridgeX, kBridgeBottom, kBridgeRepaired);
+    };
+    const std::optional<e2e::Screenshot> bridge = game.WaitForScreen(repaired, 90s);
+    if (!bridge.has_value() || !repaired(*bridge)) {
+        if (bridge.has_value()) {
+            bridge->Save(testing::TempDir() + "level_2_bridge.ppm");
+        }
+        ADD_FAILURE() << "the bridge is not repaired on the screen";
+    }
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+}
+
+}  // namespace

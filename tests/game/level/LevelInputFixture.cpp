@@ -1,0 +1,41 @@
+#include "game/level/LevelInputFixture.h"
+
+#include "framework/ui/graphics/Rect.h"
+#include "framework/ui/widgets/Widget.h"
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/world/CBuilding.h"
+
+void LevelInputPlay::Press(int32_t x, int32_t y, int32_t code) {
+    Lark::WidgetManager& widgets = *app.GetWidgetManager();
+    widgets.MouseMove(x, y);
+    Frame();
+    widgets.MouseDown(x, y, code);
+    Frame();
+    const int32_t released = code == 2 ? 1 : (code == -2 ? -1 : code);
+    widgets.MouseUp(x, y, released);
+}
+
+void LevelInputPlay::Press(const Lark::Widget& widget) {
+    Press(widget.GetX() + widget.GetWidth() / 2, widget.GetY() + widget.GetHeight() / 2);
+}
+
+void LevelInputPlay::Key(int32_t key) {
+    app.GetWidgetManager()->KeyDown(key);
+    Frame();
+    app.GetWidgetManager()->KeyUp(key);
+}
+
+Lark::Point LevelInputPlay::Centre(const CBuilding& building) {
+    const Lark::Rect bounds = building.GetLayoutBounds();
+    return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+}
+
+size_t LevelInputPlay::Plays(const char* path) const {
+    return sound.callsOn("playSample", path).size();
+}
+
+void LevelInputPlay::EndSound(const char* path) {
+    if (FakeSound* const latest = sound.find(path)) {
+        latest->playing = false;
+    }
+}

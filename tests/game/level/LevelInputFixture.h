@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "framework/ui/graphics/Point.h"
+#include "game/level/DemoLevelPlayFixture.h"
+
+class CBuilding;
+namespace Lark {
+class Widget;
+}
+
+// The demo's levels played through the widget manager, as a player's mouse and keyboard reach
+// them: presses where the pointer has rested for a pass, keys pressed and let go.
+class LevelInputPlay : public DemoLevelPlay {
+protected:
+    // A press and its release of the button the code names (2 and -2, the double clicks, release
+    // the left and the right button), the pointer resting there for a pass before.
+    void Press(int32_t x, int32_t y, int32_t code = 1);
+    void Press(const Lark::Point& at, int32_t code = 1) { Press(at.x, at.y, code); }
+    // A left press in the middle of the widget.
+    void Press(const Lark::Widget& widget);
+    void Key(int32_t key);
+    // The middle of the building's layout on the screen.
+    static Lark::Point Centre(const CBuilding& building);
+    // How many times the sound (its file's path) was played.
+    size_t Plays(const char* path) const;
+    // The sound's latest copy stops, so that a copy more may play.
+    void EndSound(const char* path);
+};
