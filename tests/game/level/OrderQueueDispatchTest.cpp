@@ -109,7 +109,7 @@ TEST_F(WorkerOrdersTest, AWorkerWhoCannotBeRoutedDoesNotHoldTheUpdate) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
             {
-                alarm(20);
+                alarm(10);
                 Step(*board);
                 std::exit(board->orderQueue.size() == 1 && Targeting(FarmA()) == 0 ? 0 : 1);
             },
