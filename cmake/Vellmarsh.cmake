@@ -141,7 +141,13 @@ function(vellmarsh_fuzz_target name)
     cmake_parse_arguments(ARG "" "TARGET;SEEDS" "LINKS" ${ARGN})
     set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
 
-    add_executable(${name}_seeds ${ARG_SEEDS} ${PROJECT_SOURCE_DIR}/fuzz/support/SeedMain.cpp)
+    # The two mains are the same for every target: compiled once, linked into each.
+    if(NOT TARGET fuzz_seed_main)
+        add_library(fuzz_seed_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/support/SeedMain.cpp)
+        target_include_directories(fuzz_seed_main PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+        add_library(fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+    endif()
+    add_executable(${name}_seeds ${ARG_SEEDS} $<TARGET_OBJECTS:fuzz_seed_main>)
     target_include_directories(${name}_seeds PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
     target_link_libraries(${name}_seeds PRIVATE ${ARG_LINKS})
     add_custom_command(OUTPUT ${corpus}/.stamp
@@ -157,7 +163,7 @@ function(vellmarsh_fuzz_target name)
         add_executable(${name} ${ARG_TARGET})
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(${name} ${ARG_TARGET} ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+        add_executable(${name} ${ARG_TARGET} $<TARGET_OBJECTS:fuzz_replay_main>)
         if(VELLMARSH_TESTS)
             add_test(NAME fuzz.${name}
                 COMMAND ${name} ${corpus} ${PROJECT_SOURCE_DIR}/fuzz/regressions/${name})
