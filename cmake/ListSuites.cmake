@@ -1,5 +1,6 @@
-# Run after a test program is built (cmake -P): lists its test suites, leaving out those whose name
-# ends in "Display", and writes them to SUITES_FILE as the list <TARGET>_suites, read by ctest.
+# Run after a test program is built (cmake -P): lists its test suites and writes them to SUITES_FILE,
+# read by ctest: those whose name ends in "Display" as the list <TARGET>_display_suites, the others
+# as <TARGET>_suites.
 #   -DTEST_EXECUTABLE=<program> -DTEST_LAUNCHER=<script> -DTARGET=<name> -DSUITES_FILE=<file>
 execute_process(
     COMMAND ${TEST_LAUNCHER} ${TEST_EXECUTABLE} --gtest_list_tests
@@ -12,19 +13,22 @@ if(NOT status EQUAL 0)
 endif()
 
 set(suites "")
+set(display_suites "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
     # A suite's line starts in the first column and ends its name with a dot; a typed or
     # parameterised suite adds a comment after it. Test lines are indented.
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
         set(suite "${CMAKE_MATCH_1}")
-        if(NOT suite MATCHES "Display$")
+        if(suite MATCHES "Display$")
+            list(APPEND display_suites "${suite}")
+        else()
             list(APPEND suites "${suite}")
         endif()
     endif()
 endforeach()
 
-set(content "set(${TARGET}_suites \"${suites}\")\n")
+set(content "set(${TARGET}_suites \"${suites}\")\nset(${TARGET}_display_suites \"${display_suites}\")\n")
 if(EXISTS "${SUITES_FILE}")
     file(READ "${SUITES_FILE}" previous)
     if(previous STREQUAL content)

@@ -43,8 +43,10 @@ set(VELLMARSH_DISPLAY_ENVIRONMENT
 # Test suites whose name ends in "Display" need a real display: they get the ctest label
 # "display" and run side by side, each on an Xvfb server, in a network namespace and with a home
 # folder of its own (tests/support/run-test); every other test gets a dummy video driver and no
-# DISPLAY, so a unit test that tries to open a window fails instead of hanging. DISPLAY_ALONE runs
-# each display test with no other test beside it (still on its own server): the real game, whose
+# DISPLAY, so a unit test that tries to open a window fails instead of hanging. A display suite runs
+# as one process on one server, as a unit suite does: starting a sanitized program with a server
+# and a GL driver costs more than most of its tests. DISPLAY_ALONE runs each display test as a
+# process of its own with no other test beside it (still on its own server): the real game, whose
 # checks follow its clock, and which a machine short of cores slows past them.
 function(vellmarsh_test_executable name folder)
     cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
@@ -69,12 +71,14 @@ function(vellmarsh_test_executable name folder)
                 -DTARGET=${name} -DSUITES_FILE=${suites_file} -P ${PROJECT_SOURCE_DIR}/cmake/ListSuites.cmake
         BYPRODUCTS ${suites_file}
         VERBATIM)
-    gtest_discover_tests(${name}
-        TEST_FILTER "*Display.*"
-        TEST_PREFIX "display."
-        TEST_LIST ${name}_display
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS display TIMEOUT 300)
+    if(alone)
+        gtest_discover_tests(${name}
+            TEST_FILTER "*Display.*"
+            TEST_PREFIX "display."
+            TEST_LIST ${name}_display
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS display TIMEOUT 300)
+    endif()
     # The unit suites and the environments (gtest_discover_tests cannot pass a property holding a
     # list) come from a file that ctest reads after the discovered tests.
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
@@ -89,6 +93,14 @@ function(vellmarsh_test_executable name folder)
         "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\"\n"
         "      RUN_SERIAL ${alone})\n"
         "endif()\n")
+    if(NOT alone)
+        string(CONCAT environment "${environment}"
+            "foreach(suite IN LISTS ${name}_display_suites)\n"
+            "  add_test(\"display.${name}.\${suite}\" \"${launcher}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
+            "  set_tests_properties(\"display.${name}.\${suite}\" PROPERTIES LABELS display TIMEOUT 300\n"
+            "      ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\")\n"
+            "endforeach()\n")
+    endif()
     file(GENERATE OUTPUT ${environment_file} CONTENT "${environment}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
@@ -129,7 +141,13 @@ function(vellmarsh_fuzz_target name)
     cmake_parse_arguments(ARG "" "TARGET;SEEDS" "LINKS" ${ARGN})
     set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
 
-    add_executable(${name}_seeds ${ARG_SEEDS} ${PROJECT_SOURCE_DIR}/fuzz/support/SeedMain.cpp)
+    # The two mains are the same for every target: compiled once, linked into each.
+    if(NOT TARGET fuzz_seed_main)
+        add_library(fuzz_seed_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/support/SeedMain.cpp)
+        target_include_directories(fuzz_seed_main PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+        add_library(fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+    endif()
+    add_executable(${name}_seeds ${ARG_SEEDS} $<TARGET_OBJECTS:fuzz_seed_main>)
     target_include_directories(${name}_seeds PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
     target_link_libraries(${name}_seeds PRIVATE ${ARG_LINKS})
     add_custom_command(OUTPUT ${corpus}/.stamp
@@ -145,7 +163,7 @@ function(vellmarsh_fuzz_target name)
         add_executable(${name} ${ARG_TARGET})
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     else()
-        add_executable(${name} ${ARG_TARGET} ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+        add_executable(${name} ${ARG_TARGET} $<TARGET_OBJECTS:fuzz_replay_main>)
         if(VELLMARSH_TESTS)
             add_test(NAME fuzz.${name}
                 COMMAND ${name} ${corpus} ${PROJECT_SOURCE_DIR}/fuzz/regressions/${name})

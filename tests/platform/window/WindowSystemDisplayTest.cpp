@@ -68,8 +68,9 @@ TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
 }
 
 // A display server that does not answer (here none listens on the display named) is no display:
-// the window is refused, with video left stopped, rather than made where nobody can see it.
-TEST(WindowSystemDisplay, NoWindowWhenNoDisplayServerAnswers) {
+// the window is refused, with video left stopped, rather than made where nobody can see it. The
+// suite holds this test alone: a suite runs as one process, and this one needs video not started.
+TEST(WindowSystemWithoutServerDisplay, NoWindowWhenNoDisplayServerAnswers) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "needs a process whose video has not started";
     const EnvironmentScope display("DISPLAY", ":64999");
     WindowSystem& system = WindowSystem::current();
