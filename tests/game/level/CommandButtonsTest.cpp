@@ -1,3 +1,4 @@
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,28 @@ TEST_F(BuildingPanel, AnUpgradeGoesToTheFrontOfTheQueueIsPaidAndDisablesItsButto
     board.RefreshUpgradeButtons();
     EXPECT_TRUE(upgrade.IsDisabled());
     EXPECT_FALSE(upgrade.IsMouseVisible());
+}
+
+// The building's own order waiting in the queue is taken back at its own price before the upgrade
+// is paid: refunded after, it would hand back the upgrade's price and leave the upgrade free.
+TEST_F(BuildingPanel, AnUpgradeTakesBackTheBuildingsWaitingOrderAtItsOwnPrice) {
+    CGameBoard& board = Board();
+    const std::array<int32_t, 4> start{board.gold, board.food, board.wood, board.coal};
+    Farm().PayForAction(ActionNone);
+    Farm().SetActionKind(ActionNone);
+    board.orderQueue.push_back({&Farm(), ActionNone});
+    int32_t gold = 0;
+    int32_t food = 0;
+    int32_t wood = 0;
+    int32_t coal = 0;
+    int32_t workers = 0;
+    Farm().GetUpgradeCost(&gold, &food, &wood, &coal, &workers);
+    ASSERT_GT(gold + food + wood + coal, 0);
+    board.OrderUpgrade(&Farm());
+    ASSERT_EQ(board.orderQueue.size(), 1u);
+    EXPECT_EQ(board.orderQueue.front().kind, ActionUpgrade);
+    const std::array<int32_t, 4> now{board.gold, board.food, board.wood, board.coal};
+    EXPECT_EQ(now, (std::array<int32_t, 4>{start[0] - gold, start[1] - food, start[2] - wood, start[3] - coal}));
 }
 
 TEST_F(BuildingPanel, HiringIsPaidByTheCampAlone) {

@@ -1,12 +1,14 @@
 #include <array>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "WorkerOrdersFixture.h"
+#include "game/app/widgets/CMyButton.h"
 
 // The queue of orders as the level works it off, update by update.
 namespace {
@@ -156,10 +158,27 @@ TEST_F(RouteFailsAfterAcceptance, AnUpgradeSoRefundedCanBeOrderedAgain) {
     ASSERT_NO_FATAL_FAILURE(Accept(FarmC(), ActionUpgrade));
     EXPECT_EQ(board->gold, before[0] - 20);
     EXPECT_EQ(board->wood, before[2] - 10);
+    // The building's floating button waits while the upgrade is ordered, and takes presses again
+    // once the refund has taken the order back. The small level's farms have no upgrade button of
+    // their own: this one stands in for the button a level with farm upgrades gives.
+    if (board->upgradeButtons.find(FarmC()) == board->upgradeButtons.end()) {
+        board->upgradeButtons[FarmC()] = std::make_unique<Lark::CMyButton>(900, board.get());
+        FarmC()->upgradeButton = board->upgradeButtons[FarmC()].get();
+    }
+    const auto button = [this] {
+        board->PlaceUpgradeButtons();
+        board->RefreshUpgradeButtons();
+        const auto found = board->upgradeButtons.find(FarmC());
+        return found != board->upgradeButtons.end() ? found->second.get() : nullptr;
+    };
+    ASSERT_NE(button(), nullptr);
+    ASSERT_TRUE(button()->IsVisible());
+    EXPECT_TRUE(button()->IsDisabled());
     board->DispatchQueuedOrders();
     EXPECT_TRUE(board->orderQueue.empty());
     EXPECT_EQ(Counters(), before);
     EXPECT_EQ(FarmC()->actionKind, ActionNone);
+    EXPECT_FALSE(button()->IsDisabled());
 }
 
 }  // namespace
