@@ -284,15 +284,17 @@ TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
     EXPECT_EQ(test.pixel(31, 1), rgba(0, 255, 0));
     EXPECT_EQ(test.pixel(40, 0), kRed);
     EXPECT_EQ(test.pixel(50, 0), kBlack);
-    EXPECT_EQ(test.pixel(42, 6), kRed);
-    EXPECT_EQ(test.pixel(49, 13), kRed);
-    EXPECT_EQ(test.pixel(41, 6), kBlack);
-    EXPECT_EQ(test.pixel(50, 14), kBlack);
-    EXPECT_EQ(test.pixel(53, 9), kRed);
-    EXPECT_EQ(test.pixel(54, 10), kRed);
-    EXPECT_EQ(test.pixel(52, 9), kBlack);
-    EXPECT_EQ(test.pixel(55, 10), kBlack);
-    EXPECT_EQ(test.pixel(53, 11), kBlack);
+    // The scaled blits' corners inside, their neighbours outside.
+    struct Expected {
+        int32_t x;
+        int32_t y;
+        uint32_t colour;
+    };
+    for (const Expected& e : {Expected{42, 6, kRed}, Expected{49, 13, kRed}, Expected{41, 6, kBlack},
+                              Expected{50, 14, kBlack}, Expected{53, 9, kRed}, Expected{54, 10, kRed},
+                              Expected{52, 9, kBlack}, Expected{55, 10, kBlack}, Expected{53, 11, kBlack}}) {
+        EXPECT_EQ(test.pixel(e.x, e.y), e.colour) << e.x << ", " << e.y;
+    }
 
     // More blits than are held back at once all arrive, in two calls.
     test.clear(0, 0, 0);
