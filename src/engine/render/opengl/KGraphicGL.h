@@ -119,6 +119,13 @@ private:
     // The same quad held back, to be drawn in one call with the blits that follow it in the same
     // state (KGlQuadQueue).
     void queueQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY);
+    // The same quad with its top left corner at (x, y) from a centre, grown by zoom about it and
+    // moved with it to (centreX, centreY), held back as well: its corners are placed here, not by
+    // a transform of its own, so that a run of scaled blits goes out in one call. The corners
+    // are the transform's to within a float's rounding: only where an edge or a texel border
+    // falls on a pixel's centre may that rounding take the other side.
+    void queueScaledQuad(float sx1, float sy1, float sx2, float sy2, float centreX, float centreY, float x, float y,
+                         float zoom, bool flipX, bool flipY);
     // The same onto the corners (x1, y1) top left and (x2, y2) bottom right.
     void emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, float x1, float y1, float x2, float y2,
                            bool flipX, bool flipY);

@@ -126,6 +126,21 @@ void KGraphicGL::queueQuad(float sx1, float sy1, float sx2, float sy2, float x, 
     cache.queueQuad(strip.positions, strip.texCoords);
 }
 
+void KGraphicGL::queueScaledQuad(float sx1, float sy1, float sx2, float sy2, float centreX, float centreY, float x,
+                                 float y, float zoom, bool flipX, bool flipY) {
+    KGlStateCache& cache = KGlStateCache::get();
+    if (cache.getBoundTexture() == 0) {
+        return;
+    }
+    cache.useSharedArrays();
+    Strip strip = stripOf(cache, sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY);
+    for (size_t i = 0; i < strip.positions.size(); i += 2) {
+        strip.positions[i] = centreX + zoom * strip.positions[i];
+        strip.positions[i + 1] = centreY + zoom * strip.positions[i + 1];
+    }
+    cache.queueQuad(strip.positions, strip.texCoords);
+}
+
 void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {
     if (!(a > 0) || !KGlStateCache::get().hasContext()) {
         return;
@@ -199,15 +214,19 @@ void KGraphicGL::drawUnslicedTransformed(bool blended, float sx1, float sy1, flo
     if (!(blended ? bindBlended(0, alpha) : bindOpaque(0))) {
         return;
     }
-    const KGlFunctions& gl = KGlFunctions::get();
     const float t = (sx2 - sx1) / 2 + centreDx;
     const float m = (sy2 - sy1) / 2 + centreDy;
-    gl.pushMatrix();
-    gl.translatef(dx + t, extent() - dy - m, 0);
-    // A turn by 0 and a zoom of 1 leave the matrix as it is.
-    if (angle != 0) {
-        gl.rotatef(angle, 0, 0, 1);
+    const float centreX = dx + t;
+    const float centreY = extent() - dy - m;
+    if (angle == 0) {
+        queueScaledQuad(sx1, sy1, sx2, sy2, centreX, centreY, -t, m, zoom, flipX, flipY);
+        return;
     }
+    const KGlFunctions& gl = KGlFunctions::get();
+    gl.pushMatrix();
+    gl.translatef(centreX, centreY, 0);
+    gl.rotatef(angle, 0, 0, 1);
+    // A zoom of 1 leaves the matrix as it is.
     if (zoom != 1) {
         gl.scalef(zoom, zoom, 1);
     }

@@ -243,7 +243,7 @@ TEST(KGraphicGLDisplay, BlitFamiliesPlacePixelsExactly) {
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
 
-// Plain blits of one picture in one state wait to go out in one draw call; whatever else reaches
+// Plain and scaled blits of one picture in one state wait to go out in one draw call; whatever else reaches
 // the driver (another texture, another colour, a shape, a new view, a read) draws them first, in
 // the state they were made in and beneath what follows.
 TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
@@ -261,6 +261,8 @@ TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
         red.drawBlended(0, 0, 4, 4, 0, 0, false, false);
         red.drawBlendedF(0, 0, 4, 4, 8, 0, false, false);
         red.drawToQuad(0, 0, 4, 0, 4, 4, 0, 4, 16, 0, 20, 0, 20, 4, 16, 4);
+        red.drawBlendedTransformed(0, 0, 4, 4, 44, 8, 0, 2, 1, false, false, 0, 0);          // 42..50 x 6..14
+        red.drawBlendedTransformedF(0, 0, 4, 4, 52.25f, 8, 0, 0.5f, 1, false, false, 0, 0);  // 53.25..55.25 x 9..11
         EXPECT_EQ(counter.count(), 0);
         blue.drawBlended(0, 0, 4, 4, 18, 2, false, false);  // over the third red one
         EXPECT_EQ(counter.count(), 1);
@@ -282,6 +284,17 @@ TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
     EXPECT_EQ(test.pixel(31, 1), rgba(0, 255, 0));
     EXPECT_EQ(test.pixel(40, 0), kRed);
     EXPECT_EQ(test.pixel(50, 0), kBlack);
+    // The scaled blits' corners inside, their neighbours outside.
+    struct Expected {
+        int32_t x;
+        int32_t y;
+        uint32_t colour;
+    };
+    for (const Expected& e : {Expected{42, 6, kRed}, Expected{49, 13, kRed}, Expected{41, 6, kBlack},
+                              Expected{50, 14, kBlack}, Expected{53, 9, kRed}, Expected{54, 10, kRed},
+                              Expected{52, 9, kBlack}, Expected{55, 10, kBlack}, Expected{53, 11, kBlack}}) {
+        EXPECT_EQ(test.pixel(e.x, e.y), e.colour) << e.x << ", " << e.y;
+    }
 
     // More blits than are held back at once all arrive, in two calls.
     test.clear(0, 0, 0);
