@@ -185,17 +185,17 @@ TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTw
     const std::optional<e2e::Screenshot> selected = game.WaitForScreen(
             [&](const e2e::Screenshot& s) { return HireAreaDifferences(s, *unselected) > 100; }, 10s);
     ASSERT_TRUE(selected.has_value() && HireAreaDifferences(*selected, *unselected) > 100) << "no hire button";
+    // The hire's five seconds are the game's: a game slowed by the machine catches up afterwards,
+    // so the wall clock cannot time them (the level's own tests count its updates).
     ClickAndLeave(game, kHireLeft + 20, kHireTop + 15);
     const auto hidden = [&](const e2e::Screenshot& s) {
         return HireAreaDifferences(s, *unselected) < 20;
     };
     const std::optional<e2e::Screenshot> hiring = game.WaitForScreen(hidden, 3s);
     ASSERT_TRUE(hiring.has_value() && hidden(*hiring)) << "the hire button stays while hiring";
-    const auto startedHiring = std::chrono::steady_clock::now();
     const std::optional<e2e::Screenshot> hired = game.WaitForScreen(
             [&](const e2e::Screenshot& s) { return HireAreaDifferences(s, *unselected) > 100; }, 20s);
     ASSERT_TRUE(hired.has_value() && HireAreaDifferences(*hired, *unselected) > 100) << "no hire ends";
-    EXPECT_GE(std::chrono::steady_clock::now() - startedHiring, 4s);
 
     // A press on the broken bridge sends the worker, who repairs it.
     const std::optional<e2e::Screenshot> broken = game.TakeScreenshot();
