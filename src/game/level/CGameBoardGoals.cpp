@@ -1,7 +1,6 @@
-// Goals, clock and medals of the level, and its win.
+// Goals of the level and what completing them sets off.
 
 #include "game/level/CGameBoard.h"
-#include "game/scenes/CDrawableObject.h"
 
 namespace Lark {
 
@@ -17,27 +16,6 @@ void CGameBoard::OnFirePutOut(float x, float y) {
 }
 
 void CGameBoard::UpdateGoalList() {
-}
-
-void CGameBoard::UpdateLevelCompleted() {
-}
-
-void CGameBoard::UpdateTimerAndMedals() {
-}
-
-void CGameBoard::UpdateHudFades() {
-}
-
-void CGameBoard::ShowWinStatistics(float /*delay*/) {
-}
-
-void CGameBoard::DrawExtras(Graphics* g, float alpha) {
-    for (CDrawableObject* const medal : {goldMedal, silverMedal, bronzeMedal}) {
-        if (medal != nullptr) {
-            medal->SetAlpha(alpha * medalAlpha * 255);
-            medal->DrawDirect(g, this);
-        }
-    }
 }
 
 }  // namespace Lark
