@@ -15,6 +15,7 @@
 #include "game/app/rules/NameTables.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/DemoLevelPlayFixture.h"
+#include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "platform/particles/ParticleEmitter.h"
 
@@ -345,3 +346,27 @@ TEST_F(LevelClock, FireworksBurstInGroupsOfFourFromTheDrawsUntilTenSecondsAfterT
 }
 
 }  // namespace
+
+TEST_F(LevelClock, TheStatisticsSendTheThreatsAwayAndTheClosedDialogTakesTheStarsWithIt) {
+    ASSERT_TRUE(PlayQuietLevel(3));
+    board = Level();
+    CPerson* const robber = FirstOfKind(&CPerson::isRobber);
+    CPerson* const worker = FirstOfKind(&CPerson::isWorker);
+    ASSERT_NE(robber, nullptr);
+    ASSERT_NE(worker, nullptr);
+    Win();
+    Frame();
+    ASSERT_TRUE(board->IsResultShown());
+    EXPECT_NE(robber->fadingOut, 0);
+    EXPECT_EQ(worker->fadingOut, 0);
+    Frames(60);
+    EXPECT_NE(robber->hidden, 0);
+    EXPECT_EQ(worker->hidden, 0);
+    for (const Lark::CDrawableObject* const medal : Medals()) {
+        EXPECT_TRUE(medal->IsVisible());
+    }
+    board->LevelWinDialogClosed();
+    for (const Lark::CDrawableObject* const medal : Medals()) {
+        EXPECT_FALSE(medal->IsVisible());
+    }
+}
