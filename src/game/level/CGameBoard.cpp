@@ -239,14 +239,6 @@ void CGameBoard::ButtonMouseEnter(int32_t /*id*/) {
     }
 }
 
-void CGameBoard::LevelWinDialogClosed() {
-    for (CDrawableObject* const medal : {goldMedal, silverMedal, bronzeMedal}) {
-        if (medal != nullptr) {
-            medal->HideAfter(0);
-        }
-    }
-}
-
 // By index, reading the size again: an update may append a person.
 void CGameBoard::UpdatePersons() {
     for (size_t index = 0; index < persons.size(); ++index) {

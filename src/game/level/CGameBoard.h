@@ -587,6 +587,22 @@ public:
     bool arrowFixed = false;
     float pulseTimer = 5;
 
+    // Clock, medals and win sequence (CGameBoardClock.cpp, CGameBoardWin.cpp).
+    //
+    // The clock counts the updates it ran; playTime is that count in seconds. The medal times are
+    // compared as whole updates, so a level won at exactly its gold time keeps three stars.
+    int32_t playUpdates = 0;
+    // Seconds as the nearest whole number of updates.
+    static int32_t SecondsToUpdates(float seconds);
+    // 3 within the gold time, 2 within the silver, 1 within the bronze, else 0.
+    int32_t GetMedalCount() const;
+    // Every wolf and robber fades away.
+    void FadeOutThreats();
+    // Once the statistics show: bursts of one or two emitters, four to a group, until 10 s.
+    void UpdateFireworks();
+    // The medal turns into a star that waits, then flies to its place on the level-won dialog.
+    void FlyStar(CDrawableObject& medal, CFloatPoint target, float wait);
+
     // The buildings in the order the scene listed their objects: upgrade-button ids, start
     // persons and research targets come out the same on every run.
     std::vector<CBuilding*> buildingOrder;

@@ -1,0 +1,372 @@
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/CGameApp.h"
+#include "game/app/GameAppStarter.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/rules/NameTables.h"
+#include "game/level/CGameBoard.h"
+#include "game/level/DemoLevelPlayFixture.h"
+#include "game/persons/CPerson.h"
+#include "game/scenes/CDrawableObject.h"
+#include "platform/particles/ParticleEmitter.h"
+
+// The level clock, its medals and the win sequence on the demo's first level, as a player starts
+// and wins it.
+namespace {
+
+constexpr const char* kStarSound = "sounds/statistic/star_move";
+constexpr const char* kMedalDropSound = "sounds/medal_drop.ogg";
+constexpr const char* kFireworksSound = "sounds/win_fireworks/win_fireworks_0000.ogg";
+
+class LevelClock : public DemoLevelPlay {
+protected:
+    // Level 1 of the program folder with another "gold_time"; silver and bronze follow it.
+    void SetGoldTime(const std::string& seconds) {
+        const std::filesystem::path path = program.path() / "data/levels/level_1.xml";
+        std::ifstream in(path);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string key = "gold_time=\"";
+        const size_t start = text.find(key);
+        ASSERT_NE(start, std::string::npos);
+        const size_t end = text.find('"', start + key.size());
+        text.replace(start + key.size(), end - start - key.size(), seconds);
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+    // A new player who has finished the tutorial (and, when told, level 0), in hard or normal
+    // mode, on the level as it shows itself.
+    void Open(int32_t level, bool hard, bool levelZeroDone = false) {
+        Lark::CUserProfile& user = MakeAnnAtLevel(app, 1);
+        user.SetFlag("game_tutor_completed", "yes");
+        if (levelZeroDone) {
+            user.SetLevelResult(0, 3);
+        }
+        user.SetFlag("hard_mode", hard ? "yes" : "no");
+        profile = &user;
+        app.LoadBoard(level == 0 ? "data/levels/level_0.xml" : "data/levels/level_1.xml");
+        ASSERT_TRUE(PlayUntilLoaded());
+        board = Level();
+    }
+    // Level 1 started by the player's first press, which runs the clock's first update.
+    void StartLevelOne(const std::string& goldTime, bool hard) {
+        ASSERT_NO_FATAL_FAILURE(SetGoldTime(goldTime));
+        ASSERT_NO_FATAL_FAILURE(Open(1, hard));
+        ASSERT_FALSE(board->levelStarted);
+        Click();
+        ASSERT_TRUE(board->levelStarted);
+    }
+    void Frames(int32_t count) {
+        for (int32_t frame = 0; frame < count; ++frame) {
+            Frame();
+        }
+    }
+    // What the goals set when the last one is reached.
+    void Win() {
+        board->levelWon = true;
+        board->HideTutorialArrow();
+    }
+    int32_t StoredResult(int32_t level) const {
+        int32_t result = -1;
+        profile->GetLevelResult(level, &result);
+        return result;
+    }
+    // The waits of the stars' sounds, in the order the stars were sent.
+    std::vector<float> StarWaits() const {
+        std::vector<float> waits;
+        for (const Lark::CBaseBoard::DelayedSound& delayed : board->delayedSounds) {
+            if (delayed.path == kStarSound) {
+                waits.push_back(delayed.delay);
+            }
+        }
+        return waits;
+    }
+    std::vector<bool> Dropped() const {
+        return {board->goldMedalDropped, board->silverMedalDropped, board->bronzeMedalDropped};
+    }
+    std::vector<Lark::CDrawableObject*> Medals() const {
+        return {board->goldMedal, board->silverMedal, board->bronzeMedal};
+    }
+    Lark::Dialog* WinDialog() { return app.GetWidgetManager()->GetDialog(Lark::CGameApp::LevelWin); }
+
+    Lark::CUserProfile* profile = nullptr;
+    Lark::CGameBoard* board = nullptr;
+};
+
+TEST_F(LevelClock, TheMedalsStillInPlaceWhenTheLevelIsWonAreItsStars) {
+    // Gold 2 s, silver 2.6 s, bronze 3.2 s: a medal stays while the clock has not passed its time.
+    const struct {
+        int32_t updates;
+        int32_t stars;
+        std::vector<bool> dropped;
+    } cases[] = {
+            {200, 3, {false, false, false}}, {201, 2, {true, false, false}}, {260, 2, {true, false, false}},
+            {261, 1, {true, true, false}},   {320, 1, {true, true, false}},  {321, 0, {true, true, true}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.updates);
+        ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
+        Frames(row.updates - board->playUpdates);
+        ASSERT_EQ(board->playUpdates, row.updates);
+        EXPECT_FLOAT_EQ(board->playTime, static_cast<float>(row.updates) * 0.01f);
+        EXPECT_EQ(Dropped(), row.dropped);
+        const int32_t starsBefore = profile->GetStars();
+        Win();
+        Frame();
+        // The clock stands once the level is won.
+        EXPECT_EQ(board->playUpdates, row.updates);
+        EXPECT_TRUE(board->IsResultShown());
+        EXPECT_NE(WinDialog(), nullptr);
+        EXPECT_EQ(StoredResult(1), row.stars);
+        EXPECT_EQ(profile->GetStars(), starsBefore + row.stars);
+        // The medals in place fly as stars, the last to fall first: 4.5 s after the win for
+        // bronze, then 0.3 s apart.
+        const std::vector<float> waits = StarWaits();
+        ASSERT_EQ(waits.size(), static_cast<size_t>(row.stars));
+        // (One update of the wait has passed.)
+        const float wait[] = {4.5f, 4.8f, 5.1f};
+        for (size_t star = 0; star < waits.size(); ++star) {
+            EXPECT_NEAR(waits[star], wait[star] - 0.01f, 1e-4f) << star;
+        }
+        for (size_t medal = 0; medal < 3; ++medal) {
+            EXPECT_EQ(Medals()[medal]->IsMoving(), !row.dropped[medal]) << medal;
+        }
+    }
+}
+
+TEST_F(LevelClock, ALevelWonAtExactlyItsGoldTimeOfTwoMinutesKeepsItsGoldMedal) {
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne("120", true));
+    // Two minutes of the clock's own steps, without the rest of the level.
+    while (board->playUpdates < 12000) {
+        board->UpdateTimerAndMedals();
+    }
+    EXPECT_FALSE(board->goldMedalDropped);
+    EXPECT_EQ(board->GetMedalCount(), 3);
+    board->UpdateTimerAndMedals();
+    EXPECT_TRUE(board->goldMedalDropped);
+    EXPECT_EQ(board->GetMedalCount(), 2);
+}
+
+TEST_F(LevelClock, AGoldTimeOfNothingDropsAllThreeMedalsInTheFirstRunningUpdate) {
+    ASSERT_NO_FATAL_FAILURE(SetGoldTime("0"));
+    ASSERT_NO_FATAL_FAILURE(Open(1, true));
+    // Waiting for the first press holds the clock.
+    Frames(50);
+    EXPECT_EQ(board->playUpdates, 0);
+    EXPECT_EQ(Dropped(), std::vector<bool>(3, false));
+    Click();
+    EXPECT_EQ(board->playUpdates, 1);
+    EXPECT_EQ(Dropped(), std::vector<bool>(3, true));
+    // At most two copies of the drop sound play at once.
+    EXPECT_EQ(sound.callsOn("playSample", kMedalDropSound).size(), 2u);
+    for (Lark::CDrawableObject* const medal : Medals()) {
+        ASSERT_NE(medal->GetAnimation(), nullptr);
+        EXPECT_TRUE(medal->IsVisible());
+    }
+    // Each hides when its fall is over.
+    Frames(300);
+    for (Lark::CDrawableObject* const medal : Medals()) {
+        EXPECT_FALSE(medal->IsVisible());
+    }
+    Win();
+    Frame();
+    EXPECT_EQ(StoredResult(1), 0);
+    EXPECT_TRUE(StarWaits().empty());
+}
+
+TEST_F(LevelClock, NormalModeKeepsThreeStarsHidesTheClockAndFliesTheStarsInFromTheRight) {
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", false));
+    Frames(400);
+    EXPECT_EQ(board->playUpdates, 0);
+    EXPECT_EQ(board->playTime, 0);
+    EXPECT_EQ(Dropped(), std::vector<bool>(3, false));
+    EXPECT_EQ(board->timePanelAlpha, 0);
+    EXPECT_EQ(board->medalAlpha, 0);
+    std::vector<float> heights;
+    for (const Lark::CDrawableObject* const medal : Medals()) {
+        heights.push_back(medal->GetPosition().y);
+    }
+    Win();
+    Frame();
+    EXPECT_EQ(StoredResult(1), 3);
+    EXPECT_EQ(StarWaits().size(), 3u);
+    for (size_t medal = 0; medal < 3; ++medal) {
+        const Lark::CDrawableObject& star = *Medals()[medal];
+        EXPECT_GT(star.GetPosition().x, 1024) << medal;
+        EXPECT_EQ(star.GetPosition().y, heights[medal]) << medal;
+        EXPECT_TRUE(star.IsMoving()) << medal;
+    }
+    // Won, the medals fade in and the clock panel stays hidden.
+    Frames(50);
+    EXPECT_EQ(board->medalAlpha, 1);
+    EXPECT_EQ(board->timePanelAlpha, 0);
+}
+
+TEST_F(LevelClock, AFrozenClockStandsButItsMedalsAreStillChecked) {
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
+    Frames(149);
+    ASSERT_EQ(board->playUpdates, 150);
+    board->timeFrozen = true;
+    Frames(100);
+    EXPECT_EQ(board->playUpdates, 150);
+    EXPECT_FLOAT_EQ(board->playTime, 1.5f);
+    EXPECT_EQ(Dropped(), std::vector<bool>(3, false));
+    board->timeFrozen = false;
+    Frames(51);
+    EXPECT_EQ(board->playUpdates, 201);
+    EXPECT_EQ(Dropped(), std::vector<bool>({true, false, false}));
+    // A clock frozen from the start drops the medals whose times are already past.
+    ASSERT_NO_FATAL_FAILURE(SetGoldTime("-1"));
+    ASSERT_NO_FATAL_FAILURE(Open(1, true));
+    board->timeFrozen = true;
+    Click();
+    EXPECT_EQ(board->playUpdates, 0);
+    EXPECT_EQ(Dropped(), std::vector<bool>(3, true));
+}
+
+TEST_F(LevelClock, LevelZeroShowsItsStatisticsAfterFourSecondsOnceItHoldsAResult) {
+    // Without a result the mayor speaks first and the statistics follow 2 s after his dialog;
+    // while no level dialog can open they follow the win at once.
+    const struct {
+        bool done;
+        float wait;
+    } cases[] = {{true, 4.0f}, {false, 2.0f}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.done);
+        ASSERT_NO_FATAL_FAILURE(Open(0, false, row.done));
+        ASSERT_TRUE(board->levelStarted);
+        Frames(20);
+        Win();
+        Frame();
+        EXPECT_TRUE(board->winSequenceStarted);
+        EXPECT_TRUE(board->IsResultShown());
+        EXPECT_NE(WinDialog(), nullptr);
+        EXPECT_EQ(StoredResult(0), 3);
+        const std::vector<float> waits = StarWaits();
+        ASSERT_EQ(waits.size(), 3u);
+        EXPECT_NEAR(waits[0], row.wait + 0.49f, 1e-4f);
+        EXPECT_NEAR(waits[2], row.wait + 1.09f, 1e-4f);
+    }
+}
+
+TEST_F(LevelClock, TheWinSequenceWaitsForTheOpenLevelDialogAndRunsOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
+    const size_t completedBefore =
+            sound.callsOn("playSample", "sounds/level_completed/level_completed_0000.ogg").size();
+    Win();
+    // A dialog of the level holds the whole sequence back; any pointer stands for one here.
+    board->gameDialog = reinterpret_cast<CGameDialog*>(board);
+    board->UpdateLevelCompleted();
+    EXPECT_FALSE(board->winSequenceStarted);
+    board->gameDialog = nullptr;
+    board->musicPlaylist = {"music/level_a.ogg"};
+    Frames(3);
+    EXPECT_TRUE(board->winSequenceStarted);
+    EXPECT_TRUE(board->musicPlaylist.empty());
+    EXPECT_TRUE(Lark::PathsEqual(app.GetCurrentMusicPath(), "music/no_music.ogg"));
+    EXPECT_EQ(sound.callsOn("playSample", "sounds/level_completed/level_completed_0000.ogg").size(),
+              completedBefore + 1);
+}
+
+TEST_F(LevelClock, ASecondCallForTheStatisticsShowsNoSecondDialogAndStoresNothingMore) {
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
+    Frames(50);
+    const int32_t starsBefore = profile->GetStars();
+    Win();
+    Frame();
+    Lark::Dialog* const shown = WinDialog();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(StarWaits().size(), 3u);
+    const float goldWait = board->goldMedal->updatePause;
+    // As the end of another dialog would ask for them again.
+    board->ShowWinStatistics(2.0f);
+    EXPECT_EQ(WinDialog(), shown);
+    EXPECT_EQ(StarWaits().size(), 3u);
+    EXPECT_EQ(board->goldMedal->updatePause, goldWait);
+    EXPECT_EQ(profile->GetStars(), starsBefore + 3);
+    EXPECT_EQ(StoredResult(1), 3);
+}
+
+TEST_F(LevelClock, FireworksBurstInGroupsOfFourFromTheDrawsUntilTenSecondsAfterTheStatistics) {
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
+    Win();
+    // The statistics come in the first step of the sequence; only the fireworks draw after it.
+    board->UpdateLevelCompleted();
+    ASSERT_TRUE(board->IsResultShown());
+    board->freeEmitters.clear();
+    // First burst: two emitters, a red one and a green one; then one green one per burst.
+    const std::vector<float> draws = {1, 12, 34, 51, 500, 400, 50};
+    while (static_cast<int64_t>(app.GetRecordedRandoms().GetValues().size()) <
+           app.GetRecordedRandoms().GetPosition() + 1) {
+        app.RecordRandom(0);
+    }
+    for (const float draw : draws) {
+        app.RecordRandom(draw);
+    }
+    app.SetReplaying(true);
+    std::vector<int32_t> bursts;
+    for (int32_t update = 1; update <= 1200; ++update) {
+        const size_t plays = sound.callsOn("playSample", kFireworksSound).size();
+        board->UpdateLevelCompleted();
+        if (sound.callsOn("playSample", kFireworksSound).size() > plays) {
+            bursts.push_back(update);
+            sound.find(kFireworksSound)->playing = false;
+        }
+    }
+    // 1.5 s to the first; four 0.25 s apart, 2 s between groups (one update either way, as the
+    // steps of 0.01 s add up); none from 10 s on.
+    ASSERT_EQ(bursts.size(), 13u);
+    EXPECT_NEAR(bursts[0], 150, 1);
+    for (size_t burst = 1; burst < bursts.size(); ++burst) {
+        EXPECT_NEAR(bursts[burst] - bursts[burst - 1], burst % 4 == 0 ? 200 : 25, 1) << burst;
+    }
+    EXPECT_LT(bursts.back(), 1000);
+    ASSERT_EQ(board->freeEmitters.size(), 14u);
+    const platform::particles::ParticleEmitter& first = *board->freeEmitters[0].emitter;
+    const platform::particles::ParticleEmitter& second = *board->freeEmitters[1].emitter;
+    EXPECT_EQ(first.getName(), "fireworks_red");
+    EXPECT_EQ(first.getPosition().x, 112);
+    EXPECT_EQ(first.getPosition().y, 134);
+    EXPECT_EQ(second.getName(), "fireworks_green");
+    EXPECT_EQ(second.getPosition().x, 600);
+    EXPECT_EQ(second.getPosition().y, 500);
+    for (size_t emitter = 2; emitter < board->freeEmitters.size(); ++emitter) {
+        const platform::particles::ParticleEmitter& later = *board->freeEmitters[emitter].emitter;
+        EXPECT_EQ(later.getName(), "fireworks_green");
+        EXPECT_EQ(later.getPosition().x, 100);
+        EXPECT_EQ(later.getPosition().y, 100);
+    }
+}
+
+}  // namespace
+
+TEST_F(LevelClock, TheStatisticsSendTheThreatsAwayAndTheClosedDialogTakesTheStarsWithIt) {
+    ASSERT_TRUE(PlayQuietLevel(3));
+    board = Level();
+    CPerson* const robber = FirstOfKind(&CPerson::isRobber);
+    CPerson* const worker = FirstOfKind(&CPerson::isWorker);
+    ASSERT_NE(robber, nullptr);
+    ASSERT_NE(worker, nullptr);
+    Win();
+    Frame();
+    ASSERT_TRUE(board->IsResultShown());
+    EXPECT_NE(robber->fadingOut, 0);
+    EXPECT_EQ(worker->fadingOut, 0);
+    Frames(60);
+    EXPECT_NE(robber->hidden, 0);
+    EXPECT_EQ(worker->hidden, 0);
+    for (const Lark::CDrawableObject* const medal : Medals()) {
+        EXPECT_TRUE(medal->IsVisible());
+    }
+    board->LevelWinDialogClosed();
+    for (const Lark::CDrawableObject* const medal : Medals()) {
+        EXPECT_FALSE(medal->IsVisible());
+    }
+}
