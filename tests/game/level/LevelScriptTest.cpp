@@ -182,4 +182,59 @@ TEST_F(LevelScriptTest, ASheriffHouseBringsItsSheriffAndItsWorkersLeaveIt) {
     EXPECT_EQ(board->persons.back()->GetPosition(), (CFloatPoint{house->posX, house->posY}));
 }
 
+TEST_F(LevelScriptTest, LevelEightsDamDrainsTheSwampAndBringsBackTheFarmsAndTheObstructionsNearIt) {
+    // The farm, an obstruction inside the drained area (450..659, 330..469) and one outside it.
+    WriteObjects(
+            "data/levels/dam.xml",
+            "<Object image=\"images/buildings/camp/stay/camp\" center_pos=\"100 100\"/>"
+            "<Object image=\"images/buildings/farm/stay/farm_stay\" center_pos=\"100 600\"/>"
+            "<Object image=\"images/buildings/obstruction/building_place/obstruction\" center_pos=\"659.9 469.5\"/>"
+            "<Object image=\"images/buildings/obstruction/building_place/obstruction\" center_pos=\"660 400\"/>"
+            "<Object image=\"images/buildings/dam/stay/dam\" center_pos=\"300 300\"/>"
+            "<Object image=\"images/levels/swamp\" center_pos=\"500 500\"/>");
+    for (const int32_t level : {8, 9}) {
+        SCOPED_TRACE(level);
+        board = std::make_unique<ScriptedBoard>(WriteLevel(level, "background=\"data/levels/dam.xml\""));
+        ASSERT_TRUE(LoadThrough(*board));
+        ASSERT_EQ(board->buildingOrder.size(), 5u);
+        CBuilding* const farm = board->buildingOrder[1];
+        CBuilding* const inside = board->buildingOrder[2];
+        CBuilding* const outside = board->buildingOrder[3];
+        CBuilding* const dam = board->buildingOrder[4];
+        ASSERT_EQ(inside->baseType, "obstruction");
+        ASSERT_EQ(dam->baseType, "dam");
+        for (CBuilding* const building : {farm, inside, outside}) {
+            building->SetEnabled(false);
+        }
+        Lark::CDrawableObject* const swamp = board->FindObjectByName("swamp");
+        ASSERT_NE(swamp, nullptr);
+        board->OnDamBuilt(farm);
+        EXPECT_FALSE(farm->IsEnabled());
+        board->OnDamBuilt(dam);
+        EXPECT_EQ(farm->IsEnabled(), level == 8);
+        EXPECT_EQ(inside->IsEnabled(), level == 8);
+        EXPECT_FALSE(outside->IsEnabled());
+        EXPECT_EQ(swamp->IsFadingOut(), level == 8);
+        board.reset();
+    }
+}
+
+TEST_F(LevelScriptTest, PutOutFiresCountForTheForestGoalFromWhereTheyBurned) {
+    Open(39, false);
+    board->levelWon = false;
+    Lark::CLevelGoal goal;
+    goal.type = Lark::CLevelGoal::PutOutForest;
+    goal.needCount = 2;
+    board->goals.push_back(std::move(goal));
+    board->OnFirePutOut(300, 200);
+    EXPECT_EQ(board->firesPutOut, 1);
+    EXPECT_EQ(board->goals[0].progress, 1);
+    EXPECT_FALSE(board->levelWon);
+    board->OnFirePutOut(500, 250);
+    EXPECT_EQ(board->goals[0].progress, 2);
+    EXPECT_TRUE(board->levelWon);
+    ASSERT_NE(board->goals[0].effect, nullptr);
+    EXPECT_EQ(board->goals[0].effect->center, (CFloatPoint{500, 250}));
+}
+
 }  // namespace
