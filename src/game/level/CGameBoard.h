@@ -352,6 +352,21 @@ public:
     // Goals (CGameBoardGoals.cpp).
     void OnFirePutOut(float x, float y) override;
 
+    // Goals and level scripting (CGameBoardGoals.cpp, CGameBoardLevelScript.cpp).
+    //
+    // Built buildings of the base type whose level is at least the given one; disabled buildings
+    // are left out, except research points (they disable themselves once researched).
+    int32_t CountBuildingsForGoal(const std::string& type, int32_t level);
+    int32_t CountBuiltOfType(const std::string& type);
+    // After the goals were recounted: routes rechecked, the level's reactions to the building, its
+    // workers released, and a sheriff for a sheriff house.
+    void OnBuildingCompleted(CBuilding* building) override;
+    // Level 8's dam drains the swamp and brings back what the level start took away.
+    void OnDamBuilt(CBuilding* building) override;
+    // A sheriff of the house joins the persons at its first interaction point (its position
+    // without one).
+    void AddSheriff(CBuilding* house);
+
     // Dialogs (CGameBoardDialogs.cpp).
     bool HasGameDialog() override { return gameDialog != nullptr; }
     // The running dialog's update; true when it has ended.
@@ -622,6 +637,22 @@ private:
     // A scene object of the picture owned by the scene, centred on (x, y).
     CDrawableObject* AddSceneObject(const std::string& image, float x, float y);
     void LoadHudImages();
+    // Goals and level scripting.
+    //
+    // The goal's effect starts at (x, y) and flies to the goal's line of the list.
+    void LaunchGoalEffect(CLevelGoal& goal, size_t line, float x, float y);
+    void FillGoalText(CLevelGoal& goal);
+    void AdvanceGoalEffect(CLevelGoal& goal);
+    void AdvanceGoalStrike(CLevelGoal& goal);
+    // The reactions of the level to a completed building (levels 1 to 19).
+    void ReactToCompletedBuilding(CBuilding* building);
+    // Level 1: the gold dust under the third researched point becomes a building.
+    void RevealGoldDust(CBuilding* researchPoint);
+    // The player has not finished this level before.
+    bool IsLevelUnfinished() const;
+    // The in-level dialog of the file replaces the open one.
+    void ReplaceGameDialog(const std::string& path);
+
     // Level input (CGameBoardInput.cpp).
     //
     // A tutorial arrow standing at a fixed point fades at the next press.

@@ -395,12 +395,7 @@ void CGameBoard::CreateSheriffs() {
         if (building->baseType != "sheriff_house" || !building->IsBuilt()) {
             continue;
         }
-        hasSheriff = true;
-        auto sheriff = std::make_unique<CPerson>(this, nullptr, "sheriff", nullptr);
-        const CFloatPoint place = building->interactionPoints.empty() ? CFloatPoint{building->posX, building->posY}
-                                                                      : building->interactionPoints.front();
-        sheriff->SetPosition(place.x, place.y);
-        persons.push_back(std::move(sheriff));
+        AddSheriff(building);
     }
 }
 
