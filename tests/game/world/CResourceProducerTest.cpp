@@ -1,5 +1,3 @@
-#include "game/world/CResourceProducer.h"
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,6 +7,7 @@
 #include "game/app/rules/GameRules.h"
 #include "game/persons/CPerson.h"
 #include "game/world/BuildingFixture.h"
+#include "game/world/CResourceProducer.h"
 
 namespace {
 
