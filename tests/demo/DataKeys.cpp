@@ -241,7 +241,9 @@ std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNo
         shape = atlasShape();
     } else if (startsWith(file, "images/")) {
         shape = attributes({"cols", "rows", "frame_delay"});
-    } else if (namedFiles().objects.count(file) != 0 || (startsWith(file, "data/buildings/") && name == "back.xml")) {
+    } else if (namedFiles().objects.count(file) != 0 ||
+               ((startsWith(file, "data/buildings/") || startsWith(file, "data/resource_producers/")) &&
+                name == "back.xml")) {
         // Building layouts are named by the building's type and look, not by other data.
         shape = objectsShape();
     } else if (namedFiles().sounds.count(file) != 0) {

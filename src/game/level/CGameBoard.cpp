@@ -18,6 +18,7 @@
 #include "game/scenes/CButterfly.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
 #include "game/world/CSortedObject.h"
 #include "game/world/CSpawnedResource.h"
 #include "game/world/CWayPathPreview.h"
@@ -79,6 +80,8 @@ CGameBoard::~CGameBoard() {
         building->upgradeButton = nullptr;
     }
     upgradeButtons.clear();
+    producers.clear();
+    producerOrder.clear();
     buildingOrder.clear();
     buildings.clear();
     personWayPoints.clear();
@@ -246,7 +249,7 @@ void CGameBoard::UpdatePersons() {
     }
 }
 
-// The producers, customers and animals update themselves once their behaviour exists.
+// The customers and animals update themselves once their behaviour exists.
 
 void CGameBoard::UpdateMinigamePersons() {
 }
@@ -261,6 +264,9 @@ void CGameBoard::UpdateButterflies() {
 }
 
 void CGameBoard::UpdateProducers() {
+    for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
+        producer->Update();
+    }
 }
 
 void CGameBoard::UpdateButtonLabels() {

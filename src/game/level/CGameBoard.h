@@ -624,6 +624,17 @@ public:
     // The last serial number given to a dropped resource or a spend icon.
     uint32_t lastResourceSerial = 0;
 
+    // Resource producers (CGameBoardLevelStart.cpp, CGameBoardProducerOrders.cpp).
+    //
+    // The level's producers in the order the scene listed their objects; owned here, and named by
+    // scene object in `producers`.
+    std::vector<std::unique_ptr<CResourceProducer>> producerOrder;
+    // The hovered object when it is one of the level's producers; null otherwise.
+    CResourceProducer* GetHoveredProducer();
+    // A press on a producer sends a free worker, queues the order or warns that no worker can come;
+    // a press on a queued producer cancels its order. False when no producer is hovered.
+    bool OrderProducerWork();
+
 private:
     // The scene objects whose image names a person kind become persons.
     void CreatePersonsFromObjects();

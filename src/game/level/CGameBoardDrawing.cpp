@@ -14,6 +14,7 @@
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CDrawWayPoint.h"
+#include "game/world/CResourceProducer.h"
 #include "game/world/CSortedObject.h"
 #include "game/world/CWayPathPreview.h"
 #include "game/world/DepthSortedDraw.h"
@@ -83,6 +84,9 @@ void CGameBoard::DrawWorld(Graphics* g) {
     for (CBuilding* const building : buildingOrder) {
         world.push_back(building);
     }
+    for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
+        world.push_back(producer.get());
+    }
     for (const std::unique_ptr<CPerson>& person : persons) {
         if (!drawnScratch.contains(person.get())) {
             world.push_back(person.get());
@@ -137,7 +141,10 @@ void CGameBoard::PredrawPersons(Graphics* /*g*/, CBaseBoard* /*board*/) {
 }
 
 // The bars, overlays, HUD, trade progress, tooltips, debug view and panels of the later areas.
-void CGameBoard::DrawProgressBars(Graphics* /*g*/) {
+void CGameBoard::DrawProgressBars(Graphics* g) {
+    for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
+        producer->DrawProgress(g);
+    }
 }
 
 void CGameBoard::DrawBuildingOverlays(Graphics* g) {

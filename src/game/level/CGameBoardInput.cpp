@@ -15,6 +15,7 @@
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
 
 namespace Lark {
 
@@ -75,7 +76,7 @@ void CGameBoard::MouseDown(int32_t x, int32_t y, int32_t code) {
     }
     StartleAnimalUnderMouse();
     clickedObject = FindObjectAt(x, y);
-    if (OrderThreatResponse() || CollectSpawnedResourceAtClick() || OrderBuildingWork()) {
+    if (OrderThreatResponse() || CollectSpawnedResourceAtClick() || OrderProducerWork() || OrderBuildingWork()) {
         return;
     }
     if (y < kHudTop) {
@@ -111,6 +112,12 @@ void CGameBoard::UpdateHoveredObject() {
     for (CBuilding* const building : buildingOrder) {
         if (IsHoverable(*building) && building->HitTest(gMouseX, gMouseY)) {
             hoveredObject = building;
+            return;
+        }
+    }
+    for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
+        if (!producer->IsEmpty() && producer->HitTest(gMouseX, gMouseY)) {
+            hoveredObject = producer.get();
             return;
         }
     }

@@ -26,6 +26,7 @@
 #include "game/scenes/CButterfly.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
 #include "game/world/CSortedObject.h"
 #include "platform/particles/ParticleEmitter.h"
 
@@ -328,10 +329,37 @@ void CGameBoard::CreateButterflies() {
     }
 }
 
-// Resource producers, mini-game customers and animals keep their scene objects as plain scene
-// objects until the level makes them.
 void CGameBoard::CreateProducers() {
+    const std::vector<CDrawableObject*> scene(objects.begin(), objects.end());
+    for (CDrawableObject* const object : scene) {
+        if (!HasProducerSettings(object->GetName())) {
+            continue;
+        }
+        auto producer = std::make_unique<CResourceProducer>(object, this);
+        object->ownerDrawnNotHit = false;
+        object->SetCollidable(true);
+        object->SetDrawnByOwner(true);
+        producers[object] = producer.get();
+        producerOrder.push_back(std::move(producer));
+    }
+    // A research point hides the hill under it until the point is researched.
+    for (CBuilding* const point : buildingOrder) {
+        if (!point->settings.isResearchPoint) {
+            continue;
+        }
+        const Rect area = point->GetLayoutBounds();
+        for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
+            if ((producer->typeName == "coal_hill" || producer->typeName == "gold_hill") &&
+                Overlaps(area, producer->GetLayoutBounds())) {
+                producer->SetEnabled(false);
+                point->researchTarget = producer.get();
+            }
+        }
+    }
 }
+
+// Mini-game customers and animals keep their scene objects as plain scene objects until the
+// level makes them.
 
 void CGameBoard::CreateAnimals() {
 }

@@ -5,6 +5,7 @@
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
 
 namespace Lark {
 
@@ -48,21 +49,26 @@ CInteractionObj* CGameBoard::PickRandomReachableTarget(CPerson* person, CInterac
     if (!CanReachFromMainBuilding(start, nullptr, false)) {
         return nullptr;
     }
-    // Buildings only: the level keeps its resource producers as scene objects until it makes
-    // producers of them.
+    // Buildings first, then producers.
     std::vector<CInteractionObj*> candidates;
-    for (CBuilding* const building : buildingOrder) {
-        if (!building->IsRobberTarget(onlyWorking) || building == except || building->wayPoints.empty()) {
-            continue;
+    const auto consider = [&](CInteractionObj* object) {
+        if (!object->IsRobberTarget(onlyWorking) || object == except || object->wayPoints.empty()) {
+            return;
         }
         float length = 0;
-        if (!GetPathLength(start, building->wayPoints.front(), &length, false)) {
-            continue;
+        if (!GetPathLength(start, object->wayPoints.front(), &length, false)) {
+            return;
         }
         if (except == nullptr && minimumLength > 0 && length < minimumLength) {
-            continue;
+            return;
         }
-        candidates.push_back(building);
+        candidates.push_back(object);
+    };
+    for (CBuilding* const building : buildingOrder) {
+        consider(building);
+    }
+    for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
+        consider(producer.get());
     }
     if (candidates.size() < 2) {
         return candidates.empty() ? nullptr : candidates.front();

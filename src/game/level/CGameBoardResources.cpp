@@ -10,6 +10,7 @@
 #include "game/level/CGameBoard.h"
 #include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
 
 namespace Lark {
 
@@ -194,6 +195,9 @@ uint32_t CGameBoard::NextResourceSerial() {
 void CGameBoard::PulseSourcesOfResource(const std::string& name) {
     for (CBuilding* const building : buildingOrder) {
         building->PulseIfResource(name);
+    }
+    for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
+        producer->PulseIfResource(name);
     }
 }
 

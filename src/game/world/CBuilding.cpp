@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/Transform.h"
 #include "game/app/CGameApp.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/rules/NameTables.h"
@@ -14,6 +13,7 @@
 #include "game/world/BuildingEarlyProducts.h"
 #include "game/world/CLevelContext.h"
 #include "game/world/CPulse.h"
+#include "game/world/QueueMarkerImage.h"
 
 namespace {
 
@@ -254,21 +254,7 @@ void CBuilding::Draw(Lark::Graphics* g) {
 }
 
 void CBuilding::DrawQueueMarker(Lark::Graphics* g) {
-    const Lark::CImageInfo& marker = queueMarkerImage;
-    if (marker.image == nullptr) {
-        return;
-    }
-    // An atlas entry is centred on its untrimmed size and drawn at its trimmed place inside it.
-    const int32_t width = marker.width > 0 ? marker.width : marker.sourceRect.width;
-    const int32_t height = marker.height > 0 ? marker.height : marker.sourceRect.height;
-    const float left =
-            queueMarkerX + Lark::gScreenShake.x - static_cast<float>(width) / 2 + static_cast<float>(marker.offsetX);
-    const float top =
-            queueMarkerY + Lark::gScreenShake.y - static_cast<float>(height) / 2 + static_cast<float>(marker.offsetY);
-    g->SetDrawMode(Lark::Graphics::DrawModeNormal);
-    g->SetTintImages(false);
-    Lark::Transform identity;
-    g->DrawImageTransform(marker.image, &identity, marker.sourceRect, left, top);
+    DrawQueueMarkerImage(g, queueMarkerImage, queueMarkerX, queueMarkerY);
 }
 
 float CBuilding::GetSortY() {

@@ -1,0 +1,96 @@
+// What the producer shows over the level: the progress of a use and its HUD text.
+#include <algorithm>
+#include <string>
+
+#include "framework/core/Color.h"
+#include "framework/ui/fonts/ImageFont.h"
+#include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/LarkImage.h"
+#include "game/app/CGameApp.h"
+#include "game/app/widgets/GameProgressCircle.h"
+#include "game/world/CResourceProducer.h"
+
+namespace {
+
+constexpr int32_t kHudTextX = 489;
+constexpr int32_t kHudTextY = 715;
+constexpr int32_t kHudIconY = 712;
+constexpr int32_t kUnreachableShift = 25;
+constexpr int32_t kUnreachableText = 54;
+constexpr int32_t kYieldText = 53;
+
+// The text table's template with its first "%i" replaced by the number; every other '%' stays as
+// it is, so that a template from data never reaches printf-style formatting.
+std::u16string FillFirstNumber(const std::u16string& pattern, int32_t number) {
+    const size_t at = pattern.find(u"%i");
+    if (at == std::u16string::npos) {
+        return pattern;
+    }
+    const std::string digits = std::to_string(number);
+    return pattern.substr(0, at) + std::u16string(digits.begin(), digits.end()) + pattern.substr(at + 2);
+}
+
+}  // namespace
+
+const Lark::CImageInfo* CResourceProducer::YieldIcon() const {
+    const std::string& name = settings->resourceName;
+    if (name == "food") {
+        return &foodMissingImage;
+    }
+    if (name == "wood") {
+        return &woodMissingImage;
+    }
+    if (name == "gold") {
+        return &goldMissingImage;
+    }
+    if (name == "coal") {
+        return &coalMissingImage;
+    }
+    return nullptr;
+}
+
+void CResourceProducer::DrawInfoPanel(Lark::Graphics* g) {
+    if (Lark::gGameApp == nullptr) {
+        return;
+    }
+    Lark::ImageFont* const font = Lark::gGameApp->GetFont(Lark::CGameApp::HudFont);
+    if (font == nullptr) {
+        return;
+    }
+    int32_t shift = 0;
+    if (!reachable) {
+        font->DrawStringG(g, kHudTextX, kHudTextY, Lark::gGameApp->GetText(kUnreachableText));
+        shift = kUnreachableShift;
+    }
+    const std::u16string text = FillFirstNumber(Lark::gGameApp->GetText(kYieldText), GetRemainingYield());
+    font->DrawStringG(g, kHudTextX, kHudTextY + shift, text);
+    const Lark::CImageInfo* const icon = YieldIcon();
+    if (icon != nullptr && icon->image != nullptr) {
+        const int32_t top = kHudIconY + shift - icon->image->GetHeight() / 2;
+        g->DrawImage(icon->image, kHudTextX + font->StringWidth(text), top);
+    }
+}
+
+float CResourceProducer::GetUseFraction() const {
+    // A use of no length is always complete.
+    if (state != Worked || settings->interactionTime <= 0) {
+        return 1;
+    }
+    return 1 - workTimer / settings->interactionTime;
+}
+
+void CResourceProducer::DrawProgress(Lark::Graphics* g) {
+    if (state != Worked && progressAlpha == 0) {
+        return;
+    }
+    const float fraction = GetUseFraction();
+    const bool faded = progressAlpha < 1;
+    if (faded) {
+        g->SetTintImages(true);
+        g->SetColor(Lark::Color(255, 255, 255, static_cast<int32_t>(progressAlpha * 255)));
+    }
+    Lark::DrawProgressCircle(g, progressPosX, progressPosY, fraction, progressIcon.image);
+    if (faded) {
+        g->SetTintImages(false);
+    }
+}
