@@ -7,6 +7,7 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/CGameApp.h"
+#include "game/app/text/NumberTemplate.h"
 #include "game/app/widgets/GameProgressCircle.h"
 #include "game/world/CResourceProducer.h"
 
@@ -18,17 +19,6 @@ constexpr int32_t kHudIconY = 712;
 constexpr int32_t kUnreachableShift = 25;
 constexpr int32_t kUnreachableText = 54;
 constexpr int32_t kYieldText = 53;
-
-// The text table's template with its first "%i" replaced by the number; every other '%' stays as
-// it is, so that a template from data never reaches printf-style formatting.
-std::u16string FillFirstNumber(const std::u16string& pattern, int32_t number) {
-    const size_t at = pattern.find(u"%i");
-    if (at == std::u16string::npos) {
-        return pattern;
-    }
-    const std::string digits = std::to_string(number);
-    return pattern.substr(0, at) + std::u16string(digits.begin(), digits.end()) + pattern.substr(at + 2);
-}
 
 }  // namespace
 
@@ -62,7 +52,7 @@ void CResourceProducer::DrawInfoPanel(Lark::Graphics* g) {
         font->DrawStringG(g, kHudTextX, kHudTextY, Lark::gGameApp->GetText(kUnreachableText));
         shift = kUnreachableShift;
     }
-    const std::u16string text = FillFirstNumber(Lark::gGameApp->GetText(kYieldText), GetRemainingYield());
+    const std::u16string text = Lark::FillNumberTemplate(Lark::gGameApp->GetText(kYieldText), {GetRemainingYield()});
     font->DrawStringG(g, kHudTextX, kHudTextY + shift, text);
     const Lark::CImageInfo* const icon = YieldIcon();
     if (icon != nullptr && icon->image != nullptr) {

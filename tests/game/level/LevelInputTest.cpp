@@ -254,12 +254,16 @@ TEST_F(LevelInput, TheDebugKeysActOnlyInCheatModeAndF4OnlyAfterF3) {
     EXPECT_EQ(board.recounts, recounts);
     Key(kF3);
     EXPECT_TRUE(Lark::gCheatInstantActions);
-    Key(kF4);
-    EXPECT_EQ(board.forcedRecounts, 1);
     Key(kF3);
     EXPECT_FALSE(Lark::gCheatInstantActions);
     Key(kF4);
+    EXPECT_EQ(board.forcedRecounts, 0);
+    // Last, as the win it forces opens the level-won dialog, which takes the keys from then on.
+    Key(kF3);
+    EXPECT_TRUE(Lark::gCheatInstantActions);
+    Key(kF4);
     EXPECT_EQ(board.forcedRecounts, 1);
+    EXPECT_TRUE(board.levelWon);
 }
 
 struct MenuRow {
