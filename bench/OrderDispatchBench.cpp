@@ -2,12 +2,14 @@
 // grid, with one diagonal in every other square) and the camp in its top-left corner, with the
 // game started headless on a copy of the demo's program folder. 25 workers stand over the grid,
 // all but one busy; the main person is busy too. 30 orders wait: the first 29 are jobs of the
-// main person, each with two work points across the grid, so that the dispatcher chooses a work
-// point for each and passes on; the last is a worker's, and takes the one free worker. That is
-// the most one update can meet with one worker free: a work point chosen for every entry.
+// main person, each with two work points across the grid, so that the dispatcher learns for each
+// that it has a work point and passes on; the last is a worker's, and takes the one free worker.
+// That is the most one update can meet with one worker free: a work point looked for in every entry.
 // It prints the milliseconds per update against the aim of 0.3 ("ms_per_update", "aim_ms",
-// "within_aim") and "dispatched" 1 when every update sent the free worker to the last order and
-// kept the other 29 waiting. No library dispatches a queue of orders to compare with.
+// "within_aim"), "dispatched" 1 when every update sent the free worker to the last order and
+// kept the other 29 waiting, and "agrees" 1 when the dispatcher's answer for each waiting order,
+// whether it has a work point, is the route searches' of ChooseWorkPoint. No library dispatches a
+// queue of orders to compare with.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/CampReachability.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/world/CBuilding.h"
@@ -148,6 +151,19 @@ public:
         freeWorker->GoIdle(false);
         freeWorker->SetPosition(freeWorkerPlace.x, freeWorkerPlace.y);
     }
+    // Whether a work point exists, for each order but the last, as the walk back from the camp
+    // answers and as the route searches of ChooseWorkPoint do.
+    bool Agrees() const {
+        const Lark::CampReachability reachability(*board);
+        for (size_t order = 0; order + 1 < objects.size(); ++order) {
+            OrderObject* const object = objects[order].get();
+            const int32_t sent = board->CountPersonsTargeting(object, true);
+            if (reachability.HasWorkPoint(object, sent) != (board->ChooseWorkPoint(object, nullptr, sent) != nullptr)) {
+                return false;
+            }
+        }
+        return true;
+    }
     // The free worker walks to the last order, the others wait.
     bool Dispatched() const {
         return freeWorker->GetJob() == objects.back().get() && freeWorker->IsWalkingToJob() &&
@@ -194,6 +210,7 @@ void BM_DispatchQueuedOrders(benchmark::State& state) {
     // Only the dispatch counts: the time spent in it, reported as if it had run in one stretch.
     ReportAgainstAim(state, std::chrono::steady_clock::now() - spent, "ms_per_update", kAimMilliseconds);
     state.counters["dispatched"] = dispatched ? 1 : 0;
+    state.counters["agrees"] = level.Agrees() ? 1 : 0;
 }
 BENCHMARK(BM_DispatchQueuedOrders)->Unit(benchmark::kMicrosecond);
 

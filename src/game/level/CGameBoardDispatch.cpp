@@ -1,11 +1,13 @@
 // What the level sends out by itself each update: queued orders as workers become free, the
 // sheriff after robbers, workers back to upgraded buildings, and hired workers.
 
+#include <optional>
 #include <vector>
 
 #include "framework/app/UpdateStep.h"
 #include "game/app/profile/CheatMode.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/CampReachability.h"
 #include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
 
@@ -25,6 +27,12 @@ bool IsTrade(CActionKind kind) {
     return kind >= ActionBuyFood1 && kind <= ActionBuyWood3;
 }
 
+// Whether the dispatcher finds a person for the target: the free main person for a job of his, the
+// nearest free pool worker otherwise (the first one when none has a route).
+bool HasFreePersonFor(CGameBoard& board, const CInteractionObj* target) {
+    return CGameBoard::IsHeroJob(target) ? board.FindFreeMainPerson() != nullptr : board.CountNotBusyWorkers() > 0;
+}
+
 }  // namespace
 
 void CGameBoard::DispatchQueuedOrders() {
@@ -33,12 +41,28 @@ void CGameBoard::DispatchQueuedOrders() {
     }
     float departureDelay = 0;
     size_t index = 0;
+    // Made for a run of entries that change nothing, so the graph stays as it was found.
+    std::optional<CampReachability> reachability;
     // Every pass sends a person (who then counts at its target), moves to the next entry or
     // removes one: the walk ends within the update.
     while (index < orderQueue.size() && HasFreeWorkerOrHero()) {
         const CQueuedOrder entry = orderQueue[index];
         CInteractionObj* const target = entry.target;
         const int32_t sent = CountPersonsTargeting(target, true);
+        if (target != nullptr && !HasFreePersonFor(*this, target)) {
+            // Whichever work point is chosen, nobody takes the entry: all that counts is whether
+            // there is one, and that needs no route search.
+            if (!reachability) {
+                reachability.emplace(*this);
+            }
+            if (!reachability->HasWorkPoint(target, sent)) {
+                // The entry holds up every entry behind it.
+                return;
+            }
+            ++index;
+            continue;
+        }
+        reachability.reset();
         CFloatPoint interaction;
         CWayPoint* workPoint = ChooseWorkPoint(target, &interaction, sent);
         if (workPoint == nullptr) {
