@@ -21,6 +21,11 @@ protected:
     LevelBoardTest();
     ~LevelBoardTest() override;
 
+    // A level's goals element whose goal is out of reach: a level without goals is won at its
+    // start, and a won level sends nobody out.
+    static constexpr const char* kGoalOutOfReach =
+            "<goals><a type=\"collect_n_resources\" need_count=\"1000000\" need_name=\"gold\"/></goals>";
+
     // data/levels/level_<number>.xml: a game board with the root's attributes as written and its
     // children; the path.
     std::string WriteLevel(int32_t number, const std::string& attributes, const std::string& children = "");

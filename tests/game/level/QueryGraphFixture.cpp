@@ -23,7 +23,7 @@ constexpr const char* kGraph =
 
 void QueryGraphTest::SetUp() {
     WriteObjects("data/levels/objects.xml", kGraph);
-    board = Make(WriteLevel(3, "background=\"data/levels/objects.xml\""));
+    board = Make(WriteLevel(3, "background=\"data/levels/objects.xml\"", kGoalOutOfReach));
     ASSERT_TRUE(LoadThrough(*board));
     board->persons.clear();
     ASSERT_EQ(board->personWayPoints.size(), 10u);

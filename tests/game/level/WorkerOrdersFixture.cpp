@@ -36,14 +36,12 @@ void WorkerOrdersTest::Open(int32_t workers) {
     const std::vector<uint8_t> marker = PngFixture{8, 6, 6, 8, false, std::vector<uint8_t>(192, 220)}.encode();
     program.write("images/hud/queue_marker.png", std::string(marker.begin(), marker.end()));
     WriteObjects("data/levels/objects.xml", kRoad);
-    board = Make(
-            WriteLevel(3,
-                       Lark::Format("background=\"data/levels/objects.xml\" gold=\"100\" food=\"100\" "
-                                    "wood=\"100\" coal=\"100\" workers_at_main_building=\"%d\" "
-                                    "workers_at_main_building_max=\"9\"",
-                                    workers),
-                       // A goal out of reach keeps the level from being won at its start.
-                       "<goals><a type=\"collect_n_resources\" need_count=\"1000000\" need_name=\"gold\"/></goals>"));
+    board = Make(WriteLevel(3,
+                            Lark::Format("background=\"data/levels/objects.xml\" gold=\"100\" food=\"100\" "
+                                         "wood=\"100\" coal=\"100\" workers_at_main_building=\"%d\" "
+                                         "workers_at_main_building_max=\"9\"",
+                                         workers),
+                            kGoalOutOfReach));
     ASSERT_TRUE(LoadThrough(*board));
     ASSERT_EQ(board->buildingOrder.size(), 4u);
     ASSERT_NE(Camp(), nullptr);
