@@ -207,7 +207,7 @@ public:
     void ShowBlockedPath(CWayPoint* from, CWayPoint* to);
     void DrawMarkedHighlight(Graphics* g, CInteractionObj* object) override;
     // Once at volume 100, at most two playing at a time.
-    static void PlayOrderSound(const char* name);
+    static void PlayLevelSound(const std::string& name);
     // The main person's start sound for a job of the main person, the worker's otherwise.
     static void PlayStartSound(bool heroJob);
     // The main person, not a worker, is sent to the object: a hero building or a person target.
@@ -687,8 +687,6 @@ private:
     bool IsCommandShown(CBuilding* building, CActionKind kind);
     void AddWorkerToSelected();
     void OrderTrade(CActionKind kind);
-    // Once, at volume 100, at most two at a time.
-    static void PlayLevelSound(const std::string& name);
 };
 
 }  // namespace Lark

@@ -13,8 +13,6 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 // How far from a person its start way point may lie.
 constexpr float kStartRadius = 100;
 constexpr const char* kWorkerStartSound = "sounds/worker_start_action/worker_start_action_0000";
@@ -22,12 +20,6 @@ constexpr const char* kHeroStartSound = "sounds/mh_start_action/mh_start_action_
 constexpr const char* kClickSound = "sounds/button_click";
 
 }  // namespace
-
-void CGameBoard::PlayLevelSound(const std::string& name) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(name, false, kSoundVolume, kSoundCopies, nullptr);
-    }
-}
 
 void CGameBoard::OrderUpgrade(CBuilding* building) {
     if (building == nullptr) {

@@ -132,7 +132,7 @@ void CGameBoard::DispatchSheriff() {
         if (!FindRouteFrom(sheriff, goal, &route)) {
             continue;
         }
-        PlayOrderSound("sounds/sheriff_start_run/sheriff_start_run_0000");
+        PlayLevelSound("sounds/sheriff_start_run/sheriff_start_run_0000");
         sheriff->WalkRouteToJob(route, object, robber.x, robber.y);
         object->BeginAction(ActionNone);
         object->PayForAction(ActionNone);
@@ -183,7 +183,7 @@ void CGameBoard::UpdateWorkerHiring() {
         ++workerCount;
         mainBuilding->SetResidentCount("worker", workerCount);
         CreatePerson(mainBuilding, "worker");
-        PlayOrderSound("sounds/worker_hired");
+        PlayLevelSound("sounds/worker_hired");
         // The in-level dialog hears of the new worker once the level has its dialogs.
     }
     UpdateBuildingPanel(false);

@@ -41,7 +41,7 @@ bool CGameBoard::OrderThreatResponse() {
     }
     if (!CanReachFromMainBuilding(target, nullptr, false)) {
         ShowBlockedPathFromCamp(target);
-        PlayOrderSound("sounds/way_blocked");
+        PlayLevelSound("sounds/way_blocked");
         return true;
     }
     if ((threat->isWolf != 0 && !threat->IsAtPost()) ||
@@ -116,7 +116,7 @@ bool CGameBoard::OrderBuildingWork() {
     }
     if (workPoint == nullptr && GetMainBuilding() != nullptr) {
         ShowBlockedPathFromCamp(ChooseWorkPointNearMain(building, true));
-        PlayOrderSound("sounds/way_blocked");
+        PlayLevelSound("sounds/way_blocked");
         building->ShowWayBlocked();
     }
     if (workPoint != nullptr && building->ShowClickDialog()) {
@@ -170,7 +170,7 @@ bool CGameBoard::OrderConcentrateWork(CBuilding* building) {
     if (workPoint == nullptr) {
         if (GetMainBuilding() != nullptr) {
             ShowBlockedPathFromCamp(ChooseWorkPointNearMain(building, true));
-            PlayOrderSound("sounds/way_blocked");
+            PlayLevelSound("sounds/way_blocked");
             building->ShowWayBlocked();
         }
         return true;

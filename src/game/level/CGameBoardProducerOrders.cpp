@@ -39,7 +39,7 @@ bool CGameBoard::OrderProducerWork() {
     }
     if (!producer->reachable) {
         ShowBlockedPathFromCamp(target);
-        PlayOrderSound("sounds/way_blocked");
+        PlayLevelSound("sounds/way_blocked");
         return true;
     }
     const CFloatPoint place = producer->interactionPoints.front();
@@ -61,7 +61,7 @@ bool CGameBoard::OrderProducerWork() {
         return true;
     }
     producer->ShowNoWorkerFeedback();
-    PlayOrderSound("sounds/not_enough_res");
+    PlayLevelSound("sounds/not_enough_res");
     return true;
 }
 

@@ -63,14 +63,14 @@ void CGameBoard::SetAssignedPerson(CBuilding* building, CPerson* person) {
     }
 }
 
-void CGameBoard::PlayOrderSound(const char* name) {
+void CGameBoard::PlayLevelSound(const std::string& name) {
     if (gGameApp != nullptr) {
         gGameApp->PlaySound(name, false, kSoundVolume, kSoundCopies, nullptr);
     }
 }
 
 void CGameBoard::PlayStartSound(bool heroJob) {
-    PlayOrderSound(heroJob ? "sounds/mh_start_action/mh_start_action_0000"
+    PlayLevelSound(heroJob ? "sounds/mh_start_action/mh_start_action_0000"
                            : "sounds/worker_start_action/worker_start_action_0000");
 }
 
