@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "BenchAim.h"
+#include "BenchWayPointGrid.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
@@ -35,45 +36,11 @@
 namespace {
 
 constexpr double kAimMilliseconds = 0.3;
-constexpr int32_t kSide = 20;
+constexpr int32_t kSide = bench::kGridSide;
 constexpr int32_t kWorkers = 25;
 constexpr int32_t kOrders = 30;
 // Long enough that no busy person becomes free while the benchmark runs (nothing updates them).
 constexpr float kBusySeconds = 1.0e6f;
-
-// Grid point (column, row) has the id row * kSide + column + 1.
-int32_t GridId(int32_t column, int32_t row) {
-    return row * kSide + column + 1;
-}
-
-std::string GridObjects() {
-    std::string objects = "<Object image=\"images/buildings/camp/stay/camp\" center_pos=\"40 20\"/>";
-    for (int32_t row = 0; row < kSide; ++row) {
-        for (int32_t column = 0; column < kSide; ++column) {
-            std::string links;
-            const auto link = [&links](int32_t id) {
-                links += (links.empty() ? "" : " ") + std::to_string(id);
-            };
-            if (column + 1 < kSide) {
-                link(GridId(column + 1, row));
-            }
-            if (row + 1 < kSide) {
-                link(GridId(column, row + 1));
-            }
-            if (column + 1 < kSide && row + 1 < kSide && (row + column) % 2 == 0) {
-                link(GridId(column + 1, row + 1));
-            }
-            if (links.empty()) {
-                link(GridId(column - 1, row));
-            }
-            objects += Lark::Format(
-                    "<Object image=\"images/markers/path\" center_pos=\"%d %d\" id=\"%d\" "
-                    "linked_to_id=\"%s\"/>",
-                    40 + column * 50, 60 + row * 36, GridId(column, row), links.c_str());
-        }
-    }
-    return objects;
-}
 
 // An object of an order, with the work points it is given.
 class OrderObject : public CInteractionObj {
@@ -95,7 +62,8 @@ class DispatchLevel : public AppEnvironment {
 public:
     DispatchLevel() {
         DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        program.write("data/levels/bench_grid.xml", "<objects bounds=\"0 0 1024 768\">" + GridObjects() + "</objects>");
+        program.write("data/levels/bench_grid.xml",
+                      "<objects bounds=\"0 0 1024 768\">" + bench::GridObjects() + "</objects>");
         program.write("data/levels/level_3.xml",
                       "<level level_type=\"game_board\" background=\"data/levels/bench_grid.xml\"></level>");
         static int32_t started = 0;
@@ -121,7 +89,7 @@ public:
         }
         freeWorker = board->persons[kWorkers / 2].get();
         freeWorkerPlace = freeWorker->GetPosition();
-        Place("main_person", GridId(1, 1)).busyTimer = kBusySeconds;
+        Place("main_person", bench::GridId(1, 1)).busyTimer = kBusySeconds;
         for (int32_t order = 0; order < kOrders; ++order) {
             const bool last = order + 1 == kOrders;
             objects.push_back(std::make_unique<OrderObject>(!last));

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "BenchRatio.h"
+#include "BenchWayPointGrid.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
@@ -38,45 +39,11 @@
 namespace {
 
 constexpr double kAimMicroseconds = 50.0;
-constexpr int32_t kSide = 20;
+constexpr int32_t kSide = bench::kGridSide;
 constexpr int32_t kWorkers = 25;
 
 using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
                                          boost::property<boost::edge_weight_t, double>>;
-
-// Grid point (column, row) has the id row * kSide + column + 1.
-int32_t GridId(int32_t column, int32_t row) {
-    return row * kSide + column + 1;
-}
-
-std::string GridObjects() {
-    std::string objects = "<Object image=\"images/buildings/camp/stay/camp\" center_pos=\"40 20\"/>";
-    for (int32_t row = 0; row < kSide; ++row) {
-        for (int32_t column = 0; column < kSide; ++column) {
-            std::string links;
-            const auto link = [&links](int32_t id) {
-                links += (links.empty() ? "" : " ") + std::to_string(id);
-            };
-            if (column + 1 < kSide) {
-                link(GridId(column + 1, row));
-            }
-            if (row + 1 < kSide) {
-                link(GridId(column, row + 1));
-            }
-            if (column + 1 < kSide && row + 1 < kSide && (row + column) % 2 == 0) {
-                link(GridId(column + 1, row + 1));
-            }
-            if (links.empty()) {
-                link(GridId(column - 1, row));
-            }
-            objects += Lark::Format(
-                    "<Object image=\"images/markers/path\" center_pos=\"%d %d\" id=\"%d\" "
-                    "linked_to_id=\"%s\"/>",
-                    40 + column * 50, 60 + row * 36, GridId(column, row), links.c_str());
-        }
-    }
-    return objects;
-}
 
 // An object a worker is sent to, with the work points it is given.
 class WorkObject : public CInteractionObj {
@@ -98,7 +65,8 @@ class QueryLevel : public AppEnvironment {
 public:
     QueryLevel() {
         DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        program.write("data/levels/bench_grid.xml", "<objects bounds=\"0 0 1024 768\">" + GridObjects() + "</objects>");
+        program.write("data/levels/bench_grid.xml",
+                      "<objects bounds=\"0 0 1024 768\">" + bench::GridObjects() + "</objects>");
         program.write("data/levels/level_3.xml",
                       "<level level_type=\"game_board\" background=\"data/levels/bench_grid.xml\"></level>");
         static int32_t started = 0;
@@ -280,7 +248,7 @@ void ChooseWorkPoint(benchmark::State& state) {
     WorkObject object;
     for (const auto& [column, row] :
          std::vector<std::pair<int32_t, int32_t>>{{19, 19}, {18, 19}, {19, 18}, {17, 19}, {18, 18}, {19, 17}}) {
-        CWayPoint* const point = level.board->FindWayPointById(GridId(column, row));
+        CWayPoint* const point = level.board->FindWayPointById(bench::GridId(column, row));
         object.wayPoints.push_back(point);
         object.interactionPoints.push_back({point->x, point->y + 10});
     }

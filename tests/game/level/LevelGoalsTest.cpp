@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelBoardFixture.h"
+#include "ScriptedBoard.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "game/level/CGameBoard.h"
 #include "game/persons/CPerson.h"
@@ -25,17 +26,6 @@ constexpr const char* kGoalObjects =
         "<Object image=\"images/buildings/farm/stay/farm_stay\" center_pos=\"600 300\"/>"
         "<Object image=\"images/buildings/research_point/building_place/building_place\" center_pos=\"800 300\"/>"
         "<Object image=\"images/buildings/gold_mine/stay/gold_mine_stay\" center_pos=\"800 500\"/>";
-
-// A level board that keeps the paths of the in-level dialogs it was asked to open.
-class ScriptedBoard : public CGameBoard {
-public:
-    using CGameBoard::CGameBoard;
-    CGameDialog* OpenGameDialog(const std::string& path) override {
-        opened.push_back(path);
-        return nullptr;
-    }
-    std::vector<std::string> opened;
-};
 
 class LevelGoalsTest : public LevelBoardTest {
 protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelBoardFixture.h"
+#include "ScriptedBoard.h"
 #include "game/level/CGameBoard.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
@@ -31,17 +32,6 @@ constexpr const char* kScriptObjects =
         "<Object image=\"images/levels/gold_dust\" center_pos=\"600 600\"/>";
 
 enum Index : size_t { Camp, Research1, Research2, Research3, GoldMine, GoldRiver, HiddenMine, CoalMine, Sheriff };
-
-// A level board that keeps the paths of the in-level dialogs it was asked to open.
-class ScriptedBoard : public CGameBoard {
-public:
-    using CGameBoard::CGameBoard;
-    CGameDialog* OpenGameDialog(const std::string& path) override {
-        opened.push_back(path);
-        return nullptr;
-    }
-    std::vector<std::string> opened;
-};
 
 class LevelScriptTest : public LevelBoardTest {
 protected:
