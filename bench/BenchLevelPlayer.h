@@ -1,0 +1,144 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/ui/graphics/Point.h"
+#include "framework/ui/graphics/Rect.h"
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/level/CGameBoard.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
+#include "game/world/CSpawnedResource.h"
+
+// A player who keeps the level's workers busy through the mouse alone, as presses reach the level
+// from the widget manager: every few updates the pointer passes over a resource waiting on the
+// ground, or rests on a building to build or repair, a built building that wants a worker inside
+// (selected, then its add-worker button pressed) or a producer to work, and presses it on the next
+// update once the level shows that object under the pointer. An object just pressed rests a while,
+// and no object with an order queued or a person sent is pressed again (a press on it would cancel
+// its order). Orders are given while fewer than queueLimit wait.
+class BenchLevelPlayer {
+public:
+    BenchLevelPlayer(Lark::WidgetManager& widgets, size_t queueLimit, int32_t pace)
+        : widgets(widgets), queueLimit(queueLimit), pace(pace) {}
+
+    // Before an update: the pointer moves, or presses where it rested.
+    void BeforeUpdate(Lark::CGameBoard& board) {
+        ++now;
+        if (aimed != nullptr) {
+            PressAimed(board);
+        } else if (now >= nextAct) {
+            nextAct = now + pace;
+            Act(board);
+        }
+    }
+    // After an update: a pressed button is let go.
+    void AfterUpdate() {
+        if (pressed) {
+            widgets.MouseUp(pressAt.x, pressAt.y, 1);
+            pressed = false;
+        }
+    }
+
+    int64_t presses = 0;
+    int64_t pickUps = 0;
+    // Aims at objects the level did not show under the pointer (another object covered them).
+    int64_t missed = 0;
+    size_t longestQueue = 0;
+
+private:
+    // Updates an object rests after a press before it may be pressed again.
+    static constexpr int64_t kRestUpdates = 400;
+
+    void Act(Lark::CGameBoard& board) {
+        longestQueue = std::max(longestQueue, board.orderQueue.size());
+        for (const std::unique_ptr<CSpawnedResource>& resource : board.spawnedResources) {
+            if (resource->IsWaiting() && resource->delay <= 0) {
+                const CFloatPoint at = resource->GetSceneObject()->GetPosition();
+                widgets.MouseMove(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+                ++pickUps;
+                return;
+            }
+        }
+        if (board.orderQueue.size() >= queueLimit) {
+            return;
+        }
+        CBuilding* const selected = board.GetSelectedBuilding();
+        Lark::CMyButton* const addWorker = board.GetCommandButton(ActionAddWorker);
+        if (selected != nullptr && WantsWorkerInside(board, *selected) && addWorker != nullptr &&
+            addWorker->IsVisible() && !addWorker->IsDisabled()) {
+            Press(addWorker->GetX() + addWorker->GetWidth() / 2, addWorker->GetY() + addWorker->GetHeight() / 2);
+            rests[selected] = now + kRestUpdates;
+            return;
+        }
+        std::vector<std::pair<CInteractionObj*, Lark::Rect>> candidates;
+        for (CBuilding* const building : board.buildingOrder) {
+            if (building != board.mainBuilding && (!building->IsBuilt() || WantsWorkerInside(board, *building))) {
+                candidates.emplace_back(building, building->GetLayoutBounds());
+            }
+        }
+        for (const std::unique_ptr<CResourceProducer>& producer : board.producerOrder) {
+            if (!producer->IsEmpty() && producer->CanInteract(false, false, false)) {
+                candidates.emplace_back(producer.get(), producer->GetLayoutBounds());
+            }
+        }
+        for (size_t step = 0; step < candidates.size(); ++step) {
+            const auto& [object, bounds] = candidates[(turn + step) % candidates.size()];
+            if (IsRested(object) && !board.IsQueuedTarget(object) && board.CountPersonsTargeting(object, true) == 0 &&
+                (object != board.mainBuilding)) {
+                turn += step + 1;
+                Aim(object, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+                return;
+            }
+        }
+    }
+    static bool WantsWorkerInside(Lark::CGameBoard& board, CBuilding& building) {
+        return building.IsBuilt() && building.settings.workerPlacedInside && !building.depleted &&
+               board.CountPersonsTargeting(&building, true) == 0;
+    }
+    bool IsRested(CInteractionObj* object) const {
+        const auto rest = rests.find(object);
+        return rest == rests.end() || rest->second <= now;
+    }
+    void Aim(CInteractionObj* object, int32_t x, int32_t y) {
+        aimed = object;
+        pressAt = {x, y};
+        widgets.MouseMove(x, y);
+    }
+    void PressAimed(Lark::CGameBoard& board) {
+        CInteractionObj* const object = aimed;
+        aimed = nullptr;
+        rests[object] = now + kRestUpdates;
+        if (board.hoveredObject != object) {
+            ++missed;
+            return;
+        }
+        widgets.MouseDown(pressAt.x, pressAt.y, 1);
+        pressed = true;
+        ++presses;
+    }
+    void Press(int32_t x, int32_t y) {
+        pressAt = {x, y};
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, 1);
+        pressed = true;
+        ++presses;
+    }
+
+    Lark::WidgetManager& widgets;
+    const size_t queueLimit;
+    const int32_t pace;
+    int64_t now = 0;
+    int64_t nextAct = 0;
+    size_t turn = 0;
+    CInteractionObj* aimed = nullptr;
+    Lark::Point pressAt;
+    bool pressed = false;
+    std::map<CInteractionObj*, int64_t> rests;
+};
