@@ -31,6 +31,7 @@ public:
     // Before an update: the pointer moves, or presses where it rested.
     void BeforeUpdate(Lark::CGameBoard& board) {
         ++now;
+        queuedSum += static_cast<int64_t>(board.orderQueue.size());
         if (aimed != nullptr) {
             PressAimed(board);
         } else if (now >= nextAct) {
@@ -51,10 +52,15 @@ public:
     // Aims at objects the level did not show under the pointer (another object covered them).
     int64_t missed = 0;
     size_t longestQueue = 0;
+    // The orders waiting, summed over the updates.
+    int64_t queuedSum = 0;
 
 private:
     // Updates an object rests after a press before it may be pressed again.
     static constexpr int64_t kRestUpdates = 400;
+    // The spacing of the points tried for a visible point, and the line the HUD bar starts at.
+    static constexpr int32_t kGridStep = 6;
+    static constexpr int32_t kLowestPress = 670;
 
     void Act(Lark::CGameBoard& board) {
         longestQueue = std::max(longestQueue, board.orderQueue.size());
@@ -90,13 +96,47 @@ private:
         }
         for (size_t step = 0; step < candidates.size(); ++step) {
             const auto& [object, bounds] = candidates[(turn + step) % candidates.size()];
-            if (IsRested(object) && !board.IsQueuedTarget(object) && board.CountPersonsTargeting(object, true) == 0 &&
-                (object != board.mainBuilding)) {
+            if (IsRested(object) && !board.IsQueuedTarget(object) && board.CountPersonsTargeting(object, true) == 0) {
                 turn += step + 1;
-                Aim(object, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+                Aim(object, VisiblePoint(board, object, bounds));
                 return;
             }
         }
+    }
+    // A point where the level picks the object under the pointer (objects of the level overlap,
+    // the first in its order covering the others): the middle when it shows there, else the first
+    // point of a fine grid over its bounds that does; remembered while it stays so.
+    Lark::Point VisiblePoint(Lark::CGameBoard& board, CInteractionObj* object, const Lark::Rect& bounds) {
+        const auto known = visiblePoints.find(object);
+        if (known != visiblePoints.end() && PickedAt(board, known->second) == object) {
+            return known->second;
+        }
+        Lark::Point found{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+        for (int32_t y = bounds.y + kGridStep / 2;
+             y < bounds.y + bounds.height && y < kLowestPress && PickedAt(board, found) != object; y += kGridStep) {
+            for (int32_t x = bounds.x + kGridStep / 2; x < bounds.x + bounds.width; x += kGridStep) {
+                if (PickedAt(board, {x, y}) == object) {
+                    found = {x, y};
+                    break;
+                }
+            }
+        }
+        visiblePoints[object] = found;
+        return found;
+    }
+    // The building or producer the level picks under a resting pointer there.
+    static CInteractionObj* PickedAt(Lark::CGameBoard& board, const Lark::Point& at) {
+        for (CBuilding* const building : board.buildingOrder) {
+            if (!building->depleted && building->HitTest(at.x, at.y)) {
+                return building;
+            }
+        }
+        for (const std::unique_ptr<CResourceProducer>& producer : board.producerOrder) {
+            if (!producer->IsEmpty() && producer->HitTest(at.x, at.y)) {
+                return producer.get();
+            }
+        }
+        return nullptr;
     }
     static bool WantsWorkerInside(Lark::CGameBoard& board, CBuilding& building) {
         return building.IsBuilt() && building.settings.workerPlacedInside && !building.depleted &&
@@ -106,10 +146,10 @@ private:
         const auto rest = rests.find(object);
         return rest == rests.end() || rest->second <= now;
     }
-    void Aim(CInteractionObj* object, int32_t x, int32_t y) {
+    void Aim(CInteractionObj* object, const Lark::Point& at) {
         aimed = object;
-        pressAt = {x, y};
-        widgets.MouseMove(x, y);
+        pressAt = at;
+        widgets.MouseMove(at.x, at.y);
     }
     void PressAimed(Lark::CGameBoard& board) {
         CInteractionObj* const object = aimed;
@@ -141,4 +181,5 @@ private:
     Lark::Point pressAt;
     bool pressed = false;
     std::map<CInteractionObj*, int64_t> rests;
+    std::map<CInteractionObj*, Lark::Point> visiblePoints;
 };

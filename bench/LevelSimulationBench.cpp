@@ -10,7 +10,7 @@
 //     workers at the bridge, the fishing hut, the trees and the bush (its wolf roams meanwhile;
 //     nothing here depends on what it meets).
 //   - StressLevel: 60,000 updates of a level generated in the copied folder: 400 way points (a
-//     20 x 20 grid), the camp with 25 workers, 39 building places and 24 trees and bushes, the
+//     20 x 20 grid), the camp with 25 workers, 39 building places and 24 bushes and trees, the
 //     player keeping 30 orders queued for as long as there is something to order.
 //
 // Each prints "times_real_time" (10 ms of game time per update over the time the updates and
@@ -66,20 +66,22 @@ constexpr int32_t kStressPace = 3;
 constexpr size_t kStressQueue = 30;
 constexpr const char* kStressLevel = "data/levels/level_30.xml";
 
-// The stress level's objects: the grid with the camp, then rows of building places and of trees
-// and bushes over it.
+// The stress level's objects: the grid with the camp, then rows of building places over it, a row
+// of bushes and a row of trees below them. Objects overlap as on a crowded level; the player
+// presses where each one shows.
 std::string StressObjects() {
     static const char* const kTypes[] = {"farm", "fish_river", "sheriff_house", "water_pump"};
     std::string objects = bench::GridObjects();
     for (int32_t place = 0; place < 39; ++place) {
         objects += Lark::Format(
                 "<Object image=\"images/buildings/%s/building_place/building_place\" center_pos=\"%d %d\"/>",
-                kTypes[place % 4], 150 + (place % 8) * 105, 110 + (place / 8) * 100);
+                kTypes[place % 4], 150 + (place % 8) * 105, 100 + (place / 8) * 80);
     }
     for (int32_t producer = 0; producer < 24; ++producer) {
+        const bool bush = producer < 12;
         objects += Lark::Format("<Object image=\"images/resource_producers/%s\" center_pos=\"%d %d\"/>",
-                                producer % 3 == 2 ? "fruits_bush/fruits_bush" : "pine_tree/pine_tree",
-                                70 + (producer % 12) * 80, 590 + (producer / 12) * 50);
+                                bush ? "fruits_bush/fruits_bush" : "pine_tree/pine_tree",
+                                (bush ? 60 : 100) + (producer % 12) * 80, bush ? 560 : 600);
     }
     return "<objects bounds=\"0 0 1024 768\">" + objects + "</objects>";
 }
@@ -230,7 +232,11 @@ void Report(benchmark::State& state, const UpdateTimes& times, const BenchLevelP
     state.counters["within_aim"] = timesRealTime >= aimTimesRealTime && (aimP99 <= 0 || p99 < aimP99) ? 1 : 0;
     state.counters["presses"] = static_cast<double>(player.presses);
     state.counters["pick_ups"] = static_cast<double>(player.pickUps);
+    state.counters["missed"] = static_cast<double>(player.missed);
     state.counters["longest_queue"] = static_cast<double>(player.longestQueue);
+    state.counters["mean_queue"] = times.milliseconds.empty() ? 0
+                                                              : static_cast<double>(player.queuedSum) /
+                                                                        static_cast<double>(times.milliseconds.size());
     state.counters["built"] = CountBuilt(board);
 }
 
