@@ -10,7 +10,7 @@
 //     workers at the bridge, the fishing hut, the trees and the bush (its wolf roams meanwhile;
 //     nothing here depends on what it meets).
 //   - StressLevel: 60,000 updates of a level generated in the copied folder: 400 way points (a
-//     20 x 20 grid), the camp with 25 workers, 39 building places and 24 bushes and trees, the
+//     20 x 20 grid), the camp with 25 workers, 39 building places and 48 bushes and trees, the
 //     player keeping 30 orders queued for as long as there is something to order.
 //
 // Each prints "times_real_time" (10 ms of game time per update over the time the updates and
@@ -65,23 +65,27 @@ constexpr size_t kDemoQueue = 3;
 constexpr int32_t kStressPace = 3;
 constexpr size_t kStressQueue = 30;
 constexpr const char* kStressLevel = "data/levels/level_30.xml";
+// Building places beside the camp, and bushes and trees.
+constexpr int32_t kStressPlaces = 39;
+constexpr int32_t kStressProducers = 48;
 
-// The stress level's objects: the grid with the camp, then rows of building places over it, a row
-// of bushes and a row of trees below them. Objects overlap as on a crowded level; the player
-// presses where each one shows.
+// The stress level's objects: the grid with the camp, then rows of building places over it and,
+// below them, rows of bushes and trees in turn, enough of them that the workers never run out of
+// work. Objects overlap as on a crowded level; the player presses where each one shows.
 std::string StressObjects() {
     static const char* const kTypes[] = {"farm", "fish_river", "sheriff_house", "water_pump"};
     std::string objects = bench::GridObjects();
-    for (int32_t place = 0; place < 39; ++place) {
+    for (int32_t place = 0; place < kStressPlaces; ++place) {
         objects += Lark::Format(
                 "<Object image=\"images/buildings/%s/building_place/building_place\" center_pos=\"%d %d\"/>",
-                kTypes[place % 4], 150 + (place % 8) * 105, 100 + (place / 8) * 80);
+                kTypes[place % 4], 150 + (place % 8) * 105, 100 + (place / 8) * 60);
     }
-    for (int32_t producer = 0; producer < 24; ++producer) {
-        const bool bush = producer < 12;
+    for (int32_t producer = 0; producer < kStressProducers; ++producer) {
+        const int32_t row = producer / 12;
+        const bool bush = row % 2 == 0;
         objects += Lark::Format("<Object image=\"images/resource_producers/%s\" center_pos=\"%d %d\"/>",
                                 bush ? "fruits_bush/fruits_bush" : "pine_tree/pine_tree",
-                                (bush ? 60 : 100) + (producer % 12) * 80, bush ? 560 : 600);
+                                (bush ? 60 : 100) + (producer % 12) * 80, 480 + row * 60);
     }
     return "<objects bounds=\"0 0 1024 768\">" + objects + "</objects>";
 }
@@ -123,10 +127,13 @@ public:
                       "workers_at_main_building=\"25\" workers_at_main_building_max=\"25\" gold_time=\"600\">"
                       "<goals><g type=\"collect_n_resources\" need_name=\"gold\" need_count=\"10000000\" "
                       "text=\"301\"/></goals></level>");
-        // The recording sound back end plays what the folder holds.
+        // The recording sound back end plays what the folder holds, named with either separator.
         for (const char* const folder : {"sounds", "music"}) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(program.path() / folder)) {
-                sound.files.insert(std::filesystem::relative(entry.path(), program.path()).generic_string());
+                std::string name = std::filesystem::relative(entry.path(), program.path()).generic_string();
+                sound.files.insert(name);
+                std::replace(name.begin(), name.end(), '/', '\\');
+                sound.files.insert(name);
             }
         }
         static int32_t started = 0;
