@@ -14,7 +14,8 @@
 //     player keeping 30 orders queued for as long as there is something to order.
 //
 // Each prints "times_real_time" (10 ms of game time per update over the time the updates and
-// draws took), "mean_ms" and "p99_ms" per update. No library plays this game's levels, so there is
+// draws took), "mean_ms", "p99_ms" and "max_ms" per update (the longest are the updates that load a
+// building's next layout). No library plays this game's levels, so there is
 // no peer to run beside; the figures stand against their aims instead: 100 times real time on the
 // demo levels, 20 times real time with a 99th percentile under 2 ms on the stress level
 // ("aim_times_real_time", "aim_p99_ms", "within_aim").
@@ -25,6 +26,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -64,6 +66,7 @@ constexpr size_t kDemoQueue = 3;
 // On the stress level as fast as the pointer can go, thirty orders waiting.
 constexpr int32_t kStressPace = 3;
 constexpr size_t kStressQueue = 30;
+constexpr std::chrono::milliseconds kFilesSettle{2100};
 constexpr const char* kStressLevel = "data/levels/level_30.xml";
 // Building places beside the camp, and bushes and trees.
 constexpr int32_t kStressPlaces = 39;
@@ -104,6 +107,9 @@ struct UpdateTimes {
         const size_t rank = sorted.size() * 99 / 100;
         std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(rank), sorted.end());
         return sorted[rank];
+    }
+    double Longest() const {
+        return milliseconds.empty() ? 0 : *std::max_element(milliseconds.begin(), milliseconds.end());
     }
     double TimesRealTime() const {
         const double total = Total();
@@ -233,6 +239,7 @@ void Report(benchmark::State& state, const UpdateTimes& times, const BenchLevelP
     state.counters["aim_times_real_time"] = aimTimesRealTime;
     state.counters["mean_ms"] = times.Mean();
     state.counters["p99_ms"] = p99;
+    state.counters["max_ms"] = times.Longest();
     if (aimP99 > 0) {
         state.counters["aim_p99_ms"] = aimP99;
     }
@@ -256,6 +263,10 @@ void PlayLevel(benchmark::State& state, const std::string& path, int32_t updates
         state.SkipWithError("the level did not start");
         return;
     }
+    // The engine walks a folder's listing again on every look-up while the folder changed less than
+    // two seconds ago; the copy and the game's start wrote into every folder just now, which an
+    // installed game's folders never did.
+    std::this_thread::sleep_for(kFilesSettle);
     UpdateTimes times;
     times.milliseconds.reserve(static_cast<size_t>(updates));
     BenchLevelPlayer player(game.Widgets(), queue, pace);
