@@ -32,6 +32,7 @@ public:
     void BeforeUpdate(Lark::CGameBoard& board) {
         ++now;
         queuedSum += static_cast<int64_t>(board.orderQueue.size());
+        longestQueue = std::max(longestQueue, board.orderQueue.size());
         if (aimed != nullptr) {
             PressAimed(board);
         } else if (now >= nextAct) {
@@ -48,6 +49,7 @@ public:
     }
 
     int64_t presses = 0;
+    // Passes of the pointer over a resource waiting on the ground.
     int64_t pickUps = 0;
     // Aims at objects the level did not show under the pointer (another object covered them).
     int64_t missed = 0;
@@ -63,7 +65,6 @@ private:
     static constexpr int32_t kLowestPress = 670;
 
     void Act(Lark::CGameBoard& board) {
-        longestQueue = std::max(longestQueue, board.orderQueue.size());
         for (const std::unique_ptr<CSpawnedResource>& resource : board.spawnedResources) {
             if (resource->IsWaiting() && resource->delay <= 0) {
                 const CFloatPoint at = resource->GetSceneObject()->GetPosition();
