@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/level/CButtonCostLabel.h"
 #include "game/level/CLevelGoal.h"
 #include "game/level/CShortagePanel.h"
+#include "game/level/CampReachability.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/world/CLevelContext.h"
 
@@ -634,6 +636,12 @@ public:
     // A press on a producer sends a free worker, queues the order or warns that no worker can come;
     // a press on a queued producer cancels its order. False when no producer is hovered.
     bool OrderProducerWork();
+
+    // Order dispatch (CGameBoardDispatch.cpp).
+    //
+    // The camp's reach the dispatcher last walked, kept from update to update and walked again
+    // only when the graph, its blocked points or the camp no longer are as it found them.
+    std::optional<CampReachability> campReachability;
 
 private:
     // The scene objects whose image names a person kind become persons.

@@ -41,8 +41,8 @@ void CGameBoard::DispatchQueuedOrders() {
     }
     float departureDelay = 0;
     size_t index = 0;
-    // Made for a run of entries that change nothing, so the graph stays as it was found.
-    std::optional<CampReachability> reachability;
+    // Checked once for a run of entries that change nothing, so the graph stays as it was found.
+    bool reachabilityChecked = false;
     // Every pass sends a person (who then counts at its target), moves to the next entry or
     // removes one: the walk ends within the update.
     while (index < orderQueue.size() && HasFreeWorkerOrHero()) {
@@ -52,17 +52,20 @@ void CGameBoard::DispatchQueuedOrders() {
         if (target != nullptr && !HasFreePersonFor(*this, target)) {
             // Whichever work point is chosen, nobody takes the entry: all that counts is whether
             // there is one, and that needs no route search.
-            if (!reachability) {
-                reachability.emplace(*this);
+            if (!reachabilityChecked) {
+                if (!campReachability || !campReachability->HoldsFor(*this)) {
+                    campReachability.emplace(*this);
+                }
+                reachabilityChecked = true;
             }
-            if (!reachability->HasWorkPoint(target, sent)) {
+            if (!campReachability->HasWorkPoint(target, sent)) {
                 // The entry holds up every entry behind it.
                 return;
             }
             ++index;
             continue;
         }
-        reachability.reset();
+        reachabilityChecked = false;
         CFloatPoint interaction;
         CWayPoint* workPoint = ChooseWorkPoint(target, &interaction, sent);
         if (workPoint == nullptr) {

@@ -1,5 +1,7 @@
 #include "game/level/CampReachability.h"
 
+#include <algorithm>
+
 #include "game/app/maths/CWayPoint.h"
 #include "game/level/CGameBoard.h"
 #include "game/world/CBuilding.h"
@@ -7,20 +9,54 @@
 namespace Lark {
 
 CampReachability::CampReachability(CGameBoard& board) : board(&board) {
+    CWayPoint* camp = nullptr;
+    answer = Classify(board, &camp);
+    if (answer == Answer::FromWalk) {
+        start = camp;
+        CollectGraph(board, camp);
+        WalkBackFrom(camp);
+    }
+}
+
+CampReachability::Answer CampReachability::Classify(const CGameBoard& board, CWayPoint** camp) {
     // The station of level 0 has no camp: every place counts as reached.
     if (board.levelNumber == 0) {
-        answer = Answer::Everything;
-        return;
+        return Answer::Everything;
     }
     const CBuilding* const main = board.GetMainBuilding();
-    CWayPoint* const camp = main != nullptr && !main->wayPoints.empty() ? main->wayPoints.front() : nullptr;
+    *camp = main != nullptr && !main->wayPoints.empty() ? main->wayPoints.front() : nullptr;
     // A route never ends on a blocked point.
-    if (camp == nullptr || camp->blocked != 0 || board.pathFinder == nullptr) {
-        return;
+    if (*camp == nullptr || (*camp)->blocked != 0 || board.pathFinder == nullptr) {
+        return Answer::Nothing;
     }
-    answer = Answer::FromWalk;
-    CollectGraph(board, camp);
-    WalkBackFrom(camp);
+    return Answer::FromWalk;
+}
+
+bool CampReachability::HoldsFor(const CGameBoard& other) const {
+    CWayPoint* camp = nullptr;
+    if (&other != board || Classify(other, &camp) != answer) {
+        return false;
+    }
+    if (answer != Answer::FromWalk) {
+        return true;
+    }
+    if (camp != start || other.personWayPoints.size() != boardPoints) {
+        return false;
+    }
+    for (size_t index = 0; index < boardPoints; ++index) {
+        if (other.personWayPoints[index].get() != points[index]) {
+            return false;
+        }
+    }
+    for (size_t index = 0; index < points.size(); ++index) {
+        const CWayPoint& point = *points[index];
+        const auto first = linkTargets.begin() + linkStart[index];
+        const auto last = linkTargets.begin() + linkStart[index + 1];
+        if (point.blocked != blockedAt[index] || !std::equal(point.links.begin(), point.links.end(), first, last)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CampReachability::Reaches(CWayPoint* point) const {
@@ -80,15 +116,22 @@ void CampReachability::CollectGraph(const CGameBoard& board, CWayPoint* camp) {
     for (const std::unique_ptr<CWayPoint>& point : board.personWayPoints) {
         add(point.get());
     }
+    boardPoints = board.personWayPoints.size();
     add(camp);
     // Every route from a collected point stays among the collected points.
+    linkStart.reserve(points.size() + 1);
+    blockedAt.reserve(points.size());
     for (size_t index = 0; index < points.size(); ++index) {
+        linkStart.push_back(static_cast<uint32_t>(linkTargets.size()));
+        blockedAt.push_back(points[index]->blocked);
         for (const CWayPoint* const link : points[index]->links) {
+            linkTargets.push_back(link);
             if (link != nullptr) {
                 add(link);
             }
         }
     }
+    linkStart.push_back(static_cast<uint32_t>(linkTargets.size()));
 }
 
 void CampReachability::WalkBackFrom(const CWayPoint* camp) {

@@ -106,6 +106,11 @@ public:
     // highlighted; nothing while hidden, at home, hidden at work or in a zone without persons.
     // In cheat mode the walk path is drawn too while F2 is held in the active window.
     void Draw(Lark::Graphics* g) override;
+    // The job's progress above a working person, and the requirement and shortage panels over
+    // wolves and bears (CPersonPanels.cpp), drawn by the level above the sorted world.
+    void DrawProgressBar(Lark::Graphics* g);
+    void DrawRequirementPanel(Lark::Graphics* g);
+    void DrawShortagePanel(Lark::Graphics* g);
     float GetSortY() override { return y; }
     // The samples of the walk path in the debug colours of their directions; nothing without one.
     void DebugDrawPath(Lark::Graphics* g) const;

@@ -240,6 +240,17 @@ public:
     // The tutorial arrow, then the attention icon lit with the building's glow.
     void DrawOverlays(Lark::Graphics* g);
 
+    // The progress indicator and the worker slots (CBuildingPanels.cpp), drawn by the level above
+    // the sorted world.
+    void DrawProgressBar(Lark::Graphics* g);
+    void DrawWorkerSlots(Lark::Graphics* g);
+    // The five hover panels (CBuildingTooltips.cpp), drawn by the level above the HUD.
+    void DrawBuildCostTooltip(Lark::Graphics* g);
+    void DrawProductionTooltip(Lark::Graphics* g);
+    void DrawUpgradeTooltip(Lark::Graphics* g);
+    void DrawMissingResourcesTooltip(Lark::Graphics* g);
+    void DrawNameTooltip(Lark::Graphics* g);
+
     // The sorted pass: the fading layout, the layout with its glow, the built look over an
     // unbuilt building, then the level's queue marker. Nothing while disabled or without layout.
     void Draw(Lark::Graphics* g) override;

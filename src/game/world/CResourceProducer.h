@@ -50,6 +50,10 @@ public:
     void Update();
     // The use's progress circle at the worker's panel point, fading after the use.
     void DrawProgress(Lark::Graphics* g);
+    // The hover panels (CResourceProducerTooltips.cpp): the production figures while hovered, and
+    // the warning that no worker could be sent.
+    void DrawProductionTooltip(Lark::Graphics* g);
+    void DrawNameTooltip(Lark::Graphics* g);
     // The part of the current use done, 0..1; 1 outside a use and for a use of no length.
     float GetUseFraction() const;
     // Uses still to come before the producer is empty, times the yield of a use; 0 when empty.

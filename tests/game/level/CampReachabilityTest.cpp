@@ -128,6 +128,38 @@ TEST_P(CampReachabilityTest, AnObjectWhoseListsDifferInLengthHasNoWorkPoint) {
     EXPECT_FALSE(reachability.HasWorkPoint(nullptr, 0));
 }
 
+// The dispatcher keeps one from update to update and asks it first whether it still holds: kept
+// from the graph as built, it holds until the case's change, and wherever it still holds after it,
+// it answers as a new walk does (a change that alters an answer never goes unnoticed).
+TEST_P(CampReachabilityTest, AKeptOneHoldsOnlyWhileItAnswersAsANewWalk) {
+    const Lark::CampReachability kept(*board);
+    EXPECT_TRUE(kept.HoldsFor(*board));
+    GetParam().change(*this);
+    const Lark::CampReachability fresh(*board);
+    EXPECT_TRUE(fresh.HoldsFor(*board));
+    bool same = true;
+    for (const int32_t id : kAllPoints) {
+        same = same && kept.Reaches(Find(id)) == fresh.Reaches(Find(id));
+    }
+    if (!same) {
+        EXPECT_FALSE(kept.HoldsFor(*board));
+    }
+    if (std::string(GetParam().name) == "AsBuilt") {
+        EXPECT_TRUE(kept.HoldsFor(*board));
+    }
+}
+
+TEST_F(QueryGraphTest, AReachabilityHoldsOnlyForTheBoardItWasMadeFor) {
+    const Lark::CampReachability kept(*board);
+    // The same level again: a graph like the first in every point and link.
+    const std::unique_ptr<Lark::CGameBoard> other =
+            Make(WriteLevel(4, "background=\"data/levels/objects.xml\"", kGoalOutOfReach));
+    ASSERT_TRUE(LoadThrough(*other));
+    ASSERT_EQ(other->personWayPoints.size(), board->personWayPoints.size());
+    EXPECT_TRUE(kept.HoldsFor(*board));
+    EXPECT_FALSE(kept.HoldsFor(*other));
+}
+
 const GraphCase kCases[] = {
         {"AsBuilt", [](CampReachabilityTest&) {}, {1, 2, 3, 4, 5, 8}, {6, 7, 9, 10, kStrayId}},
         {"CampPointBlocked", [](CampReachabilityTest& test) { test.Block(1); }, {}, {1, 2, 5}},

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/ui/graphics/Point.h"
+#include "framework/ui/graphics/Rect.h"
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/level/CGameBoard.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
+#include "game/world/CSpawnedResource.h"
+
+// A player who keeps the level's workers busy through the mouse alone, as presses reach the level
+// from the widget manager: every few updates the pointer passes over a resource waiting on the
+// ground, or rests on a building to build or repair, a built building that wants a worker inside
+// (selected, then its add-worker button pressed) or a producer to work, and presses it on the next
+// update once the level shows that object under the pointer. An object just pressed rests a while,
+// and no object with an order queued or a person sent is pressed again (a press on it would cancel
+// its order). Orders are given while fewer than queueLimit wait.
+class BenchLevelPlayer {
+public:
+    BenchLevelPlayer(Lark::WidgetManager& widgets, size_t queueLimit, int32_t pace)
+        : widgets(widgets), queueLimit(queueLimit), pace(pace) {}
+
+    // Before an update: the pointer moves, or presses where it rested.
+    void BeforeUpdate(Lark::CGameBoard& board) {
+        ++now;
+        queuedSum += static_cast<int64_t>(board.orderQueue.size());
+        longestQueue = std::max(longestQueue, board.orderQueue.size());
+        if (aimed != nullptr) {
+            PressAimed(board);
+        } else if (now >= nextAct) {
+            nextAct = now + pace;
+            Act(board);
+        }
+    }
+    // After an update: a pressed button is let go.
+    void AfterUpdate() {
+        if (pressed) {
+            widgets.MouseUp(pressAt.x, pressAt.y, 1);
+            pressed = false;
+        }
+    }
+
+    int64_t presses = 0;
+    // Passes of the pointer over a resource waiting on the ground.
+    int64_t pickUps = 0;
+    // Aims at objects the level did not show under the pointer (another object covered them).
+    int64_t missed = 0;
+    size_t longestQueue = 0;
+    // The orders waiting, summed over the updates.
+    int64_t queuedSum = 0;
+
+private:
+    // Updates an object rests after a press before it may be pressed again.
+    static constexpr int64_t kRestUpdates = 400;
+    // The spacing of the points tried for a visible point, and the line the HUD bar starts at.
+    static constexpr int32_t kGridStep = 6;
+    static constexpr int32_t kLowestPress = 670;
+
+    void Act(Lark::CGameBoard& board) {
+        for (const std::unique_ptr<CSpawnedResource>& resource : board.spawnedResources) {
+            if (resource->IsWaiting() && resource->delay <= 0) {
+                const CFloatPoint at = resource->GetSceneObject()->GetPosition();
+                widgets.MouseMove(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+                ++pickUps;
+                return;
+            }
+        }
+        if (board.orderQueue.size() >= queueLimit) {
+            return;
+        }
+        CBuilding* const selected = board.GetSelectedBuilding();
+        Lark::CMyButton* const addWorker = board.GetCommandButton(ActionAddWorker);
+        if (selected != nullptr && WantsWorkerInside(board, *selected) && addWorker != nullptr &&
+            addWorker->IsVisible() && !addWorker->IsDisabled()) {
+            Press(addWorker->GetX() + addWorker->GetWidth() / 2, addWorker->GetY() + addWorker->GetHeight() / 2);
+            rests[selected] = now + kRestUpdates;
+            return;
+        }
+        std::vector<std::pair<CInteractionObj*, Lark::Rect>> candidates;
+        for (CBuilding* const building : board.buildingOrder) {
+            if (building != board.mainBuilding && (!building->IsBuilt() || WantsWorkerInside(board, *building))) {
+                candidates.emplace_back(building, building->GetLayoutBounds());
+            }
+        }
+        for (const std::unique_ptr<CResourceProducer>& producer : board.producerOrder) {
+            if (!producer->IsEmpty() && producer->CanInteract(false, false, false)) {
+                candidates.emplace_back(producer.get(), producer->GetLayoutBounds());
+            }
+        }
+        for (size_t step = 0; step < candidates.size(); ++step) {
+            const auto& [object, bounds] = candidates[(turn + step) % candidates.size()];
+            if (IsRested(object) && !board.IsQueuedTarget(object) && board.CountPersonsTargeting(object, true) == 0) {
+                turn += step + 1;
+                Aim(object, VisiblePoint(board, object, bounds));
+                return;
+            }
+        }
+    }
+    // A point where the level picks the object under the pointer (objects of the level overlap,
+    // the first in its order covering the others): the middle when it shows there, else the first
+    // point of a fine grid over its bounds that does; remembered while it stays so.
+    Lark::Point VisiblePoint(Lark::CGameBoard& board, CInteractionObj* object, const Lark::Rect& bounds) {
+        const auto known = visiblePoints.find(object);
+        if (known != visiblePoints.end() && PickedAt(board, known->second) == object) {
+            return known->second;
+        }
+        Lark::Point found{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+        for (int32_t y = bounds.y + kGridStep / 2;
+             y < bounds.y + bounds.height && y < kLowestPress && PickedAt(board, found) != object; y += kGridStep) {
+            for (int32_t x = bounds.x + kGridStep / 2; x < bounds.x + bounds.width; x += kGridStep) {
+                if (PickedAt(board, {x, y}) == object) {
+                    found = {x, y};
+                    break;
+                }
+            }
+        }
+        visiblePoints[object] = found;
+        return found;
+    }
+    // The building or producer the level picks under a resting pointer there.
+    static CInteractionObj* PickedAt(Lark::CGameBoard& board, const Lark::Point& at) {
+        for (CBuilding* const building : board.buildingOrder) {
+            if (!building->depleted && building->HitTest(at.x, at.y)) {
+                return building;
+            }
+        }
+        for (const std::unique_ptr<CResourceProducer>& producer : board.producerOrder) {
+            if (!producer->IsEmpty() && producer->HitTest(at.x, at.y)) {
+                return producer.get();
+            }
+        }
+        return nullptr;
+    }
+    static bool WantsWorkerInside(Lark::CGameBoard& board, CBuilding& building) {
+        return building.IsBuilt() && building.settings.workerPlacedInside && !building.depleted &&
+               board.CountPersonsTargeting(&building, true) == 0;
+    }
+    bool IsRested(CInteractionObj* object) const {
+        const auto rest = rests.find(object);
+        return rest == rests.end() || rest->second <= now;
+    }
+    void Aim(CInteractionObj* object, const Lark::Point& at) {
+        aimed = object;
+        pressAt = at;
+        widgets.MouseMove(at.x, at.y);
+    }
+    void PressAimed(Lark::CGameBoard& board) {
+        CInteractionObj* const object = aimed;
+        aimed = nullptr;
+        rests[object] = now + kRestUpdates;
+        if (board.hoveredObject != object) {
+            ++missed;
+            return;
+        }
+        widgets.MouseDown(pressAt.x, pressAt.y, 1);
+        pressed = true;
+        ++presses;
+    }
+    void Press(int32_t x, int32_t y) {
+        pressAt = {x, y};
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, 1);
+        pressed = true;
+        ++presses;
+    }
+
+    Lark::WidgetManager& widgets;
+    const size_t queueLimit;
+    const int32_t pace;
+    int64_t now = 0;
+    int64_t nextAct = 0;
+    size_t turn = 0;
+    CInteractionObj* aimed = nullptr;
+    Lark::Point pressAt;
+    bool pressed = false;
+    std::map<CInteractionObj*, int64_t> rests;
+    std::map<CInteractionObj*, Lark::Point> visiblePoints;
+};
