@@ -65,7 +65,10 @@ public:
         program.write("data/levels/bench_grid.xml",
                       "<objects bounds=\"0 0 1024 768\">" + bench::GridObjects() + "</objects>");
         program.write("data/levels/level_3.xml",
-                      "<level level_type=\"game_board\" background=\"data/levels/bench_grid.xml\"></level>");
+                      "<level level_type=\"game_board\" background=\"data/levels/bench_grid.xml\">"
+                      // A level without goals is won at its start, and a won level sends nobody out.
+                      "<goals><a type=\"collect_n_resources\" need_count=\"1000000\" need_name=\"gold\"/></goals>"
+                      "</level>");
         static int32_t started = 0;
         app.SetTitle(Lark::WidenString(Lark::Format("OrderDispatchBench-%d-%d", getpid(), ++started)));
         if (!app.Init()) {
