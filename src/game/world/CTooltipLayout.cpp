@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/Color.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -96,6 +97,15 @@ int32_t CTooltipLayout::Draw(Lark::Graphics* g, float x, float y, int32_t size) 
             pen += piece.width;
         }
     }
+    return drawn;
+}
+
+int32_t CTooltipLayout::DrawFaded(Lark::Graphics* g, float x, float y, int32_t size, float alpha) const {
+    g->PushState();
+    g->SetTintImages(true);
+    g->SetColor(Lark::Color(255, 255, 255, Lark::TruncateToInt(alpha * 255)));
+    const int32_t drawn = Draw(g, x, y, size);
+    g->PopState();
     return drawn;
 }
 

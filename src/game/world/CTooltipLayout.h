@@ -41,6 +41,8 @@ public:
     // baseline int(y) + 18 + 18 i; icons with their top at baseline - 6 - height/2. The caller
     // sets the colour and the tint. Returns c.
     int32_t Draw(Lark::Graphics* g, float x, float y, int32_t size) const;
+    // Draw, tinted white with the alpha (0..1) x 255; the context's state is restored after.
+    int32_t DrawFaded(Lark::Graphics* g, float x, float y, int32_t size, float alpha) const;
 
 private:
     // A text, or an icon, or a gap (neither), with its width measured when it was added.
