@@ -7,12 +7,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "DemoLevelsFixture.h"
 #include "DemoTree.h"
+#include "InteractionFrames.h"
 #include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
-#include "game/app/CGameApp.h"
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/xml/GameXmlFile.h"
@@ -20,12 +19,8 @@
 #include "game/persons/CPerson.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
-#include "game/scenes/CScreenFader.h"
 #include "game/world/CResourceProducer.h"
-#include "support/AppEnvironment.h"
-#include "support/DemoProgramFolder.h"
 #include "support/FakeLevelContext.h"
-#include "support/RecordingGraphic.h"
 
 // The resource producers of the demo as the game's own level start makes them: each placed one
 // has its settings and a way point for its worker, each type the layout and pictures of every
@@ -50,25 +45,8 @@ bool IsTree(const std::string& type) {
     return type == "pine_tree" || type == "oak_tree";
 }
 
-class DemoProducers : public testing::Test, protected AppEnvironment {
+class DemoProducers : public DemoLevels {
 protected:
-    DemoProducers() {
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("DemoProducers-%d-%d", getpid(), ++started)));
-        EXPECT_TRUE(app.Init());
-        Lark::gGameApp = &app;
-        Lark::CScreenFader::Destroy();
-    }
-    ~DemoProducers() override {
-        Lark::gGameApp = nullptr;
-        app.Shutdown();
-        app.DeleteQueuedWidgets();
-        Lark::CScreenFader::Destroy();
-        Lark::gPreloadNames = nullptr;
-        Lark::gSeasonLevelOverride = -1;
-    }
-
     // What is wrong with the producers of one level as its start makes them: a map object drawn
     // from a producer's pictures whose name has no producer settings (it would stand there
     // dead), and a producer without exactly one work point and its way point. The producer types
@@ -147,19 +125,9 @@ protected:
         std::vector<std::string> problems;
         const CPerson worker(&level, nullptr, "worker", nullptr);
         for (const auto& [type, settings] : Lark::gProducerSettings) {
-            const std::string& name = settings.interactionAnimName;
-            const auto found = worker.interactionSets.find(name);
-            if (found == worker.interactionSets.end()) {
-                problems.push_back(type + ": the worker loads no set " + name);
-                continue;
-            }
-            const CPersonInteractionSet& set = found->second;
-            for (const auto& [direction, sequence] : {std::pair<const char*, const CFrameSequence*>{"down", &set.down},
-                                                      {"up", &set.up},
-                                                      {"right", &set.right}}) {
-                if (sequence->IsEmpty()) {
-                    problems.push_back(type + ": the worker's " + name + " has no frames " + direction);
-                }
+            for (const std::string& problem :
+                 InteractionFrameProblems(worker, "worker", settings.interactionAnimName, type)) {
+                problems.push_back(problem);
             }
         }
         return problems;
@@ -170,9 +138,6 @@ protected:
                            [&text](const std::string& problem) { return problem.find(text) != std::string::npos; });
     }
 
-    // Pictures have their files' sizes: the producers' layouts follow from them.
-    RecordingGraphic::RealSizes realSizes;
-    Lark::CGameApp app;
     FakeLevelContext level;
 };
 
@@ -229,7 +194,7 @@ TEST_F(DemoProducers, TheChecksNameAProducerWithoutSettingsWayPointLooksOrFrames
 
     Lark::gProducerSettings["demo_check_heap"].interactionAnimName = "juggle";
     const std::vector<std::string> sets = InteractionProblems();
-    EXPECT_TRUE(Names(sets, "demo_check_heap: the worker loads no set juggle")) << demo::report(sets);
+    EXPECT_TRUE(Names(sets, "demo_check_heap: a worker loads no set juggle")) << demo::report(sets);
     EXPECT_FALSE(Names(sets, "pine_tree")) << demo::report(sets);
 }
 

@@ -163,6 +163,9 @@ private:
 
     // The fades of the production and no-worker panels of one update.
     void UpdatePanelAlphas();
+    // Of the four images, the one of the resource the producer yields; null for another name.
+    const Lark::CImageInfo* PickByResource(const Lark::CImageInfo& food, const Lark::CImageInfo& wood,
+                                           const Lark::CImageInfo& gold, const Lark::CImageInfo& coal) const;
     // The missing-resource icon of the resource the producer yields; null for other names.
     const Lark::CImageInfo* YieldIcon() const;
 
@@ -170,6 +173,8 @@ private:
     //
     // The cost icon of the resource the producer yields; null for other names.
     const Lark::CImageInfo* YieldCostIcon() const;
+    // The display name, then the text with the worker icon and "1".
+    CTooltipLayout NameAndWorkerLines(int32_t textId) const;
     // The panel at its place, faded by the alpha.
     void DrawPanel(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, float alpha) const;
 };

@@ -21,20 +21,17 @@ std::u16string Text(int32_t id) {
 }  // namespace
 
 const Lark::CImageInfo* CResourceProducer::YieldCostIcon() const {
-    const std::string& name = settings->resourceName;
-    if (name == "food") {
-        return &foodCostImage;
-    }
-    if (name == "wood") {
-        return &woodCostImage;
-    }
-    if (name == "gold") {
-        return &goldCostImage;
-    }
-    if (name == "coal") {
-        return &coalCostImage;
-    }
-    return nullptr;
+    return PickByResource(foodCostImage, woodCostImage, goldCostImage, coalCostImage);
+}
+
+CTooltipLayout CResourceProducer::NameAndWorkerLines(int32_t textId) const {
+    CTooltipLayout layout(panelFont);
+    layout.AddText(displayName);
+    layout.NewLine();
+    layout.AddText(Text(textId));
+    layout.AddIcon(workerImage.image);
+    layout.AddNumber(1);
+    return layout;
 }
 
 void CResourceProducer::DrawPanel(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, float alpha) const {
@@ -47,12 +44,7 @@ void CResourceProducer::DrawProductionTooltip(Lark::Graphics* g) {
     if (productionTipAlpha <= 0) {
         return;
     }
-    CTooltipLayout layout(panelFont);
-    layout.AddText(displayName);
-    layout.NewLine();
-    layout.AddText(Text(kWorkersText));
-    layout.AddIcon(workerImage.image);
-    layout.AddNumber(1);
+    CTooltipLayout layout = NameAndWorkerLines(kWorkersText);
     layout.NewLine();
     layout.AddText(Text(kYieldText));
     if (const Lark::CImageInfo* const icon = YieldCostIcon()) {
@@ -66,11 +58,5 @@ void CResourceProducer::DrawNameTooltip(Lark::Graphics* g) {
     if (noWorkerTipAlpha <= 0) {
         return;
     }
-    CTooltipLayout layout(panelFont);
-    layout.AddText(displayName);
-    layout.NewLine();
-    layout.AddText(Text(kNoWorkerText));
-    layout.AddIcon(workerImage.image);
-    layout.AddNumber(1);
-    DrawPanel(g, layout, kNoWorkerSize, noWorkerTipAlpha);
+    DrawPanel(g, NameAndWorkerLines(kNoWorkerText), kNoWorkerSize, noWorkerTipAlpha);
 }
