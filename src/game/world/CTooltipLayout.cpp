@@ -85,7 +85,8 @@ int32_t CTooltipLayout::Draw(Lark::Graphics* g, float x, float y, int32_t size) 
     const int32_t left = Lark::TruncateToInt(x);
     const int32_t top = Lark::TruncateToInt(y);
     for (size_t line = 0; line < lines.size(); ++line) {
-        const int32_t baseline = Lark::ClampToInt(int64_t{top} + kFirstBaseline + int64_t{kLineStep} * line);
+        const int32_t baseline =
+                Lark::ClampToInt(int64_t{top} + kFirstBaseline + kLineStep * static_cast<int64_t>(line));
         int64_t pen = int64_t{left} + drawn / 2 - LineWidth(line) / 2;
         for (const Piece& piece : lines[line]) {
             if (piece.icon != nullptr) {
