@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "DemoTree.h"
+#include "InteractionFrames.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
@@ -265,20 +266,9 @@ TEST_F(DemoBuildings, EveryInteractionOfABuildingIsASetItsPersonLoadsWithFrames)
             const CBuilding building(&place, type, state, &level);
             const std::string kind = building.heroWorks ? "main_person" : "worker";
             const CPerson person(&level, nullptr, kind, nullptr);
-            const std::string name = building.currentInteraction;
-            const auto found = person.interactionSets.find(name);
-            if (found == person.interactionSets.end()) {
-                offenders.push_back(type + " (" + state + "): a " + kind + " loads no set " + name);
-                continue;
-            }
-            const CPersonInteractionSet& set = found->second;
-            for (const auto& [direction, sequence] : {std::pair<const char*, const CFrameSequence*>{"down", &set.down},
-                                                      {"up", &set.up},
-                                                      {"right", &set.right}}) {
-                if (sequence->IsEmpty()) {
-                    offenders.push_back(type + " (" + state + "): the " + kind + "'s " + name + " has no frames " +
-                                        direction);
-                }
+            for (const std::string& problem :
+                 InteractionFrameProblems(person, kind, building.currentInteraction, type + " (" + state + ")")) {
+                offenders.push_back(problem);
             }
         }
     }

@@ -7,22 +7,16 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "DemoLevelsFixture.h"
 #include "DemoTree.h"
 #include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
-#include "game/app/CGameApp.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/rules/NameTables.h"
 #include "game/app/text/GameTextUtils.h"
 #include "game/app/xml/GameXmlFile.h"
 #include "game/level/CGameBoard.h"
-#include "game/scenes/CScreenFader.h"
 #include "game/world/CBuilding.h"
-#include "support/AppEnvironment.h"
-#include "support/DemoProgramFolder.h"
-#include "support/RecordingGraphic.h"
 
 // The maps of the demo's forty levels: their walking graphs, the settings of what they place, and
 // the buildings as the game's own level start places them.
@@ -84,30 +78,6 @@ std::vector<std::string> GraphProblems(const std::string& where, const Graph& gr
 }
 
 }  // namespace
-
-class DemoLevels : public testing::Test, protected AppEnvironment {
-protected:
-    DemoLevels() {
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("DemoLevels-%d-%d", getpid(), ++started)));
-        EXPECT_TRUE(app.Init());
-        Lark::gGameApp = &app;
-        Lark::CScreenFader::Destroy();
-    }
-    ~DemoLevels() override {
-        Lark::gGameApp = nullptr;
-        app.Shutdown();
-        app.DeleteQueuedWidgets();
-        Lark::CScreenFader::Destroy();
-        Lark::gPreloadNames = nullptr;
-        Lark::gSeasonLevelOverride = -1;
-    }
-
-    // Pictures have their files' sizes: the buildings' places follow from them.
-    RecordingGraphic::RealSizes realSizes;
-    Lark::CGameApp app;
-};
 
 TEST_F(DemoLevels, EveryMapHasConnectedGraphsOfUniqueLinkedIds) {
     std::vector<std::string> offenders;

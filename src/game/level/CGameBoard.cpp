@@ -125,6 +125,7 @@ void CGameBoard::OptionsChanged() {
 
 void CGameBoard::LevelLoaded() {
     ReadLevelXml();
+    FixMedalUpdates();
     for (CDrawableObject* const object : objects) {
         object->SetCollidable(false);
         if (CAnimation* const animation = object->GetAnimation();

@@ -611,6 +611,12 @@ public:
     int32_t playUpdates = 0;
     // Seconds as the nearest whole number of updates.
     static int32_t SecondsToUpdates(float seconds);
+    // The gold, silver and bronze times as update counts, fixed once when the level file has
+    // been read; the clock compares playUpdates with these.
+    void FixMedalUpdates();
+    int32_t goldUpdates = 12000;
+    int32_t silverUpdates = 16000;
+    int32_t bronzeUpdates = 18000;
     // 3 within the gold time, 2 within the silver, 1 within the bronze, else 0.
     int32_t GetMedalCount() const;
     // Every wolf and robber fades away.

@@ -39,31 +39,37 @@ int32_t CGameBoard::SecondsToUpdates(float seconds) {
     return static_cast<int32_t>(std::lround(clamped * (1000.0 / kUpdateStepMs)));
 }
 
+void CGameBoard::FixMedalUpdates() {
+    goldUpdates = SecondsToUpdates(goldTime);
+    silverUpdates = SecondsToUpdates(silverTime);
+    bronzeUpdates = SecondsToUpdates(bronzeTime);
+}
+
 void CGameBoard::UpdateTimerAndMedals() {
     if (!timeFrozen && hardMode) {
         ++playUpdates;
         playTime = static_cast<float>(playUpdates) * kUpdateSeconds;
     }
     // Checked while the clock stands too: frozen time keeps what it has dropped.
-    if (playUpdates > SecondsToUpdates(goldTime) && !goldMedalDropped) {
+    if (playUpdates > goldUpdates && !goldMedalDropped) {
         DropMedal(goldMedal, goldMedalDropped);
     }
-    if (playUpdates > SecondsToUpdates(silverTime) && !silverMedalDropped) {
+    if (playUpdates > silverUpdates && !silverMedalDropped) {
         DropMedal(silverMedal, silverMedalDropped);
     }
-    if (playUpdates > SecondsToUpdates(bronzeTime) && !bronzeMedalDropped) {
+    if (playUpdates > bronzeUpdates && !bronzeMedalDropped) {
         DropMedal(bronzeMedal, bronzeMedalDropped);
     }
 }
 
 int32_t CGameBoard::GetMedalCount() const {
-    if (playUpdates <= SecondsToUpdates(goldTime)) {
+    if (playUpdates <= goldUpdates) {
         return 3;
     }
-    if (playUpdates <= SecondsToUpdates(silverTime)) {
+    if (playUpdates <= silverUpdates) {
         return 2;
     }
-    return playUpdates <= SecondsToUpdates(bronzeTime) ? 1 : 0;
+    return playUpdates <= bronzeUpdates ? 1 : 0;
 }
 
 void CGameBoard::UpdateHudFades() {

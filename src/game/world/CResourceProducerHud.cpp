@@ -22,21 +22,24 @@ constexpr int32_t kYieldText = 53;
 
 }  // namespace
 
-const Lark::CImageInfo* CResourceProducer::YieldIcon() const {
+const Lark::CImageInfo* CResourceProducer::PickByResource(const Lark::CImageInfo& food, const Lark::CImageInfo& wood,
+                                                          const Lark::CImageInfo& gold,
+                                                          const Lark::CImageInfo& coal) const {
     const std::string& name = settings->resourceName;
     if (name == "food") {
-        return &foodMissingImage;
+        return &food;
     }
     if (name == "wood") {
-        return &woodMissingImage;
+        return &wood;
     }
     if (name == "gold") {
-        return &goldMissingImage;
+        return &gold;
     }
-    if (name == "coal") {
-        return &coalMissingImage;
-    }
-    return nullptr;
+    return name == "coal" ? &coal : nullptr;
+}
+
+const Lark::CImageInfo* CResourceProducer::YieldIcon() const {
+    return PickByResource(foodMissingImage, woodMissingImage, goldMissingImage, coalMissingImage);
 }
 
 void CResourceProducer::DrawInfoPanel(Lark::Graphics* g) {

@@ -141,6 +141,37 @@ TEST_F(LevelClock, TheMedalsStillInPlaceWhenTheLevelIsWonAreItsStars) {
     }
 }
 
+TEST_F(LevelClock, TheMedalTimesBecomeTheNearestUpdateCountsOnceWhenTheLevelStarts) {
+    // Silver and bronze are 1.3 and 1.6 times gold; times beyond ten million seconds are held there.
+    const struct {
+        const char* gold;
+        std::vector<int32_t> updates;
+    } cases[] = {
+            {"2", {200, 260, 320}}, {"2.006", {201, 261, 321}}, {"2.004", {200, 261, 321}},
+            {"0", {0, 0, 0}},       {"-1", {-100, -130, -160}}, {"1e9", {1000000000, 1000000000, 1000000000}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.gold);
+        ASSERT_NO_FATAL_FAILURE(StartLevelOne(row.gold, true));
+        EXPECT_EQ((std::vector<int32_t>{board->goldUpdates, board->silverUpdates, board->bronzeUpdates}), row.updates);
+    }
+    // Rounded up, a gold time of 2.006 s still holds after 201 updates.
+    ASSERT_NO_FATAL_FAILURE(StartLevelOne("2.006", true));
+    Frames(200);
+    ASSERT_EQ(board->playUpdates, 201);
+    EXPECT_EQ(board->GetMedalCount(), 3);
+    // The counts are what the clock compares with: the seconds are not read again.
+    board->silverTime = 1000;
+    board->bronzeTime = 0;
+    board->UpdateTimerAndMedals();
+    EXPECT_EQ(Dropped(), std::vector<bool>({true, false, false}));
+    EXPECT_EQ(board->GetMedalCount(), 2);
+    Frames(60);
+    EXPECT_EQ(board->playUpdates, 262);
+    EXPECT_EQ(Dropped(), std::vector<bool>({true, true, false}));
+    EXPECT_EQ(board->GetMedalCount(), 1);
+}
+
 TEST_F(LevelClock, ALevelWonAtExactlyItsGoldTimeOfTwoMinutesKeepsItsGoldMedal) {
     ASSERT_NO_FATAL_FAILURE(StartLevelOne("120", true));
     // Two minutes of the clock's own steps, without the rest of the level.
