@@ -11,11 +11,13 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/CUserProfile.h"
+#include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/LevelHudFixture.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "support/MissingResourceLog.h"
 #include "support/ShownText.h"
 
 // The level's HUD as the player sees it on the demo's levels: counters, clock, selection, goal
@@ -322,6 +324,89 @@ TEST_F(LevelHudTest, APersonDrawnByItsBuildingsLayoutIsNotDrawnAgainInTheSameFra
     board->PredrawPersons(&g, board);
     EXPECT_EQ(workerDraws(), 0);
     EXPECT_TRUE(board->drawnScratch.empty());
+}
+
+TEST_F(LevelHudTest, ATradeUnderWayShowsItsButtonAndProgressForTheSelectedTradingPost) {
+    ASSERT_TRUE(Open(1));
+    // The camp stands in for the trading posts: the trade progress asks only for the type's name.
+    CBuilding* const post = board->mainBuilding;
+    ASSERT_NE(post, nullptr);
+    const std::string ownType = post->typeName;
+    struct Case {
+        const char* type;
+        CActionKind kind;
+        bool queued;
+        // The button whose picture shows; null when no progress is drawn.
+        Lark::CMyButton* shown;
+    };
+    const Case cases[] = {
+            {"sawmill_money", ActionBuyWood2, true, board->buyWood2Button.get()},
+            {"sawmill_money", ActionBuyWood1, true, board->buyWoodButton.get()},
+            {"indian_hut", ActionBuyFood3, true, board->buyFood3Button.get()},
+            {"sawmill_money", ActionBuyFood1, true, nullptr},
+            {"indian_hut", ActionBuyWood3, true, nullptr},
+            {"sawmill_money", ActionBuyWood2, false, nullptr},
+            {"camp", ActionBuyWood2, true, nullptr},
+    };
+    board->selectedObject = post;
+    for (const Case& c : cases) {
+        post->typeName = c.type;
+        post->actionKind = c.kind;
+        board->orderQueue.clear();
+        if (c.queued) {
+            board->orderQueue.push_back({post, c.kind});
+        }
+        ForgetDrawn();
+        board->DrawSawmillTradeProgress(&g);
+        board->DrawIndianHutTradeProgress(&g);
+        const std::string what = std::string(c.type) + " " + std::to_string(c.kind);
+        const Quads back = Drawn(board->buyWorkerProgressBackImage);
+        if (c.shown == nullptr) {
+            EXPECT_TRUE(back.empty()) << what;
+            continue;
+        }
+        EXPECT_EQ(Corners(Drawn(c.shown->GetButtonImage())), (std::vector<std::pair<float, float>>{{505, 683}}))
+                << what;
+        // The bar pictures are 120 x 12, centred on (740, 725).
+        EXPECT_EQ(Corners(back), (std::vector<std::pair<float, float>>{{680, 719}})) << what;
+    }
+    board->orderQueue.clear();
+    post->typeName = ownType;
+    post->actionKind = ActionNone;
+    board->selectedObject = nullptr;
+}
+
+TEST_F(LevelHudTest, AFrameWithEveryPanelShowingAsksForNoMissingPicture) {
+    for (const int32_t level : {1, 2, 3}) {
+        ASSERT_TRUE(Open(level)) << level;
+        MissingResourceLog missing;
+        board->selectedObject = board->mainBuilding;
+        board->hiring = true;
+        for (auto& [button, label] : board->buttonCostTexts) {
+            label.alpha = 1;
+            label.goldText = u"1";
+            label.woodText = u"2";
+            label.foodText = u"3";
+            label.coalText = u"4";
+            label.productIcon = &board->woodCostImage;
+            label.productText = u"5";
+        }
+        board->gold = 0;
+        board->ShowCommandShortage(board->mainBuilding, board->buyWorkerButton.get());
+        board->frostLeft = 0.5f;
+        board->frostAlpha = 1;
+        for (Lark::CLevelGoal& goal : board->goals) {
+            goal.checkAlpha = 0.5f;
+            goal.strikeAlpha = 0.5f;
+            goal.strikeLength = 40;
+        }
+        board->Draw(&g);
+        board->DrawOverlay(&g);
+        const std::vector<std::string> unexpected = missing.unexpected();
+        EXPECT_TRUE(unexpected.empty()) << level << ": " << ::testing::PrintToString(unexpected);
+        board->hiring = false;
+        board->frostLeft = 0;
+    }
 }
 
 }  // namespace
