@@ -106,13 +106,14 @@ void CGameBoard::DrawHud(Graphics* g) {
 }
 
 void CGameBoard::DrawClockPanel(Graphics* g) {
-    if (timePanelAlpha <= 0) {
-        return;
-    }
+    // The state holds for the rest of the HUD too, whether the clock shows or not.
     g->SetColor(White(timePanelAlpha));
     g->SetTintImages(timePanelAlpha != 1);
     g->SetDrawMode(Graphics::DrawModeNormal);
     g->SetLinearFiltering(false);
+    if (timePanelAlpha <= 0) {
+        return;
+    }
     const int32_t x0 = GetWidth() - HudImageWidth(timePanelOverImage);
     DrawHudImage(g, timePanelBackImage, static_cast<float>(x0 + kClockBackX), kClockBackY);
     const int32_t height = HudImageHeight(timePanelImage);

@@ -50,8 +50,14 @@ std::vector<LevelHud::Quad> LevelHud::Drawn(Lark::LarkImage* image) {
     }
     auto& recording = static_cast<RecordingGraphic&>(*image->GetGraphic());
     int32_t alpha = 255;
+    int32_t blend = 1;
+    bool filtered = false;
     for (const RecordedCall& call : recording.calls.calls()) {
-        if (call.name == "setTint") {
+        if (call.name == "setBlendMode") {
+            blend = static_cast<int32_t>(call.number(0));
+        } else if (call.name == "setFiltering") {
+            filtered = call.flag(0);
+        } else if (call.name == "setTint") {
             alpha = static_cast<int32_t>(std::lround(call.number(3) * 255));
         } else if (call.name == "drawToQuad") {
             Quad quad;
@@ -64,6 +70,8 @@ std::vector<LevelHud::Quad> LevelHud::Drawn(Lark::LarkImage* image) {
             quad.right = static_cast<float>(call.number(12));
             quad.bottom = static_cast<float>(call.number(13));
             quad.alpha = alpha;
+            quad.blend = blend;
+            quad.filtered = filtered;
             quads.push_back(quad);
         }
     }

@@ -36,6 +36,9 @@ public:
         float sourceRight = 0;
         float sourceBottom = 0;
         int32_t alpha = 255;
+        // The blend mode (1 normal, 0 additive) and filtering the picture was drawn with.
+        int32_t blend = 1;
+        bool filtered = false;
     };
 
 protected:

@@ -409,4 +409,27 @@ TEST_F(LevelHudTest, AFrameWithEveryPanelShowingAsksForNoMissingPicture) {
     }
 }
 
+TEST_F(LevelHudTest, TheHudIsDrawnPlainWhateverTheWorldLeftBehindWithOrWithoutTheClock) {
+    for (const bool hard : {false, true}) {
+        ASSERT_TRUE(OpenInMode(hard));
+        for (int32_t frame = 0; frame < 100 && board->timePanelAlpha != (hard ? 1.0f : 0.0f); ++frame) {
+            Frame();
+        }
+        // As a highlighted, scaled person leaves the context.
+        g.SetDrawMode(Lark::Graphics::DrawModeAdditive);
+        g.SetLinearFiltering(true);
+        ForgetDrawn();
+        board->DrawHud(&g);
+        for (const Lark::CImageInfo* const image :
+             {&board->hudImage, &board->resourcesPanelImage, &board->cuttingHudImage, &board->checkboxOffImage}) {
+            const Quads quads = Drawn(*image);
+            ASSERT_FALSE(quads.empty()) << image->name << (hard ? " hard" : " normal");
+            for (const Quad& quad : quads) {
+                EXPECT_EQ(quad.blend, 1) << image->name << (hard ? " hard" : " normal");
+                EXPECT_FALSE(quad.filtered) << image->name << (hard ? " hard" : " normal");
+            }
+        }
+    }
+}
+
 }  // namespace
