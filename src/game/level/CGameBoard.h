@@ -640,7 +640,8 @@ public:
     //
     // The title of a command button's panels; empty for a button that is no command button.
     std::u16string GetCommandButtonTitle(const CMyButton* button) const;
-    // The clock panel with its sand, the medal sticks and the frost; nothing while its alpha is 0.
+    // The clock panel with its sand, the medal sticks and the frost; nothing while its alpha is 0,
+    // but the HUD's drawing state (white at that alpha, normal mode, no filtering) is set either way.
     void DrawClockPanel(Graphics* g);
     void DrawResourceCounters(Graphics* g);
     // The selected object's name, icon and info panel, else the cutting picture.

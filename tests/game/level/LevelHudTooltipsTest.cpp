@@ -48,6 +48,12 @@ protected:
     static int32_t Width(const Lark::CImageInfo& icon) { return icon.image->GetWidth(); }
     static int32_t Height(const Lark::CImageInfo& icon) { return icon.image->GetHeight(); }
     int32_t TextWidth(int32_t id) const { return static_cast<int32_t>(app.GetText(id).size()) * kAdvance; }
+    // Whether the text of the table was drawn centred in a panel drawn from x, that many pixels
+    // wide, on the baseline.
+    bool ShowsCentred(const std::vector<DrawnText>& texts, int32_t id, int32_t x, int32_t drawn, float baseline) const {
+        const DrawnText* const text = TextAt(texts, static_cast<float>(x + drawn / 2 - TextWidth(id) / 2), baseline);
+        return text != nullptr && text->text == app.GetText(id);
+    }
 };
 
 TEST_F(LevelHudTooltips, EachCommandButtonHasTheTitleOfItsKind) {
@@ -115,9 +121,7 @@ TEST_F(LevelHudTooltips, ACommandTooltipNearTheRightEdgeEndsThirtyPixelsBeforeIt
         EXPECT_EQ(drawn, PanelWidthFor(width + 20)) << c.buttonX;
         const auto x = static_cast<int32_t>(left);
         const std::vector<DrawnText> texts = Texts();
-        const DrawnText* const title = TextAt(texts, static_cast<float>(x + drawn / 2 - TextWidth(111) / 2), 658);
-        ASSERT_NE(title, nullptr) << c.buttonX;
-        EXPECT_EQ(title->text, app.GetText(111));
+        EXPECT_TRUE(ShowsCentred(texts, 111, x, drawn, 658)) << c.buttonX;
         const int32_t costX = x + drawn / 2 - costWidth / 2;
         const DrawnText* const cost = TextAt(texts, static_cast<float>(costX), 676);
         ASSERT_NE(cost, nullptr) << c.buttonX;
@@ -187,9 +191,7 @@ TEST_F(LevelHudTooltips, AShortagePanelNearTheRightEdgeEndsTwentyPixelsBeforeIt)
         const auto drawn = static_cast<int32_t>(panel.right[0].right) - x;
         EXPECT_EQ(drawn, PanelWidthFor(content + 20)) << c.buttonX;
         const std::vector<DrawnText> texts = Texts();
-        const DrawnText* const title = TextAt(texts, static_cast<float>(x + drawn / 2 - TextWidth(111) / 2), 673);
-        ASSERT_NE(title, nullptr) << c.buttonX;
-        EXPECT_EQ(title->text, app.GetText(111));
+        EXPECT_TRUE(ShowsCentred(texts, 111, x, drawn, 673)) << c.buttonX;
         const int32_t lineX = x + drawn / 2 - ownWidth / 2;
         const DrawnText* const own = TextAt(texts, static_cast<float>(lineX), 691);
         ASSERT_NE(own, nullptr) << c.buttonX;
