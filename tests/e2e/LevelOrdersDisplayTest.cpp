@@ -1,17 +1,12 @@
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
 
 // Orders given with the real mouse on the demo's level 2, the river with the broken bridge, by a
@@ -21,7 +16,6 @@
 // by VELLMARSH_DEBUG_BOARD. Colours are those of tools/demo/images.tsv.
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A point of level 2's backdrop clear of its objects, and the backdrop's colour; the pointer rests
@@ -31,8 +25,6 @@ constexpr int32_t kBackdropY = 100;
 constexpr int32_t kRestX = 20;
 constexpr int32_t kRestY = 200;
 constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
-// The town's placeholder board, where a returning player starts.
-constexpr uint32_t kTownPlaceholder = 0x182028;
 // The bridge's picture (128 x 128 about (600, 400)): inside its frame at the right, clear of its
 // label and of the workers at its stand point on the left.
 constexpr int32_t kBridgeX = 654;
@@ -56,21 +48,7 @@ constexpr int32_t kOptionsLeftX = 312;
 constexpr int32_t kOptionsBottomX = 700;
 constexpr int32_t kOptionsBottomY = 700;
 
-bool Near(uint32_t a, uint32_t b) {
-    constexpr int32_t kTolerance = 6;
-    for (const int32_t shift : {16, 8, 0}) {
-        const int32_t difference =
-                static_cast<int32_t>((a >> shift) & 0xffu) - static_cast<int32_t>((b >> shift) & 0xffu);
-        if (std::abs(difference) > kTolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ShowsAt(const e2e::Screenshot& shot, int32_t x, int32_t y, uint32_t colour) {
-    return shot.width() == 1024 && shot.height() == 768 && Near(shot.Pixel(x, y), colour);
-}
+using e2e::ShowsAt;
 
 // The pixels of the HUD's hire button place that differ between two pictures.
 int32_t HireAreaDifferences(const e2e::Screenshot& a, const e2e::Screenshot& b) {
@@ -83,84 +61,21 @@ int32_t HireAreaDifferences(const e2e::Screenshot& a, const e2e::Screenshot& b) 
     return differences;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " in " << text;
-    text.replace(at, from.size(), to);
-}
-
-// The player the first start made has played levels 0 to 2 and done the tutorial; the game runs
-// with the debug rules.
-void PrepareReturningPlayer(const e2e::GameInstall& install) {
-    {
-        e2e::GameProcess game(install);
-        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-        ASSERT_EQ(game.Quit(), 0) << game.Output();
-    }
-    const fs::path profilesPath = install.userFolder() / "profiles.xml";
-    std::string profiles = ReadFile(profilesPath);
-    Replace(profiles, "<level_results />",
-            "<level_results><level_result level_id=\"0\" result=\"3\" /><level_result level_id=\"1\" result=\"3\" />"
-            "<level_result level_id=\"2\" result=\"3\" /></level_results>");
-    const std::string flag = "<flag name=\"game_tutor_completed\" val=\"yes\" />";
-    if (profiles.find("<flags />") != std::string::npos) {
-        Replace(profiles, "<flags />", "<flags>" + flag + "</flags>");
-    } else {
-        Replace(profiles, "<flags>", "<flags>" + flag);
-    }
-    std::ofstream(profilesPath, std::ios::binary | std::ios::trunc) << profiles;
-    fs::copy_file(install.program() / "data/game_settings_debug.xml", install.program() / "data/game_settings.xml",
-                  fs::copy_options::overwrite_existing);
-}
-
-// F5 once the town's placeholder shows, then clicks on the loading screen until the level shows.
-bool OpenLevel(const e2e::GameProcess& game) {
-    const auto town = [](const e2e::Screenshot& s) {
-        return ShowsAt(s, 10, 10, kTownPlaceholder);
-    };
-    const std::optional<e2e::Screenshot> placeholder = game.WaitForScreen(town, 60s);
-    if (!placeholder.has_value() || !town(*placeholder) || !game.PressKey("F5")) {
-        return false;
-    }
-    std::optional<e2e::Screenshot> shot;
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        shot = game.TakeScreenshot();
-        if (shot.has_value() && ShowsAt(*shot, kBackdropX, kBackdropY, kRiverBackdrop)) {
-            return true;
-        }
-        game.Click(kRestX, kRestY);
-        std::this_thread::sleep_for(1s);
-    }
-    if (shot.has_value()) {
-        shot->Save(testing::TempDir() + "level_2_opening.ppm");
-    }
-    return false;
-}
-
-// A press where the pointer has rested, as a player's hand gives it; the pointer then leaves for
-// the empty backdrop, so that no glow stays on what was pressed.
 void ClickAndLeave(const e2e::GameProcess& game, int32_t x, int32_t y) {
-    ASSERT_TRUE(game.MovePointer(x, y));
-    std::this_thread::sleep_for(150ms);
-    ASSERT_TRUE(game.Click(x, y));
-    std::this_thread::sleep_for(150ms);
-    ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
+    e2e::ClickAndLeave(game, x, y, kRestX, kRestY);
 }
 
 TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTwo) {
     e2e::GameInstall install;
-    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install));
+    ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0, 1, 2}));
     e2e::GameOptions debugBoard;
     debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
     e2e::GameProcess game(install, {}, debugBoard);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    ASSERT_TRUE(OpenLevel(game)) << game.Output();
+    const auto levelShown = [](const e2e::Screenshot& s) {
+        return ShowsAt(s, kBackdropX, kBackdropY, kRiverBackdrop);
+    };
+    ASSERT_TRUE(e2e::OpenDebugBoard(game, levelShown, kRestX, kRestY, "level_2_opening.ppm")) << game.Output();
 
     // The to-menu button shows the options placeholder, which a click closes.
     ClickAndLeave(game, kToMenuX, kToMenuY);

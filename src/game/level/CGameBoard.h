@@ -649,6 +649,35 @@ public:
     // only when the graph, its blocked points or the camp no longer are as it found them.
     std::optional<CampReachability> campReachability;
 
+    // Level HUD, tooltips and the debug view (CGameBoardHud.cpp, CGameBoardTooltips.cpp,
+    // CGameBoardDebugView.cpp).
+    //
+    // The title of a command button's panels; empty for a button that is no command button.
+    std::u16string GetCommandButtonTitle(const CMyButton* button) const;
+    // The clock panel with its sand, the medal sticks and the frost; nothing while its alpha is 0,
+    // but the HUD's drawing state (white at that alpha, normal mode, no filtering) is set either way.
+    void DrawClockPanel(Graphics* g);
+    void DrawResourceCounters(Graphics* g);
+    // The selected object's name, icon and info panel, else the cutting picture.
+    void DrawSelectionPanel(Graphics* g);
+    void DrawGoalList(Graphics* g);
+    // The running effects of completed goals.
+    void DrawGoalEffects(Graphics* g);
+    // The trade's button picture and progress while the selected object of the type has a trade
+    // of those kinds ordered, under way or queued.
+    void DrawTradeProgress(Graphics* g, const char* typeName, CActionKind first, CActionKind last);
+    // The parcels' scenes and the plane's.
+    void DrawPlaneAndParcels(Graphics* g);
+    void DrawWayPointsDebug(Graphics* g);
+    // The board's path and the debug marks of its objects while F1 is held, and the cheat line.
+    void DrawDebugOverlay(Graphics* g);
+    // Cheat mode, F1 held and the game window active.
+    static bool IsDebugViewShown();
+    // The HUD's image fonts; null takes the application's.
+    ImageFont* hudFont = nullptr;
+    ImageFont* headerFont = nullptr;
+    ImageFont* simpleFont = nullptr;
+
 private:
     // The scene objects whose image names a person kind become persons.
     void CreatePersonsFromObjects();

@@ -1,7 +1,8 @@
-// The level's drawing: the world in its scene layers and sorted by depth, and the overlay above
-// the widget tree. The HUD, tooltips and the objects of the later areas are drawn here once the
-// level has them.
+// The level's drawing: the world in its scene layers and sorted by depth, the bars and overlays of
+// its objects, and the overlay above the widget tree. The HUD, the tooltips and the debug view
+// have files of their own.
 
+#include <algorithm>
 #include <limits>
 
 #include "framework/app/LarkAppBase.h"
@@ -42,6 +43,7 @@ void CGameBoard::Draw(Graphics* g) {
     DrawUpgradeButtons(g);
     DrawProgressBars(g);
     DrawBuildingOverlays(g);
+    DrawPlaneAndParcels(g);
     DrawWeather(g);
     DrawHud(g);
     if (gAppBase == nullptr || gAppBase->GetWidgetManager() == nullptr ||
@@ -52,6 +54,11 @@ void CGameBoard::Draw(Graphics* g) {
     DrawIndianHutTradeProgress(g);
     DrawSawmillTradeProgress(g);
     DrawAbilityButtons(g);
+    // The running in-level dialog's arrow goes before the tutorial arrow once the level has its
+    // dialogs.
+    if (tutorialArrow != nullptr) {
+        tutorialArrow->DrawDirect(g, this);
+    }
     DrawWorldTooltips(g);
     DrawDebugView(g);
 }
@@ -69,6 +76,7 @@ void CGameBoard::DrawOverlay(Graphics* g) {
     DrawSpawnedResources(g);
     DrawFloatingTexts(g);
     DrawFlyingIcons(g);
+    // The running in-level dialog is drawn here once the level has its dialogs.
     DrawCommandTooltips(g);
     DrawShortagePanels(g);
     DrawButtonLabels(g);
@@ -76,7 +84,9 @@ void CGameBoard::DrawOverlay(Graphics* g) {
         clickToStart->DrawDirect(g, this);
     }
     CBaseBoard::DrawOverlay(g);
+    DrawGoalEffects(g);
     DrawDialogShade(g);
+    DrawDebugOverlay(g);
 }
 
 void CGameBoard::DrawWorld(Graphics* g) {
@@ -131,19 +141,35 @@ void CGameBoard::DrawUpgradeButtons(Graphics* g) {
 
 void CGameBoard::DrawAfterObject(Graphics* g, CDrawableObject* object) {
     CBaseBoard::DrawAfterObject(g, object);
-    if (const auto found = buildings.find(object); found != buildings.end()) {
-        found->second->DrawOverSceneObject(g);
+    if (const auto producer = producers.find(object); producer != producers.end()) {
+        producer->second->DrawOverSceneObject(g);
+    } else if (const auto building = buildings.find(object); building != buildings.end()) {
+        building->second->DrawOverSceneObject(g);
     }
 }
 
-void CGameBoard::PredrawPersons(Graphics* /*g*/, CBaseBoard* /*board*/) {
-    // Persons busy at a building are drawn before its layout once they work there.
+void CGameBoard::PredrawPersons(Graphics* g, CBaseBoard* board) {
+    const auto owner = std::find_if(buildingOrder.begin(), buildingOrder.end(),
+                                    [board](const CBuilding* building) { return building->OwnsLayoutBoard(board); });
+    if (owner == buildingOrder.end()) {
+        return;
+    }
+    for (CPerson* const person : GetBusyPersonsAt(*owner)) {
+        person->Draw(g);
+        drawnScratch.insert(person);
+    }
 }
 
-// The bars, overlays, HUD, trade progress, tooltips, debug view and panels of the later areas.
 void CGameBoard::DrawProgressBars(Graphics* g) {
+    for (CBuilding* const building : buildingOrder) {
+        building->DrawWorkerSlots(g);
+        building->DrawProgressBar(g);
+    }
     for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
         producer->DrawProgress(g);
+    }
+    for (const std::unique_ptr<CPerson>& person : persons) {
+        person->DrawProgressBar(g);
     }
 }
 
@@ -153,31 +179,16 @@ void CGameBoard::DrawBuildingOverlays(Graphics* g) {
     }
 }
 
-void CGameBoard::DrawHud(Graphics* /*g*/) {
+void CGameBoard::DrawPlaneAndParcels(Graphics* /*g*/) {
+    // The parcels' scenes, then the plane's while it flies, once the level has its supply plane.
 }
 
-void CGameBoard::DrawHireProgress(Graphics* /*g*/) {
-}
-
-void CGameBoard::DrawSawmillTradeProgress(Graphics* /*g*/) {
-}
-
-void CGameBoard::DrawIndianHutTradeProgress(Graphics* /*g*/) {
-}
-
-void CGameBoard::DrawWorldTooltips(Graphics* /*g*/) {
-}
-
-void CGameBoard::DrawCommandTooltips(Graphics* /*g*/) {
-}
-
-void CGameBoard::DrawShortagePanels(Graphics* /*g*/) {
-}
-
-void CGameBoard::DrawButtonLabels(Graphics* /*g*/) {
-}
-
-void CGameBoard::DrawDebugView(Graphics* /*g*/) {
+void CGameBoard::DrawGoalEffects(Graphics* g) {
+    for (const CLevelGoal& goal : goals) {
+        if (goal.effect != nullptr) {
+            goal.effect->DrawDirect(g, this);
+        }
+    }
 }
 
 void CGameBoard::LinkLevelEffectsToBuildings() {

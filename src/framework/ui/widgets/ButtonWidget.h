@@ -57,6 +57,7 @@ public:
     void SetLabelJustification(int32_t value) { labelJustification = value; }
     LarkFont* GetFont() const { return font.Get(); }
     void SetButtonImage(LarkImage* image) { buttonImage = image; }
+    LarkImage* GetButtonImage() const { return buttonImage; }
     void SetOverImage(LarkImage* image) { overImage = image; }
     void SetDownImage(LarkImage* image) { downImage = image; }
     void SetDisabledImage(LarkImage* image) { disabledImage = image; }

@@ -1,0 +1,128 @@
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/GameInstall.h"
+#include "e2e/GameProcess.h"
+#include "e2e/ReturningPlayer.h"
+#include "e2e/Screenshot.h"
+
+// The level's HUD as the real game shows it on the demo's level 2 to a returning player in normal
+// mode: the resources panel, the HUD bar with the cutting picture, the selected camp's icon in
+// place of that picture, and the cost panel over the hire button while the pointer rests on it.
+// Colours are those of tools/demo/images.tsv; the pictures draw a frame of two pixels, so every
+// sample lies further inside.
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::ShowsAt;
+
+constexpr int32_t kBackdropX = 60;
+constexpr int32_t kBackdropY = 100;
+constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
+constexpr int32_t kRestX = 20;
+constexpr int32_t kRestY = 200;
+
+struct Sample {
+    const char* what;
+    int32_t x;
+    int32_t y;
+    uint32_t colour;
+};
+
+// The resources panel (700 x 56 at the top left) below its counters; the HUD bar (from y 659)
+// right of the goal list's title; the cutting picture (from (383, 692)) left of the to-menu button.
+const Sample kResourcesPanel{"resources panel", 150, 45, 0x3a2a20};
+const Sample kHudBar{"HUD bar", 350, 668, 0x5a4030};
+const Sample kCutting{"cutting picture", 500, 750, 0x4a3020};
+// The camp's HUD icon, 48 x 48 centred on (430, 718): inside its outline at the top left.
+const Sample kCampIcon{"camp icon", 412, 700, 0x8a6a40};
+// Where the cutting picture was, once the camp is selected: the HUD bar again.
+const Sample kBarUnderCutting{"HUD bar where the cutting was", 500, 750, 0x5a4030};
+// The hire button (80 x 60 at (560, 685)) and its cost panel of three lines, beside it at
+// (640, 685 - 45): the panel's left piece inside its frame, and the same place without the panel.
+constexpr int32_t kHireX = 580;
+constexpr int32_t kHireY = 700;
+const Sample kCostPanel{"hire cost panel", 646, 670, 0x405060};
+const Sample kBarUnderPanel{"HUD bar under the cost panel", 646, 670, 0x5a4030};
+// The camp's picture about (200, 330).
+constexpr int32_t kCampX = 200;
+constexpr int32_t kCampY = 330;
+
+bool Shows(const e2e::Screenshot& shot, const std::vector<Sample>& samples) {
+    for (const Sample& sample : samples) {
+        if (!ShowsAt(shot, sample.x, sample.y, sample.colour)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Describe(const std::optional<e2e::Screenshot>& shot, const std::vector<Sample>& samples) {
+    if (!shot.has_value()) {
+        return "no screenshot";
+    }
+    std::string text;
+    for (const Sample& sample : samples) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%s (%d, %d): %06x, expected %06x\n", sample.what, static_cast<int>(sample.x),
+                      static_cast<int>(sample.y), static_cast<unsigned>(shot->Pixel(sample.x, sample.y)),
+                      static_cast<unsigned>(sample.colour));
+        text += line;
+    }
+    return text;
+}
+
+// Waits up to the time for the samples; saves the last picture under the name when they do not
+// show.
+bool WaitFor(const e2e::GameProcess& game, const std::vector<Sample>& samples, std::chrono::seconds limit,
+             const char* failureShot, std::string* description) {
+    const std::optional<e2e::Screenshot> shot =
+            game.WaitForScreen([&](const e2e::Screenshot& s) { return Shows(s, samples); }, limit);
+    const bool shown = shot.has_value() && Shows(*shot, samples);
+    if (!shown) {
+        *description = Describe(shot, samples);
+        if (shot.has_value()) {
+            shot->Save(testing::TempDir() + failureShot);
+        }
+    }
+    return shown;
+}
+
+TEST(LevelHudDisplay, TheHudShowsItsPanelsTheSelectedCampAndTheHireCostOnLevelTwo) {
+    e2e::GameInstall install;
+    ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0, 1, 2}));
+    e2e::GameOptions debugBoard;
+    debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
+    e2e::GameProcess game(install, {}, debugBoard);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    const auto level = [](const e2e::Screenshot& s) {
+        return ShowsAt(s, kBackdropX, kBackdropY, kRiverBackdrop);
+    };
+    ASSERT_TRUE(e2e::OpenDebugBoard(game, level, kRestX, kRestY, "hud_level_2_opening.ppm")) << game.Output();
+    ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
+
+    std::string description;
+    EXPECT_TRUE(WaitFor(game, {kResourcesPanel, kHudBar, kCutting}, 10s, "hud_level_2_plain.ppm", &description))
+            << description;
+
+    e2e::ClickAndLeave(game, kCampX, kCampY, kRestX, kRestY);
+    EXPECT_TRUE(
+            WaitFor(game, {kCampIcon, kBarUnderCutting, kResourcesPanel}, 10s, "hud_level_2_camp.ppm", &description))
+            << description;
+
+    // The pointer rests on the hire button: its cost panel fades in; the pointer leaves: it goes.
+    ASSERT_TRUE(game.MovePointer(kHireX, kHireY));
+    EXPECT_TRUE(WaitFor(game, {kCostPanel}, 10s, "hud_level_2_cost.ppm", &description)) << description;
+    ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
+    EXPECT_TRUE(WaitFor(game, {kBarUnderPanel}, 10s, "hud_level_2_cost_gone.ppm", &description)) << description;
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "e2e/ReturningPlayer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << text;
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour) {
+    constexpr int32_t kTolerance = 6;
+    return shot.width() == 1024 && shot.height() == 768 && shot.Shows(x, y, colour, kTolerance);
+}
+
+void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon) {
+    {
+        GameProcess game(install);
+        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        ASSERT_EQ(game.Quit(), 0) << game.Output();
+    }
+    const fs::path profilesPath = install.userFolder() / "profiles.xml";
+    std::string profiles = ReadFile(profilesPath);
+    std::string results;
+    for (const int32_t level : levelsWon) {
+        results += "<level_result level_id=\"" + std::to_string(level) + "\" result=\"3\" />";
+    }
+    ASSERT_NO_FATAL_FAILURE(Replace(profiles, "<level_results />", "<level_results>" + results + "</level_results>"));
+    const std::string flag = "<flag name=\"game_tutor_completed\" val=\"yes\" />";
+    if (profiles.find("<flags />") != std::string::npos) {
+        ASSERT_NO_FATAL_FAILURE(Replace(profiles, "<flags />", "<flags>" + flag + "</flags>"));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Replace(profiles, "<flags>", "<flags>" + flag));
+    }
+    std::ofstream(profilesPath, std::ios::binary | std::ios::trunc) << profiles;
+    fs::copy_file(install.program() / "data/game_settings_debug.xml", install.program() / "data/game_settings.xml",
+                  fs::copy_options::overwrite_existing);
+}
+
+bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
+                    int32_t restY, const char* failureShot) {
+    const auto town = [](const Screenshot& s) {
+        return ShowsAt(s, 10, 10, kTownPlaceholder);
+    };
+    const std::optional<Screenshot> placeholder = game.WaitForScreen(town, 60s);
+    if (!placeholder.has_value() || !town(*placeholder) || !game.PressKey("F5")) {
+        return false;
+    }
+    std::optional<Screenshot> shot;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        shot = game.TakeScreenshot();
+        if (shot.has_value() && shown(*shot)) {
+            return true;
+        }
+        game.Click(restX, restY);
+        std::this_thread::sleep_for(1s);
+    }
+    if (shot.has_value()) {
+        shot->Save(testing::TempDir() + failureShot);
+    }
+    return false;
+}
+
+void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY) {
+    ASSERT_TRUE(game.MovePointer(x, y));
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(game.Click(x, y));
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(game.MovePointer(restX, restY));
+}
+
+}  // namespace e2e

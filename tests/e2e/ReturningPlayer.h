@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "e2e/GameInstall.h"
+#include "e2e/GameProcess.h"
+#include "e2e/Screenshot.h"
+
+// A player coming back to the game, and the boards such a player reaches with the debug rules.
+namespace e2e {
+
+// The demo's town placeholder board, where a returning player starts: its colour at (10, 10).
+constexpr uint32_t kTownPlaceholder = 0x182028;
+
+// Whether the pixel is within a small tolerance of the colour (0xRRGGBB) on a screenshot of the
+// game's whole 1024 x 768 window.
+bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour);
+
+// Starts and closes the game once, so that it makes its player, then gives that player results
+// of three stars for the levels won and the tutorial done, and the game the debug rules.
+// Fails the test (fatally) when the players' file is not as the first start writes it.
+void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon);
+
+// F5 once the town's placeholder shows, which loads the board VELLMARSH_DEBUG_BOARD names, then
+// clicks at the resting point on the loading screen until the board shows (the check holds);
+// false when it does not within 90 s. The last screenshot is saved under the name on failure.
+bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
+                    int32_t restY, const char* failureShot);
+
+// A press where the pointer has rested, as a player's hand gives it; the pointer then leaves for
+// the resting point, so that no glow stays on what was pressed.
+void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY);
+
+}  // namespace e2e

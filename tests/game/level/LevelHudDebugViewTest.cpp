@@ -1,0 +1,154 @@
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/Color.h"
+#include "game/app/profile/CheatMode.h"
+#include "game/level/CGameBoard.h"
+#include "game/level/LevelHudFixture.h"
+#include "game/persons/CPerson.h"
+#include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
+#include "platform/window/WindowConstants.h"
+#include "support/ShownText.h"
+
+// The level's debug view on the demo's first level: only in cheat mode, and its markers only
+// while F1 is held in the active game window.
+namespace {
+
+// A context that records the primitives it is asked to draw, with the colour of each.
+class PrimitiveRecordingGraphics : public Lark::Graphics {
+public:
+    PrimitiveRecordingGraphics() : Graphics(nullptr) {}
+
+    struct Primitive {
+        std::string what;
+        Lark::Color color;
+    };
+
+    void DrawLine(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"line", color}); }
+    void DrawRect(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"rect", color}); }
+    void FillRect(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"fill", color}); }
+
+    int32_t Count(const std::string& what, const Lark::Color& wanted) const {
+        int32_t count = 0;
+        for (const Primitive& primitive : primitives) {
+            count += primitive.what == what && primitive.color.red == wanted.red &&
+                     primitive.color.green == wanted.green && primitive.color.blue == wanted.blue &&
+                     primitive.color.alpha == wanted.alpha;
+        }
+        return count;
+    }
+    int32_t Count(const std::string& what) const {
+        int32_t count = 0;
+        for (const Primitive& primitive : primitives) {
+            count += primitive.what == what;
+        }
+        return count;
+    }
+
+    std::vector<Primitive> primitives;
+};
+
+class LevelHudDebugView : public LevelHud {
+protected:
+    ~LevelHudDebugView() override {
+        Lark::gCheatMode = false;
+        Lark::gCheatInstantActions = false;
+    }
+
+    // The links from interaction points to way points the view draws: objects with one way point
+    // per interaction point, buildings only while enabled.
+    int32_t WorkPointLinks() const {
+        int32_t links = 0;
+        const auto count = [&links](const CInteractionObj& object) {
+            if (object.wayPoints.size() == object.interactionPoints.size()) {
+                for (const CWayPoint* const wayPoint : object.wayPoints) {
+                    links += wayPoint != nullptr;
+                }
+            }
+        };
+        for (const std::unique_ptr<CResourceProducer>& producer : board->producerOrder) {
+            count(*producer);
+        }
+        for (CBuilding* const building : board->buildingOrder) {
+            if (building->IsEnabled()) {
+                count(*building);
+            }
+        }
+        return links;
+    }
+};
+
+TEST_F(LevelHudDebugView, TheDebugViewShowsOnlyInCheatModeWithF1Held) {
+    ASSERT_TRUE(Open(1));
+    board->playTime = 42.9f;
+    const int32_t wayPoints = static_cast<int32_t>(board->personWayPoints.size() + board->animalWayPoints.size());
+    ASSERT_GT(wayPoints, 0);
+    ASSERT_GT(WorkPointLinks(), 0);
+    const int32_t objects = static_cast<int32_t>(board->buildingOrder.size() + board->producerOrder.size());
+    const int32_t sortMarkers = objects + static_cast<int32_t>(board->persons.size());
+    const std::u16string path = u"data/levels/level_1.xml";
+    struct Case {
+        bool cheat;
+        bool f1;
+        bool instant;
+        bool active;
+        bool view;
+    };
+    const Case cases[] = {
+            {false, false, false, true, false}, {false, true, true, true, false}, {true, false, false, true, false},
+            {true, false, true, true, false},   {true, true, false, true, true},  {true, true, true, true, true},
+            {true, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.cheat ? "cheat" : "no cheat") + (c.f1 ? ", F1" : "") +
+                                 (c.instant ? ", instant actions" : "") + (c.active ? "" : ", inactive");
+        Lark::gCheatMode = c.cheat;
+        Lark::gCheatInstantActions = c.instant;
+        SetWindowActive(c.active);
+        if (c.f1) {
+            platformWindows.pressKey(platform::VK_F1);
+        }
+        PrimitiveRecordingGraphics world;
+        board->DrawDebugView(&world);
+        const std::vector<DrawnText> worldTexts = Texts();
+        PrimitiveRecordingGraphics overlay;
+        board->DrawDebugOverlay(&overlay);
+        const std::vector<DrawnText> overlayTexts = Texts();
+        if (c.f1) {
+            platformWindows.releaseKey(platform::VK_F1);
+        }
+
+        const DrawnText* const time = TextAt(worldTexts, 920, 25);
+        EXPECT_EQ(time != nullptr, c.view) << what;
+        if (time != nullptr) {
+            EXPECT_EQ(shownText(time->text), "time: 42");
+        }
+        EXPECT_EQ(world.Count("fill"), c.view ? wayPoints : 0) << what;
+        EXPECT_EQ(world.Count("line", Lark::Color(255, 255, 0)), c.view ? WorkPointLinks() : 0) << what;
+        EXPECT_EQ(overlay.Count("rect", Lark::Color(120, 0, 0, 120)), c.view ? objects : 0) << what;
+        EXPECT_EQ(overlay.Count("line", Lark::Color(255, 0, 0)), c.view ? sortMarkers : 0) << what;
+
+        std::vector<std::string> corner;
+        for (const DrawnText& text : overlayTexts) {
+            if (text.x == 15 && text.baseline == 15) {
+                corner.push_back(shownText(text.text));
+            }
+        }
+        std::vector<std::string> expected;
+        if (c.view) {
+            expected.push_back(shownText(path));
+        }
+        if (c.cheat && c.instant) {
+            expected.emplace_back("Cheat mode enabled!!!");
+        }
+        EXPECT_EQ(corner, expected) << what;
+    }
+    SetWindowActive(true);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/CGameApp.h"
+#include "game/app/GameAppStarter.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlFile.h"
+#include "game/dialogs/CFadingGameDialog.h"
+#include "game/dialogs/CLevelWinDialog.h"
+#include "game/level/CGameBoard.h"
+#include "game/level/LevelInputFixture.h"
+#include "game/persons/CPerson.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/world/CBuilding.h"
+#include "game/world/CResourceProducer.h"
+#include "game/world/CSpawnedResource.h"
+
+// The demo's first level won as a returning player wins it, in normal mode: every step a press or
+// a pass of the mouse where the object shows on the screen, through the widget manager, and the
+// game's own passes of the main loop in between.
+namespace {
+
+constexpr const char* kLevelCompletedSound = "sounds/level_completed/level_completed_0000.ogg";
+// Level 1's needs: the farm costs 20 wood of which the level gives 10; 40 food wins.
+constexpr int32_t kFoodGoal = 40;
+// Passes of the main loop before a step counts as lost: a worker's walk across the level and
+// a use or a build take some hundreds.
+constexpr int32_t kStepLimit = 4000;
+// The dialog's appearance delay after the win, in updates of 0.01 s.
+constexpr int32_t kAppearanceUpdates = 400;
+// Where the pointer rests between moves: the backdrop, clear of every object and drop.
+constexpr int32_t kRestX = 20;
+constexpr int32_t kRestY = 120;
+
+class LevelOneWin : public LevelInputPlay {
+protected:
+    // A player who has played level 0 and finished the tutorial, in normal mode, on level 1 as it
+    // shows itself: no press yet.
+    void OpenLevelOne() {
+        Lark::CUserProfile& user = MakeAnnAtLevel(app, 1);
+        user.SetLevelResult(0, 3);
+        user.SetFlag("game_tutor_completed", "yes");
+        user.SetFlag("hard_mode", "no");
+        profile = &user;
+        starsBefore = user.GetStars();
+        app.LoadBoard("data/levels/level_1.xml");
+        ASSERT_TRUE(PlayUntilLoaded());
+        board = Level();
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->levelStarted);
+    }
+
+    // Passes until the check holds, at most limit; false when it never does.
+    template <typename Check>
+    bool PlayUntil(Check check, int32_t limit = kStepLimit) {
+        for (int32_t pass = 0; pass < limit; ++pass) {
+            if (check()) {
+                return true;
+            }
+            Frame();
+        }
+        return check();
+    }
+
+    // The middle of the producer's picture on the screen.
+    static Lark::Point Centre(const CResourceProducer& producer) {
+        const Lark::Rect bounds = producer.GetLayoutBounds();
+        return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    }
+    using LevelInputPlay::Centre;
+
+    // The level's producers of the type, in the level's order.
+    std::vector<CResourceProducer*> Producers(const std::string& type) const {
+        std::vector<CResourceProducer*> found;
+        for (const std::unique_ptr<CResourceProducer>& producer : board->producerOrder) {
+            if (producer->typeName == type) {
+                found.push_back(producer.get());
+            }
+        }
+        return found;
+    }
+
+    // The drops lying on the ground that show and can be picked up; the pointer comes from its resting
+    // place and passes over each, as a player picks them up. Each must take off at once: a drop
+    // left alone would fly by itself only later. The number picked up.
+    int32_t PickUpDrops() {
+        int32_t picked = 0;
+        Lark::WidgetManager& widgets = *app.GetWidgetManager();
+        for (size_t index = 0; index < board->spawnedResources.size(); ++index) {
+            CSpawnedResource& drop = *board->spawnedResources[index];
+            const CFloatPoint at = drop.GetSceneObject()->GetPosition();
+            const int32_t x = static_cast<int32_t>(at.x);
+            const int32_t y = static_cast<int32_t>(at.y);
+            // Until its delay has run the drop is not drawn.
+            if (!drop.IsWaiting() || drop.delay > 0 || !drop.GetSceneObject()->HitTestRect(x, y)) {
+                continue;
+            }
+            const float waited = drop.idleTimer;
+            widgets.MouseMove(kRestX, kRestY);
+            widgets.MouseMove(x, y);
+            EXPECT_EQ(drop.state, CSpawnedResource::Flying) << drop.GetResourceName() << " at " << x << "," << y;
+            EXPECT_LT(waited, drop.waitTime) << "the drop had flown by itself";
+            pickedUp[drop.GetResourceName()] += drop.GetAmount();
+            ++picked;
+        }
+        return picked;
+    }
+
+    // Passes, picking up every drop that shows, until the check holds; false when it never does.
+    template <typename Check>
+    bool PlayPickingUpUntil(Check check, int32_t limit = kStepLimit) {
+        return PlayUntil(
+                [&] {
+                    PickUpDrops();
+                    return check();
+                },
+                limit);
+    }
+
+    // The worker of the producer's use, once one walks there or works it.
+    bool HasWorker(const CResourceProducer& producer) {
+        for (CPerson* const worker : PoolWorkers()) {
+            if (worker->GetJob() == &producer) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Lark::CLevelWinDialog* WinDialog() {
+        return dynamic_cast<Lark::CLevelWinDialog*>(app.GetWidgetManager()->GetDialog(Lark::CGameApp::LevelWin));
+    }
+
+    // The tree's picture (its layout's object of its own name).
+    static std::string LookOf(const CResourceProducer& tree) {
+        const Lark::CDrawableObject* const object = tree.layoutBoard->FindObjectByName("pine_tree");
+        return object != nullptr ? object->fileName : "(none)";
+    }
+
+    Lark::CUserProfile* profile = nullptr;
+    Lark::CGameBoard* board = nullptr;
+    int32_t starsBefore = 0;
+    // The amounts the pointer picked up, by resource.
+    std::map<std::string, int32_t> pickedUp;
+};
+
+// The player of that name as the players' file on the disk holds them; none when the file or the
+// player is missing.
+std::unique_ptr<Lark::CUserProfile> SavedPlayer(const std::filesystem::path& file, const std::u16string& name) {
+    const std::unique_ptr<Lark::CXmlNode> players = Lark::LoadXmlFile(file.string());
+    for (int32_t index = 0; players != nullptr && index < players->GetChildCount(); ++index) {
+        auto player = std::make_unique<Lark::CUserProfile>(u"", nullptr);
+        player->Read(*players->GetChild(index));
+        if (player->GetName() == name) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(LevelOneWin, ATreeTheFarmAndTheBushesWinTheLevelAndContinueLeadsToTheTownWithThreeStarsSaved) {
+    Lark::gOpenTownInTownMode = false;
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
+    CBuilding* const farm = BuildingOfType("farm");
+    ASSERT_NE(farm, nullptr);
+    const std::vector<CResourceProducer*> trees = Producers("pine_tree");
+    const std::vector<CResourceProducer*> bushes = Producers("fruits_bush");
+    ASSERT_EQ(trees.size(), 3u);
+    ASSERT_EQ(bushes.size(), 2u);
+    ASSERT_EQ(board->wood, 10);
+    ASSERT_EQ(board->food, 0);
+
+    // The first press, on empty ground, starts the level.
+    Press(60, 600);
+    ASSERT_TRUE(board->levelStarted);
+    EXPECT_FALSE(board->levelWon);
+
+    // A tree is chopped; its wood drops below it and the pointer picks it up.
+    CResourceProducer& tree = *trees.back();
+    Press(Centre(tree));
+    ASSERT_TRUE(HasWorker(tree)) << "no worker heads for the tree";
+    ASSERT_TRUE(PlayUntil([&] { return tree.useCount == 1; })) << "the tree is not chopped";
+    ASSERT_TRUE(PlayPickingUpUntil([&] { return board->wood == 20; })) << "its wood is not picked up";
+
+    // The farm is built with it, and a worker goes into it.
+    Press(Centre(*farm));
+    EXPECT_EQ(board->wood, 0);
+    ASSERT_TRUE(PlayPickingUpUntil([&] { return farm->IsBuilt(); })) << "the farm is not built";
+    EXPECT_EQ(board->goals[0].done, true) << "the farm's goal";
+    Press(Centre(*farm));
+    ASSERT_EQ(board->selectedObject, farm);
+    ASSERT_NE(board->addWorkerButton, nullptr);
+    ASSERT_TRUE(board->addWorkerButton->IsVisible());
+    Press(*board->addWorkerButton);
+
+    // The bushes are picked; their food and the farm's crops are picked up until 40 food win.
+    for (CResourceProducer* const bush : bushes) {
+        Press(Centre(*bush));
+        EXPECT_TRUE(HasWorker(*bush) || board->IsQueuedTarget(bush)) << "nobody is sent to the bush";
+    }
+    ASSERT_TRUE(PlayPickingUpUntil([&] { return board->levelWon; }, 4 * kStepLimit))
+            << "food " << board->food << " of " << kFoodGoal;
+    EXPECT_GE(board->food, kFoodGoal);
+    EXPECT_EQ(board->goals[1].done, true) << "the food goal";
+    // Every resource the level counts came by the pointer.
+    EXPECT_EQ(pickedUp["food"], board->food);
+    EXPECT_EQ(pickedUp["wood"], board->wood + 10);
+
+    // The win sequence: the sound once, the dialog at once, but shown only 4 s later.
+    Frame();
+    EXPECT_EQ(Plays(kLevelCompletedSound), 1u);
+    Lark::CLevelWinDialog* const dialog = WinDialog();
+    ASSERT_NE(dialog, nullptr);
+    Lark::CMyButton& next = *dialog->GetContinueButton();
+    Lark::CMyButton& replay = *dialog->GetReplayButton();
+    int32_t hiddenUpdates = 0;
+    while (!next.IsVisible() && hiddenUpdates <= kAppearanceUpdates) {
+        EXPECT_FALSE(replay.IsVisible());
+        Frame();
+        ++hiddenUpdates;
+    }
+    EXPECT_NEAR(hiddenUpdates, kAppearanceUpdates, 2) << "the buttons show after the delay";
+    EXPECT_TRUE(replay.IsVisible());
+    EXPECT_EQ(Plays(kLevelCompletedSound), 1u);
+    EXPECT_TRUE(board->IsResultShown());
+
+    // A press on continue during the fade-in does nothing; after it, it closes the dialog and the
+    // town is asked for in town mode.
+    const Lark::Point onNext{next.GetX() + next.GetWidth() / 2, next.GetY() + next.GetHeight() / 2};
+    Press(onNext);
+    EXPECT_FALSE(dialog->IsClosing()) << "a press during the fade-in";
+    EXPECT_FALSE(Lark::gOpenTownInTownMode);
+    ASSERT_TRUE(PlayUntil([&] { return next.IsMouseVisible(); }, 2 * Lark::CFadingGameDialog::GetFadeLength()));
+    Press(onNext);
+    EXPECT_TRUE(dialog->IsClosing());
+    EXPECT_TRUE(Lark::gOpenTownInTownMode);
+    EXPECT_EQ(dialog->GetNextBoardPath(), "data/town/town.xml");
+    ASSERT_TRUE(
+            PlayUntil([&] { return app.GetBoard() != nullptr && app.GetBoard()->GetPath() == "data/town/town.xml"; },
+                      kStepLimit));
+    EXPECT_EQ(app.GetWidgetManager()->GetDialog(Lark::CGameApp::LevelWin), nullptr);
+    Lark::gOpenTownInTownMode = false;
+
+    // The players' file holds the result and the stars.
+    const std::unique_ptr<Lark::CUserProfile> saved = SavedPlayer(user.path() / "profiles.xml", u"Ann");
+    ASSERT_NE(saved, nullptr);
+    int32_t result = -1;
+    EXPECT_TRUE(saved->GetLevelResult(1, &result));
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(saved->GetStars(), starsBefore + 3);
+}
+
+TEST_F(LevelOneWin, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterItsChargeTime) {
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
+    Press(60, 600);
+    CResourceProducer& tree = *Producers("pine_tree").front();
+    const int32_t wood = board->wood;
+    // Each use sent by a press once the tree is ready again; the picture changes after the
+    // first two.
+    const std::vector<std::string> stages = {"pine_tree_02", "pine_tree_03"};
+    for (int32_t use = 1; use <= 3; ++use) {
+        SCOPED_TRACE(use);
+        ASSERT_EQ(tree.state, CResourceProducer::Ready);
+        Press(Centre(tree));
+        ASSERT_TRUE(HasWorker(tree)) << "no worker heads for the tree";
+        ASSERT_TRUE(PlayPickingUpUntil([&] { return tree.useCount == use || tree.state == CResourceProducer::Empty; }));
+        if (use < 3) {
+            EXPECT_EQ(tree.state, CResourceProducer::Ready);
+            EXPECT_EQ(LookOf(tree), stages[static_cast<size_t>(use - 1)]);
+        }
+    }
+    // Fallen in the update just played: its shadow fades, and a press on it sends nobody.
+    EXPECT_EQ(tree.state, CResourceProducer::Empty);
+    EXPECT_TRUE(tree.layoutBoard->FindObjectByName("pine_tree_shadow")->IsFadingOut());
+    constexpr int32_t kChargeUpdates = 2500;
+    int32_t updates = 0;
+    bool pressed = false;
+    while (tree.state == CResourceProducer::Empty && updates <= 2 * kChargeUpdates) {
+        PickUpDrops();
+        if (!pressed && updates >= 300) {
+            // A press is two passes.
+            Press(Centre(tree));
+            updates += 2;
+            pressed = true;
+            EXPECT_FALSE(HasWorker(tree));
+            EXPECT_FALSE(board->IsQueuedTarget(&tree));
+            continue;
+        }
+        Frame();
+        ++updates;
+    }
+    EXPECT_NEAR(updates, kChargeUpdates, 1) << "25 s, the pine tree's charge time";
+    EXPECT_EQ(tree.state, CResourceProducer::Ready);
+    EXPECT_EQ(LookOf(tree), "pine_tree");
+    EXPECT_EQ(board->wood, wood + 30);
+    EXPECT_EQ(pickedUp["wood"], 30);
+    Press(Centre(tree));
+    EXPECT_TRUE(HasWorker(tree)) << "the tree standing again is worked again";
+}
+
+}  // namespace
