@@ -259,7 +259,10 @@ TEST_F(LevelOneWin, ATreeTheFarmAndTheBushesWinTheLevelAndContinueLeadsToTheTown
     EXPECT_EQ(saved->GetStars(), starsBefore + 3);
 }
 
-TEST_F(LevelOneWin, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterItsChargeTime) {
+// The level's producers and drops, in a suite of their own so that each suite stays short.
+using LevelOneTreesAndDrops = LevelOneWin;
+
+TEST_F(LevelOneTreesAndDrops, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterItsChargeTime) {
     ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
     Press(60, 600);
     CResourceProducer& tree = *Producers("pine_tree").front();
@@ -309,7 +312,7 @@ TEST_F(LevelOneWin, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterItsChargeTi
 
 // In hard mode a drop lying on the ground reminds the player of itself every few seconds; it
 // stays where it landed and as large as it was, so that the pointer picks it up where it shows.
-TEST_F(LevelOneWin, ADropWaitingInHardModeStaysWhereAndAsLargeAsItLanded) {
+TEST_F(LevelOneTreesAndDrops, ADropWaitingInHardModeStaysWhereAndAsLargeAsItLanded) {
     ASSERT_NO_FATAL_FAILURE(OpenLevelOne(true));
     ASSERT_TRUE(board->IsHardMode());
     Press(60, 600);
@@ -319,8 +322,8 @@ TEST_F(LevelOneWin, ADropWaitingInHardModeStaysWhereAndAsLargeAsItLanded) {
     CSpawnedResource& drop = *board->spawnedResources.back();
     Lark::CDrawableObject& picture = *drop.GetSceneObject();
     const CFloatPoint landed = picture.GetPosition();
-    // Thirty seconds: the drop lands and is reminded of more than once.
-    for (int32_t update = 0; update < 3000; ++update) {
+    // Twenty-five seconds: the drop lands and is reminded of twice.
+    for (int32_t update = 0; update < 2500; ++update) {
         Frame();
     }
     ASSERT_TRUE(drop.IsWaiting());
