@@ -89,20 +89,17 @@ bool ShowsTheTown(const e2e::Screenshot& shot) {
     return e2e::ShowsAt(shot, 10, 10, e2e::kTownPlaceholder);
 }
 
-// The pointer comes from its resting place over every drop of the colour the screen shows, as a
-// player picks them up, until the check holds; false when limit passes first.
+// Until the check holds, the pointer comes from its resting place over a drop of the colour on
+// each screenshot that shows one, as a player picks them up; false when limit passes first.
 template <typename Check>
 bool PickUpUntil(const e2e::GameProcess& game, uint32_t colour, Check check, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
-        if (!shot.has_value()) {
-            continue;
-        }
-        if (check(*shot)) {
+        if (shot.has_value() && check(*shot)) {
             return true;
         }
-        if (const std::optional<Point> drop = FindDisc(*shot, colour)) {
+        if (const std::optional<Point> drop = shot.has_value() ? FindDisc(*shot, colour) : std::nullopt) {
             game.MovePointer(kRestX, kRestY);
             game.MovePointer(drop->x, drop->y);
             std::this_thread::sleep_for(100ms);

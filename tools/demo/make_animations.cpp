@@ -4,6 +4,7 @@
 //     make_animations <table> <program folder>
 //
 // The output is the same bytes on every run.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -52,9 +53,14 @@ std::optional<Animation> makeAnimation(const std::string& kind, int32_t count, i
     }
     Animation animation;
     animation.framesPerSecond = fps;
+    // A finished animation shows the values of its next-to-last key frame, and a scene object
+    // may keep them; the motions that come back to rest are there already, the last frame
+    // holding them.
+    const bool backToRest = kind == "bounce" || kind == "pulse" || kind == "shake";
+    const size_t moving = backToRest && count > 2 ? static_cast<size_t>(count - 1) : static_cast<size_t>(count);
     for (int32_t i = 0; i < count; ++i) {
-        const double t = along(static_cast<size_t>(i), static_cast<size_t>(count));
-        const double arch = std::sin(std::numbers::pi * t);
+        const double t = std::min(along(static_cast<size_t>(i), moving), 1.0);
+        const double arch = t < 1.0 ? std::sin(std::numbers::pi * t) : 0.0;
         AnmKeyFrame frame;
         if (kind == "bounce") {
             frame.y = -amount * arch;

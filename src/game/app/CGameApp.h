@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -241,9 +242,14 @@ private:
     void CopyMousePosition();
     void ReportPlaybackEnd();
     void RunGameSpeedUpdates();
-    // F5 with the rule gCanEnableF5 (CGameAppDebugBoard.cpp).
+    // F5 with the rule gCanEnableF5 (CGameAppDebugBoard.cpp); while replaying, the recorded
+    // switches instead.
     void RunDebugBoardLoader();
-    void LoadChosenBoard(const std::string& chosen);
+    // The path the board was loaded by, relative to the program folder; none when the chosen
+    // file lies outside it.
+    std::optional<std::string> LoadChosenBoard(const std::string& chosen);
+    // The recorded switch of the debug board loader due at this update, if any (CGameAppRecording.cpp).
+    void ReplayBoardSwitch();
     void ReadSpeedKeys();
     void ReleaseCursorImages();
     // Shutdown's step: the current board leaves the widget tree and is deleted.

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/ProgramRelativePath.h"
+#include "game/app/profile/RecordFiles.h"
 #include "game/app/rules/GameRules.h"
 #include "platform/ui/OpenFileDialog.h"
 #include "platform/window/WindowConstants.h"
@@ -25,6 +27,10 @@ constexpr const char* kDebugBoardVariable = "VELLMARSH_DEBUG_BOARD";
 }  // namespace
 
 void CGameApp::RunDebugBoardLoader() {
+    if (replaying) {
+        ReplayBoardSwitch();
+        return;
+    }
     if (!KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(platform::VK_F5))) {
         debugBoardKeyHeld = false;
         return;
@@ -37,7 +43,11 @@ void CGameApp::RunDebugBoardLoader() {
     debugBoardKeyHeld = true;
     const platform::OpenFileRequest request{NarrowString(gStartFolder) + "/data", "xml", "*.xml", kDebugBoardVariable};
     if (const std::optional<std::string> chosen = platform::chooseFileToOpen(request)) {
-        LoadChosenBoard(*chosen);
+        const std::optional<std::string> loaded = LoadChosenBoard(*chosen);
+        WidgetManager* const manager = GetWidgetManager();
+        if (loaded && recording && manager != nullptr) {
+            recordedEvents.push_back(std::make_unique<CBoardRecordEvent>(manager->GetUpdateCount(), *loaded));
+        }
     }
     // The dialog took the release of a button held when it opened.
     if (WidgetManager* const manager = GetWidgetManager()) {
@@ -47,16 +57,17 @@ void CGameApp::RunDebugBoardLoader() {
     }
 }
 
-void CGameApp::LoadChosenBoard(const std::string& chosen) {
+std::optional<std::string> CGameApp::LoadChosenBoard(const std::string& chosen) {
     // The dialog may have moved the working folder, which every data path is relative to.
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::path(NarrowString(gStartFolder)), ignored);
     const std::optional<std::string> relative = ProgramRelativePath(WidenString(chosen), gStartFolder);
     if (!relative) {
         KEngineLog::log("Debug board loader: %s is not inside the program folder", chosen.c_str());
-        return;
+        return std::nullopt;
     }
     LoadBoard(*relative);
+    return relative;
 }
 
 }  // namespace Lark

@@ -79,10 +79,27 @@ void CGameApp::PlaybackStep() {
         case kRecordedMouseUp:
             manager->MouseUp(event.GetX(), event.GetY(), GetRecordedButtonCode(event));
             break;
+        case kRecordedBoard:
+            // Taken where the loader ran when it was recorded, after the manager's update.
+            return;
         default:
             break;
     }
     ++playbackPosition;
+}
+
+void CGameApp::ReplayBoardSwitch() {
+    const WidgetManager* const manager = GetWidgetManager();
+    if (manager == nullptr || playbackPosition >= recordedEvents.size()) {
+        return;
+    }
+    const CRecordEvent& event = *recordedEvents[playbackPosition];
+    if (event.GetType() != kRecordedBoard || event.GetUpdateCount() > manager->GetUpdateCount()) {
+        return;
+    }
+    ++playbackPosition;
+    // A path from the file, held to the program folder as a chosen one is.
+    LoadChosenBoard(NarrowString(gStartFolder) + "/" + static_cast<const CBoardRecordEvent&>(event).GetPath());
 }
 
 void CGameApp::ReportPlaybackEnd() {

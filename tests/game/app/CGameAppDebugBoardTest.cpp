@@ -12,6 +12,9 @@
 #include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
 #include "game/app/rules/GameRules.h"
+#include "game/app/xml/CXmlNode.h"
+#include "game/app/xml/GameXmlAttributes.h"
+#include "game/app/xml/GameXmlFile.h"
 #include "game/scenes/CBaseBoard.h"
 #include "platform/ui/OpenFileDialog.h"
 #include "platform/window/WindowConstants.h"
@@ -142,6 +145,67 @@ TEST_F(CGameAppDebugBoard, TheEnvironmentAnswersTheChooserOnlyWhileTheRuleIsSet)
     Press(platform::VK_F5);
     EXPECT_EQ(app.GetBoard()->GetPath(), "data/level.xml");
     EXPECT_EQ(built, (std::vector<std::string>{"data/town.xml", "data/level.xml"}));
+}
+
+// The loader answers a key that a recording does not carry: the switch itself is recorded, at
+// the update the loader made it.
+TEST_F(CGameAppDebugBoard, ARecordingKeepsTheSwitchAtTheUpdateTheLoaderMadeIt) {
+    answer = startFolder + "/data/level.xml";
+    app.SetRecording(true);
+    app.StartRecording();
+    platformWindows.pressKey(platform::VK_F5, window);
+    for (int32_t update = 0; update < 10 && built.size() < 2; ++update) {
+        app.Update();
+    }
+    ASSERT_EQ(built.size(), 2u);
+    const uint32_t switchedAt = app.GetWidgetManager()->GetUpdateCount();
+    platformWindows.releaseKey(platform::VK_F5, window);
+    app.Update();
+    app.SaveRecording();
+    app.SetRecording(false);
+    const std::unique_ptr<Lark::CXmlNode> events = Lark::LoadXmlFile((program.path() / "record_00.xml").string());
+    ASSERT_NE(events, nullptr);
+    const Lark::CXmlNode* const board = events->FindChild("board");
+    ASSERT_NE(board, nullptr) << "the switch is not recorded";
+    EXPECT_EQ(Lark::GetStringAttribute(*board, "path"), "data/level.xml");
+    EXPECT_EQ(Lark::GetIntAttribute(*board, "cnt"), static_cast<int32_t>(switchedAt));
+}
+
+// The replay makes the recorded switch at its update, without the key and without the chooser,
+// and holds back the mouse events after it until then; a switch outside the program folder is
+// refused as a chosen one is.
+TEST_F(CGameAppDebugBoard, AReplayMakesTheRecordedSwitchAtItsUpdateWithoutTheKey) {
+    answer = startFolder + "/data/town.xml";
+    const uint32_t due = app.GetWidgetManager()->GetUpdateCount() + 5;
+    const std::string count = std::to_string(due);
+    program.write("record_00.xml", "<root><board cnt=\"" + count +
+                                           "\" path=\"data/level.xml\" />"
+                                           "<mouse_move cnt=\"" +
+                                           count +
+                                           "\" x=\"40\" y=\"50\" />"
+                                           "<board cnt=\"" +
+                                           count + "\" path=\"../elsewhere.xml\" /></root>");
+    app.SetReplaying(true);
+    app.StartPlayback(0);
+    ASSERT_TRUE(app.IsPlayingBack());
+    platformWindows.pressKey(platform::VK_F5, window);
+    while (built.size() < 2 && app.GetWidgetManager()->GetUpdateCount() < due + 10) {
+        app.Update();
+        if (built.size() < 2) {
+            EXPECT_NE(app.GetWidgetManager()->GetLastMouseX(), 40) << "a move after the switch came first";
+        }
+    }
+    ASSERT_EQ(built.size(), 2u) << "no switch";
+    EXPECT_EQ(built.back(), "data/level.xml");
+    EXPECT_EQ(app.GetWidgetManager()->GetUpdateCount(), due) << "the switch comes at its update";
+    EXPECT_TRUE(asked.empty()) << "the chooser opened during the replay";
+    for (int32_t update = 0; update < 5; ++update) {
+        app.Update();
+    }
+    EXPECT_EQ(app.GetWidgetManager()->GetLastMouseX(), 40);
+    EXPECT_EQ(built.size(), 2u) << "a path outside the program folder is not loaded";
+    EXPECT_EQ(app.GetBoard()->GetPath(), "data/level.xml");
+    platformWindows.releaseKey(platform::VK_F5, window);
 }
 
 }  // namespace

@@ -43,13 +43,13 @@ constexpr int32_t kRestY = 120;
 
 class LevelOneWin : public LevelInputPlay {
 protected:
-    // A player who has played level 0 and finished the tutorial, in normal mode, on level 1 as it
-    // shows itself: no press yet.
-    void OpenLevelOne() {
+    // A player who has played level 0 and finished the tutorial, in normal mode unless told, on
+    // level 1 as it shows itself: no press yet.
+    void OpenLevelOne(bool hard = false) {
         Lark::CUserProfile& user = MakeAnnAtLevel(app, 1);
         user.SetLevelResult(0, 3);
         user.SetFlag("game_tutor_completed", "yes");
-        user.SetFlag("hard_mode", "no");
+        user.SetFlag("hard_mode", hard ? "yes" : "no");
         profile = &user;
         starsBefore = user.GetStars();
         app.LoadBoard("data/levels/level_1.xml");
@@ -259,7 +259,10 @@ TEST_F(LevelOneWin, ATreeTheFarmAndTheBushesWinTheLevelAndContinueLeadsToTheTown
     EXPECT_EQ(saved->GetStars(), starsBefore + 3);
 }
 
-TEST_F(LevelOneWin, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterItsChargeTime) {
+// The level's producers and drops, in a suite of their own so that each suite stays short.
+using LevelOneTreesAndDrops = LevelOneWin;
+
+TEST_F(LevelOneTreesAndDrops, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterItsChargeTime) {
     ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
     Press(60, 600);
     CResourceProducer& tree = *Producers("pine_tree").front();
@@ -305,6 +308,29 @@ TEST_F(LevelOneWin, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterItsChargeTi
     EXPECT_EQ(pickedUp["wood"], 30);
     Press(Centre(tree));
     EXPECT_TRUE(HasWorker(tree)) << "the tree standing again is worked again";
+}
+
+// In hard mode a drop lying on the ground reminds the player of itself every few seconds; it
+// stays where it landed and as large as it was, so that the pointer picks it up where it shows.
+TEST_F(LevelOneTreesAndDrops, ADropWaitingInHardModeStaysWhereAndAsLargeAsItLanded) {
+    ASSERT_NO_FATAL_FAILURE(OpenLevelOne(true));
+    ASSERT_TRUE(board->IsHardMode());
+    Press(60, 600);
+    CResourceProducer& tree = *Producers("pine_tree").back();
+    Press(Centre(tree));
+    ASSERT_TRUE(PlayUntil([&] { return !board->spawnedResources.empty(); }));
+    CSpawnedResource& drop = *board->spawnedResources.back();
+    Lark::CDrawableObject& picture = *drop.GetSceneObject();
+    const CFloatPoint landed = picture.GetPosition();
+    // Twenty-five seconds: the drop lands and is reminded of twice.
+    for (int32_t update = 0; update < 2500; ++update) {
+        Frame();
+    }
+    ASSERT_TRUE(drop.IsWaiting());
+    EXPECT_NEAR(picture.GetPosition().x, landed.x, 0.5f);
+    EXPECT_NEAR(picture.GetPosition().y, landed.y, 0.5f);
+    EXPECT_NEAR(picture.GetScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(picture.GetScale().y, 1.0f, 1e-3f);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ const char* ElementName(int32_t type) {
             return "mouse_move";
         case kRecordedMouseUp:
             return "mouse_up";
+        case kRecordedBoard:
+            return "board";
         default:
             return nullptr;
     }
@@ -76,6 +78,10 @@ std::unique_ptr<CXmlNode> WriteRecordedEvents(const std::vector<std::unique_ptr<
         }
         CXmlNode& child = *root->AddChild(name);
         SetIntAttribute(child, "cnt", event->GetUpdateCount());
+        if (event->GetType() == kRecordedBoard) {
+            child.SetAttribute("path", static_cast<const CBoardRecordEvent&>(*event).GetPath());
+            continue;
+        }
         SetIntAttribute(child, "x", event->GetX());
         SetIntAttribute(child, "y", event->GetY());
         if (event->GetType() != kRecordedMouseMove) {
@@ -97,6 +103,8 @@ void ReadRecordedEvents(const CXmlNode& root, std::vector<std::unique_ptr<CRecor
             events.push_back(std::make_unique<CMouseDownRecorEvent>(count, x, y, GetIntAttribute(child, "click")));
         } else if (child.name == "mouse_up") {
             events.push_back(std::make_unique<CMouseUpRecorEvent>(count, x, y, GetIntAttribute(child, "click")));
+        } else if (child.name == "board") {
+            events.push_back(std::make_unique<CBoardRecordEvent>(count, GetStringAttribute(child, "path")));
         }
     }
 }
