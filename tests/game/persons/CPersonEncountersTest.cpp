@@ -237,6 +237,31 @@ TEST_F(PersonEncounters, AStandingWorkerRunsOnTheFrightFramesTowardsTheThreat) {
     }
 }
 
+TEST_F(PersonEncounters, ARobberOnItsWayTurnsToTheWorkerWhoRunsFromItRatherThanFromTheWolf) {
+    const std::unique_ptr<CPerson> wolf = Place("wolf", 650, 150, "", {13});
+    wolf->x = 640;
+    wolf->y = 100;
+    const std::unique_ptr<CPerson> robber = Place("robber", 500, 500);
+    RefundedJob bush(760, 40);
+    robber->x = 760;
+    robber->y = 100;
+    robber->WalkRouteToJob({}, &bush, bush.posX, bush.posY);
+    const std::unique_ptr<CPerson> worker = Place("worker", 700, 100);
+    worker->CheckThreats();
+    EXPECT_EQ(robber->state, CPerson::Fright);
+    EXPECT_EQ(robber->animationName, "robber_feared");
+    EXPECT_EQ(robber->currentSet, &robber->interactionSets["robber_feared"].right);
+    EXPECT_EQ(robber->mirror, -1) << "the worker stands to its left";
+    EXPECT_EQ(wolf->state, CPerson::Fright);
+    // The robber on its right: the worker runs on the right-hand frames.
+    EXPECT_EQ(worker->currentSet, &worker->frightRight);
+    EXPECT_EQ(worker->mirror, 1);
+    // The fright over, the robber stands again.
+    RunAll(
+            {robber.get()}, [&] { return robber->state != CPerson::Fright; }, 100);
+    EXPECT_EQ(robber->state, CPerson::Idle);
+}
+
 // The crew walking past a wolf at its post: a hero at a path b - e with a post p below b.
 class HeroPassingAWolf : public PersonEncounters {
 protected:
