@@ -11,12 +11,15 @@
 #include "DemoLevelsFixture.h"
 #include "DemoTree.h"
 #include "framework/core/LarkFormat.h"
+#include "game/app/maths/CWayPoint.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/rules/NameTables.h"
 #include "game/app/text/GameTextUtils.h"
 #include "game/app/xml/GameXmlFile.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
+#include "game/world/CInteractionObj.h"
 
 // The maps of the demo's forty levels: their walking graphs, the settings of what they place, and
 // the buildings as the game's own level start places them.
@@ -176,4 +179,45 @@ TEST_F(DemoLevels, EveryBuildingOfEveryMapStandsOnAWayPoint) {
         }
     }
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+TEST_F(DemoLevels, EveryWolfBearAndRobberOfEveryMapFindsItsWayPoints) {
+    std::vector<std::string> offenders;
+    std::map<std::string, int32_t> placed;
+    for (int32_t level = 0; level < kLevels; ++level) {
+        Lark::CGameBoard board(LevelFile(level));
+        board.LevelLoaded();
+        for (const std::unique_ptr<CPerson>& person : board.persons) {
+            const std::string what = LevelFile(level) + " " + person->kindName;
+            const CFloatPoint at = person->GetPosition();
+            const CWayPoint* const first = person->wayPoints.empty() ? nullptr : person->wayPoints.front();
+            const bool onFirst = first != nullptr && first->x == at.x && first->y == at.y;
+            if (person->isWolf != 0) {
+                ++placed["wolf"];
+                // Its post in front of its den, standing on it.
+                if (person->wayPoints.size() != 2 || !onFirst) {
+                    offenders.push_back(what + " has no post in reach of its place");
+                }
+            } else if (person->isBear != 0) {
+                ++placed["bear"];
+                if (person->heldWayPoint == nullptr || person->heldWayPoint->blocked == 0) {
+                    offenders.push_back(what + " holds no way point");
+                }
+                if (person->wayPoints.size() != 2) {
+                    offenders.push_back(what + " lacks its feeding or its exit point");
+                }
+            } else if (person->isRobber != 0) {
+                ++placed["robber"];
+                if (person->wayPoints.size() != 1 || !onFirst) {
+                    offenders.push_back(what + " has no hideout in reach of its place");
+                }
+            }
+            if (person->ownTarget != nullptr && person->ownTarget->wayPoints.size() != 1) {
+                offenders.push_back(what + " cannot be reached by a hero");
+            }
+        }
+    }
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+    // The demo meets each kind somewhere.
+    EXPECT_EQ(placed.size(), 3u);
 }

@@ -7,6 +7,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/profile/GameRandom.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CSpawnedResource.h"
@@ -127,6 +128,9 @@ void CGameBoard::OnResourceDelivered(CSpawnedResource* resource) {
     CheckGoldenFoundryDialog();
     for (size_t index = 0; index < buildingOrder.size(); ++index) {
         buildingOrder[index]->RecheckCostWarning();
+    }
+    for (size_t index = 0; index < persons.size(); ++index) {
+        persons[index]->RecheckFeedCost();
     }
 }
 

@@ -164,7 +164,7 @@ void CGameBoard::FlyStar(CDrawableObject& medal, CFloatPoint target, float wait)
 void CGameBoard::FadeOutThreats() {
     for (const std::unique_ptr<CPerson>& person : persons) {
         if (person->isWolf != 0 || person->isRobber != 0) {
-            person->fadingOut = 1;
+            person->StartFadeOut();
         }
     }
 }

@@ -26,7 +26,7 @@ Lark::CImageInfo FixedImage(const char* name) {
 
 }  // namespace
 
-CPerson::CPerson(CLevelContext* board, Lark::CDrawableObject* /*levelObject*/, const std::string& kindName,
+CPerson::CPerson(CLevelContext* board, Lark::CDrawableObject* levelObject, const std::string& kindName,
                  const std::vector<int32_t>* wayPointIds)
     : kindName(kindName),
       board(board),
@@ -42,6 +42,7 @@ CPerson::CPerson(CLevelContext* board, Lark::CDrawableObject* /*levelObject*/, c
         panelFont = Lark::gGameApp->GetFont(Lark::CGameApp::HintFont);
     }
     happyTime = 2 + Lark::GameRandomFloat(4.0f);
+    ParseOptions(levelObject);
     SetKind(wayPointIds);
     if (isBear != 0) {
         stay.Load(FramesPath("stay/stay_down/stay_down_"), true);

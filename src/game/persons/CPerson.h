@@ -127,7 +127,10 @@ public:
     void WalkToWayPoint(CWayPoint* target, float toX, float toY);
     // One update of walking, with the arrival at the end of the path.
     void StepWalk();
-    // The position and the place the next step's direction is measured from.
+    // The position and the place the next step's direction is measured from; then a bear holds
+    // and blocks its nearest way point, a wolf takes its post in front of its den and a robber its
+    // hideout (both stand there), a sheriff remembers his post, and the target object is made.
+    // Only a way point found within 150 is taken: without one nothing is held, blocked or entered.
     void SetPosition(float newX, float newY);
 
     // State changes.
@@ -176,6 +179,47 @@ public:
     void PlayFoundEmpty();
     // Runs from the job in the fright animation facing (x, y), then on to the nearest residence.
     void Frighten(float fromX, float fromY);
+
+    // Encounters of wolves, bears and robbers with the crew and the heroes.
+    //
+    // The level object's "command_2" words: "wolf_use_point_shift up|down|left|right" and
+    // "feed_bear_cost N"; other words are skipped.
+    void ParseOptions(const Lark::CDrawableObject* levelObject);
+    // The object heroes are sent to (wolves, bears and robbers), made once.
+    void CreateInteractionObject();
+    // Workers flee from a wolf or robber nearby; heroes take on a wolf at its post or a free
+    // robber within reach.
+    void CheckThreats();
+    // A hero sent to a robber follows it when it has moved away from the end of the walk (always
+    // with force). False for anyone else, and while the robber stays near; true otherwise, also
+    // when no route leads there (the hero then stands and searches again).
+    bool ChaseRobber(bool force);
+    // One update of a hero's work at the person's target; true once the encounter is over.
+    bool InteractWithHero(CPerson* hero);
+    // Seconds an encounter lasts: the kind's time with a hero for a looped set, else the set's
+    // frames at the frame rate.
+    float GetInteractionDuration() const;
+    // Whether a hero can start now; a bear the level cannot feed shows its shortage.
+    bool IsReadyForInteraction(bool checkCost);
+    // The bear's missing food, with the warning sound; the panel stays at least 2.5 s.
+    void ShowShortage();
+    // Resources arrived: a shown shortage is refreshed or, once the level can pay, closed.
+    void RecheckFeedCost();
+    // Turned towards the worker it met: an idle wolf, or a robber on its way to a target.
+    void PlayWolfFeared(CPerson* worker);
+    void PlayRobberFeared(CPerson* worker);
+    // A robber arrived at its target and robs it.
+    void StartRobbing(CInteractionObj* target);
+    // The robber picks its next target at its next idle update.
+    void WakeRobber();
+    // Not standing idle at its hideout.
+    bool IsActiveRobber() const;
+    // The level is won: the person fades away.
+    void StartFadeOut();
+    // A bear's feeding point; null for other kinds or without way points.
+    CWayPoint* GetFirstWayPoint() const;
+    // The alphas of the requirement and shortage panels, from the hover and the shortage shown.
+    void UpdatePanels(bool hovered);
 
     // Queries.
     //
@@ -334,6 +378,40 @@ public:
     uint8_t lodgeWorker = 0;
 
 private:
+    // Encounters: the handlers of robbing, being dealt with and fading out, the idle rules of
+    // wolves, the sheriff and robbers, and their parts.
+    void UpdateRob();
+    void UpdateBeingHandled();
+    void UpdateFadeOut();
+    void UpdateWolfIdle();
+    void UpdateSheriffIdle();
+    void UpdateRobberIdle();
+    // The crew's flight and the heroes' reaction of CheckThreats.
+    void FleeFromThreats();
+    void ReactToThreats();
+    bool TakeOnWolf(CPerson* wolf);
+    bool TakeOnRobber(CPerson* robber);
+    // A job the hero gives up for a threat is refunded.
+    void RefundJob();
+    // The five drawn directions of an animation; the left-hand ones are the right-hand mirrored.
+    struct FacingSets {
+        CFrameSequence* up;
+        CFrameSequence* down;
+        CFrameSequence* right;
+        CFrameSequence* rightUp;
+        CFrameSequence* rightDown;
+    };
+    // Shows the set of the eight-way direction, mirrored for the left-hand ones; nothing for 8 or
+    // anything out of range.
+    void ShowFacing(int32_t facing, const FacingSets& sets);
+    // The fright set of the direction the person runs off in.
+    void UseFrightSetOf(int32_t frightDirection);
+    // The robber or wolf turns towards the worker with the set of that name.
+    void FaceWorker(const std::string& setName, const CPerson& worker);
+    // The interaction set of the name facing (dx, dy): eight ways where it has right_up frames,
+    // else four; nothing without that set.
+    void FaceInteractionSet(const std::string& name, float dx, float dy);
+
     // The handlers of the states and their parts.
     void UpdateIdle();
     void UpdateReaction();

@@ -50,6 +50,7 @@ void CPerson::Update(CInteractionObj* hoveredObject) {
     // Without a target object of its own nothing under the mouse is the person.
     const bool hovered = ownTarget != nullptr && hoveredObject == ownTarget.get();
     UpdateActiveTime();
+    UpdatePanels(hovered);
     UpdateHighlight(hovered);
     UpdateTrail();
     if (busyTimer > 0) {
@@ -95,10 +96,13 @@ void CPerson::Update(CInteractionObj* hoveredObject) {
             UpdateHappyOnce();
             break;
         case Rob:
+            UpdateRob();
+            break;
         case BeingHandled:
+            UpdateBeingHandled();
+            break;
         case FadeOut:
-            // The encounters of wolves, bears, robbers and their heroes are not played yet: a
-            // person in one of their states stands as it is.
+            UpdateFadeOut();
             break;
     }
 }
@@ -202,9 +206,13 @@ void CPerson::UpdateIdle() {
         }
     } else if (isBear != 0) {
         idleTimer = 0;
+    } else if (isRobber != 0) {
+        UpdateRobberIdle();
+    } else if (isWolf != 0) {
+        UpdateWolfIdle();
+    } else if (isSheriff != 0) {
+        UpdateSheriffIdle();
     }
-    // Wolves, robbers and the sheriff have idle rules of their own in their encounters; until they
-    // are played these kinds stand where they are.
 }
 
 CFloatPoint CPerson::FirstWorkPoint(const CInteractionObj& object) {
@@ -358,6 +366,9 @@ void CPerson::StopAction(bool setIdleTimer) {
     }
     if (isSheriff != 0) {
         idleAnimationFactor = kSheriffIdleFactor;
+    }
+    if (isWorker != 0) {
+        CheckThreats();
     }
 }
 

@@ -26,11 +26,6 @@ uint8_t Passable(const CWayPoint& point) {
 
 }  // namespace
 
-void CPerson::SetPosition(float newX, float newY) {
-    x = lastPositionX = newX;
-    y = lastPositionY = newY;
-}
-
 void CPerson::WalkRouteToJob(const std::vector<CWayPoint*>& route, CInteractionObj* newJob, float toX, float toY) {
     animationName = "walk";
     if (isSheriff != 0) {
@@ -96,20 +91,24 @@ void CPerson::WalkToWayPoint(CWayPoint* target, float toX, float toY) {
     SetWalkRate();
 }
 
-void CPerson::UseWalkSetOf(int32_t walkDirection) {
-    struct WalkSet {
+void CPerson::ShowFacing(int32_t facing, const FacingSets& sets) {
+    struct Look {
         CFrameSequence* set;
         float mirror;
     };
-    const WalkSet sets[] = {
-            {&walkUp, 1},      {&walkDown, 1},      {&walkRight, -1},   {&walkRight, 1},
-            {&walkRightUp, 1}, {&walkRightDown, 1}, {&walkRightUp, -1}, {&walkRightDown, -1},
+    const Look looks[] = {
+            {sets.up, 1},      {sets.down, 1},      {sets.right, -1},   {sets.right, 1},
+            {sets.rightUp, 1}, {sets.rightDown, 1}, {sets.rightUp, -1}, {sets.rightDown, -1},
     };
-    if (walkDirection < 0 || walkDirection >= static_cast<int32_t>(std::size(sets))) {
+    if (facing < 0 || facing >= static_cast<int32_t>(std::size(looks))) {
         return;
     }
-    currentSet = sets[walkDirection].set;
-    mirror = sets[walkDirection].mirror;
+    currentSet = looks[facing].set;
+    mirror = looks[facing].mirror;
+}
+
+void CPerson::UseWalkSetOf(int32_t walkDirection) {
+    ShowFacing(walkDirection, {&walkUp, &walkDown, &walkRight, &walkRightUp, &walkRightDown});
 }
 
 void CPerson::StepWalk() {
@@ -126,6 +125,9 @@ void CPerson::StepWalk() {
         const float dx = end.x - x;
         const float dy = end.y - y;
         close = std::sqrt(dx * dx + dy * dy) < Lark::gRobberRadiusForEndWalk;
+    }
+    if (ChaseRobber(false)) {
+        return;
     }
     if (walkProgress < 1 && !close) {
         const CFloatPoint at = walkPath != nullptr ? walkPath->PointAt(walkProgress, nullptr) : CFloatPoint{x, y};
@@ -144,6 +146,7 @@ void CPerson::StepWalk() {
             }
         }
         WrapFrame();
+        CheckThreats();
         return;
     }
     ArriveAtPathEnd(walkProgress >= 1);
@@ -153,6 +156,12 @@ void CPerson::ArriveAtPathEnd(bool reachedEnd) {
     board->UpdateBuildingPanel(true);
     if (job != nullptr) {
         job->OnWorkerArrived(this);
+    }
+    // The robber got away from the main person sent after it: the chase goes on.
+    if (isMainPerson != 0 && job != nullptr && job->person != nullptr && job->person->isRobber != 0 &&
+        job->person->beingDealtWith == 0) {
+        ChaseRobber(true);
+        return;
     }
     direction = 8;
     if (running != 0) {

@@ -19,6 +19,10 @@ constexpr int32_t kUp = 0;
 }  // namespace
 
 void CPerson::ArriveAtJob() {
+    if (isRobber != 0 && job != nullptr) {
+        StartRobbing(job);
+        return;
+    }
     if (job == nullptr) {
         // The job went while the person walked: it waits, and the wait sends it idle.
         state = WaitAtJob;
@@ -113,16 +117,7 @@ int32_t CPerson::StartInteraction(const std::string& name, bool checkPrimary) {
     const CFloatPoint toFace =
             CFloatPoint{job->faceX - x, job->faceY + static_cast<float>(job->faceHeight) * 0.5f - y}.GetNormalized();
     const int32_t facing = Lark::GetDirection(toFace.x, toFace.y, !set.rightUp.IsEmpty());
-    struct Look {
-        CFrameSequence* set;
-        float mirror;
-    };
-    const Look looks[] = {
-            {&set.up, 1},      {&set.down, 1},      {&set.right, -1},   {&set.right, 1},
-            {&set.rightUp, 1}, {&set.rightDown, 1}, {&set.rightUp, -1}, {&set.rightDown, -1},
-    };
-    currentSet = looks[facing].set;
-    mirror = looks[facing].mirror;
+    ShowFacing(facing, {&set.up, &set.down, &set.right, &set.rightUp, &set.rightDown});
     return facing;
 }
 

@@ -21,12 +21,12 @@ CPersonsInteractionObj::CPersonsInteractionObj(CLevelContext* board, CPerson* pe
 
 CPersonsInteractionObj::~CPersonsInteractionObj() = default;
 
-bool CPersonsInteractionObj::CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) {
-    return person == nullptr;
+bool CPersonsInteractionObj::CanInteract(bool checkCosts, bool /*force*/, bool /*showShortage*/) {
+    return person == nullptr || person->IsReadyForInteraction(checkCosts);
 }
 
-bool CPersonsInteractionObj::DoWork(CPerson* /*hero*/) {
-    return false;
+bool CPersonsInteractionObj::DoWork(CPerson* hero) {
+    return person != nullptr && person->InteractWithHero(hero);
 }
 
 int32_t CPersonsInteractionObj::FeedCost() const {

@@ -19,10 +19,11 @@ public:
     CPersonsInteractionObj(CLevelContext* board, CPerson* person, float x, float y, const std::string& type);
     ~CPersonsInteractionObj() override;
 
-    // Without a person always; a person decides for itself once it has its encounters, and is
-    // not ready before.
+    // Without a person always; else the person decides (a bear the level cannot feed shows its
+    // shortage when costs are checked).
     bool CanInteract(bool checkCosts, bool force, bool showShortage) override;
-    // Without a person never finished.
+    // One update of the hero's encounter with the person; true once it is over. Without a person
+    // never finished.
     bool DoWork(CPerson* hero) override;
     std::string GetActionName() override { return typeName; }
     // A bear's feed cost leaves the food counter, shown at the bear.

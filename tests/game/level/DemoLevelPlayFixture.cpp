@@ -108,6 +108,12 @@ CWayPoint* DemoLevelPlay::OpenWayToFarTree() {
             building->blockedWayPoint->blocked = 0;
         }
     }
+    // The wolf guards the road to the tree: it leaves its post for a spot below the road, further
+    // than a worker's fear and a hero's reach from it, so that the crew walks by undisturbed.
+    if (CPerson* const wolf = FirstOfKind(&CPerson::isWolf)) {
+        wolf->atPost = 0;
+        wolf->SetPosition(kWolfAsideX, kWolfAsideY);
+    }
     return board.FindNearestWayPoint(farTree->GetPosition().x, farTree->GetPosition().y, 150, nullptr);
 }
 

@@ -35,8 +35,11 @@ protected:
     bool PlayQuietLevel(int32_t level);
     // The way point of the level's far tree (the pine tree furthest right, beyond the bridge on
     // level 2), with every way point an obstacle blocks opened as if the bridge stood repaired;
-    // null without a tree or a way point near it.
+    // null without a tree or a way point near it. The wolf is taken off its post to a spot below
+    // the road, out of the walkers' way.
     CWayPoint* OpenWayToFarTree();
+    static constexpr float kWolfAsideX = 400;
+    static constexpr float kWolfAsideY = 520;
     // The level's first person whose kind flag is set; null for none.
     CPerson* FirstOfKind(uint8_t CPerson::*kind);
     // The level's workers of the pool (not a lodge's), in the level's order.

@@ -37,6 +37,47 @@ bool PersonLevel::IsPersonAssigned(CPerson* person) {
     return assigned.contains(person);
 }
 
+namespace {
+
+CPerson* FindKindNear(const std::vector<CPerson*>& persons, uint8_t CPerson::*kind, float x, float y,
+                      float squaredRadius, const CPerson* except, bool skipWorking) {
+    for (CPerson* const person : persons) {
+        const float dx = person->x - x;
+        const float dy = person->y - y;
+        if (person->*kind != 0 && person != except && !(skipWorking && person->IsWorking()) &&
+            dx * dx + dy * dy < squaredRadius) {
+            return person;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CPerson* PersonLevel::FindWolfNear(float x, float y, float squaredRadius, CPerson* except, bool skipWorking) {
+    FakeLevelContext::FindWolfNear(x, y, squaredRadius, except, skipWorking);
+    return FindKindNear(persons, &CPerson::isWolf, x, y, squaredRadius, except, skipWorking);
+}
+
+CPerson* PersonLevel::FindRobberNear(float x, float y, float squaredRadius, CPerson* except, bool skipWorking) {
+    FakeLevelContext::FindRobberNear(x, y, squaredRadius, except, skipWorking);
+    return FindKindNear(persons, &CPerson::isRobber, x, y, squaredRadius, except, skipWorking);
+}
+
+CPerson* PersonLevel::FindActiveRobber() {
+    FakeLevelContext::FindActiveRobber();
+    const auto found = std::find_if(persons.begin(), persons.end(), [](CPerson* p) { return p->IsActiveRobber(); });
+    return found != persons.end() ? *found : nullptr;
+}
+
+CInteractionObj* PersonLevel::PickRandomReachableTarget(CPerson* person, CInteractionObj* except, bool onlyWorking,
+                                                        float minimumLength) {
+    FakeLevelContext::PickRandomReachableTarget(person, except, onlyWorking, minimumLength);
+    const auto found = std::find_if(robberTargets.begin(), robberTargets.end(),
+                                    [except](CInteractionObj* target) { return target != except; });
+    return found != robberTargets.end() ? *found : nullptr;
+}
+
 PersonTest::PersonTest() {
     Start();
     for (int32_t id = 1; id <= 3; ++id) {

@@ -32,6 +32,14 @@ public:
     CBuilding* FindNearestResidence(float x, float y, bool ignored, std::vector<CWayPoint*>* route) override;
     CWayPoint* TakeNextHappyPathPoint() override;
     bool IsPersonAssigned(CPerson* person) override;
+    // Over the persons, as the level searches them: the first of the kind strictly nearer than
+    // the radius, not except and, with skipWorking, not working.
+    CPerson* FindWolfNear(float x, float y, float squaredRadius, CPerson* except, bool skipWorking) override;
+    CPerson* FindRobberNear(float x, float y, float squaredRadius, CPerson* except, bool skipWorking) override;
+    CPerson* FindActiveRobber() override;
+    // The first of robberTargets that is not except.
+    CInteractionObj* PickRandomReachableTarget(CPerson* person, CInteractionObj* except, bool onlyWorking,
+                                               float minimumLength) override;
 
     // Not owned.
     std::vector<CPerson*> persons;
@@ -39,6 +47,7 @@ public:
     std::vector<CWayPoint*> residenceRoute;
     std::vector<CWayPoint*> happyPathPoints;
     std::set<CPerson*> assigned;
+    std::vector<CInteractionObj*> robberTargets;
     CPathFinder routes;
 };
 
