@@ -12,7 +12,10 @@
 // d3d9; opengl), windowed, and stops at its first present; the peer is a minimal SDL2 program started the
 // same way, which opens a window of the same size and presents one picture through its window
 // surface (X11's own, the cheapest way SDL2 has without a graphics card). Both are timed from
-// just before the fork to the present returning; the aim is at most 2 times the peer's time.
+// just before the fork to the present returning; the aim is at most 2 times the peer's time. Each
+// side also reports the time of the steps on its way (the "<step>_ms" counters), so that a run
+// shows where the time to the first present goes.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -137,22 +141,60 @@ double monotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void report(int channel, double startedAt) {
-    const double seconds = monotonicSeconds() - startedAt;
-    const ssize_t written = write(channel, &seconds, sizeof seconds);
-    static_cast<void>(written);
-    close(channel);
-}
+// The seconds from the fork to each step a side passes, the last being its first present; a side
+// sends them all at once, after that present.
+class StepTimes {
+public:
+    explicit StepTimes(double startedAt) : startedAt(startedAt) {}
 
-// The game as the entry function runs it, stopping after its first present.
+    void Mark() {
+        if (count < kMaxSteps) {
+            seconds[count++] = monotonicSeconds() - startedAt;
+        }
+    }
+
+    void Send(int channel) const {
+        const ssize_t written = write(channel, seconds, sizeof(double) * count);
+        static_cast<void>(written);
+        close(channel);
+    }
+
+    static constexpr size_t kMaxSteps = 16;
+
+private:
+    double startedAt;
+    double seconds[kMaxSteps] = {};
+    size_t count = 0;
+};
+
+// The game as the entry function runs it, stopping after its first present. Its steps: entered
+// main; read its settings; opened its window (the device, the managers); loaded its data (texts,
+// profiles, fonts, cursors, indexes); set up the particles; made the first board; reached its
+// first draw; drew it; presented it.
+constexpr const char* kGameSteps[] = {"main",  "settings", "window", "data",   "particles",
+                                      "board", "loop",     "draw",   "present"};
+// The peer's: entered main; started SDL's video; opened its window and its surface; presented.
+constexpr const char* kPeerSteps[] = {"main", "video", "window", "present"};
+
 class FirstPresentGame final : public Lark::CGameApp {
 public:
-    FirstPresentGame(int channel, double startedAt) : channel(channel), startedAt(startedAt) {}
+    FirstPresentGame(int channel, StepTimes& steps) : channel(channel), steps(steps) {}
+
+    void Draw(Lark::Graphics* g) override {
+        if (channel >= 0) {
+            steps.Mark();
+        }
+        Lark::CGameApp::Draw(g);
+        if (channel >= 0) {
+            steps.Mark();
+        }
+    }
 
     void PresentFrame(int32_t* lastTime, double* timeAccumulator) override {
         Lark::CGameApp::PresentFrame(lastTime, timeAccumulator);
         if (channel >= 0) {
-            report(channel, startedAt);
+            steps.Mark();
+            steps.Send(channel);
             channel = -1;
             RequestShutdown();
         }
@@ -164,24 +206,33 @@ public:
     void ReadSettings() override {
         Lark::CGameApp::ReadSettings();
         isWindowed = true;
+        steps.Mark();
+    }
+
+    void AfterInit() override {
+        Lark::CGameApp::AfterInit();
+        steps.Mark();
     }
 
 private:
     int channel;
-    double startedAt;
+    StepTimes& steps;
 };
 
-int runGameChild(const char* folder, int channel, double startedAt) {
+int runGameChild(const char* folder, int channel, StepTimes& steps) {
     const FileRegistryScope files{std::string(folder)};
-    auto app = std::make_unique<FirstPresentGame>(channel, startedAt);
+    auto app = std::make_unique<FirstPresentGame>(channel, steps);
     Lark::gGameApp = app.get();
     if (app->Init()) {
+        steps.Mark();
         Lark::CParticleDevice device{Lark::gScreenSize[0], Lark::gScreenSize[1], app.get()};
         app->SetUpParticles(device);
         if (app->GetActiveUser() == nullptr) {
             app->EnsureTechnicalUser();
         }
+        steps.Mark();
         app->LoadBoard(Lark::CGameApp::ChooseFirstBoard(app->IsNewPlayer(), Lark::gShowSplashes));
+        steps.Mark();
         app->RunMainLoop();
     }
     app.reset();
@@ -189,21 +240,24 @@ int runGameChild(const char* folder, int channel, double startedAt) {
     return 0;
 }
 
-int runPeerChild(int channel, double startedAt) {
+int runPeerChild(int channel, StepTimes& steps) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return 1;
     }
+    steps.Mark();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* const window = SDL_CreateWindow("ColdStartBench peer", 0, 0, kWidth, kHeight, 0);
     SDL_Surface* const shown = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
     if (shown == nullptr) {
         return 1;
     }
+    steps.Mark();
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0x33, 0x66, 0x99));
     if (SDL_UpdateWindowSurface(window) != 0) {
         return 1;
     }
-    report(channel, startedAt);
+    steps.Mark();
+    steps.Send(channel);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
@@ -227,12 +281,12 @@ private:
     bool held;
 };
 
-// Starts this program again as one side and returns the seconds it took to its first present
-// (below 0 when it reported none).
-double startSide(const char* which, const std::string& folder) {
+// Starts this program again as one side and returns the seconds from the fork to each of its
+// steps (empty when it presented nothing).
+std::vector<double> startSide(const char* which, const std::string& folder) {
     int channel[2];
     if (pipe(channel) != 0) {
-        return -1;
+        return {};
     }
     std::fflush(stdout);
     const double startedAt = monotonicSeconds();
@@ -246,19 +300,29 @@ double startSide(const char* which, const std::string& folder) {
         _exit(127);
     }
     close(channel[1]);
-    double seconds = -1;
-    if (child < 0 || read(channel[0], &seconds, sizeof seconds) != static_cast<ssize_t>(sizeof seconds)) {
-        seconds = -1;
+    std::vector<double> steps(StepTimes::kMaxSteps);
+    size_t received = 0;
+    while (child > 0 && received < sizeof(double) * steps.size()) {
+        const ssize_t got = read(channel[0], reinterpret_cast<char*>(steps.data()) + received,
+                                 sizeof(double) * steps.size() - received);
+        if (got <= 0) {
+            break;
+        }
+        received += static_cast<size_t>(got);
     }
+    steps.resize(received / sizeof(double));
     close(channel[0]);
     if (child > 0) {
         int status = 0;
         waitpid(child, &status, 0);
     }
-    return seconds;
+    return steps;
 }
 
-void firstPresent(benchmark::State& state, const char* which, const char* renderer) {
+// Times a side's starts; the counters give each step's mean milliseconds ("<step>_ms", from the
+// step before, the first from the fork), so that a run shows where the time to the first present goes.
+void firstPresent(benchmark::State& state, const char* which, const char* renderer,
+                  const std::vector<std::string>& stepNames) {
     if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -272,35 +336,46 @@ void firstPresent(benchmark::State& state, const char* which, const char* render
         setenv("VELLMARSH_RENDERER", renderer, 1);
     }
     // A first start writes the caches and converts the animations, as an installed game has them.
-    if (renderer != nullptr && startSide(which, demo.program.path().string()) < 0) {
+    if (renderer != nullptr && startSide(which, demo.program.path().string()).size() != stepNames.size()) {
         state.SkipWithError("the game showed no frame");
         return;
     }
     double total = 0;
+    std::vector<double> stepTotals(stepNames.size());
     for (auto _ : state) {
-        const double seconds = startSide(which, demo.program.path().string());
-        if (seconds < 0) {
+        const std::vector<double> steps = startSide(which, demo.program.path().string());
+        if (steps.size() != stepNames.size()) {
             state.SkipWithError("no frame was presented");
             return;
         }
-        state.SetIterationTime(seconds);
-        total += seconds;
+        for (size_t step = 0; step < steps.size(); ++step) {
+            stepTotals[step] += steps[step] - (step > 0 ? steps[step - 1] : 0.0);
+        }
+        state.SetIterationTime(steps.back());
+        total += steps.back();
     }
     unsetenv("VELLMARSH_RENDERER");
-    state.counters["mean_s"] = state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["mean_s"] = total / runs;
+    for (size_t step = 0; step < stepNames.size(); ++step) {
+        state.counters[stepNames[step] + "_ms"] = stepTotals[step] * 1000.0 / runs;
+    }
 }
 
+const std::vector<std::string> kGameStepNames(std::begin(kGameSteps), std::end(kGameSteps));
+const std::vector<std::string> kPeerStepNames(std::begin(kPeerSteps), std::end(kPeerSteps));
+
 void BM_FirstPresentAuto(benchmark::State& state) {
-    firstPresent(state, kGameChild, "auto");
+    firstPresent(state, kGameChild, "auto", kGameStepNames);
 }
 void BM_FirstPresentDirect3D9(benchmark::State& state) {
-    firstPresent(state, kGameChild, "d3d9");
+    firstPresent(state, kGameChild, "d3d9", kGameStepNames);
 }
 void BM_FirstPresentOpenGL(benchmark::State& state) {
-    firstPresent(state, kGameChild, "opengl");
+    firstPresent(state, kGameChild, "opengl", kGameStepNames);
 }
 void BM_FirstPresentSdlPeer(benchmark::State& state) {
-    firstPresent(state, kPeerChild, nullptr);
+    firstPresent(state, kPeerChild, nullptr, kPeerStepNames);
 }
 BENCHMARK(BM_FirstPresentAuto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPresentDirect3D9)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -311,11 +386,12 @@ BENCHMARK(BM_FirstPresentSdlPeer)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
     // A side started by startSide: which, the channel, the start time, the program folder.
-    if (argc == 5 && std::strcmp(argv[1], kGameChild) == 0) {
-        return runGameChild(argv[4], std::atoi(argv[2]), std::strtod(argv[3], nullptr));
-    }
-    if (argc == 5 && std::strcmp(argv[1], kPeerChild) == 0) {
-        return runPeerChild(std::atoi(argv[2]), std::strtod(argv[3], nullptr));
+    if (argc == 5 && (std::strcmp(argv[1], kGameChild) == 0 || std::strcmp(argv[1], kPeerChild) == 0)) {
+        StepTimes steps{std::strtod(argv[3], nullptr)};
+        steps.Mark();
+        const int channel = std::atoi(argv[2]);
+        return std::strcmp(argv[1], kGameChild) == 0 ? runGameChild(argv[4], channel, steps)
+                                                     : runPeerChild(channel, steps);
     }
     const char* const sdlPeer = "BM_FirstPresentSdlPeer/iterations:3/manual_time";
     return bench::runWithRatios(

@@ -14,6 +14,7 @@
 
 class KWindowD3D9;
 class KD3D9State;
+struct KMappedCorner;
 
 // The Direct3D 9 picture: textures in the managed pool in one of seven formats chosen from its
 // quality and alpha options, power-of-two sizes, split into slices when asked; render targets as
@@ -169,6 +170,8 @@ private:
     void emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, float left, float top, float right, float bottom,
                            bool flipX, bool flipY, float alpha);
     void drawSlicedToQuad(const std::array<float, 8>& source, const std::array<float, 8>& destination);
+    // One piece's rectangle as one pair of triangles, in the colour given.
+    void submitRectangle(const std::array<KMappedCorner, 4>& rectangle, uint32_t color);
     void drawUntextured(platform::d3d::PrimitiveType type, uint32_t primitives, const float* points, int32_t count,
                         float r, float g, float b, float a);
     void bindState(int32_t index);

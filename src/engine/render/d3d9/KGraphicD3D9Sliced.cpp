@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "engine/render/KEngineRender.h"
+#include "engine/render/KMappedRectangle.h"
 #include "engine/render/KMappedTriangle.h"
 #include "engine/render/d3d9/KD3D9Pixels.h"
 #include "engine/render/d3d9/KD3D9State.h"
@@ -142,6 +145,8 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
     const int32_t pieceCount =
             KEngineRender::splitSlicesIntoPieces(std::span(slices.data(), sliceCount), width, height, pieces);
     const uint32_t color = getTintColor(1);
+    // A rectangle onto a rectangle: each piece is one rectangle, drawn as one pair of triangles.
+    const bool axisAligned = KMappedRectangle::isAxisAligned(source) && KMappedRectangle::isAxisAligned(destination);
     std::array<KMappedTriangle, 2 * KEngineRender::maxClippedTriangles> triangles;
     for (int32_t i = 0; i < pieceCount && !window->isDeviceLost(); ++i) {
         const KTextureSlice& piece = pieces[static_cast<size_t>(i)];
@@ -152,6 +157,12 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
         bindBlended(piece.texture);
         state.resetWorld();
         if (state.getBoundTexture() == nullptr) {
+            continue;
+        }
+        const std::span<const KMappedTriangle> mapped(triangles.data(), static_cast<size_t>(count));
+        if (const std::optional<std::array<KMappedCorner, 4>> rectangle =
+                    axisAligned ? KMappedRectangle::find(mapped) : std::nullopt) {
+            submitRectangle(*rectangle, color);
             continue;
         }
         // One list per piece: the device draws a pair that makes a rectangle on its fast path.
@@ -170,6 +181,22 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
         submit(d3d, PrimitiveType::triangleList, static_cast<uint32_t>(count), corners.data(), sizeof(KD3D9Vertex),
                KD3D9Vertex::fvf);
     }
+}
+
+void KGraphicD3D9::submitRectangle(const std::array<KMappedCorner, 4>& rectangle, uint32_t color) {
+    KD3D9State& state = d3d;
+    const auto vertex = [&state, color](const KMappedCorner& corner) {
+        return KD3D9Vertex{corner.x,
+                           -corner.y,
+                           0,
+                           color,
+                           corner.textureX / state.getCoordWidth(),
+                           corner.textureY / state.getCoordHeight()};
+    };
+    // The pair shares the diagonal from the top left to the bottom right.
+    const std::array<KD3D9Vertex, 6> corners{vertex(rectangle[0]), vertex(rectangle[1]), vertex(rectangle[2]),
+                                             vertex(rectangle[0]), vertex(rectangle[2]), vertex(rectangle[3])};
+    submit(d3d, PrimitiveType::triangleList, 2, corners.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, KGraphic* mask, float mx1, float my1,

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/KEngineLog.h"
@@ -23,6 +23,8 @@ using namespace platform::d3d;
 namespace {
 
 constexpr int32_t kSmallestMipSide = 64;
+// Rows staged at a time by a texel copy.
+constexpr int32_t kStagingRows = 16;
 
 // Levels of a mipmapped texture: halved while above 64 (512 gives 512, 256, 128, 64).
 int32_t mipLevels(int32_t side) {
@@ -57,7 +59,6 @@ public:
         return result;
     }
     uint8_t* row(int32_t y) const { return static_cast<uint8_t*>(rect.bits) + static_cast<ptrdiff_t>(y) * rect.pitch; }
-    int32_t getPitch() const { return rect.pitch; }
 
 private:
     Texture& texture;
@@ -140,12 +141,8 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t te
     if (failed(result) || !made) {
         return false;
     }
-    if (!forTarget) {
-        LockedLevel level(*made, 0, d3d.textureFillLockFlags());
-        if (succeeded(level.lock())) {
-            std::memset(level.row(0), 0, static_cast<size_t>(level.getPitch()) * static_cast<size_t>(textureHeight));
-        }
-    }
+    // The device's new levels are zeroed already (their stores start so): the texels outside the
+    // picture read as 0 without a pass over the whole texture.
     textures[slot] = std::move(made);
     textureFormats[slot] = format;
     textureWidths[slot] = static_cast<float>(textureWidth);
@@ -182,24 +179,33 @@ void KGraphicD3D9::copyPixels(const uint32_t* pixels, const KImageBuffer* mask, 
     if (copyWidth <= 0 || copyHeight <= 0 || toX < 0 || toY < 0) {
         return;
     }
-    std::vector<uint32_t> staging(static_cast<size_t>(copyWidth) * static_cast<size_t>(copyHeight), 0);
     const KGlPixels picture{pixels, pictureWidth, pictureHeight};
-    const KGlCopyRect rect{x1, y1, x1 + copyWidth, y1 + copyHeight, 0, 0};
     const std::optional<uint32_t> key = activeKey();
     // Only formats with alpha get the colour fill; the X8R8G8B8 texel keeps the alpha byte anyway.
     const bool withAlpha =
             desc.format == Format::a8r8g8b8 || desc.format == Format::a1r5g5b5 || desc.format == Format::a4r4g4b4;
-    if (mask != nullptr) {
-        const KGlPixels maskPixels{mask->pixels, mask->width, mask->height};
-        copyPixelsWithMask(picture, maskPixels, key, rect, staging, copyWidth, copyHeight);
-    } else {
-        copyPixelsBleeding(picture, withAlpha, key, rect, staging, copyWidth, copyHeight);
-    }
-    for (int32_t y = 0; y < copyHeight; ++y) {
-        uint8_t* out = locked.row(toY + y) + static_cast<ptrdiff_t>(toX) * bytes;
-        const uint32_t* in = staging.data() + static_cast<size_t>(y) * static_cast<size_t>(copyWidth);
-        for (int32_t x = 0; x < copyWidth; ++x, out += bytes) {
-            KD3D9Pixels::writeTexel(desc.format, in[x], out);
+    // The words go through a few rows at a time: each depends on the picture alone, so a band
+    // stages what the whole rectangle would, without a buffer (and its fresh pages) as large as
+    // the picture.
+    const int32_t bandRows = std::min(copyHeight, kStagingRows);
+    std::vector<uint32_t> staging(static_cast<size_t>(copyWidth) * static_cast<size_t>(bandRows));
+    for (int32_t band = 0; band < copyHeight; band += bandRows) {
+        const int32_t rows = std::min(bandRows, copyHeight - band);
+        const std::span<uint32_t> words(staging.data(), static_cast<size_t>(copyWidth) * static_cast<size_t>(rows));
+        std::fill(words.begin(), words.end(), 0u);
+        const KGlCopyRect rect{x1, y1 + band, x1 + copyWidth, y1 + band + rows, 0, 0};
+        if (mask != nullptr) {
+            const KGlPixels maskPixels{mask->pixels, mask->width, mask->height};
+            copyPixelsWithMask(picture, maskPixels, key, rect, words, copyWidth, rows);
+        } else {
+            copyPixelsBleeding(picture, withAlpha, key, rect, words, copyWidth, rows);
+        }
+        for (int32_t y = 0; y < rows; ++y) {
+            uint8_t* out = locked.row(toY + band + y) + static_cast<ptrdiff_t>(toX) * bytes;
+            const uint32_t* in = words.data() + static_cast<size_t>(y) * static_cast<size_t>(copyWidth);
+            for (int32_t x = 0; x < copyWidth; ++x, out += bytes) {
+                KD3D9Pixels::writeTexel(desc.format, in[x], out);
+            }
         }
     }
 }
