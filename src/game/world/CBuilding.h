@@ -251,6 +251,40 @@ public:
     void DrawMissingResourcesTooltip(Lark::Graphics* g);
     void DrawNameTooltip(Lark::Graphics* g);
 
+    // The panels' and the preview's alphas, the selection layers and the overlay animation
+    // (CBuildingAlphas.cpp), stepped by the update. Panel alphas run -1..1 at 2 per second, a
+    // value below 0 being the delay before the panel shows; the shortage alpha runs 0..1.
+    //
+    // The build-cost, upgrade and shortage alphas; the shortage panel closes 2.5 s after it
+    // opened once the mouse has left the building.
+    void UpdateCostTooltipAlphas(bool isHovered);
+    // The built look over an unbuilt building rises while hovered (-1.2..0.7) and is dropped once
+    // faded after the building left its place.
+    void UpdatePreviewBoard(bool isHovered);
+    // The mouse lies in the visible floating upgrade button's inset rectangle.
+    bool IsMouseOverUpgradeButton() const;
+    // The production, exhausted and upgrade alphas: which panel the mouse brings up.
+    void UpdateHoverTooltipAlphas(bool isHovered, bool overUpgradeButton);
+    // The "mouse_over" object is never drawn by the layout; the "selection" one only while the
+    // building is selected.
+    void UpdateSelectionLayers();
+    // Rises at 3.5 per second while work runs, else falls.
+    void UpdateProgressAlpha();
+    // The running overlay animation moves the layouts with it; once done they go back.
+    void UpdateOverlayAnimation();
+    // The panel drawing's helpers (CBuildingPanels.cpp, CBuildingTooltips.cpp).
+    //
+    // A product of the building still lies on the level, uncollected.
+    bool HasUncollectedProducts() const;
+    // The top-left of a hover panel of content width w and size: at the "info_panel_pos" marker,
+    // else 100 pixels above the scene object, kept on screen.
+    CFloatPoint GetTooltipPosition(int32_t width, int32_t size) const;
+    // The progress circle at the progress position, fading with the progress alpha; done draws
+    // the picture kept from the work.
+    void DrawProgressIndicator(Lark::Graphics* g, float fraction, bool done);
+    // The production panel of a building that turns inputs into a concentrate.
+    void DrawConcentrateTooltip(Lark::Graphics* g);
+
     // The sorted pass: the fading layout, the layout with its glow, the built look over an
     // unbuilt building, then the level's queue marker. Nothing while disabled or without layout.
     void Draw(Lark::Graphics* g) override;
