@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/app/UpdateStep.h"
+#include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "game/app/CGameApp.h"
 #include "game/app/rules/GameRuleLookups.h"
@@ -224,11 +225,15 @@ int32_t CResourceProducer::GetUsesPerCharge() const {
     return std::max(settings->chargeAfterNUsings, 1);
 }
 
+int32_t CResourceProducer::GetUseYield() const {
+    return Lark::ClampToInt(int64_t{settings->spawnResourceBatchCount} * settings->resourceCount);
+}
+
 int32_t CResourceProducer::GetRemainingYield() const {
     if (IsEmpty()) {
         return 0;
     }
-    return settings->spawnResourceBatchCount * settings->resourceCount * std::max(GetUsesPerCharge() - useCount, 0);
+    return Lark::ClampToInt(int64_t{GetUseYield()} * std::max(GetUsesPerCharge() - useCount, 0));
 }
 
 void CResourceProducer::Update() {

@@ -12,6 +12,7 @@
 
 class CLevelContext;
 class CPulse;
+class CTooltipLayout;
 namespace Lark {
 class CBaseBoard;
 class CDrawableObject;
@@ -56,6 +57,8 @@ public:
     void DrawNameTooltip(Lark::Graphics* g);
     // The part of the current use done, 0..1; 1 outside a use and for a use of no length.
     float GetUseFraction() const;
+    // The batches of a use times the resources of a batch, held to the int range.
+    int32_t GetUseYield() const;
     // Uses still to come before the producer is empty, times the yield of a use; 0 when empty.
     int32_t GetRemainingYield() const;
     // Uses that empty the producer: a count of 0 or less from the rules counts as 1.
@@ -162,4 +165,11 @@ private:
     void UpdatePanelAlphas();
     // The missing-resource icon of the resource the producer yields; null for other names.
     const Lark::CImageInfo* YieldIcon() const;
+
+    // Hover panels (CResourceProducerTooltips.cpp).
+    //
+    // The cost icon of the resource the producer yields; null for other names.
+    const Lark::CImageInfo* YieldCostIcon() const;
+    // The panel at its place, faded by the alpha.
+    void DrawPanel(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, float alpha) const;
 };

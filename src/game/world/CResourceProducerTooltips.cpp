@@ -1,8 +1,76 @@
 // The producer's hover panels.
-#include "game/world/CResourceProducer.h"
+#include <string>
 
-void CResourceProducer::DrawProductionTooltip(Lark::Graphics* /*g*/) {
+#include "game/app/CGameApp.h"
+#include "game/world/CResourceProducer.h"
+#include "game/world/CTooltipLayout.h"
+
+namespace {
+
+constexpr int32_t kProductionSize = 3;
+constexpr int32_t kNoWorkerSize = 2;
+// "Workers:", "Gives:" and the warning that no worker is free.
+constexpr int32_t kWorkersText = 102;
+constexpr int32_t kYieldText = 103;
+constexpr int32_t kNoWorkerText = 105;
+
+std::u16string Text(int32_t id) {
+    return Lark::gGameApp != nullptr ? Lark::gGameApp->GetText(id) : std::u16string();
 }
 
-void CResourceProducer::DrawNameTooltip(Lark::Graphics* /*g*/) {
+}  // namespace
+
+const Lark::CImageInfo* CResourceProducer::YieldCostIcon() const {
+    const std::string& name = settings->resourceName;
+    if (name == "food") {
+        return &foodCostImage;
+    }
+    if (name == "wood") {
+        return &woodCostImage;
+    }
+    if (name == "gold") {
+        return &goldCostImage;
+    }
+    if (name == "coal") {
+        return &coalCostImage;
+    }
+    return nullptr;
+}
+
+void CResourceProducer::DrawPanel(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, float alpha) const {
+    const CFloatPoint at =
+            GetTooltipPosition(infoPanelX, infoPanelY, posX, posY, layout.Width(), size, TooltipEdges::Producer);
+    layout.DrawFaded(g, at.x, at.y, size, alpha);
+}
+
+void CResourceProducer::DrawProductionTooltip(Lark::Graphics* g) {
+    if (productionTipAlpha <= 0) {
+        return;
+    }
+    CTooltipLayout layout(panelFont);
+    layout.AddText(displayName);
+    layout.NewLine();
+    layout.AddText(Text(kWorkersText));
+    layout.AddIcon(workerImage.image);
+    layout.AddNumber(1);
+    layout.NewLine();
+    layout.AddText(Text(kYieldText));
+    if (const Lark::CImageInfo* const icon = YieldCostIcon()) {
+        layout.AddIcon(icon->image);
+        layout.AddNumber(GetUseYield());
+    }
+    DrawPanel(g, layout, kProductionSize, productionTipAlpha);
+}
+
+void CResourceProducer::DrawNameTooltip(Lark::Graphics* g) {
+    if (noWorkerTipAlpha <= 0) {
+        return;
+    }
+    CTooltipLayout layout(panelFont);
+    layout.AddText(displayName);
+    layout.NewLine();
+    layout.AddText(Text(kNoWorkerText));
+    layout.AddIcon(workerImage.image);
+    layout.AddNumber(1);
+    DrawPanel(g, layout, kNoWorkerSize, noWorkerTipAlpha);
 }
