@@ -17,6 +17,7 @@
 class CAnimation;
 class CLevelContext;
 class CPulse;
+class CTooltipLayout;
 namespace Lark {
 class CDrawableObject;
 class CMyButton;
@@ -535,6 +536,21 @@ private:
     void BuildBuiltPreview();
     void SetUpForType();
     void TakeTradeButton(CActionKind kind);
+    // The hover panels (CBuildingTooltips.cpp).
+    //
+    // The "_cost" icon of "coal", "food", "gold" or "wood"; null for any other name.
+    const Lark::CImageInfo* CostIcon(const std::string& resource) const;
+    // Each amount of 1 or more as its icon and number, then a gap.
+    void AddCosts(CTooltipLayout& layout, int32_t coal, int32_t food, int32_t gold, int32_t wood) const;
+    // The panel at its place, faded by the alpha; its drawn width, and its top-left in at.
+    int32_t DrawPanel(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, float alpha,
+                      CFloatPoint* at) const;
+    // The production panel's lines: 1 (title only) to 4 (with the remaining production).
+    int32_t ProductionPanelSize() const;
+    // The production panel, with the cycle's bar on its bottom edge while the work runs when
+    // showsBar.
+    void DrawPanelWithWorkBar(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, bool showsBar);
+
     // Reads the layout's markers into their fields and removes them from the board.
     void ReadMarkers();
     // A marker's place on the level: the layout's offset plus its own position.
