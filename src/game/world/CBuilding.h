@@ -285,6 +285,12 @@ public:
     void DrawProgressIndicator(Lark::Graphics* g, float fraction, bool done);
     // The production panel of a building that turns inputs into a concentrate.
     void DrawConcentrateTooltip(Lark::Graphics* g);
+    // The selected building's HUD line in the HUD font (CBuildingHud.cpp).
+    void DrawInfoPanel(Lark::Graphics* g) override;
+    // The same in the font: from (489, 715), "No way there" first and the rest 25 lower when the
+    // building cannot be reached; what a paused long-time building waits for; the production
+    // left, for a building with a limit or an empty one.
+    void DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font);
 
     // The sorted pass: the fading layout, the layout with its glow, the built look over an
     // unbuilt building, then the level's queue marker. Nothing while disabled or without layout.
@@ -545,6 +551,10 @@ private:
     // The panel at its place, faded by the alpha; its drawn width, and its top-left in at.
     int32_t DrawPanel(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, float alpha,
                       CFloatPoint* at) const;
+    // The "_cost_contain" icon of "coal", "food", "gold" or "wood"; null for any other name.
+    const Lark::CImageInfo* MissingIcon(const std::string& resource) const;
+    // A building that does not show its production while it is worked or about to be.
+    bool HidesHudCount();
     // The production panel's lines: 1 (title only) to 4 (with the remaining production).
     int32_t ProductionPanelSize() const;
     // The production panel, with the cycle's bar on its bottom edge while the work runs when

@@ -24,22 +24,23 @@ namespace {
 
 using Lark::gBuildingSettings;
 
-// A started game whose panel texts are single letters (101 R, 102 W, 103 G, 105 S, 112 L, 113 T,
-// 115 X, 117 U, 125 K), whose icons have sizes of their own, and whose frame pieces are those of
-// WritePanelPieces; panels are written in a font of 10-pixel characters. Buildings stand on
-// 128 x 128 scene objects; every "farm" layout puts the panel marker at (300, 306) for a farm at
-// (300, 400); a "well" has no layout and so no marker.
+// A started game whose panel texts are single letters (54 N, 101 R, 102 W, 103 G, 105 S, 112 L,
+// 113 T, 115 X, 117 U, 125 K, 131 P; 53 is "L%i%s"), whose icons have sizes of their own, and whose frame pieces are
+// those of WritePanelPieces; panels are written in a font of 10-pixel characters. Buildings stand on 128 x 128 scene
+// objects; every "farm" layout puts the panel marker at (300, 306) for a farm at (300, 400); a "well" has no layout and
+// so no marker.
 class CBuildingTooltips : public testing::Test, protected GameImageFiles {
 protected:
     CBuildingTooltips() {
         program.write(Lark::CGameTexts::kFileName,
                       "\xEF\xBB\xBF"
-                      "101 R\n102 W\n103 G\n105 S\n112 L\n113 T\n115 X\n117 U\n125 K\n");
+                      "53 L%i%s\n54 N\n101 R\n102 W\n103 G\n105 S\n112 L\n113 T\n115 X\n117 U\n125 K\n131 P\n");
         WritePanelPieces([this](const std::string& path, int32_t w, int32_t h) { Image(path, w, h); });
         Image("images/buildings/worker_icon.png", 12, 14);
         Image("images/buildings/main_person_icon.png", 14, 16);
         for (const char* resource : {"food", "wood", "gold", "coal"}) {
             Image(std::string("images/buildings/") + resource + "_cost.png", 16, 10);
+            Image(std::string("images/buildings/") + resource + "_cost_contain.png", 18, 12);
         }
         Image("images/resource_producers/progress_back.png", 40, 8);
         Image("images/resource_producers/progress.png", 40, 8);
@@ -466,6 +467,132 @@ TEST_F(CBuildingTooltips, APanelGoesAboveTheBuildingWithoutAMarkerAndStaysOnScre
     farm->infoPanelX = 0;
     farm->infoPanelY = 0;
     EXPECT_EQ(farm->GetTooltipPosition(40, 2).y, 300);
+}
+
+// The selected building's HUD line.
+TEST_F(CBuildingTooltips, TheHudLineTellsTheBlockedWayWhatIsAwaitedAndTheProductionLeft) {
+    struct Row {
+        const char* what;
+        std::function<void(CBuilding&)> setUp;
+        std::vector<std::u16string> lines;
+        // The "_cost_contain" icon after the last line, or none.
+        const char* icon;
+    };
+    const auto limited = [](CBuilding& b) {
+        b.settings.spawnResourceCountBeforeEmpty = 3;
+    };
+    const auto notDrawnWhileWorked = [](CBuilding& b) {
+        b.settings.spawnResourceCountBeforeEmpty = 3;
+        b.settings.drawResCountWhenProduce = false;
+    };
+    const std::vector<Row> rows = {
+            // The data's "%s" stands as it is.
+            {"limited", limited, {u"L75%s"}, "food"},
+            {"unreachable",
+             [&](CBuilding& b) {
+                 limited(b);
+                 b.reachable = false;
+             },
+             {u"N", u"L75%s"},
+             "food"},
+            {"unlimited", [](CBuilding&) {}, {}, nullptr},
+            {"unlimited, unreachable", [](CBuilding& b) { b.reachable = false; }, {u"N"}, nullptr},
+            {"depleted", [](CBuilding& b) { b.depleted = true; }, {u"L0%s"}, "food"},
+            {"unknown resource",
+             [&](CBuilding& b) {
+                 limited(b);
+                 b.settings.resourceName = "stone";
+             },
+             {u"L75%s"},
+             nullptr},
+            {"concentrate",
+             [&](CBuilding& b) {
+                 limited(b);
+                 b.settings.resourceConcentrateName = "gold";
+             },
+             {},
+             nullptr},
+            {"water pump",
+             [&](CBuilding& b) {
+                 limited(b);
+                 b.isPump = true;
+             },
+             {},
+             nullptr},
+            {"hidden while working",
+             [&](CBuilding& b) {
+                 notDrawnWhileWorked(b);
+                 b.state = CBuildingState::Delivering;
+             },
+             {},
+             nullptr},
+            {"hidden while a worker comes",
+             [&](CBuilding& b) {
+                 notDrawnWhileWorked(b);
+                 level.personsTargeting = 1;
+             },
+             {},
+             nullptr},
+            {"hidden while an order waits",
+             [&](CBuilding& b) {
+                 notDrawnWhileWorked(b);
+                 level.queuedTarget = true;
+             },
+             {},
+             nullptr},
+            {"shown while idle", notDrawnWhileWorked, {u"L75%s"}, "food"},
+            {"waiting for gold",
+             [&](CBuilding& b) {
+                 b.settings.longTimeBuildingProcces = true;
+                 b.state = CBuildingState::Building;
+                 b.owedGold = 3;
+                 b.waitingForResources = true;
+             },
+             {u"P"},
+             "gold"},
+            {"waiting, but paying",
+             [&](CBuilding& b) {
+                 b.settings.longTimeBuildingProcces = true;
+                 b.state = CBuildingState::Building;
+                 b.owedGold = 3;
+                 b.waitingForResources = true;
+                 b.paying = true;
+             },
+             {},
+             nullptr},
+    };
+    Farm().resourceName = "food";
+    Farm().resourceCount = 25;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        level.personsTargeting = 0;
+        level.queuedTarget = false;
+        const std::unique_ptr<CBuilding> farm = Make("farm", "stay");
+        row.setUp(*farm);
+        g.placed.clear();
+        farm->DrawHudLine(&g, mono->get());
+        const std::vector<MonoImageFont::Glyph> glyphs = mono->drawn();
+        std::vector<std::u16string> lines;
+        for (size_t index = 0; index < glyphs.size(); ++index) {
+            if (index == 0 || glyphs[index].baseline != glyphs[index - 1].baseline) {
+                lines.emplace_back();
+                // Every line starts at x 489, the first at baseline 715 and the next 25 lower.
+                EXPECT_EQ(glyphs[index].x, 489);
+                EXPECT_EQ(glyphs[index].baseline, 715 + 25 * static_cast<float>(lines.size() - 1));
+            }
+            lines.back() += glyphs[index].character;
+        }
+        EXPECT_EQ(lines, row.lines);
+        if (row.icon == nullptr) {
+            EXPECT_TRUE(g.placed.empty());
+            continue;
+        }
+        ASSERT_EQ(g.placed.size(), 1u);
+        EXPECT_EQ(g.placed[0].image, Picture(std::string("images/buildings/") + row.icon + "_cost_contain"));
+        const int32_t shift = 25 * static_cast<int32_t>(lines.size() - 1);
+        EXPECT_EQ(g.placed[0].x, 489 + 10 * static_cast<int32_t>(lines.back().size()));
+        EXPECT_EQ(g.placed[0].y, 712 + shift - 6);
+    }
 }
 
 }  // namespace
