@@ -10,6 +10,7 @@
 #include "game/app/text/NumberTemplate.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/ResourceIconChoice.h"
 
 namespace {
 
@@ -83,17 +84,5 @@ void CBuilding::DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font) {
 }
 
 const Lark::CImageInfo* CBuilding::MissingIcon(const std::string& resource) const {
-    if (resource == "coal") {
-        return &coalMissingImage;
-    }
-    if (resource == "food") {
-        return &foodMissingImage;
-    }
-    if (resource == "gold") {
-        return &goldMissingImage;
-    }
-    if (resource == "wood") {
-        return &woodMissingImage;
-    }
-    return nullptr;
+    return ChooseResourceIcon(resource, coalMissingImage, foodMissingImage, goldMissingImage, woodMissingImage);
 }

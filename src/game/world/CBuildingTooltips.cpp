@@ -8,6 +8,7 @@
 #include "game/app/widgets/GameHudDrawing.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CTooltipLayout.h"
+#include "game/world/ResourceIconChoice.h"
 
 namespace {
 
@@ -41,19 +42,7 @@ CFloatPoint CBuilding::GetTooltipPosition(int32_t width, int32_t size) const {
 }
 
 const Lark::CImageInfo* CBuilding::CostIcon(const std::string& resource) const {
-    if (resource == "coal") {
-        return &coalCostImage;
-    }
-    if (resource == "food") {
-        return &foodCostImage;
-    }
-    if (resource == "gold") {
-        return &goldCostImage;
-    }
-    if (resource == "wood") {
-        return &woodCostImage;
-    }
-    return nullptr;
+    return ChooseResourceIcon(resource, coalCostImage, foodCostImage, goldCostImage, woodCostImage);
 }
 
 namespace {

@@ -79,18 +79,7 @@ protected:
         return Picture("images/hud/info_panels/resources_dialog_0" + std::to_string(size) + "_left");
     }
     // The glyphs drawn since the last call, as one text per baseline, top to bottom.
-    std::vector<std::u16string> Lines() {
-        std::vector<std::u16string> lines;
-        float baseline = 0;
-        for (const MonoImageFont::Glyph& glyph : mono->drawn()) {
-            if (lines.empty() || glyph.baseline != baseline) {
-                lines.emplace_back();
-                baseline = glyph.baseline;
-            }
-            lines.back() += glyph.character;
-        }
-        return lines;
-    }
+    std::vector<std::u16string> Lines() { return mono->drawnLines(); }
     // The pictures among these that were drawn, left to right.
     std::vector<Lark::LarkImage*> IconsInOrder(const std::vector<Lark::LarkImage*>& candidates) const {
         std::vector<ImagePlaceRecorder::Placed> found;
