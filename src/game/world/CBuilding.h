@@ -291,6 +291,10 @@ public:
     // building cannot be reached; what a paused long-time building waits for; the production
     // left, for a building with a limit or an empty one.
     void DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font);
+    // The cheat view (CBuildingDebugDraw.cpp), in the context's colour: a 4 x 10 mark 5 left of
+    // the building at its sort key, and the layout's rectangle on screen filled.
+    void DrawSortPosMarker(Lark::Graphics* g);
+    void DrawLayoutBounds(Lark::Graphics* g) const;
 
     // The sorted pass: the fading layout, the layout with its glow, the built look over an
     // unbuilt building, then the level's queue marker. Nothing while disabled or without layout.

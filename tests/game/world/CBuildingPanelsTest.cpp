@@ -248,4 +248,28 @@ TEST_F(CBuildingPanels, NoIndicatorWhileProductsWaitNorForBuildingsThatShowTheir
     }
 }
 
+TEST_F(CBuildingPanels, TheCheatViewMarksTheSortKeyAndFillsTheLayoutsRectangle) {
+    Image("images/test/body.png", 100, 60);
+    Layout("well", "stay", Object("images/test/body", 64, 64) + Object("images/markers/y_sort_pos", 64, 112));
+    const std::unique_ptr<CBuilding> well = Build("well", "stay", 300.5f, 400);
+    PrimitiveRecorder g;
+    g.SetColor(Lark::Color(10, 20, 30, 40));
+    well->DrawSortPosMarker(&g);
+    well->DrawLayoutBounds(&g);
+    ASSERT_EQ(g.calls.size(), 2u);
+    EXPECT_EQ(g.calls[0].what, "fill");
+    EXPECT_EQ(g.calls[0].x1, 295);
+    EXPECT_EQ(g.calls[0].y1, kTop + 112 - 2);
+    EXPECT_EQ(g.calls[0].x2, 4);
+    EXPECT_EQ(g.calls[0].y2, 10);
+    EXPECT_EQ(g.calls[0].color, Lark::Color(10, 20, 30, 40));
+    const Lark::Rect bounds = well->GetLayoutBounds();
+    ASSERT_GT(bounds.width, 0);
+    EXPECT_EQ(g.calls[1].what, "fill");
+    EXPECT_EQ(g.calls[1].x1, static_cast<float>(bounds.x));
+    EXPECT_EQ(g.calls[1].y1, static_cast<float>(bounds.y));
+    EXPECT_EQ(g.calls[1].x2, static_cast<float>(bounds.width));
+    EXPECT_EQ(g.calls[1].y2, static_cast<float>(bounds.height));
+}
+
 }  // namespace
