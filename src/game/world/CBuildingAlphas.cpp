@@ -155,8 +155,7 @@ void CBuilding::UpdateOverlayAnimation() {
     }
     overlayAnimation->Update();
     CFloatPoint offset = sceneObject->GetTopLeft();
-    // An animation without frames has nothing to play and counts as done.
-    if (overlayAnimation->GetFrameCount() == 0 || overlayAnimation->IsFinished()) {
+    if (overlayAnimation->IsFinished()) {
         overlayAnimation.reset();
     } else {
         // Key frames place the animation in fractions of the logical screen.
