@@ -221,7 +221,7 @@ bool FakeLevelContext::RemoveQueuedTarget(CInteractionObj* object, bool ignored,
 
 bool FakeLevelContext::IsQueuedTarget(CInteractionObj* object) {
     log.record("IsQueuedTarget", object);
-    return false;
+    return queuedTarget;
 }
 
 int32_t FakeLevelContext::GetMaxWorkers() {

@@ -133,6 +133,8 @@ public:
     int32_t busyPersons = 0;
     std::vector<CPerson*> busyList;
     int32_t personsTargeting = 0;
+    // Whether an order for any object waits in the queue.
+    bool queuedTarget = false;
     int32_t workers = 0;
     int32_t freeWorkers = 0;
     std::vector<CWayPoint*> wayPoints;

@@ -82,3 +82,16 @@ std::u16string MonoImageFont::drawnText() {
     }
     return text;
 }
+
+std::vector<std::u16string> MonoImageFont::drawnLines() {
+    std::vector<std::u16string> lines;
+    float baseline = 0;
+    for (const Glyph& glyph : drawn()) {
+        if (lines.empty() || glyph.baseline != baseline) {
+            lines.emplace_back();
+            baseline = glyph.baseline;
+        }
+        lines.back() += glyph.character;
+    }
+    return lines;
+}

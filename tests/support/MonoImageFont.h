@@ -45,6 +45,8 @@ public:
     std::vector<Glyph> drawn();
     // Only the characters of drawn().
     std::u16string drawnText();
+    // The characters of drawn() as one text per baseline, in drawing order.
+    std::vector<std::u16string> drawnLines();
 
 private:
     // The font measures its glyph sheet when it first draws.

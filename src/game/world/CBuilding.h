@@ -17,6 +17,7 @@
 class CAnimation;
 class CLevelContext;
 class CPulse;
+class CTooltipLayout;
 namespace Lark {
 class CDrawableObject;
 class CMyButton;
@@ -250,6 +251,50 @@ public:
     void DrawUpgradeTooltip(Lark::Graphics* g);
     void DrawMissingResourcesTooltip(Lark::Graphics* g);
     void DrawNameTooltip(Lark::Graphics* g);
+
+    // The panels' and the preview's alphas, the selection layers and the overlay animation
+    // (CBuildingAlphas.cpp), stepped by the update. Panel alphas run -1..1 at 2 per second, a
+    // value below 0 being the delay before the panel shows; the shortage alpha runs 0..1.
+    //
+    // The build-cost, upgrade and shortage alphas; the shortage panel closes 2.5 s after it
+    // opened once the mouse has left the building.
+    void UpdateCostTooltipAlphas(bool isHovered);
+    // The built look over an unbuilt building rises while hovered (-1.2..0.7) and is dropped once
+    // faded after the building left its place.
+    void UpdatePreviewBoard(bool isHovered);
+    // The mouse lies in the visible floating upgrade button's inset rectangle.
+    bool IsMouseOverUpgradeButton() const;
+    // The production, exhausted and upgrade alphas: which panel the mouse brings up.
+    void UpdateHoverTooltipAlphas(bool isHovered, bool overUpgradeButton);
+    // The "mouse_over" object is never drawn by the layout; the "selection" one only while the
+    // building is selected.
+    void UpdateSelectionLayers();
+    // Rises at 3.5 per second while work runs, else falls.
+    void UpdateProgressAlpha();
+    // The running overlay animation moves the layouts with it; once done they go back.
+    void UpdateOverlayAnimation();
+    // The panel drawing's helpers (CBuildingPanels.cpp, CBuildingTooltips.cpp).
+    //
+    // A product of the building still lies on the level, uncollected.
+    bool HasUncollectedProducts() const;
+    // The top-left of a hover panel of content width w and size: at the "info_panel_pos" marker,
+    // else 100 pixels above the scene object, kept on screen.
+    CFloatPoint GetTooltipPosition(int32_t width, int32_t size) const;
+    // The progress circle at the progress position, fading with the progress alpha; done draws
+    // the picture kept from the work.
+    void DrawProgressIndicator(Lark::Graphics* g, float fraction, bool done);
+    // The production panel of a building that turns inputs into a concentrate.
+    void DrawConcentrateTooltip(Lark::Graphics* g);
+    // The selected building's HUD line in the HUD font (CBuildingHud.cpp).
+    void DrawInfoPanel(Lark::Graphics* g) override;
+    // The same in the font: from (489, 715), "No way there" first and the rest 25 lower when the
+    // building cannot be reached; what a paused long-time building waits for; the production
+    // left, for a building with a limit or an empty one.
+    void DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font);
+    // The cheat view (CBuildingDebugDraw.cpp), in the context's colour: a 4 x 10 mark 5 left of
+    // the building at its sort key, and the layout's rectangle on screen filled.
+    void DrawSortPosMarker(Lark::Graphics* g);
+    void DrawLayoutBounds(Lark::Graphics* g) const;
 
     // The sorted pass: the fading layout, the layout with its glow, the built look over an
     // unbuilt building, then the level's queue marker. Nothing while disabled or without layout.
@@ -501,6 +546,25 @@ private:
     void BuildBuiltPreview();
     void SetUpForType();
     void TakeTradeButton(CActionKind kind);
+    // The hover panels (CBuildingTooltips.cpp).
+    //
+    // The "_cost" icon of "coal", "food", "gold" or "wood"; null for any other name.
+    const Lark::CImageInfo* CostIcon(const std::string& resource) const;
+    // Each amount of 1 or more as its icon and number, then a gap.
+    void AddCosts(CTooltipLayout& layout, int32_t coal, int32_t food, int32_t gold, int32_t wood) const;
+    // The panel at its place, faded by the alpha; its drawn width, and its top-left in at.
+    int32_t DrawPanel(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, float alpha,
+                      CFloatPoint* at) const;
+    // The "_cost_contain" icon of "coal", "food", "gold" or "wood"; null for any other name.
+    const Lark::CImageInfo* MissingIcon(const std::string& resource) const;
+    // A building that does not show its production while it is worked or about to be.
+    bool HidesHudCount();
+    // The production panel's lines: 1 (title only) to 4 (with the remaining production).
+    int32_t ProductionPanelSize() const;
+    // The production panel, with the cycle's bar on its bottom edge while the work runs when
+    // showsBar.
+    void DrawPanelWithWorkBar(Lark::Graphics* g, const CTooltipLayout& layout, int32_t size, bool showsBar);
+
     // Reads the layout's markers into their fields and removes them from the board.
     void ReadMarkers();
     // A marker's place on the level: the layout's offset plus its own position.

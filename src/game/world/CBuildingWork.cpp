@@ -595,6 +595,7 @@ bool CBuilding::WorkUpgrading(CPerson* worker) {
 
 void CBuilding::Update() {
     workedThisUpdate = false;
+    UpdateProgressAlpha();
     // Kept only while that person stands idle.
     if (lastWorker != nullptr && lastWorker->state != CPerson::Idle) {
         lastWorker = nullptr;
@@ -626,11 +627,13 @@ void CBuilding::Update() {
             fadingLayout.reset();
         }
     }
-    if (overlayAnimation != nullptr) {
-        overlayAnimation->Update();
-    }
+    UpdateOverlayAnimation();
     layoutBoard->Update();
     UpdateHoverGlow();
+    UpdateCostTooltipAlphas(hovered);
+    UpdatePreviewBoard(hovered);
+    UpdateHoverTooltipAlphas(hovered, IsMouseOverUpgradeButton());
+    UpdateSelectionLayers();
     UpdateInputsInFlight();
     if (!settings.resourceConcentrateName.empty() &&
         (state == CBuildingState::Working || state == CBuildingState::Delivering)) {

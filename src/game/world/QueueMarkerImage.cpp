@@ -4,16 +4,26 @@
 #include "framework/ui/graphics/Transform.h"
 #include "game/scenes/CBaseBoard.h"
 
-void DrawQueueMarkerImage(Lark::Graphics* g, const Lark::CImageInfo& marker, float x, float y) {
-    if (marker.image == nullptr) {
+int32_t UntrimmedWidth(const Lark::CImageInfo& image) {
+    return image.width > 0 ? image.width : image.sourceRect.width;
+}
+
+int32_t UntrimmedHeight(const Lark::CImageInfo& image) {
+    return image.height > 0 ? image.height : image.sourceRect.height;
+}
+
+void DrawCentredImage(Lark::Graphics* g, const Lark::CImageInfo& image, float x, float y) {
+    if (image.image == nullptr) {
         return;
     }
-    const int32_t width = marker.width > 0 ? marker.width : marker.sourceRect.width;
-    const int32_t height = marker.height > 0 ? marker.height : marker.sourceRect.height;
-    const float left = x + Lark::gScreenShake.x - static_cast<float>(width) / 2 + static_cast<float>(marker.offsetX);
-    const float top = y + Lark::gScreenShake.y - static_cast<float>(height) / 2 + static_cast<float>(marker.offsetY);
+    const float left = x - static_cast<float>(UntrimmedWidth(image)) / 2 + static_cast<float>(image.offsetX);
+    const float top = y - static_cast<float>(UntrimmedHeight(image)) / 2 + static_cast<float>(image.offsetY);
     g->SetDrawMode(Lark::Graphics::DrawModeNormal);
     g->SetTintImages(false);
     Lark::Transform identity;
-    g->DrawImageTransform(marker.image, &identity, marker.sourceRect, left, top);
+    g->DrawImageTransform(image.image, &identity, image.sourceRect, left, top);
+}
+
+void DrawQueueMarkerImage(Lark::Graphics* g, const Lark::CImageInfo& marker, float x, float y) {
+    DrawCentredImage(g, marker, x + Lark::gScreenShake.x, y + Lark::gScreenShake.y);
 }

@@ -39,6 +39,10 @@ public:
         calls.back().image = image;
         calls.back().source = src;
     }
+    void DrawImageTransformFull(Lark::LarkImage* image, Lark::Transform*, float x, float y) override {
+        Record("image full", x, y, 0, 0);
+        calls.back().image = image;
+    }
 
     std::vector<Call> calls;
 

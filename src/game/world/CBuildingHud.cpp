@@ -1,0 +1,88 @@
+// The selected building's line in the HUD: the blocked way, what a paused long-time building
+// waits for, and the production left.
+#include <string>
+#include <vector>
+
+#include "framework/ui/fonts/ImageFont.h"
+#include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/LarkImage.h"
+#include "game/app/CGameApp.h"
+#include "game/app/text/NumberTemplate.h"
+#include "game/world/CBuilding.h"
+#include "game/world/CLevelContext.h"
+#include "game/world/ResourceIconChoice.h"
+
+namespace {
+
+constexpr int32_t kHudTextX = 489;
+constexpr int32_t kHudTextY = 715;
+constexpr int32_t kHudIconY = 712;
+constexpr int32_t kUnreachableShift = 25;
+// "No way there", the production left (one "%i") and "Waiting for".
+constexpr int32_t kUnreachableText = 54;
+constexpr int32_t kLeftText = 53;
+constexpr int32_t kWaitingText = 131;
+
+std::u16string Text(int32_t id) {
+    return Lark::gGameApp != nullptr ? Lark::gGameApp->GetText(id) : std::u16string();
+}
+
+// The text at the HUD line, shifted down by shift, followed by the icon centred on it.
+void DrawHudText(Lark::Graphics* g, Lark::ImageFont* font, int32_t shift, const std::u16string& text,
+                 Lark::LarkImage* icon) {
+    font->DrawStringG(g, kHudTextX, kHudTextY + shift, text);
+    if (icon != nullptr) {
+        g->DrawImage(icon, kHudTextX + font->StringWidth(text), kHudIconY + shift - icon->GetHeight() / 2);
+    }
+}
+
+}  // namespace
+
+void CBuilding::DrawInfoPanel(Lark::Graphics* g) {
+    if (Lark::gGameApp != nullptr) {
+        DrawHudLine(g, Lark::gGameApp->GetFont(Lark::CGameApp::HudFont));
+    }
+}
+
+bool CBuilding::HidesHudCount() {
+    if (settings.drawResCountWhenProduce) {
+        return false;
+    }
+    if (state == CBuildingState::Working || state == CBuildingState::Delivering) {
+        return true;
+    }
+    return state == CBuildingState::Idle &&
+           (board->CountPersonsTargeting(this, true) > 0 || board->IsQueuedTarget(this));
+}
+
+void CBuilding::DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font) {
+    if (font == nullptr) {
+        return;
+    }
+    int32_t shift = 0;
+    if (!reachable) {
+        font->DrawStringG(g, kHudTextX, kHudTextY, Text(kUnreachableText));
+        shift = kUnreachableShift;
+    }
+    if (HidesHudCount() || isPump) {
+        return;
+    }
+    if (settings.longTimeBuildingProcces && waitingForResources && !paying) {
+        std::vector<Lark::CImageInfo> missing;
+        HasResourcesForLongBuild(&missing);
+        if (!missing.empty()) {
+            DrawHudText(g, font, shift, Text(kWaitingText), missing.front().image);
+        }
+    }
+    if (!settings.resourceConcentrateName.empty() || (settings.spawnResourceCountBeforeEmpty <= 0 && !depleted)) {
+        return;
+    }
+    const Lark::CImageInfo* const icon = MissingIcon(settings.resourceName);
+    const int32_t left = depleted ? 0 : GetRemainingProduction();
+    DrawHudText(g, font, shift, Lark::FillNumberTemplate(Text(kLeftText), {left}),
+                icon != nullptr ? icon->image : nullptr);
+}
+
+const Lark::CImageInfo* CBuilding::MissingIcon(const std::string& resource) const {
+    return ChooseResourceIcon(resource, coalMissingImage, foodMissingImage, goldMissingImage, woodMissingImage);
+}
