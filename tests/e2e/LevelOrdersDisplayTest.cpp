@@ -31,13 +31,17 @@ constexpr int32_t kBridgeX = 654;
 constexpr int32_t kBridgeTop = 346;
 constexpr int32_t kBridgeBottom = 454;
 constexpr uint32_t kBridgeRepaired = 0x8a6a40;
-// The camp's picture (about (200, 330)) and the hire button's place in the HUD bar.
+// The camp's picture (about (200, 330)), and a point of the hire button in the HUD bar clear of
+// its label.
 constexpr int32_t kCampX = 200;
 constexpr int32_t kCampY = 330;
-constexpr int32_t kHireLeft = 560;
-constexpr int32_t kHireTop = 685;
-constexpr int32_t kHireWidth = 60;
-constexpr int32_t kHireHeight = 40;
+constexpr int32_t kHireButtonX = 580;
+constexpr int32_t kHireButtonY = 695;
+constexpr uint32_t kHireButton = 0xc09020;
+// A point of the hire's icon, which the HUD shows at (515, 690) while a worker is hired.
+constexpr int32_t kHireIconX = 522;
+constexpr int32_t kHireIconY = 698;
+constexpr uint32_t kHireIcon = 0xe0c020;
 // Inside the to-menu button, whose top left is (926, 670).
 constexpr int32_t kToMenuX = 940;
 constexpr int32_t kToMenuY = 684;
@@ -49,17 +53,6 @@ constexpr int32_t kOptionsBottomX = 700;
 constexpr int32_t kOptionsBottomY = 700;
 
 using e2e::ShowsAt;
-
-// The pixels of the HUD's hire button place that differ between two pictures.
-int32_t HireAreaDifferences(const e2e::Screenshot& a, const e2e::Screenshot& b) {
-    int32_t differences = 0;
-    for (int32_t y = kHireTop; y < kHireTop + kHireHeight; ++y) {
-        for (int32_t x = kHireLeft; x < kHireLeft + kHireWidth; ++x) {
-            differences += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
-        }
-    }
-    return differences;
-}
 
 void ClickAndLeave(const e2e::GameProcess& game, int32_t x, int32_t y) {
     e2e::ClickAndLeave(game, x, y, kRestX, kRestY);
@@ -93,24 +86,27 @@ TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTw
             game.WaitForScreen([&](const e2e::Screenshot& s) { return !optionsShown(s); }, 10s);
     ASSERT_TRUE(closed.has_value() && !optionsShown(*closed)) << "the options stay";
 
-    // Selecting the camp shows the hire button; hiring hides it for the five seconds of the hire.
-    const std::optional<e2e::Screenshot> unselected = game.TakeScreenshot();
-    ASSERT_TRUE(unselected.has_value());
+    // Selecting the camp shows the hire button; hiring hides it for the five seconds of the hire,
+    // while the HUD shows the hire's icon and progress.
+    const auto hireButtonShown = [](const e2e::Screenshot& s) {
+        return ShowsAt(s, kHireButtonX, kHireButtonY, kHireButton);
+    };
     ClickAndLeave(game, kCampX, kCampY);
-    const std::optional<e2e::Screenshot> selected = game.WaitForScreen(
-            [&](const e2e::Screenshot& s) { return HireAreaDifferences(s, *unselected) > 100; }, 10s);
-    ASSERT_TRUE(selected.has_value() && HireAreaDifferences(*selected, *unselected) > 100) << "no hire button";
+    const std::optional<e2e::Screenshot> selected = game.WaitForScreen(hireButtonShown, 10s);
+    ASSERT_TRUE(selected.has_value() && hireButtonShown(*selected)) << "no hire button";
     // The hire's five seconds are the game's: a game slowed by the machine catches up afterwards,
     // so the wall clock cannot time them (the level's own tests count its updates).
-    ClickAndLeave(game, kHireLeft + 20, kHireTop + 15);
-    const auto hidden = [&](const e2e::Screenshot& s) {
-        return HireAreaDifferences(s, *unselected) < 20;
+    ClickAndLeave(game, kHireButtonX, kHireButtonY);
+    const auto hiring = [&](const e2e::Screenshot& s) {
+        return !hireButtonShown(s) && ShowsAt(s, kHireIconX, kHireIconY, kHireIcon);
     };
-    const std::optional<e2e::Screenshot> hiring = game.WaitForScreen(hidden, 3s);
-    ASSERT_TRUE(hiring.has_value() && hidden(*hiring)) << "the hire button stays while hiring";
-    const std::optional<e2e::Screenshot> hired = game.WaitForScreen(
-            [&](const e2e::Screenshot& s) { return HireAreaDifferences(s, *unselected) > 100; }, 20s);
-    ASSERT_TRUE(hired.has_value() && HireAreaDifferences(*hired, *unselected) > 100) << "no hire ends";
+    const std::optional<e2e::Screenshot> underWay = game.WaitForScreen(hiring, 3s);
+    if (underWay.has_value() && !hiring(*underWay)) {
+        underWay->Save(testing::TempDir() + "level_2_hiring.ppm");
+    }
+    ASSERT_TRUE(underWay.has_value() && hiring(*underWay)) << "the hire button stays, or no hire shows, while hiring";
+    const std::optional<e2e::Screenshot> hired = game.WaitForScreen(hireButtonShown, 20s);
+    ASSERT_TRUE(hired.has_value() && hireButtonShown(*hired)) << "no hire ends";
 
     // A press on the broken bridge sends the worker, who repairs it.
     const std::optional<e2e::Screenshot> broken = game.TakeScreenshot();
