@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -135,12 +134,7 @@ public:
                       "text=\"301\"/></goals></level>");
         // The recording sound back end plays what the folder holds, named with either separator.
         for (const char* const folder : {"sounds", "music"}) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(program.path() / folder)) {
-                std::string name = std::filesystem::relative(entry.path(), program.path()).generic_string();
-                sound.files.insert(name);
-                std::replace(name.begin(), name.end(), '/', '\\');
-                sound.files.insert(name);
-            }
+            sound.addFilesUnder(program.path(), folder);
         }
         static int32_t started = 0;
         app.SetTitle(Lark::WidenString(Lark::Format("LevelSimulationBench-%d-%d", getpid(), ++started)));

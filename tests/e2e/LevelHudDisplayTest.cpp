@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,9 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::ShowsAt;
 
-constexpr int32_t kBackdropX = 60;
-constexpr int32_t kBackdropY = 100;
-constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
 constexpr int32_t kRestX = 20;
 constexpr int32_t kRestY = 200;
 
@@ -97,15 +95,9 @@ bool WaitFor(const e2e::GameProcess& game, const std::vector<Sample>& samples, s
 
 TEST(LevelHudDisplay, TheHudShowsItsPanelsTheSelectedCampAndTheHireCostOnLevelTwo) {
     e2e::GameInstall install;
-    ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0, 1, 2}));
-    e2e::GameOptions debugBoard;
-    debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
-    e2e::GameProcess game(install, {}, debugBoard);
-    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    const auto level = [](const e2e::Screenshot& s) {
-        return ShowsAt(s, kBackdropX, kBackdropY, kRiverBackdrop);
-    };
-    ASSERT_TRUE(e2e::OpenDebugBoard(game, level, kRestX, kRestY, "hud_level_2_opening.ppm")) << game.Output();
+    std::unique_ptr<e2e::GameProcess> started;
+    ASSERT_NO_FATAL_FAILURE(e2e::StartOnLevelTwo(install, started, kRestX, kRestY, "hud_level_2_opening.ppm"));
+    e2e::GameProcess& game = *started;
     ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
 
     std::string description;

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -18,13 +19,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A point of level 2's backdrop clear of its objects, and the backdrop's colour; the pointer rests
-// at another.
-constexpr int32_t kBackdropX = 60;
-constexpr int32_t kBackdropY = 100;
+// The point of level 2's backdrop where the pointer rests, clear of its objects.
 constexpr int32_t kRestX = 20;
 constexpr int32_t kRestY = 200;
-constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
 // The bridge's picture (128 x 128 about (600, 400)): inside its frame at the right, clear of its
 // label and of the workers at its stand point on the left.
 constexpr int32_t kBridgeX = 654;
@@ -60,15 +57,9 @@ void ClickAndLeave(const e2e::GameProcess& game, int32_t x, int32_t y) {
 
 TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTwo) {
     e2e::GameInstall install;
-    ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0, 1, 2}));
-    e2e::GameOptions debugBoard;
-    debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
-    e2e::GameProcess game(install, {}, debugBoard);
-    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    const auto levelShown = [](const e2e::Screenshot& s) {
-        return ShowsAt(s, kBackdropX, kBackdropY, kRiverBackdrop);
-    };
-    ASSERT_TRUE(e2e::OpenDebugBoard(game, levelShown, kRestX, kRestY, "level_2_opening.ppm")) << game.Output();
+    std::unique_ptr<e2e::GameProcess> started;
+    ASSERT_NO_FATAL_FAILURE(e2e::StartOnLevelTwo(install, started, kRestX, kRestY, "level_2_opening.ppm"));
+    e2e::GameProcess& game = *started;
 
     // The to-menu button shows the options placeholder, which a click closes.
     ClickAndLeave(game, kToMenuX, kToMenuY);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -83,6 +84,19 @@ bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Scre
         shot->Save(testing::TempDir() + failureShot);
     }
     return false;
+}
+
+void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t restX, int32_t restY,
+                     const char* failureShot) {
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install, {0, 1, 2}));
+    GameOptions debugBoard;
+    debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
+    game = std::make_unique<GameProcess>(install, std::vector<std::string>{}, debugBoard);
+    ASSERT_TRUE(game->WaitForWindow()) << game->Output();
+    const auto levelShown = [](const Screenshot& s) {
+        return ShowsAt(s, kLevelTwoBackdropX, kLevelTwoBackdropY, kRiverBackdrop);
+    };
+    ASSERT_TRUE(OpenDebugBoard(*game, levelShown, restX, restY, failureShot)) << game->Output();
 }
 
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "e2e/GameInstall.h"
@@ -18,6 +19,12 @@ constexpr uint32_t kTownPlaceholder = 0x182028;
 // game's whole 1024 x 768 window.
 bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour);
 
+// The demo's level 2, the river with the broken bridge: a point of its backdrop clear of its
+// objects, and the backdrop's colour (tools/demo/images.tsv).
+constexpr int32_t kLevelTwoBackdropX = 60;
+constexpr int32_t kLevelTwoBackdropY = 100;
+constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
+
 // Starts and closes the game once, so that it makes its player, then gives that player results
 // of three stars for the levels won and the tutorial done, and the game the debug rules.
 // Fails the test (fatally) when the players' file is not as the first start writes it.
@@ -28,6 +35,12 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 // false when it does not within 90 s. The last screenshot is saved under the name on failure.
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot);
+
+// Makes a returning player who has won levels 0 to 2 and starts the game, into game, on level 2
+// through the debug board (OpenDebugBoard, resting at (restX, restY)). Fails the test (fatally)
+// when the window or the level does not show; the last screenshot is then saved under the name.
+void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t restX, int32_t restY,
+                     const char* failureShot);
 
 // A press where the pointer has rested, as a player's hand gives it; the pointer then leaves for
 // the resting point, so that no glow stays on what was pressed.

@@ -104,6 +104,15 @@ FakeSound* FakeSoundBackend::find(const std::string& path) const {
     return found != live.rend() ? *found : nullptr;
 }
 
+void FakeSoundBackend::addFilesUnder(const std::filesystem::path& root, const std::string& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+        std::string name = std::filesystem::relative(entry.path(), root).generic_string();
+        files.insert(name);
+        std::replace(name.begin(), name.end(), '/', '\\');
+        files.insert(name);
+    }
+}
+
 std::vector<RecordedCall> FakeSoundBackend::callsOn(std::string_view call, const std::string& path) const {
     std::vector<RecordedCall> found = calls.named(call);
     std::erase_if(found, [&path](const RecordedCall& recorded) { return recorded.string(0) != path; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -68,6 +69,10 @@ public:
     std::vector<RecordedCall> callsOn(std::string_view call, const std::string& path) const;
     // Sounds alive now, loaded or not.
     size_t liveSounds() const { return live.size(); }
+
+    // Makes every file under root/folder load, named relative to root with either separator, as
+    // the game's data spells its paths.
+    void addFilesUnder(const std::filesystem::path& root, const std::string& folder);
 
     // Paths that load; every other path fails.
     std::set<std::string> files;

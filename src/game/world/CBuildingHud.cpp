@@ -10,17 +10,14 @@
 #include "game/app/text/NumberTemplate.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/HudLineLayout.h"
 #include "game/world/ResourceIconChoice.h"
 
 namespace {
 
-constexpr int32_t kHudTextX = 489;
-constexpr int32_t kHudTextY = 715;
-constexpr int32_t kHudIconY = 712;
-constexpr int32_t kUnreachableShift = 25;
-// "No way there", the production left (one "%i") and "Waiting for".
-constexpr int32_t kUnreachableText = 54;
-constexpr int32_t kLeftText = 53;
+using namespace HudLineLayout;
+
+// "Waiting for".
 constexpr int32_t kWaitingText = 131;
 
 std::u16string Text(int32_t id) {
@@ -30,9 +27,9 @@ std::u16string Text(int32_t id) {
 // The text at the HUD line, shifted down by shift, followed by the icon centred on it.
 void DrawHudText(Lark::Graphics* g, Lark::ImageFont* font, int32_t shift, const std::u16string& text,
                  Lark::LarkImage* icon) {
-    font->DrawStringG(g, kHudTextX, kHudTextY + shift, text);
+    font->DrawStringG(g, kTextX, kTextY + shift, text);
     if (icon != nullptr) {
-        g->DrawImage(icon, kHudTextX + font->StringWidth(text), kHudIconY + shift - icon->GetHeight() / 2);
+        g->DrawImage(icon, kTextX + font->StringWidth(text), kIconY + shift - icon->GetHeight() / 2);
     }
 }
 
@@ -61,7 +58,7 @@ void CBuilding::DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font) {
     }
     int32_t shift = 0;
     if (!reachable) {
-        font->DrawStringG(g, kHudTextX, kHudTextY, Text(kUnreachableText));
+        font->DrawStringG(g, kTextX, kTextY, Text(kUnreachableText));
         shift = kUnreachableShift;
     }
     if (HidesHudCount() || isPump) {

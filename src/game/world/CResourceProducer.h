@@ -163,9 +163,6 @@ private:
 
     // The fades of the production and no-worker panels of one update.
     void UpdatePanelAlphas();
-    // Of the four images, the one of the resource the producer yields; null for another name.
-    const Lark::CImageInfo* PickByResource(const Lark::CImageInfo& food, const Lark::CImageInfo& wood,
-                                           const Lark::CImageInfo& gold, const Lark::CImageInfo& coal) const;
     // The missing-resource icon of the resource the producer yields; null for other names.
     const Lark::CImageInfo* YieldIcon() const;
 

@@ -10,36 +10,14 @@
 #include "game/app/text/NumberTemplate.h"
 #include "game/app/widgets/GameProgressCircle.h"
 #include "game/world/CResourceProducer.h"
+#include "game/world/HudLineLayout.h"
+#include "game/world/ResourceIconChoice.h"
 
-namespace {
-
-constexpr int32_t kHudTextX = 489;
-constexpr int32_t kHudTextY = 715;
-constexpr int32_t kHudIconY = 712;
-constexpr int32_t kUnreachableShift = 25;
-constexpr int32_t kUnreachableText = 54;
-constexpr int32_t kYieldText = 53;
-
-}  // namespace
-
-const Lark::CImageInfo* CResourceProducer::PickByResource(const Lark::CImageInfo& food, const Lark::CImageInfo& wood,
-                                                          const Lark::CImageInfo& gold,
-                                                          const Lark::CImageInfo& coal) const {
-    const std::string& name = settings->resourceName;
-    if (name == "food") {
-        return &food;
-    }
-    if (name == "wood") {
-        return &wood;
-    }
-    if (name == "gold") {
-        return &gold;
-    }
-    return name == "coal" ? &coal : nullptr;
-}
+using namespace HudLineLayout;
 
 const Lark::CImageInfo* CResourceProducer::YieldIcon() const {
-    return PickByResource(foodMissingImage, woodMissingImage, goldMissingImage, coalMissingImage);
+    return ChooseResourceIcon(settings->resourceName, coalMissingImage, foodMissingImage, goldMissingImage,
+                              woodMissingImage);
 }
 
 void CResourceProducer::DrawInfoPanel(Lark::Graphics* g) {
@@ -52,15 +30,15 @@ void CResourceProducer::DrawInfoPanel(Lark::Graphics* g) {
     }
     int32_t shift = 0;
     if (!reachable) {
-        font->DrawStringG(g, kHudTextX, kHudTextY, Lark::gGameApp->GetText(kUnreachableText));
+        font->DrawStringG(g, kTextX, kTextY, Lark::gGameApp->GetText(kUnreachableText));
         shift = kUnreachableShift;
     }
-    const std::u16string text = Lark::FillNumberTemplate(Lark::gGameApp->GetText(kYieldText), {GetRemainingYield()});
-    font->DrawStringG(g, kHudTextX, kHudTextY + shift, text);
+    const std::u16string text = Lark::FillNumberTemplate(Lark::gGameApp->GetText(kLeftText), {GetRemainingYield()});
+    font->DrawStringG(g, kTextX, kTextY + shift, text);
     const Lark::CImageInfo* const icon = YieldIcon();
     if (icon != nullptr && icon->image != nullptr) {
-        const int32_t top = kHudIconY + shift - icon->image->GetHeight() / 2;
-        g->DrawImage(icon->image, kHudTextX + font->StringWidth(text), top);
+        const int32_t top = kIconY + shift - icon->image->GetHeight() / 2;
+        g->DrawImage(icon->image, kTextX + font->StringWidth(text), top);
     }
 }
 

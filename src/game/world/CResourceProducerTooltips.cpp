@@ -4,6 +4,7 @@
 #include "game/app/CGameApp.h"
 #include "game/world/CResourceProducer.h"
 #include "game/world/CTooltipLayout.h"
+#include "game/world/ResourceIconChoice.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::u16string Text(int32_t id) {
 }  // namespace
 
 const Lark::CImageInfo* CResourceProducer::YieldCostIcon() const {
-    return PickByResource(foodCostImage, woodCostImage, goldCostImage, coalCostImage);
+    return ChooseResourceIcon(settings->resourceName, coalCostImage, foodCostImage, goldCostImage, woodCostImage);
 }
 
 CTooltipLayout CResourceProducer::NameAndWorkerLines(int32_t textId) const {

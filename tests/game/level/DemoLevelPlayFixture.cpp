@@ -1,7 +1,5 @@
 #include "game/level/DemoLevelPlayFixture.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "framework/core/LarkFormat.h"
@@ -22,12 +20,7 @@ DemoLevelPlay::DemoLevelPlay() {
     DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
     // The recording sound backend loads the demo's sounds and tunes, by either separator.
     for (const char* const folder : {"sounds", "music"}) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(program.path() / folder)) {
-            std::string name = std::filesystem::relative(entry.path(), program.path()).generic_string();
-            sound.files.insert(name);
-            std::replace(name.begin(), name.end(), '/', '\\');
-            sound.files.insert(name);
-        }
+        sound.addFilesUnder(program.path(), folder);
     }
     EXPECT_TRUE(StartGameApp(app));
     Lark::gGameApp = &app;
