@@ -46,4 +46,16 @@ inline std::string GridObjects() {
     return objects;
 }
 
+// The grid's map file, as the level below names it.
+constexpr const char* kGridMapPath = "data/levels/bench_grid.xml";
+
+inline std::string GridMap() {
+    return "<objects bounds=\"0 0 1024 768\">" + GridObjects() + "</objects>";
+}
+
+// A level on the grid's map; the goals element, when given, is its goals.
+inline std::string GridLevel(const std::string& goals = "") {
+    return std::string("<level level_type=\"game_board\" background=\"") + kGridMapPath + "\">" + goals + "</level>";
+}
+
 }  // namespace bench

@@ -62,13 +62,11 @@ class DispatchLevel : public AppEnvironment {
 public:
     DispatchLevel() {
         DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        program.write("data/levels/bench_grid.xml",
-                      "<objects bounds=\"0 0 1024 768\">" + bench::GridObjects() + "</objects>");
+        program.write(bench::kGridMapPath, bench::GridMap());
+        // A level without goals is won at its start, and a won level sends nobody out.
         program.write("data/levels/level_3.xml",
-                      "<level level_type=\"game_board\" background=\"data/levels/bench_grid.xml\">"
-                      // A level without goals is won at its start, and a won level sends nobody out.
-                      "<goals><a type=\"collect_n_resources\" need_count=\"1000000\" need_name=\"gold\"/></goals>"
-                      "</level>");
+                      bench::GridLevel("<goals><a type=\"collect_n_resources\" need_count=\"1000000\" "
+                                       "need_name=\"gold\"/></goals>"));
         static int32_t started = 0;
         app.SetTitle(Lark::WidenString(Lark::Format("OrderDispatchBench-%d-%d", getpid(), ++started)));
         if (!app.Init()) {

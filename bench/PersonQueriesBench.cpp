@@ -65,10 +65,8 @@ class QueryLevel : public AppEnvironment {
 public:
     QueryLevel() {
         DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        program.write("data/levels/bench_grid.xml",
-                      "<objects bounds=\"0 0 1024 768\">" + bench::GridObjects() + "</objects>");
-        program.write("data/levels/level_3.xml",
-                      "<level level_type=\"game_board\" background=\"data/levels/bench_grid.xml\"></level>");
+        program.write(bench::kGridMapPath, bench::GridMap());
+        program.write("data/levels/level_3.xml", bench::GridLevel());
         static int32_t started = 0;
         app.SetTitle(Lark::WidenString(Lark::Format("PersonQueriesBench-%d-%d", getpid(), ++started)));
         if (!app.Init()) {
