@@ -78,7 +78,7 @@ private:
         }
         CBuilding* const selected = board.GetSelectedBuilding();
         Lark::CMyButton* const addWorker = board.GetCommandButton(ActionAddWorker);
-        if (selected != nullptr && WantsWorkerInside(board, *selected) && addWorker != nullptr &&
+        if (selected != nullptr && IsRested(selected) && WantsWorkerInside(board, *selected) && addWorker != nullptr &&
             addWorker->IsVisible() && !addWorker->IsDisabled()) {
             Press(addWorker->GetX() + addWorker->GetWidth() / 2, addWorker->GetY() + addWorker->GetHeight() / 2);
             rests[selected] = now + kRestUpdates;
