@@ -107,18 +107,18 @@ public:
         return false;
     }
     // One update with the player's input around it, the application's frame drawn when draw is
-    // set; its time in milliseconds (the player's part left out).
-    double Step(BenchLevelPlayer& player, bool draw) {
+    // set; its time (the player's part left out).
+    BenchFrameTime Step(BenchLevelPlayer& player, bool draw) {
         player.BeforeUpdate(*Level());
-        const auto start = std::chrono::steady_clock::now();
+        const BenchFrameClock clock;
         app.Update();
         if (draw) {
             app.Draw(app.GetGraphics());
         }
-        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        const BenchFrameTime spent = clock.Elapsed();
         app.DeleteQueuedWidgets();
         player.AfterUpdate();
-        return spent.count();
+        return spent;
     }
     // The level board's frame as the widget manager draws it in the game's frame: the world and
     // the HUD (the board's Draw) under the board's translation with linear filtering, then the

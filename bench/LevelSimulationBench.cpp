@@ -20,9 +20,10 @@
 //
 // Each prints "times_real_time" (10 ms of game time per update over the time the updates and
 // draws took), "mean_ms", "p99_ms" and "max_ms" per update (the longest are the updates that load a
-// building's next layout). No library plays this game's levels, so there is
-// no peer to run beside; the figures stand against their aims instead: 100 times real time on the
-// demo levels, 20 times real time with a 99th percentile under 2 ms on the stress levels
+// building's next layout), and the same on the thread's CPU clock ("cpu_times_real_time",
+// "cpu_p99_ms"), which leaves out the time other processes of a shared machine held the core. No library plays this
+// game's levels, so there is no peer to run beside; the figures stand against their aims instead: 100 times real time
+// on the demo levels, 20 times real time with a 99th percentile under 2 ms on the stress levels
 // ("aim_times_real_time", "aim_p99_ms", "within_aim").
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFrameTime.h"
 #include "BenchLevelGame.h"
 #include "BenchLevelPlayer.h"
 #include "BenchStressLevel.h"
@@ -51,8 +53,8 @@ constexpr double kStressAimP99Milliseconds = 2.0;
 constexpr int32_t kDemoPace = 25;
 constexpr size_t kDemoQueue = 3;
 
-// The figures of a run of updates.
-struct UpdateTimes {
+// The times of a run of updates on one clock.
+struct TimeSeries {
     std::vector<double> milliseconds;
 
     double Total() const { return std::accumulate(milliseconds.begin(), milliseconds.end(), 0.0); }
@@ -75,16 +77,39 @@ struct UpdateTimes {
     }
 };
 
+// The figures of a run of updates: on the wall clock, which the aims are for, and on the thread's
+// CPU clock, which leaves out the time other processes of a shared machine held the core.
+struct UpdateTimes {
+    TimeSeries wall;
+    TimeSeries cpu;
+
+    void Reserve(size_t updates) {
+        wall.milliseconds.reserve(updates);
+        cpu.milliseconds.reserve(updates);
+    }
+    void Clear() {
+        wall.milliseconds.clear();
+        cpu.milliseconds.clear();
+    }
+    void Add(const BenchFrameTime& update) {
+        wall.milliseconds.push_back(update.wall);
+        cpu.milliseconds.push_back(update.cpu);
+    }
+    size_t Count() const { return wall.milliseconds.size(); }
+};
+
 void Report(benchmark::State& state, const UpdateTimes& times, const BenchLevelPlayer& player, LevelGame& game,
             double aimTimesRealTime, double aimP99) {
-    const double timesRealTime = times.TimesRealTime();
-    const double p99 = times.Percentile99();
-    state.counters["updates"] = static_cast<double>(times.milliseconds.size());
+    const double timesRealTime = times.wall.TimesRealTime();
+    const double p99 = times.wall.Percentile99();
+    state.counters["updates"] = static_cast<double>(times.Count());
     state.counters["times_real_time"] = timesRealTime;
     state.counters["aim_times_real_time"] = aimTimesRealTime;
-    state.counters["mean_ms"] = times.Mean();
+    state.counters["mean_ms"] = times.wall.Mean();
     state.counters["p99_ms"] = p99;
-    state.counters["max_ms"] = times.Longest();
+    state.counters["max_ms"] = times.wall.Longest();
+    state.counters["cpu_times_real_time"] = times.cpu.TimesRealTime();
+    state.counters["cpu_p99_ms"] = times.cpu.Percentile99();
     if (aimP99 > 0) {
         state.counters["aim_p99_ms"] = aimP99;
     }
@@ -93,9 +118,8 @@ void Report(benchmark::State& state, const UpdateTimes& times, const BenchLevelP
     state.counters["pick_ups"] = static_cast<double>(player.pickUps);
     state.counters["missed"] = static_cast<double>(player.missed);
     state.counters["longest_queue"] = static_cast<double>(player.longestQueue);
-    state.counters["mean_queue"] = times.milliseconds.empty() ? 0
-                                                              : static_cast<double>(player.queuedSum) /
-                                                                        static_cast<double>(times.milliseconds.size());
+    state.counters["mean_queue"] =
+            times.Count() == 0 ? 0 : static_cast<double>(player.queuedSum) / static_cast<double>(times.Count());
     state.counters["built"] = game.CountBuilt();
 }
 
@@ -121,16 +145,16 @@ void PlayLevel(benchmark::State& state, const LevelRun& run) {
         return;
     }
     UpdateTimes times;
-    times.milliseconds.reserve(static_cast<size_t>(run.updates));
+    times.Reserve(static_cast<size_t>(run.updates));
     BenchLevelPlayer player(game.Widgets(), run.queue, run.pace, run.pressesThreats);
     BenchThreatTally threats;
     for (auto _ : state) {
-        times.milliseconds.clear();
+        times.Clear();
         for (int32_t update = 0; update < run.updates && !(run.untilWon && game.Level()->levelWon); ++update) {
             if (run.pressesThreats) {
                 threats.Observe(*game.Level());
             }
-            times.milliseconds.push_back(game.Step(player, (update + 1) % kDrawEvery == 0));
+            times.Add(game.Step(player, (update + 1) % kDrawEvery == 0));
         }
     }
     Report(state, times, player, game, run.aimTimesRealTime, run.aimP99);
