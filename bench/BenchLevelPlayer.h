@@ -11,6 +11,7 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
@@ -22,11 +23,13 @@
 // (selected, then its add-worker button pressed) or a producer to work, and presses it on the next
 // update once the level shows that object under the pointer. An object just pressed rests a while,
 // and no object with an order queued or a person sent is pressed again (a press on it would cancel
-// its order). Orders are given while fewer than queueLimit wait.
+// its order). Orders are given while fewer than queueLimit wait. A player who presses threats
+// also presses, in turn with the others, a wolf at its post, the bear and a robber standing
+// away from its hideout, as long as they are in view and free (the level sends its hero).
 class BenchLevelPlayer {
 public:
-    BenchLevelPlayer(Lark::WidgetManager& widgets, size_t queueLimit, int32_t pace)
-        : widgets(widgets), queueLimit(queueLimit), pace(pace) {}
+    BenchLevelPlayer(Lark::WidgetManager& widgets, size_t queueLimit, int32_t pace, bool pressesThreats = false)
+        : widgets(widgets), queueLimit(queueLimit), pace(pace), pressesThreats(pressesThreats) {}
 
     // Before an update: the pointer moves, or presses where it rested.
     void BeforeUpdate(Lark::CGameBoard& board) {
@@ -51,6 +54,8 @@ public:
     int64_t presses = 0;
     // Passes of the pointer over a resource waiting on the ground.
     int64_t pickUps = 0;
+    // Of the presses, those on a threat.
+    int64_t threatPresses = 0;
     // Aims at objects the level did not show under the pointer (another object covered them).
     int64_t missed = 0;
     size_t longestQueue = 0;
@@ -78,13 +83,16 @@ private:
         }
         CBuilding* const selected = board.GetSelectedBuilding();
         Lark::CMyButton* const addWorker = board.GetCommandButton(ActionAddWorker);
-        if (selected != nullptr && WantsWorkerInside(board, *selected) && addWorker != nullptr &&
+        if (selected != nullptr && IsRested(selected) && WantsWorkerInside(board, *selected) && addWorker != nullptr &&
             addWorker->IsVisible() && !addWorker->IsDisabled()) {
             Press(addWorker->GetX() + addWorker->GetWidth() / 2, addWorker->GetY() + addWorker->GetHeight() / 2);
             rests[selected] = now + kRestUpdates;
             return;
         }
         std::vector<std::pair<CInteractionObj*, Lark::Rect>> candidates;
+        if (pressesThreats) {
+            AddFreeThreats(board, candidates);
+        }
         for (CBuilding* const building : board.buildingOrder) {
             if (building != board.mainBuilding && (!building->IsBuilt() || WantsWorkerInside(board, *building))) {
                 candidates.emplace_back(building, building->GetLayoutBounds());
@@ -99,9 +107,23 @@ private:
             const auto& [object, bounds] = candidates[(turn + step) % candidates.size()];
             if (IsRested(object) && !board.IsQueuedTarget(object) && board.CountPersonsTargeting(object, true) == 0) {
                 turn += step + 1;
-                Aim(object, VisiblePoint(board, object, bounds));
+                aimedThreat = object->person != nullptr;
+                Aim(object, aimedThreat ? Lark::Point{bounds.x, bounds.y} : VisiblePoint(board, object, bounds));
                 return;
             }
+        }
+    }
+    // The own targets of the threats a press reaches (in view and free, a wolf only at its post),
+    // each with the empty rectangle at its feet, where the level shows it under the pointer.
+    static void AddFreeThreats(Lark::CGameBoard& board, std::vector<std::pair<CInteractionObj*, Lark::Rect>>& to) {
+        for (const std::unique_ptr<CPerson>& person : board.persons) {
+            CInteractionObj* const target = person->ownTarget.get();
+            if (target == nullptr || person->hidden != 0 || person->IsBusy(false) ||
+                (person->isWolf != 0 && !person->IsAtPost())) {
+                continue;
+            }
+            const CFloatPoint at = person->GetPosition();
+            to.emplace_back(target, Lark::Rect{static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), 0, 0});
         }
     }
     // A point where the level picks the object under the pointer (objects of the level overlap,
@@ -163,6 +185,7 @@ private:
         widgets.MouseDown(pressAt.x, pressAt.y, 1);
         pressed = true;
         ++presses;
+        threatPresses += aimedThreat ? 1 : 0;
     }
     void Press(int32_t x, int32_t y) {
         pressAt = {x, y};
@@ -175,10 +198,12 @@ private:
     Lark::WidgetManager& widgets;
     const size_t queueLimit;
     const int32_t pace;
+    const bool pressesThreats;
     int64_t now = 0;
     int64_t nextAct = 0;
     size_t turn = 0;
     CInteractionObj* aimed = nullptr;
+    bool aimedThreat = false;
     Lark::Point pressAt;
     bool pressed = false;
     std::map<CInteractionObj*, int64_t> rests;

@@ -235,7 +235,7 @@ public:
     // the point.
     bool IsNear(float pointX, float pointY) const;
     // The point lies in the box 1.7 times the first frame of the current set (40 x 40 without
-    // frames) centred on the person; left and top edges inclusive.
+    // frames) centred on the person; left and top edges inclusive. False while hidden.
     bool ContainsPoint(float pointX, float pointY) const;
     // Counts the celebration delay down while the level's result is shown (workers and the main
     // person only, until they have celebrated): true once it has run out.

@@ -70,6 +70,11 @@ bool CPerson::IsNear(float pointX, float pointY) const {
 }
 
 bool CPerson::ContainsPoint(float pointX, float pointY) const {
+    // A person gone from view (a bear that has left, a faded threat) is not updated any more: a
+    // press on it would send a hero to wait for it for ever.
+    if (hidden != 0) {
+        return false;
+    }
     int32_t width = kNoFrameBox;
     int32_t height = kNoFrameBox;
     if (!currentSet->IsEmpty()) {

@@ -13,7 +13,7 @@
 #include "game/scenes/CDrawableObject.h"
 
 // Presses on a bear on the order level: fed by the main person, queued while the hero is busy,
-// refused while the level lacks the food.
+// refused while the level lacks the food, not taken once it has left.
 namespace {
 
 class ThreatOrdersTest : public WorkerOrdersTest {
@@ -73,6 +73,26 @@ TEST_F(ThreatOrdersTest, ABearTheLevelCannotFeedShowsTheMissingFoodAndTakesNoOrd
     EXPECT_EQ(Plays("sounds/not_enough_res"), 1u);
     EXPECT_EQ(Counters(), before);
     EXPECT_EQ(Hero()->GetJob(), nullptr);
+}
+
+// A bear that has been fed and has left is gone from view: where it stood, the pointer finds no
+// threat, and a press there neither sends the hero after it nor takes the food again.
+TEST_F(ThreatOrdersTest, ABearGoneFromViewIsNeitherHoveredNorFedAgain) {
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    CPerson& bear = PlaceBear(20);
+    Point(5)->blocked = 0;
+    bear.x = Point(6)->x;
+    bear.y = Point(6)->y;
+    bear.hidden = 1;
+    const std::array<int32_t, 4> before = Counters();
+    Lark::gMouseX = static_cast<int32_t>(bear.x);
+    Lark::gMouseY = static_cast<int32_t>(bear.y);
+    board->UpdateHoveredObject();
+    EXPECT_NE(board->hoveredObject, bear.ownTarget.get());
+    EXPECT_FALSE(PressOn(bear));
+    EXPECT_EQ(Hero()->GetJob(), nullptr);
+    EXPECT_TRUE(board->orderQueue.empty());
+    EXPECT_EQ(Counters(), before);
 }
 
 TEST_F(ThreatOrdersTest, TheMainPersonFeedsTheBearWhichFreesItsWayPointAndLeaves) {
