@@ -1,6 +1,7 @@
 // The level's animals: made from the level objects that show one, stepped in the update order,
 // drawn in the depth-sorted pass and startled by a press.
 
+#include <memory>
 #include <string>
 #include <vector>
 
