@@ -23,6 +23,7 @@
 
 class CAnimal;
 class CBuilding;
+class CDrawableDummy;
 class CFlyingIcon;
 class CFloatingText;
 class CGameDialog;
@@ -118,6 +119,11 @@ public:
     void OpenLevel();
     // Every update while there are steam objects: they puff every 35 s.
     void UpdateSteam();
+
+    // Animals (CGameBoardAnimals.cpp).
+    //
+    // Appends every animal to the drawables of the depth-sorted pass.
+    void GatherAnimals(std::vector<CDrawableDummy*>& world);
 
     // Small queries.
     bool IsResultShown() override { return resultShown; }
@@ -479,7 +485,7 @@ public:
     bool buildingPanelDirty = false;
     std::vector<std::unique_ptr<CWayPoint>> personWayPoints;
     std::vector<std::unique_ptr<CWayPoint>> animalWayPoints;
-    std::vector<CAnimal*> animals;
+    std::vector<std::unique_ptr<CAnimal>> animals;
     std::vector<std::unique_ptr<CPerson>> persons;
     std::vector<CMinigamePerson*> minigamePersons;
     // Keyed by scene object, walked in the order the scene lists the objects (buildingOrder).

@@ -106,6 +106,7 @@ void CGameBoard::DrawWorld(Graphics* g) {
     for (const std::unique_ptr<CSortedSpawnedEmitterInfo>& emitter : sortedEmitters) {
         world.push_back(emitter.get());
     }
+    GatherAnimals(world);
     for (const std::unique_ptr<CWayPathPreview>& preview : wayPathPreviews) {
         for (const std::unique_ptr<CDrawWayPoint>& dot : preview->dots) {
             world.push_back(dot.get());

@@ -193,10 +193,6 @@ void CGameBoard::KeyDown(int32_t key) {
     }
 }
 
-// Animals are startled once they can be.
-void CGameBoard::StartleAnimalUnderMouse() {
-}
-
 void CGameBoard::HideTutorialArrow() {
     hintTimer = 0;
     if ((tutorialRunning || arrowHintMode) && tutorialArrow != nullptr && tutorialArrow->GetAlpha() != 0 &&

@@ -358,12 +358,6 @@ void CGameBoard::CreateProducers() {
     }
 }
 
-// Mini-game customers and animals keep their scene objects as plain scene objects until the
-// level makes them.
-
-void CGameBoard::CreateAnimals() {
-}
-
 void CGameBoard::CreateStartPersons() {
     for (CBuilding* const building : buildingOrder) {
         if (!building->IsResidence()) {
