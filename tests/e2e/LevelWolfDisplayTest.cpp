@@ -14,7 +14,8 @@
 
 // The wolf of the demo's level 2 as a returning player meets it with the real mouse: seen at its
 // post by the road beyond the broken bridge, pressed once the bridge stands, the main person walks
-// up to it and the wolf runs into its den at the top right, where the level draws no persons.
+// up to it, the order's marker on the wolf meanwhile, and the wolf runs into its den at the top
+// right, where the level draws no persons.
 // Colours are those of tools/demo/images.tsv and tools/demo/atlases.tsv.
 namespace {
 
@@ -43,6 +44,10 @@ const Area kWolfAtPost{700, 370, 820, 450};
 const Area kScarePlace{680, 360, 760, 450};
 // The wolf's way from its post up to its den and the den's hidden corner.
 const Area kWolfWay{700, 140, 1024, 460};
+// The queue marker (a 24 x 24 disc) centred on the wolf's feet at its post: the four quarters
+// about them.
+constexpr uint32_t kQueueMarker = 0x405060;
+const Area kMarkerQuarters[] = {{748, 418, 760, 430}, {760, 418, 772, 430}, {748, 430, 760, 442}, {760, 430, 772, 442}};
 
 // The pixels of the colour in the area.
 int32_t CountIn(const e2e::Screenshot& shot, const Area& area, uint32_t colour) {
@@ -90,7 +95,17 @@ TEST(LevelWolfDisplay, ThePressedWolfRunsFromTheMainPersonIntoItsDenWhereItIsNot
     ASSERT_TRUE(WaitFor(game, repaired, 90s, "wolf_bridge.ppm")) << "the bridge is not repaired";
     ASSERT_TRUE(WaitFor(game, wolfAtPost, 30s, "wolf_back_at_post.ppm")) << "no wolf at its post";
 
+    // The press orders the main person to the wolf, which shows the order's marker while he walks.
     e2e::ClickAndLeave(game, 760, 420, kRestX, kRestY);
+    const auto markerAtWolf = [](const e2e::Screenshot& s) {
+        for (const Area& quarter : kMarkerQuarters) {
+            if (CountIn(s, quarter, kQueueMarker) < 40) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitFor(game, markerAtWolf, 30s, "wolf_marker.ppm")) << "no queue marker centred on the wolf";
     const auto heroAtWolf = [](const e2e::Screenshot& s) {
         return CountIn(s, kScarePlace, kMainPerson) >= kSeen;
     };

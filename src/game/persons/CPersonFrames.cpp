@@ -19,8 +19,8 @@
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CInteractionObj.h"
 #include "game/world/CLevelContext.h"
-#include "game/world/QueueMarkerImage.h"
 #include "game/world/CWalkPath.h"
+#include "game/world/QueueMarkerImage.h"
 #include "platform/window/WindowConstants.h"
 
 namespace {

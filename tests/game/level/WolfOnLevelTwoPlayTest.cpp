@@ -22,8 +22,6 @@ namespace {
 // The far pine tree beyond the wolf's post (level_2_objects.xml).
 constexpr int32_t kFarTreeX = 880;
 constexpr int32_t kFarTreeY = 480;
-// The queue marker of the demo's HUD atlas is 24 x 24.
-constexpr float kMarkerHalf = 12;
 
 class WolfOnLevelTwo : public LevelInputPlay {
 protected:
@@ -85,13 +83,13 @@ protected:
     }
 
     // The draws of the queue marker about the wolf (the camp shows one too while a worker heads
-    // home).
+    // home); a transformed draw is placed by the picture's middle.
     std::vector<PrimitiveRecorder::Call> MarkersAtWolf() {
         std::vector<PrimitiveRecorder::Call> found;
         const Lark::CImageInfo& marker = wolf->queueMarkerImage;
         for (const PrimitiveRecorder::Call& call : DrawnWorld()) {
             if (call.image != nullptr && call.image == marker.image && call.source == marker.sourceRect &&
-                std::hypot(call.x1 + kMarkerHalf - wolf->x, call.y1 + kMarkerHalf - wolf->y) < 50) {
+                std::hypot(call.x1 - wolf->x, call.y1 - wolf->y) < 50) {
                 found.push_back(call);
             }
         }
@@ -134,8 +132,8 @@ TEST_F(WolfOnLevelTwo, AWorkerSentPastTheWolfFleesAndThePressedWolfRunsFromTheMa
     ASSERT_TRUE(PlayUntil([&] { return hero->IsWalkingToJob(); }, 50));
     const std::vector<PrimitiveRecorder::Call> markers = MarkersAtWolf();
     ASSERT_EQ(markers.size(), 1u) << "the marker shows while the main person heads for the wolf";
-    EXPECT_EQ(markers[0].x1, wolf->x - kMarkerHalf);
-    EXPECT_EQ(markers[0].y1, wolf->y - kMarkerHalf);
+    EXPECT_EQ(markers[0].x1, wolf->x);
+    EXPECT_EQ(markers[0].y1, wolf->y);
 
     // Scared, the wolf runs to its den, where nothing of it is drawn.
     ASSERT_TRUE(PlayUntil([&] { return wolf->state == CPerson::BeingHandled; }, 3000)) << "the hero never arrives";
@@ -160,8 +158,8 @@ TEST_F(WolfOnLevelTwo, APressOnTheWolfWhileTheMainPersonIsBusyQueuesAnOrderWhose
     ASSERT_EQ(board->orderQueue[0].target, wolf->ownTarget.get());
     std::vector<PrimitiveRecorder::Call> markers = MarkersAtWolf();
     ASSERT_EQ(markers.size(), 1u);
-    EXPECT_EQ(markers[0].x1, wolf->x - kMarkerHalf);
-    EXPECT_EQ(markers[0].y1, wolf->y - kMarkerHalf);
+    EXPECT_EQ(markers[0].x1, wolf->x);
+    EXPECT_EQ(markers[0].y1, wolf->y);
     EXPECT_EQ(markers[0].mode, Lark::Graphics::DrawModeNormal);
     EXPECT_FALSE(markers[0].tinted);
 
@@ -170,8 +168,8 @@ TEST_F(WolfOnLevelTwo, APressOnTheWolfWhileTheMainPersonIsBusyQueuesAnOrderWhose
     markers = MarkersAtWolf();
     Lark::gScreenShake = {};
     ASSERT_EQ(markers.size(), 1u);
-    EXPECT_EQ(markers[0].x1, wolf->x - kMarkerHalf + 5);
-    EXPECT_EQ(markers[0].y1, wolf->y - kMarkerHalf - 2);
+    EXPECT_EQ(markers[0].x1, wolf->x + 5);
+    EXPECT_EQ(markers[0].y1, wolf->y - 2);
 
     // A second press takes the order back, and the marker with it.
     PressOnWolf();
