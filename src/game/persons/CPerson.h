@@ -115,6 +115,13 @@ public:
     // The samples of the walk path in the debug colours of their directions; nothing without one.
     void DebugDrawPath(Lark::Graphics* g) const;
 
+    // Queued orders on a threat.
+    //
+    // The queue marker centred on the person's feet, shaken with the scene, untinted in normal
+    // blending; the level draws it over a wolf, a bear or a robber that an order waits for or that
+    // the main person heads to.
+    void DrawQueueMarker(Lark::Graphics* g) const;
+
     // Walking.
     //
     // Walks from where the person stands along the inner way points of the route (the first and

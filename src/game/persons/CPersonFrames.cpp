@@ -20,6 +20,7 @@
 #include "game/world/CInteractionObj.h"
 #include "game/world/CLevelContext.h"
 #include "game/world/CWalkPath.h"
+#include "game/world/QueueMarkerImage.h"
 #include "platform/window/WindowConstants.h"
 
 namespace {
@@ -248,4 +249,8 @@ void CPerson::DebugDrawPath(Lark::Graphics* g) const {
     if (walkPath != nullptr) {
         walkPath->DebugDraw(g);
     }
+}
+
+void CPerson::DrawQueueMarker(Lark::Graphics* g) const {
+    DrawQueueMarkerImage(g, queueMarkerImage, x, y);
 }

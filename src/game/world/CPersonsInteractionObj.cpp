@@ -47,7 +47,10 @@ void CPersonsInteractionObj::RefundAction(CActionKind /*kind*/) {
     }
 }
 
-void CPersonsInteractionObj::DrawQueueMarker(Lark::Graphics* /*g*/) {
+void CPersonsInteractionObj::DrawQueueMarker(Lark::Graphics* g) {
+    if (person != nullptr) {
+        person->DrawQueueMarker(g);
+    }
 }
 
 void CPersonsInteractionObj::PlayOverlayAnimation(const std::string& animationPath) {

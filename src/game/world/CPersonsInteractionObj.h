@@ -31,6 +31,7 @@ public:
     // No action stays ordered; a bear's feed cost comes back to the food counter.
     void RefundAction(CActionKind kind) override;
     void DrawOverSceneObject(Lark::Graphics* /*g*/) override {}
+    // The person's queue marker; nothing without a person.
     void DrawQueueMarker(Lark::Graphics* g) override;
     // Replaces the overlay by the animation of the path, played once.
     void PlayOverlayAnimation(const std::string& animationPath) override;

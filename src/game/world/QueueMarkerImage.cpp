@@ -20,8 +20,11 @@ void DrawCentredImage(Lark::Graphics* g, const Lark::CImageInfo& image, float x,
     const float top = y - static_cast<float>(UntrimmedHeight(image)) / 2 + static_cast<float>(image.offsetY);
     g->SetDrawMode(Lark::Graphics::DrawModeNormal);
     g->SetTintImages(false);
+    // A transformed draw puts the middle of the source rectangle at the position it is given.
     Lark::Transform identity;
-    g->DrawImageTransform(image.image, &identity, image.sourceRect, left, top);
+    g->DrawImageTransform(image.image, &identity, image.sourceRect,
+                          left + static_cast<float>(image.sourceRect.width) / 2,
+                          top + static_cast<float>(image.sourceRect.height) / 2);
 }
 
 void DrawQueueMarkerImage(Lark::Graphics* g, const Lark::CImageInfo& marker, float x, float y) {

@@ -153,15 +153,15 @@ TEST_F(WorkerOrdersTest, AQueuedBuildingOrOneAWorkerWalksToDrawsTheQueueMarker) 
     const std::vector<PrimitiveRecorder::Call> queued = drawn();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].image, marker.image);
-    // Centred on the marker point.
-    EXPECT_EQ(queued[0].x1, 606);
-    EXPECT_EQ(queued[0].y1, 247);
+    // Centred on the marker point: a transformed draw is placed by the picture's middle.
+    EXPECT_EQ(queued[0].x1, 610);
+    EXPECT_EQ(queued[0].y1, 250);
     EXPECT_FALSE(queued[0].tinted);
 
     Lark::gScreenShake = {5, -2};
     ASSERT_EQ(drawn().size(), 1u);
-    EXPECT_EQ(drawn()[0].x1, 611);
-    EXPECT_EQ(drawn()[0].y1, 245);
+    EXPECT_EQ(drawn()[0].x1, 615);
+    EXPECT_EQ(drawn()[0].y1, 248);
     Lark::gScreenShake = {};
 
     // A worker on the way to it.

@@ -58,15 +58,16 @@ TEST_F(CBuildingPanels, ALongTimeBuildingShowsASlotForEachBuilderNeededTheBusyOn
     g.SetDrawMode(Lark::Graphics::DrawModeAdditive);
     farm->DrawWorkerSlots(&g);
 
-    // Slots stand a "worker_inside" width apart from the marker plus the shift, each centred.
+    // Slots stand a "worker_inside" width apart from the marker plus the shift, each centred (a
+    // transformed draw is placed by the picture's middle).
     const float x = kLeft + 20 + 5;
     const float y = kTop + 16 - 3;
     Lark::LarkImage* const inside = Picture("images/buildings/worker_inside");
     Lark::LarkImage* const empty = Picture("images/buildings/worker_empty");
     EXPECT_EQ(Drawn(g), (std::vector<std::pair<Lark::LarkImage*, CFloatPoint>>{
-                                {inside, {x - 10, y - 12}},
-                                {empty, {x + 20 - 9, y - 11}},
-                                {empty, {x + 40 - 9, y - 11}},
+                                {inside, {x, y}},
+                                {empty, {x + 20, y}},
+                                {empty, {x + 40, y}},
                         }));
     for (const PrimitiveRecorder::Call& call : g.calls) {
         EXPECT_FALSE(call.tinted);
