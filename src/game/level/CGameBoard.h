@@ -12,8 +12,8 @@
 
 #include "framework/ui/graphics/Rect.h"
 #include "game/app/CImageInfo.h"
-#include "game/app/rules/CAbilitySettings.h"
 #include "game/app/maths/CWayPoint.h"
+#include "game/app/rules/CAbilitySettings.h"
 #include "game/app/rules/CActionKind.h"
 #include "game/level/CButtonCostLabel.h"
 #include "game/level/CLevelGoal.h"
@@ -639,8 +639,7 @@ public:
     void OpenParcel(CParcel& parcel);
     void DrawParcels(Graphics* g);
     // The counter that is lowest; ties go to food, wood, coal, then gold.
-    static std::string ScarcestResource(int32_t foodCount, int32_t woodCount, int32_t coalCount,
-                                        int32_t goldCount);
+    static std::string ScarcestResource(int32_t foodCount, int32_t woodCount, int32_t coalCount, int32_t goldCount);
     // Owned here; named by button in `abilities`.
     std::vector<std::unique_ptr<CMyButton>> abilityButtons;
     // The work bar picture of each ability button.

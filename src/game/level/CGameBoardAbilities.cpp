@@ -284,10 +284,9 @@ void CGameBoard::DrawAbilityBar(Graphics* g, const CMyButton& button, const CAbi
         }
         return;
     }
-    const int32_t width =
-            ability.chargeTime > 0
-                    ? EvenBarWidth(WidthOf(normal) - 2 * kChargeBarMargin, ability.chargeProgress / ability.chargeTime)
-                    : 0;
+    const int32_t width = ability.chargeTime > 0 ? EvenBarWidth(WidthOf(normal) - 2 * kChargeBarMargin,
+                                                                ability.chargeProgress / ability.chargeTime)
+                                                 : 0;
     if (width > 0) {
         g->DrawImageRect(normal, Rect{button.GetX() + kChargeBarMargin, button.GetY(), width, height},
                          Rect{kChargeBarMargin, 0, width, height});
