@@ -243,8 +243,10 @@ std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNo
         shape = attributes({"cols", "rows", "frame_delay"});
     } else if (namedFiles().objects.count(file) != 0 ||
                ((startsWith(file, "data/buildings/") || startsWith(file, "data/resource_producers/")) &&
-                name == "back.xml")) {
-        // Building layouts are named by the building's type and look, not by other data.
+                name == "back.xml") ||
+               startsWith(file, "data/buildings/plane/")) {
+        // Building layouts are named by the building's type and look, not by other data; the
+        // supply plane's scenes are named by the level's code.
         shape = objectsShape();
     } else if (namedFiles().sounds.count(file) != 0) {
         shape = soundsShape();

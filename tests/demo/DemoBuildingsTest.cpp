@@ -182,6 +182,12 @@ TEST_F(DemoBuildings, EveryLayoutFolderHasTheLooksItsStartStatesReach) {
     std::vector<Placement> placements;
     for (const auto& entry : std::filesystem::directory_iterator("data/buildings")) {
         const std::string type = entry.path().filename().string();
+        // A building type keeps a folder per look; a folder of scenes alone (the supply plane's)
+        // is no building.
+        if (std::none_of(std::filesystem::directory_iterator(entry.path()), std::filesystem::directory_iterator(),
+                         [](const std::filesystem::directory_entry& look) { return look.is_directory(); })) {
+            continue;
+        }
         for (const auto& [folder, state] : {std::pair<const char*, const char*>{"building_place", "not_build"},
                                             std::pair<const char*, const char*>{"broken", "broken"}}) {
             if (std::filesystem::exists(entry.path() / folder)) {

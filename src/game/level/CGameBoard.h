@@ -13,9 +13,11 @@
 #include "framework/ui/graphics/Rect.h"
 #include "game/app/CImageInfo.h"
 #include "game/app/maths/CWayPoint.h"
+#include "game/app/rules/CAbilitySettings.h"
 #include "game/app/rules/CActionKind.h"
 #include "game/level/CButtonCostLabel.h"
 #include "game/level/CLevelGoal.h"
+#include "game/level/CParcel.h"
 #include "game/level/CShortagePanel.h"
 #include "game/level/CampReachability.h"
 #include "game/scenes/CBaseBoard.h"
@@ -42,6 +44,7 @@ class CButterfly;
 class CMyButton;
 class CUserProfile;
 class ImageFont;
+class LarkImage;
 
 // The level screen: one object plays one level, data/levels/level_N.xml, from its loading screen to
 // its win. The board owns the level's world (way points, buildings, persons, butterflies, sort
@@ -554,7 +557,8 @@ public:
     bool bronzeMedalDropped = false;
 
     // Abilities and dialogs.
-    std::map<CMyButton*, int32_t> abilities;
+    // The running copies of the abilities that got a button.
+    std::map<CMyButton*, CAbilitySettings> abilities;
     std::set<CPerson*> drawnScratch;
     // The open in-level dialog; none opens until the level has its dialogs.
     CGameDialog* gameDialog = nullptr;
@@ -598,17 +602,54 @@ public:
     float steamTimer = 35;
 
     // Plane, parcels and the rest.
-    CDrawableObject* plane = nullptr;
+    // The supply plane's scene once a plane has flown; null before.
+    std::unique_ptr<CBaseBoard> plane;
     CFloatPoint planePosition;
     CFloatPoint planeTarget;
     bool parcelDropped = false;
     float planeLaunchDelay = 0;
-    std::vector<CBaseBoard*> parcels;
+    std::vector<CParcel> parcels;
     bool robberTutorialPending = true;
     int32_t firesPutOut = 0;
     int32_t arrowShowCount = 0;
     bool arrowFixed = false;
     float pulseTimer = 5;
+
+    // Abilities, the supply plane and its parcels (CGameBoardAbilities.cpp, CGameBoardPlane.cpp).
+    //
+    // Ability buttons have ids from this one on, in the order they were made.
+    static constexpr int32_t kFirstAbilityButtonId = 200;
+    // One button per ability the level offers (from its available level on; froze_time in hard
+    // mode only), disabled while it charges, drawn by the board, joined to the board's widget
+    // manager, laid out left to right by the abilities' order in the rules. A board added again
+    // lets go of the buttons it made before.
+    void CreateAbilityButtons();
+    // The ability buttons leave their widget manager and are deleted, with their states and labels.
+    void RemoveAbilityButtons();
+    // A press of an ability's button: the ability starts and every ability loses the used one's
+    // charge time. False when no ability has the button or its charge time is not above 0.
+    bool ActivateAbility(int32_t id);
+    // The ability's button starts over charging from the progress left after the drain.
+    void DrainAbilityCharge(float chargeTime);
+    // A ready ability's introduction, the first time for the profile.
+    void IntroduceAbility(const CAbilitySettings& ability);
+    void UpdateAbilityWork(CAbilitySettings& ability);
+    void UpdateSpeedFactors();
+    // The ability button's work or charge bar, drawn over the button.
+    void DrawAbilityBar(Graphics* g, const CMyButton& button, const CAbilitySettings& ability);
+    // A plane flight over the level, from its side of the screen after 1.5 s.
+    void StartSupplyPlane();
+    // A falling parcel from (x, y) to a random spot of the ground below it.
+    void DropParcel(float x, float y);
+    // The parcel has landed: its close animations run and its resource drops twice, 5 each.
+    void OpenParcel(CParcel& parcel);
+    void DrawParcels(Graphics* g);
+    // The counter that is lowest; ties go to food, wood, coal, then gold.
+    static std::string ScarcestResource(int32_t foodCount, int32_t woodCount, int32_t coalCount, int32_t goldCount);
+    // Owned here; named by button in `abilities`.
+    std::vector<std::unique_ptr<CMyButton>> abilityButtons;
+    // The work bar picture of each ability button.
+    std::map<const CMyButton*, LarkImage*> abilityBarImages;
 
     // Clock, medals and win sequence (CGameBoardClock.cpp, CGameBoardWin.cpp).
     //

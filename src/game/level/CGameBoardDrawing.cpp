@@ -180,10 +180,6 @@ void CGameBoard::DrawBuildingOverlays(Graphics* g) {
     }
 }
 
-void CGameBoard::DrawPlaneAndParcels(Graphics* /*g*/) {
-    // The parcels' scenes, then the plane's while it flies, once the level has its supply plane.
-}
-
 void CGameBoard::DrawGoalEffects(Graphics* g) {
     for (const CLevelGoal& goal : goals) {
         if (goal.effect != nullptr) {

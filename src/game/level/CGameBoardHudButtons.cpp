@@ -98,6 +98,7 @@ void CGameBoard::AddedToManager(WidgetManager* newManager) {
     // The running in-level dialog shows it where it wants it.
     skipDialogButton->SetVisible(false);
     HideCommandButtons();
+    CreateAbilityButtons();
 }
 
 void CGameBoard::RemovedFromManager(WidgetManager* oldManager) {
@@ -115,6 +116,7 @@ void CGameBoard::RemovedFromManager(WidgetManager* oldManager) {
             oldManager->RemoveWidget(found->second.get());
         }
     }
+    RemoveAbilityButtons();
 }
 
 }  // namespace Lark

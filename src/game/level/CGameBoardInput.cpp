@@ -135,6 +135,9 @@ void CGameBoard::ButtonPress(int32_t id) {
             return;
         }
     }
+    if (ActivateAbility(id)) {
+        return;
+    }
     if (IsButton(toMenuButton.get(), id)) {
         PlayLevelSound(kClickSound);
         int32_t result = 0;

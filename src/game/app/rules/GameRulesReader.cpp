@@ -127,6 +127,8 @@ void ReadLastRootValues(const CXmlNode& root) {
 }
 
 void ReadAbilities(const CXmlNode& root) {
+    // The list is the file's, however often the rules are read: an ability's index is its place.
+    gAbilities.clear();
     ForEachEntry(root, "abilities", [](const CXmlNode& entry) {
         CAbilitySettings ability;
         ability.name = entry.name;
