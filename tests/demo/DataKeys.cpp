@@ -243,8 +243,10 @@ std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNo
         shape = attributes({"cols", "rows", "frame_delay"});
     } else if (namedFiles().objects.count(file) != 0 ||
                ((startsWith(file, "data/buildings/") || startsWith(file, "data/resource_producers/")) &&
-                name == "back.xml")) {
-        // Building layouts are named by the building's type and look, not by other data.
+                name == "back.xml") ||
+               startsWith(file, "data/game_dialogs/minigame_")) {
+        // Building layouts are named by the building's type and look, and the faces of the wish
+        // panels by the game itself, not by other data.
         shape = objectsShape();
     } else if (namedFiles().sounds.count(file) != 0) {
         shape = soundsShape();

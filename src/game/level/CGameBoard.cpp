@@ -12,6 +12,7 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CFloatingText.h"
 #include "game/level/CFlyingIcon.h"
+#include "game/persons/CMinigamePerson.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
@@ -74,6 +75,7 @@ CGameBoard::~CGameBoard() {
     wayPathPreviews.clear();
     // Persons point at buildings and way points: they go first.
     persons.clear();
+    minigamePersons.clear();
     butterflies.clear();
     sortedObjects.clear();
     for (auto& [building, button] : upgradeButtons) {
@@ -253,6 +255,9 @@ void CGameBoard::UpdatePersons() {
 // The customers and animals update themselves once their behaviour exists.
 
 void CGameBoard::UpdateMinigamePersons() {
+    for (const std::unique_ptr<CMinigamePerson>& customer : minigamePersons) {
+        customer->Update();
+    }
 }
 
 void CGameBoard::UpdateAnimals() {
