@@ -381,7 +381,6 @@ public:
     // Offered whenever a building is selected: from the fifth time an unfinished building built
     // in several visits waits for workers, the arrow points at the add-worker button.
     void ShowAddWorkerHint(CBuilding* building);
-    void WakeActiveRobber() override;
     // The tutorial arrow fades in at the point.
     void ShowTutorialArrowAt(float x, float y, float fadeStep);
     // Level 0: every customer's wish panel, drawn first in the HUD.

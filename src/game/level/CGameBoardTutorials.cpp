@@ -167,10 +167,4 @@ void CGameBoard::UpdateRobberTutorial() {
     PlaceGameDialogArrow(robber->x, robber->y - kRobberArrowRise);
 }
 
-void CGameBoard::WakeActiveRobber() {
-    if (CPerson* const robber = FindActiveRobber()) {
-        robber->WakeRobber();
-    }
-}
-
 }  // namespace Lark

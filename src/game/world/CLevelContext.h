@@ -191,15 +191,12 @@ public:
     virtual std::string PickMinigameDialog() { return {}; }
     virtual CFloatPoint GetCustomerPanelPos(const std::string& /*name*/) { return {}; }
 
-    // Mini-game and tutorials: what they ask of the running dialog, and what its end asks back.
+    // Mini-game and tutorials: what they ask of the running dialog.
     //
     // The marker of the running dialog's current phrase; empty without a dialog.
     virtual std::string GetGameDialogMarker() { return {}; }
     // The running dialog's first phrase points its arrow at (x, y); nothing when it has none.
     virtual void PlaceGameDialogArrow(float /*x*/, float /*y*/) {}
-    // The level's active robber picks its next target at its next idle update. The robber
-    // tutorial's dialog asks this of the level that opened it when it closes.
-    virtual void WakeActiveRobber() {}
 
     // What the level board passes on to its persons for the buildings, which do not know them.
     //

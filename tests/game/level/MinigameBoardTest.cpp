@@ -9,7 +9,6 @@
 #include "LevelBoardFixture.h"
 #include "framework/core/LarkFormat.h"
 #include "game/app/profile/CUserProfile.h"
-#include "game/app/rules/CPersonSettings.h"
 #include "game/level/CGameBoard.h"
 #include "game/persons/CMinigamePerson.h"
 #include "game/persons/CPerson.h"
@@ -348,20 +347,6 @@ TEST_F(RobberTutorial, WaitsWhileADialogRuns) {
     board->UpdateRobberTutorial();
     EXPECT_TRUE(board->robberTutorialPending);
     EXPECT_TRUE(board->opened.empty());
-}
-
-TEST_F(RobberTutorial, TheEndOfItsDialogWakesTheRobberOfItsOwnLevel) {
-    MakeProfile({}, {});
-    ASSERT_NO_FATAL_FAILURE(Open(500, 300));
-    std::unique_ptr<DialogLevel> own = std::move(board);
-    CPerson* const ownRobber = robber;
-    // Another level, as the next board of a switch.
-    ASSERT_NO_FATAL_FAILURE(Open(500, 300));
-    ownRobber->idleTimer = 0;
-    robber->idleTimer = 0;
-    own->WakeActiveRobber();
-    EXPECT_GT(ownRobber->idleTimer, ownRobber->settings->stayTime);
-    EXPECT_EQ(robber->idleTimer, 0);
 }
 
 }  // namespace

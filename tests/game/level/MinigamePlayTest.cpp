@@ -24,17 +24,6 @@ protected:
         ASSERT_TRUE(PlayQuietLevel(0));
         board = Level();
     }
-    // Passes until the check holds, at most limit; false when it never does.
-    template <typename Check>
-    bool PlayUntil(Check check, int32_t limit) {
-        for (int32_t pass = 0; pass < limit; ++pass) {
-            if (check()) {
-                return true;
-            }
-            Frame();
-        }
-        return check();
-    }
     CMinigamePerson* WishingCustomer() const {
         for (const std::unique_ptr<CMinigamePerson>& customer : board->minigamePersons) {
             if (!customer->wish.empty()) {
