@@ -244,9 +244,10 @@ std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNo
     } else if (namedFiles().objects.count(file) != 0 ||
                ((startsWith(file, "data/buildings/") || startsWith(file, "data/resource_producers/")) &&
                 name == "back.xml") ||
-               startsWith(file, "data/buildings/plane/")) {
+               startsWith(file, "data/buildings/plane/") || startsWith(file, "data/game_dialogs/minigame_")) {
         // Building layouts are named by the building's type and look, not by other data; the
-        // supply plane's scenes are named by the level's code.
+        // supply plane's scenes are named by the level's code, and the faces of the wish panels by
+        // the game itself.
         shape = objectsShape();
     } else if (namedFiles().sounds.count(file) != 0) {
         shape = soundsShape();

@@ -13,6 +13,7 @@
 #include "game/level/CFloatingText.h"
 #include "game/level/CFlyingIcon.h"
 #include "game/persons/CAnimal.h"
+#include "game/persons/CMinigamePerson.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
@@ -76,6 +77,7 @@ CGameBoard::~CGameBoard() {
     // Persons point at buildings and way points: they go first.
     persons.clear();
     animals.clear();
+    minigamePersons.clear();
     butterflies.clear();
     sortedObjects.clear();
     for (auto& [building, button] : upgradeButtons) {
@@ -252,9 +254,10 @@ void CGameBoard::UpdatePersons() {
     }
 }
 
-// The customers and animals update themselves once their behaviour exists.
-
 void CGameBoard::UpdateMinigamePersons() {
+    for (const std::unique_ptr<CMinigamePerson>& customer : minigamePersons) {
+        customer->Update();
+    }
 }
 
 void CGameBoard::UpdateButterflies() {

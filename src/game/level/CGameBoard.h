@@ -360,6 +360,41 @@ public:
     // As CancelResponseTo, the sheriff's pose unchanged.
     void StopOtherResponder(CPerson* caller, CPerson* threat) override;
 
+    // Mini-game and tutorials (CGameBoardMinigame.cpp, CGameBoardTutorials.cpp).
+    //
+    // Level 0: a customer for every scene object showing a town person, which leaves the scene.
+    void CreateCustomers();
+    // A customer without a wish whose panel is out of view, one of several by a random draw; null
+    // for none.
+    CMinigamePerson* FindIdleCustomer();
+    // The face file for a customer about to show a wish: one of the four the others do not show.
+    std::string PickMinigameDialog() override;
+    bool IsWantedByCustomer(const std::string& name);
+    // Empty for a null scene.
+    std::string FindWantedItemInScene(CBaseBoard* scene) override;
+    // (0, 0) when no customer wants the item.
+    CFloatPoint GetCustomerPanelPos(const std::string& name) override;
+    // No panel moves (also true without customers).
+    bool AreWishPanelsHidden();
+    int32_t CountCustomersWithWish();
+    // A delivered item: the first customer wishing it smiles.
+    void ServeCustomer(const std::string& item);
+    // Once no wish is left open: one or two new wishes, the first after 1.1 s.
+    void CallNextCustomers();
+    // Where the level-0 hint points: a dropped item, else luggage holding a wanted item; (0, 0)
+    // for nothing.
+    CFloatPoint FindMinigameHintTarget();
+    // The level-1 hint's target: a building a worker can start on now (only of the base type when
+    // one is given), else a producer, else a dropped resource. False for none.
+    bool FindHintTarget(CFloatPoint* point, const std::string& baseType, CInteractionObj** object, bool checkCosts);
+    // Offered whenever a building is selected: from the fifth time an unfinished building built
+    // in several visits waits for workers, the arrow points at the add-worker button.
+    void ShowAddWorkerHint(CBuilding* building);
+    // The tutorial arrow fades in at the point.
+    void ShowTutorialArrowAt(float x, float y, float fadeStep);
+    // Level 0: every customer's wish panel, drawn first in the HUD.
+    void DrawWishPanels(Graphics* g);
+
     // Goals (CGameBoardGoals.cpp).
     void OnFirePutOut(float x, float y) override;
 
@@ -490,7 +525,7 @@ public:
     std::vector<std::unique_ptr<CWayPoint>> animalWayPoints;
     std::vector<std::unique_ptr<CAnimal>> animals;
     std::vector<std::unique_ptr<CPerson>> persons;
-    std::vector<CMinigamePerson*> minigamePersons;
+    std::vector<std::unique_ptr<CMinigamePerson>> minigamePersons;
     // Keyed by scene object, walked in the order the scene lists the objects (buildingOrder).
     std::map<CDrawableObject*, std::unique_ptr<CBuilding>> buildings;
     std::map<CDrawableObject*, CResourceProducer*> producers;

@@ -10,6 +10,7 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CMinigamePerson.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CButterfly.h"
 #include "game/scenes/CDrawableObject.h"
@@ -102,6 +103,9 @@ void CGameBoard::DrawWorld(Graphics* g) {
             world.push_back(person.get());
             person->AppendTrail(world);
         }
+    }
+    for (const std::unique_ptr<CMinigamePerson>& customer : minigamePersons) {
+        world.push_back(customer.get());
     }
     for (const std::unique_ptr<CSortedSpawnedEmitterInfo>& emitter : sortedEmitters) {
         world.push_back(emitter.get());

@@ -91,7 +91,7 @@ void DrawText(Graphics* g, ImageFont* font, int32_t x, int32_t y, const std::u16
 }  // namespace
 
 void CGameBoard::DrawHud(Graphics* g) {
-    // On level 0 the customers' wish panels come first, once the level has its customers.
+    DrawWishPanels(g);
     DrawClockPanel(g);
     g->SetColor(White(1));
     g->SetTintImages(false);

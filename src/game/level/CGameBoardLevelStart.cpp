@@ -373,6 +373,7 @@ void CGameBoard::CreateStartPersons() {
 
 void CGameBoard::CreateLevelPersons() {
     if (levelNumber == 0) {
+        CreateCustomers();
         const std::vector<CDrawableObject*> scene(objects.begin(), objects.end());
         for (CDrawableObject* const object : scene) {
             if (PathsEqual(object->GetImagePath(), kHomelessWorkerImage)) {

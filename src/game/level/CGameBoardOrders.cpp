@@ -113,6 +113,8 @@ bool CGameBoard::OrderBuildingWork() {
     CWayPoint* workPoint = ChooseWorkPoint(building, &interaction, 0);
     if (!wasSelected) {
         SelectBuilding(building, workPoint != nullptr);
+    } else {
+        ShowAddWorkerHint(building);
     }
     if (workPoint == nullptr && GetMainBuilding() != nullptr) {
         ShowBlockedPathFromCamp(ChooseWorkPointNearMain(building, true));
@@ -163,6 +165,8 @@ bool CGameBoard::OrderConcentrateWork(CBuilding* building) {
     CWayPoint* const workPoint = ChooseWorkPoint(building, nullptr, 0);
     if (!wasSelected) {
         SelectBuilding(building, workPoint != nullptr);
+    } else {
+        ShowAddWorkerHint(building);
     }
     if (!building->ProducesConcentrate()) {
         return true;

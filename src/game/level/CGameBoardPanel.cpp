@@ -79,6 +79,7 @@ void CGameBoard::SelectBuilding(CBuilding* building, bool reachable) {
     UpdateBuildingPanel(false);
     FillCommandCostTexts(building);
     building->HideTutorialArrow();
+    ShowAddWorkerHint(building);
 }
 
 void CGameBoard::RefreshSelectedReachability() {

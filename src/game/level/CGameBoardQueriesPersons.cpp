@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/level/CGameBoard.h"
-#include "game/level/MinigameSlots.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
@@ -175,16 +174,6 @@ CBuilding* CGameBoard::FindNearestResidence(float x, float y, bool /*ignored*/, 
         *route = std::move(nearestRoute);
     }
     return nearest;
-}
-
-bool CGameBoard::IsMinigameSlotTaken(int32_t /*slot*/) {
-    // The level keeps its customers as scene objects until it makes customers of them: none
-    // holds a slot.
-    return false;
-}
-
-int32_t CGameBoard::FindFreeMinigameSlot() {
-    return FirstFreeMinigameSlot([this](int32_t slot) { return IsMinigameSlotTaken(slot); });
 }
 
 int32_t CGameBoard::CountPersonsTargeting(CInteractionObj* object, bool excludeRobbers) {

@@ -141,12 +141,16 @@ void CGameBoard::UpdateSpawnedResources() {
         if (levelNumber == 0 && resource.IsFading() && !resource.counted) {
             resource.counted = true;
             ++minigameServed;
+            ServeCustomer(resource.GetResourceName());
             const CFloatPoint at = resource.GetSceneObject()->GetPosition();
             UpdateGoals(at.x, at.y, false);
         }
         if (!resource.Update()) {
             ++index;
             continue;
+        }
+        if (levelNumber == 0) {
+            CallNextCustomers();
         }
         RemoveObject(resource.GetSceneObject(), false);
         spawnedResources.erase(spawnedResources.begin() + static_cast<std::ptrdiff_t>(index));

@@ -191,6 +191,13 @@ public:
     virtual std::string PickMinigameDialog() { return {}; }
     virtual CFloatPoint GetCustomerPanelPos(const std::string& /*name*/) { return {}; }
 
+    // Mini-game and tutorials: what they ask of the running dialog.
+    //
+    // The marker of the running dialog's current phrase; empty without a dialog.
+    virtual std::string GetGameDialogMarker() { return {}; }
+    // The running dialog's first phrase points its arrow at (x, y); nothing when it has none.
+    virtual void PlaceGameDialogArrow(float /*x*/, float /*y*/) {}
+
     // What the level board passes on to its persons for the buildings, which do not know them.
     //
     // The person works for the building that made it and is none of the player's workers.

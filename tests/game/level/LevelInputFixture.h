@@ -23,6 +23,17 @@ protected:
     void Key(int32_t key);
     // The middle of the building's layout on the screen.
     static Lark::Point Centre(const CBuilding& building);
+    // Passes until the check holds, at most limit; false when it never does.
+    template <typename Check>
+    bool PlayUntil(Check check, int32_t limit) {
+        for (int32_t pass = 0; pass < limit; ++pass) {
+            if (check()) {
+                return true;
+            }
+            Frame();
+        }
+        return check();
+    }
     // How many times the sound (its file's path) was played.
     size_t Plays(const char* path) const;
     // The sound's latest copy stops, so that a copy more may play.

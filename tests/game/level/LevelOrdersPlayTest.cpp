@@ -19,18 +19,6 @@ namespace {
 
 class DemoLevelOrders : public LevelInputPlay {
 protected:
-    // Passes until the check holds, at most limit; false when it never does.
-    template <typename Check>
-    bool PlayUntil(Check check, int32_t limit) {
-        for (int32_t pass = 0; pass < limit; ++pass) {
-            if (check()) {
-                return true;
-            }
-            Frame();
-        }
-        return check();
-    }
-
     bool RisesFrom(const std::u16string& text, const CBuilding& building) {
         for (const std::unique_ptr<CFloatingText>& floating : Level()->floatingTexts) {
             if (floating->GetText() == text && floating->x == building.effectX) {
