@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -128,12 +129,12 @@ bool WaitFor(const e2e::GameProcess& game, const std::vector<Sample>& samples, s
     return shown;
 }
 
-// The lit pixels of the food counter: its figures in white on the panel.
-size_t CounterPixels(const e2e::Screenshot& shot, int32_t left) {
-    size_t lit = 0;
+// The food counter's figures: which pixels of its place are lit white on the panel.
+std::vector<bool> FoodFigures(const e2e::Screenshot& shot) {
+    std::vector<bool> lit;
     for (int32_t y = 15; y < 35; ++y) {
-        for (int32_t x = left - 4; x < left + 30; ++x) {
-            lit += shot.Shows(x, y, 0xffffff, 40) ? 1 : 0;
+        for (int32_t x = kFoodCounterX - 4; x < kFoodCounterX + 30; ++x) {
+            lit.push_back(shot.Shows(x, y, 0xffffff, 40));
         }
     }
     return lit;
@@ -217,8 +218,8 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
     ASSERT_TRUE(WaitFor(game, layout, 20s, "level_3_layout", &description)) << description;
     const std::optional<e2e::Screenshot> before = game.TakeScreenshot();
     ASSERT_TRUE(before.has_value());
-    const size_t foodFigures = CounterPixels(*before, kFoodCounterX);
-    EXPECT_GT(foodFigures, 20u) << "the food counter's figures";
+    const std::vector<bool> foodBefore = FoodFigures(*before);
+    EXPECT_GT(std::count(foodBefore.begin(), foodBefore.end(), true), 20) << "the food counter's figures";
     ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
 
     // The farm's floating button: a worker upgrades the farm, and its goal is ticked.
@@ -227,6 +228,9 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
 
     // The main person feeds the bear (the food counter changes at once) and the bear leaves the road.
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kBearX, kBearY, kRestX, kRestY));
+    const std::optional<e2e::Screenshot> paid =
+            game.WaitForScreen([&](const e2e::Screenshot& s) { return FoodFigures(s) != foodBefore; }, 10s);
+    EXPECT_TRUE(paid.has_value() && FoodFigures(*paid) != foodBefore) << "the food counter stays as it was";
     if (!WaitFor(game, {kBearGone}, 60s, "level_3_bear", &description)) {
         FAIL() << "the bear stays on the road\n" << description;
     }
