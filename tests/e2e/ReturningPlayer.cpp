@@ -86,17 +86,22 @@ bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Scre
     return false;
 }
 
+void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
+                  const std::vector<int32_t>& levelsWon, const std::function<bool(const Screenshot&)>& shown,
+                  int32_t restX, int32_t restY, const char* failureShot, GameOptions options) {
+    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install, levelsWon));
+    options.environment.push_back("VELLMARSH_DEBUG_BOARD=data/levels/level_" + std::to_string(level) + ".xml");
+    game = std::make_unique<GameProcess>(install, std::vector<std::string>{}, options);
+    ASSERT_TRUE(game->WaitForWindow()) << game->Output();
+    ASSERT_TRUE(OpenDebugBoard(*game, shown, restX, restY, failureShot)) << game->Output();
+}
+
 void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t restX, int32_t restY,
                      const char* failureShot) {
-    ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install, {0, 1, 2}));
-    GameOptions debugBoard;
-    debugBoard.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml"};
-    game = std::make_unique<GameProcess>(install, std::vector<std::string>{}, debugBoard);
-    ASSERT_TRUE(game->WaitForWindow()) << game->Output();
     const auto levelShown = [](const Screenshot& s) {
         return ShowsAt(s, kLevelTwoBackdropX, kLevelTwoBackdropY, kRiverBackdrop);
     };
-    ASSERT_TRUE(OpenDebugBoard(*game, levelShown, restX, restY, failureShot)) << game->Output();
+    StartOnLevel(install, game, 2, {0, 1, 2}, levelShown, restX, restY, failureShot);
 }
 
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY) {

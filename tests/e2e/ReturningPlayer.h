@@ -36,9 +36,16 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot);
 
-// Makes a returning player who has won levels 0 to 2 and starts the game, into game, on level 2
-// through the debug board (OpenDebugBoard, resting at (restX, restY)). Fails the test (fatally)
-// when the window or the level does not show; the last screenshot is then saved under the name.
+// Makes a returning player who has won the levels (PrepareReturningPlayer) and starts the game,
+// into game, on the demo's level of that number through the debug board (OpenDebugBoard, resting
+// at (restX, restY)), which has shown when the check holds. Fails the test (fatally) when the
+// window or the level does not show; the last screenshot is then saved under the name. The game
+// runs with the options given (its time limit) and the debug board's variable.
+void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
+                  const std::vector<int32_t>& levelsWon, const std::function<bool(const Screenshot&)>& shown,
+                  int32_t restX, int32_t restY, const char* failureShot, GameOptions options = {});
+
+// StartOnLevel on level 2 by a player who has won levels 0 to 2, shown once its backdrop shows.
 void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t restX, int32_t restY,
                      const char* failureShot);
 

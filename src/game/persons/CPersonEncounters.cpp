@@ -73,6 +73,9 @@ bool CPerson::InteractWithHero(CPerson* hero) {
         board->NotifyWolfTutorial();
     } else if (isRobber != 0 && wayPoints.size() == 1) {
         atPost = 1;
+        // Back at his post he has been out no time: the sheriff dispatch of this same update, which
+        // runs before his own next update, must not send a sheriff after him again.
+        activeTime = 0;
         lastRobberyTarget = nullptr;
         if (hero->isSheriff != 0) {
             state = FadeOut;

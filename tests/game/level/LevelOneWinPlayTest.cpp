@@ -1,6 +1,4 @@
 #include <cstdint>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,16 +7,12 @@
 
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/app/GameAppStarter.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/widgets/CMyButton.h"
-#include "game/app/xml/CXmlNode.h"
-#include "game/app/xml/GameXmlFile.h"
 #include "game/dialogs/CFadingGameDialog.h"
 #include "game/dialogs/CLevelWinDialog.h"
 #include "game/level/CGameBoard.h"
-#include "game/level/LevelInputFixture.h"
-#include "game/persons/CPerson.h"
+#include "game/level/LevelWinFixture.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
@@ -32,112 +26,15 @@ namespace {
 constexpr const char* kLevelCompletedSound = "sounds/level_completed/level_completed_0000.ogg";
 // Level 1's needs: the farm costs 20 wood of which the level gives 10; 40 food wins.
 constexpr int32_t kFoodGoal = 40;
-// Passes of the main loop before a step counts as lost: a worker's walk across the level and
-// a use or a build take some hundreds.
-constexpr int32_t kStepLimit = 4000;
 // The dialog's appearance delay after the win, in updates of 0.01 s.
 constexpr int32_t kAppearanceUpdates = 400;
-// Where the pointer rests between moves: the backdrop, clear of every object and drop.
-constexpr int32_t kRestX = 20;
-constexpr int32_t kRestY = 120;
 
-class LevelOneWin : public LevelInputPlay {
+class LevelOneWin : public LevelWinPlay {
 protected:
-    // A player who has played level 0 and finished the tutorial, in normal mode unless told, on
-    // level 1 as it shows itself: no press yet.
+    // Level 1 as it shows itself, waiting for the press that starts it.
     void OpenLevelOne(bool hard = false) {
-        Lark::CUserProfile& user = MakeAnnAtLevel(app, 1);
-        user.SetLevelResult(0, 3);
-        user.SetFlag("game_tutor_completed", "yes");
-        user.SetFlag("hard_mode", hard ? "yes" : "no");
-        profile = &user;
-        starsBefore = user.GetStars();
-        app.LoadBoard("data/levels/level_1.xml");
-        ASSERT_TRUE(PlayUntilLoaded());
-        board = Level();
-        ASSERT_NE(board, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenLevel(1, hard));
         ASSERT_FALSE(board->levelStarted);
-    }
-
-    // Passes until the check holds, at most limit; false when it never does.
-    template <typename Check>
-    bool PlayUntil(Check check, int32_t limit = kStepLimit) {
-        for (int32_t pass = 0; pass < limit; ++pass) {
-            if (check()) {
-                return true;
-            }
-            Frame();
-        }
-        return check();
-    }
-
-    // The middle of the producer's picture on the screen.
-    static Lark::Point Centre(const CResourceProducer& producer) {
-        const Lark::Rect bounds = producer.GetLayoutBounds();
-        return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
-    }
-    using LevelInputPlay::Centre;
-
-    // The level's producers of the type, in the level's order.
-    std::vector<CResourceProducer*> Producers(const std::string& type) const {
-        std::vector<CResourceProducer*> found;
-        for (const std::unique_ptr<CResourceProducer>& producer : board->producerOrder) {
-            if (producer->typeName == type) {
-                found.push_back(producer.get());
-            }
-        }
-        return found;
-    }
-
-    // The drops lying on the ground that show and can be picked up; the pointer comes from its resting
-    // place and passes over each, as a player picks them up. Each must take off at once: a drop
-    // left alone would fly by itself only later. The number picked up.
-    int32_t PickUpDrops() {
-        int32_t picked = 0;
-        Lark::WidgetManager& widgets = *app.GetWidgetManager();
-        for (size_t index = 0; index < board->spawnedResources.size(); ++index) {
-            CSpawnedResource& drop = *board->spawnedResources[index];
-            const CFloatPoint at = drop.GetSceneObject()->GetPosition();
-            const int32_t x = static_cast<int32_t>(at.x);
-            const int32_t y = static_cast<int32_t>(at.y);
-            // Until its delay has run the drop is not drawn.
-            if (!drop.IsWaiting() || drop.delay > 0 || !drop.GetSceneObject()->HitTestRect(x, y)) {
-                continue;
-            }
-            const float waited = drop.idleTimer;
-            widgets.MouseMove(kRestX, kRestY);
-            widgets.MouseMove(x, y);
-            EXPECT_EQ(drop.state, CSpawnedResource::Flying) << drop.GetResourceName() << " at " << x << "," << y;
-            EXPECT_LT(waited, drop.waitTime) << "the drop had flown by itself";
-            pickedUp[drop.GetResourceName()] += drop.GetAmount();
-            ++picked;
-        }
-        return picked;
-    }
-
-    // Passes, picking up every drop that shows, until the check holds; false when it never does.
-    template <typename Check>
-    bool PlayPickingUpUntil(Check check, int32_t limit = kStepLimit) {
-        return PlayUntil(
-                [&] {
-                    PickUpDrops();
-                    return check();
-                },
-                limit);
-    }
-
-    // The worker of the producer's use, once one walks there or works it.
-    bool HasWorker(const CResourceProducer& producer) {
-        for (CPerson* const worker : PoolWorkers()) {
-            if (worker->GetJob() == &producer) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    Lark::CLevelWinDialog* WinDialog() {
-        return dynamic_cast<Lark::CLevelWinDialog*>(app.GetWidgetManager()->GetDialog(Lark::CGameApp::LevelWin));
     }
 
     // The tree's picture (its layout's object of its own name).
@@ -145,27 +42,7 @@ protected:
         const Lark::CDrawableObject* const object = tree.layoutBoard->FindObjectByName("pine_tree");
         return object != nullptr ? object->fileName : "(none)";
     }
-
-    Lark::CUserProfile* profile = nullptr;
-    Lark::CGameBoard* board = nullptr;
-    int32_t starsBefore = 0;
-    // The amounts the pointer picked up, by resource.
-    std::map<std::string, int32_t> pickedUp;
 };
-
-// The player of that name as the players' file on the disk holds them; none when the file or the
-// player is missing.
-std::unique_ptr<Lark::CUserProfile> SavedPlayer(const std::filesystem::path& file, const std::u16string& name) {
-    const std::unique_ptr<Lark::CXmlNode> players = Lark::LoadXmlFile(file.string());
-    for (int32_t index = 0; players != nullptr && index < players->GetChildCount(); ++index) {
-        auto player = std::make_unique<Lark::CUserProfile>(u"", nullptr);
-        player->Read(*players->GetChild(index));
-        if (player->GetName() == name) {
-            return player;
-        }
-    }
-    return nullptr;
-}
 
 TEST_F(LevelOneWin, ATreeTheFarmAndTheBushesWinTheLevelAndContinueLeadsToTheTownWithThreeStarsSaved) {
     Lark::gOpenTownInTownMode = false;
