@@ -291,6 +291,7 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
     if (differences != 0) {
         recorded->shot.Save(::testing::TempDir() + "recorded.ppm");
         replayed.shot.Save(::testing::TempDir() + "replayed.ppm");
+        std::ofstream(::testing::TempDir() + "record_00.xml", std::ios::binary) << events;
     }
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 

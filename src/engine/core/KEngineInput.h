@@ -39,6 +39,9 @@ public:
     // The cursor's position in game coordinates; 0 without an input window.
     static int32_t getMouseX();
     static int32_t getMouseY();
+    // A client pixel of the input window in game coordinates, mapped as the cursor's position is.
+    static int32_t clientToGameX(int32_t clientX);
+    static int32_t clientToGameY(int32_t clientY);
     // Moves the system cursor to a game position; nothing without an input window.
     static void setMousePosition(int32_t x, int32_t y);
 

@@ -82,14 +82,22 @@ int32_t KEngineInput::getMouseX() {
     if (inputWindow == nullptr) {
         return 0;
     }
-    return truncateToInt32((static_cast<float>(cursorInClient().x) + 0.5f - static_cast<float>(offsetX)) * scale);
+    return clientToGameX(cursorInClient().x);
 }
 
 int32_t KEngineInput::getMouseY() {
     if (inputWindow == nullptr) {
         return 0;
     }
-    return truncateToInt32((static_cast<float>(cursorInClient().y) + 0.5f - static_cast<float>(offsetY)) * scale);
+    return clientToGameY(cursorInClient().y);
+}
+
+int32_t KEngineInput::clientToGameX(int32_t clientX) {
+    return truncateToInt32((static_cast<float>(clientX) + 0.5f - static_cast<float>(offsetX)) * scale);
+}
+
+int32_t KEngineInput::clientToGameY(int32_t clientY) {
+    return truncateToInt32((static_cast<float>(clientY) + 0.5f - static_cast<float>(offsetY)) * scale);
 }
 
 void KEngineInput::setMousePosition(int32_t x, int32_t y) {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/core/KEngineInput.h"
 #include "engine/render/KWindowBase.h"
 #include "platform/window/WindowConstants.h"
@@ -9,6 +11,23 @@ namespace {
 
 int32_t sixteenBits(int32_t value) {
     return static_cast<int16_t>(value);
+}
+
+// Where a mouse message happened, in client pixels of the window: moves and buttons carry it,
+// the wheels carry the screen position. Nothing for messages that carry no position.
+std::optional<Point> clientPositionOf(WindowHandle window, uint32_t message, LParam lParam) {
+    const Point carried{xOfLParam(lParam), yOfLParam(lParam)};
+    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) {
+        Point client = carried;
+        if (!WindowSystem::current().screenToClient(window, client)) {
+            return std::nullopt;
+        }
+        return client;
+    }
+    if (message >= WM_MOUSEMOVE && message <= WM_XBUTTONDBLCLK) {
+        return carried;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -147,8 +166,16 @@ LResult KWindowBase::handleMessage(WindowHandle window, uint32_t message, WParam
         translate(event, message, wParam, lParam);
         event.message = message;
         event.lParam = lParam;
-        event.x = sixteenBits(KEngineInput::getMouseX());
-        event.y = sixteenBits(KEngineInput::getMouseY());
+        // Input is read in bursts: several messages wait in the queue, and the pointer may have
+        // moved on before a press is handled. A mouse message is placed where it happened; the
+        // others where the pointer is now.
+        if (const std::optional<Point> client = clientPositionOf(window, message, lParam)) {
+            event.x = sixteenBits(KEngineInput::clientToGameX(client->x));
+            event.y = sixteenBits(KEngineInput::clientToGameY(client->y));
+        } else {
+            event.x = sixteenBits(KEngineInput::getMouseX());
+            event.y = sixteenBits(KEngineInput::getMouseY());
+        }
         if (eventCallback != nullptr && !deliver(event)) {
             return 0;
         }

@@ -124,9 +124,9 @@ public:
     void SaveRecording() override;
     // Loads recording n; when its events file cannot be read the run goes on as a normal game.
     virtual void StartPlayback(int32_t number);
-    // Once per update while the window has the focus: delivers the next recorded event when its
-    // update count has come, at most one per update. At the first update with nothing left to
-    // deliver it says on standard error that the replay is over.
+    // Once per update while the window has the focus: delivers every recorded event whose update
+    // count has come, in recorded order, up to a board switch (ReplayBoardSwitch takes that). At
+    // the first update with nothing left to deliver it says on standard error that the replay is over.
     virtual void PlaybackStep();
     // Once per update while the window has the focus, before the screen fader's step: while
     // recording or replaying, a fade ends at the update after its last step, drawn or not.

@@ -65,27 +65,33 @@ void CGameApp::PlaybackStep() {
         ReportPlaybackEnd();
         return;
     }
-    const CRecordEvent& event = *recordedEvents[playbackPosition];
-    if (event.GetUpdateCount() > manager->GetUpdateCount()) {
-        return;
-    }
-    switch (event.GetType()) {
-        case kRecordedMouseDown:
-            manager->MouseDown(event.GetX(), event.GetY(), GetRecordedButtonCode(event));
-            break;
-        case kRecordedMouseMove:
-            manager->MouseMove(event.GetX(), event.GetY());
-            break;
-        case kRecordedMouseUp:
-            manager->MouseUp(event.GetX(), event.GetY(), GetRecordedButtonCode(event));
-            break;
-        case kRecordedBoard:
-            // Taken where the loader ran when it was recorded, after the manager's update.
+    // Events recorded at one update count reached the widgets together, before the same update:
+    // a move, a press and its release often come in one burst. Delivered one per update, the
+    // release (and the board switch it asks for) would come updates later than it was recorded,
+    // and every later event would meet another moment of the game.
+    while (playbackPosition < recordedEvents.size()) {
+        const CRecordEvent& event = *recordedEvents[playbackPosition];
+        if (event.GetUpdateCount() > manager->GetUpdateCount()) {
             return;
-        default:
-            break;
+        }
+        switch (event.GetType()) {
+            case kRecordedMouseDown:
+                manager->MouseDown(event.GetX(), event.GetY(), GetRecordedButtonCode(event));
+                break;
+            case kRecordedMouseMove:
+                manager->MouseMove(event.GetX(), event.GetY());
+                break;
+            case kRecordedMouseUp:
+                manager->MouseUp(event.GetX(), event.GetY(), GetRecordedButtonCode(event));
+                break;
+            case kRecordedBoard:
+                // Taken where the loader ran when it was recorded, after the manager's update.
+                return;
+            default:
+                break;
+        }
+        ++playbackPosition;
     }
-    ++playbackPosition;
 }
 
 void CGameApp::ReplayBoardSwitch() {

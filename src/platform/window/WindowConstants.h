@@ -192,6 +192,15 @@ constexpr int32_t makeLParam(int32_t low, int32_t high) {
     return static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
 }
 
+// The signed coordinates a mouse message packs into its lParam.
+constexpr int32_t xOfLParam(int32_t lParam) {
+    return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFF);
+}
+
+constexpr int32_t yOfLParam(int32_t lParam) {
+    return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
+
 constexpr uint32_t lowWord(uint32_t value) {
     return value & 0xFFFF;
 }

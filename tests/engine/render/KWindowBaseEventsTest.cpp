@@ -217,14 +217,102 @@ TEST_F(WindowEvents, MessagesBecomeEvents) {
     EXPECT_TRUE(source.system().isWindow(window.getWindowHandle())) << "closing leaves the window open";
 }
 
-TEST_F(WindowEvents, PositionsAreTheCursorsWhenHandledAndTheRestIsCleared) {
+// Input arrives in bursts: the pointer has often moved on by the time a queued message is
+// handled. Each mouse message is placed where it happened, mapped as the pointer is.
+TEST_F(WindowEvents, MouseEventsArePlacedWhereTheyHappened) {
+    const int32_t move = KEngineEventType::mouseMove;
+    const int32_t down = KEngineEventType::buttonDown;
+    const int32_t up = KEngineEventType::buttonUp;
+    struct Placed {
+        int32_t type;
+        int32_t x;
+        int32_t y;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        std::vector<Placed> expected;
+    } cases[] = {
+            {"a press, then the pointer moves on",
+             [&] {
+                 source.moveMouse(30, 40);
+                 source.pressButton(1);
+                 source.moveMouse(70, 90);
+             },
+             {{move, 30, 40}, {down, 30, 40}, {move, 70, 90}}},
+            {"a click, then the next click elsewhere",
+             [&] {
+                 source.moveMouse(30, 40);
+                 source.pressButton(1);
+                 source.releaseButton(1);
+                 source.moveMouse(400, 300);
+                 source.pressButton(1);
+                 source.releaseButton(1);
+             },
+             {{move, 30, 40}, {down, 30, 40}, {up, 30, 40}, {move, 400, 300}, {down, 400, 300}, {up, 400, 300}}},
+            {"a double click, then the pointer moves on",
+             [&] {
+                 source.moveMouse(12, 34);
+                 source.pressButton(1, 2);
+                 source.moveMouse(200, 100);
+             },
+             {{move, 12, 34}, {down, 12, 34}, {KEngineEventType::doubleClick, 12, 34}, {move, 200, 100}}},
+            {"the wheel, which carries a screen position",
+             [&] {
+                 source.moveMouse(30, 40);
+                 source.turnWheel(1);
+                 source.moveMouse(70, 90);
+             },
+             {{move, 30, 40}, {KEngineEventType::wheel, 30, 40}, {move, 70, 90}}},
+            {"left of and above the window: (client + 0.5) truncated towards zero",
+             [&] {
+                 source.moveMouse(-5, -7);
+                 source.pressButton(3);
+                 source.moveMouse(1, 1);
+             },
+             {{move, -4, -6}, {down, -4, -6}, {move, 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        recorder.clear();
+        c.input();
+        window.pumpMessages();
+        ASSERT_EQ(recorder.events.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            const KEngineEvent& got = recorder.events[i];
+            EXPECT_EQ(got.type, c.expected[i].type) << c.name << " event " << i;
+            EXPECT_EQ(got.x, c.expected[i].x) << c.name << " event " << i;
+            EXPECT_EQ(got.y, c.expected[i].y) << c.name << " event " << i;
+        }
+    }
+}
+
+TEST_F(WindowEvents, APositionCarriedByAMessageIsMappedAsThePointerIs) {
+    ASSERT_TRUE(KEngineInput::setMouseMapping(10, 20, 2.0f));
     source.moveMouse(30, 40);
-    source.cursor = Point{320 + 55, 283 + 66};  // moved again before the message is handled
+    const int32_t pointerX = KEngineInput::getMouseX();
+    const int32_t pointerY = KEngineInput::getMouseY();
+    source.pressButton(1);
+    source.moveMouse(300, 200);
+    window.pumpMessages();
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(pointerX, 41) << "(30 + 0.5 - 10) x 2";
+    EXPECT_EQ(pointerY, 41) << "(40 + 0.5 - 20) x 2";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(recorder.events[i].x, pointerX) << "event " << i;
+        EXPECT_EQ(recorder.events[i].y, pointerY) << "event " << i;
+    }
+    EXPECT_EQ(recorder.events[2].x, 581);
+    EXPECT_EQ(recorder.events[2].y, 361);
+}
+
+TEST_F(WindowEvents, OtherEventsTakeThePointerWhenHandledAndTheRestIsCleared) {
+    source.moveMouse(30, 40);
+    source.cursor = Point{320 + 55, 283 + 66};  // moved again before the messages are handled
     source.typeCharacter(u'x');
     window.pumpMessages();
     ASSERT_EQ(recorder.events.size(), 3u);
-    EXPECT_EQ(recorder.events[0].x, 55);
-    EXPECT_EQ(recorder.events[0].y, 66);
+    EXPECT_EQ(recorder.events[0].x, 30);
+    EXPECT_EQ(recorder.events[0].y, 40);
     EXPECT_EQ(recorder.events[0].lParam, makeLParam(30, 40)) << "lParam is passed on as it came";
     const KEngineEvent& char8 = recorder.events[1];
     EXPECT_EQ(char8.x, 0);
@@ -232,6 +320,7 @@ TEST_F(WindowEvents, PositionsAreTheCursorsWhenHandledAndTheRestIsCleared) {
     EXPECT_EQ(char8.message, 0u);
     EXPECT_EQ(char8.lParam, 0);
     EXPECT_EQ(recorder.events[2].x, 55);
+    EXPECT_EQ(recorder.events[2].y, 66);
     for (const KEngineEvent& event : recorder.events) {
         EXPECT_EQ(event.touchCount, 0);
         EXPECT_EQ(event.previousX, 0);
@@ -243,11 +332,16 @@ TEST_F(WindowEvents, PositionsAreTheCursorsWhenHandledAndTheRestIsCleared) {
 
 TEST_F(WindowEvents, PositionsAreSixteenBitValues) {
     source.cursor = Point{320 + 40000, 283 - 70000};
-    source.system().postMessage(window.getWindowHandle(), WM_MOUSEMOVE, 0, 0);
+    source.typeCharacter(u'\u0416');
     window.pumpMessages();
-    ASSERT_EQ(recorder.events.size(), 1u);
+    ASSERT_TRUE(KEngineInput::setMouseMapping(0, 0, 4.0f));
+    source.system().postMessage(window.getWindowHandle(), WM_MOUSEMOVE, 0, makeLParam(10000, -10000));
+    window.pumpMessages();
+    ASSERT_EQ(recorder.events.size(), 2u);
     EXPECT_EQ(recorder.events[0].x, 40000 - 65536);
     EXPECT_EQ(recorder.events[0].y, -69999 + 65536) << "(client + 0.5) truncated towards zero";
+    EXPECT_EQ(recorder.events[1].x, 40002 - 65536);
+    EXPECT_EQ(recorder.events[1].y, -39998 + 65536);
 }
 
 TEST_F(WindowEventsDirect3D9, SystemKeysAreKeysAndAltEnterHasItsOwnEvent) {

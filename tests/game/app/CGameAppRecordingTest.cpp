@@ -114,7 +114,7 @@ TEST_F(CGameAppRecording, WithEveryNumberTakenTheLastIsWrittenOver) {
     EXPECT_EQ(Lark::ChooseRecordName(), "record_42");
 }
 
-TEST_F(CGameAppRecording, AReplayDeliversTheRecordedInputAtItsUpdatesOneEventPerUpdate) {
+TEST_F(CGameAppRecording, AReplayDeliversTheRecordedInputTogetherAtTheUpdateItArrivedAt) {
     std::vector<int32_t> drawnInts;
     std::vector<float> drawnFloats;
     {
@@ -161,21 +161,11 @@ TEST_F(CGameAppRecording, AReplayDeliversTheRecordedInputAtItsUpdatesOneEventPer
         }
         perUpdate.push_back(delivered);
     }
-    // Recorded at update counts 1 (five events) and 10; the update that finds count n delivers them.
-    const std::vector<std::string> expected = {"",
-                                               "move 10,20",
-                                               "down 10,20 1",
-                                               "up 10,20 1",
-                                               "down 10,20 -2",
-                                               "up 10,20 -1",
-                                               "",
-                                               "",
-                                               "",
-                                               "",
-                                               "move 30,40",
-                                               "",
-                                               "",
-                                               ""};
+    // Recorded at update counts 1 (five events in one burst) and 10; the update that finds count
+    // n delivers all of them, as the recorded widgets had them before that update.
+    std::vector<std::string> expected(perUpdate.size());
+    expected[1] = "move 10,20; down 10,20 1; up 10,20 1; down 10,20 -2; up 10,20 -1";
+    expected[10] = "move 30,40";
     EXPECT_EQ(perUpdate, expected);
 
     for (size_t i = 0; i < drawnInts.size(); ++i) {
@@ -349,8 +339,8 @@ TEST_F(CGameAppRecording, AReplaySaysOnceWhenItsLastEventIsIn) {
     }
     const std::string line =
             "The replay of record_00 is over: its 2 recorded events have been delivered; the mouse stays ignored.\n";
-    // The events come at updates 2 and 3; the next finds nothing left.
-    EXPECT_EQ(said, (std::vector<std::string>{"", "", "", line, "", ""}));
+    // Both events come at update 2; the next finds nothing left.
+    EXPECT_EQ(said, (std::vector<std::string>{"", "", line, "", "", ""}));
     Stop(app);
 }
 
