@@ -12,6 +12,7 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CFloatingText.h"
 #include "game/level/CFlyingIcon.h"
+#include "game/level/CGameDialog.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
@@ -58,6 +59,7 @@ CGameBoard::CGameBoard(const std::string& boardPath)
 CGameBoard::~CGameBoard() {
     // Nothing of the world may outlive the dialog that points into it.
     gameDialog = nullptr;
+    ownedGameDialog.reset();
     toMenuButton.reset();
     addWorkerButton.reset();
     removeWorkerButton.reset();
