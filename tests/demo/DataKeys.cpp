@@ -164,6 +164,17 @@ std::shared_ptr<Shape> soundsShape() {
     return sounds;
 }
 
+// An in-level dialog: the box's corner, its speaker scene and one phrase per child.
+std::shared_ptr<Shape> gameDialogShape() {
+    auto dialog = attributes({"start_game_on_end", "position", "person_xml"});
+    dialog->anyChild =
+            attributes({"text", "skip_by_time", "skip_by_click", "need_persons_update", "modal", "letter_phrase",
+                        "special_marker", "arrow_image", "arrow_pos", "arrow_angle", "anim_file"});
+    // The mini-game's panel scenes are opened as dialogs too: their children are scene objects.
+    dialog->children["Object"] = objectsShape()->children["Object"];
+    return dialog;
+}
+
 // The files the data names as objects files (a board's "background", a weather's after-effect)
 // and as sounds files (a board's "sounds").
 struct NamedFiles {
@@ -183,6 +194,9 @@ const NamedFiles& namedFiles() {
                     if (const std::string* value = demo::attribute(node, key)) {
                         found.objects.insert(*value);
                     }
+                }
+                if (const std::string* value = demo::attribute(node, "person_xml")) {
+                    found.objects.insert(*value);
                 }
                 if (const std::string* value = demo::attribute(node, "sounds")) {
                     found.sounds.insert(*value);
@@ -249,6 +263,8 @@ std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNo
         // supply plane's scenes are named by the level's code, and the faces of the wish panels by
         // the game itself.
         shape = objectsShape();
+    } else if (startsWith(file, "data/game_dialogs/")) {
+        shape = gameDialogShape();
     } else if (namedFiles().sounds.count(file) != 0) {
         shape = soundsShape();
     } else if (const std::string* kind = demo::attribute(root, "level_type");

@@ -17,10 +17,10 @@ using Lark::CXmlNode;
 // Files the rules name whose content comes with the code that reads it (the town and its
 // dialogs); each line goes when that content lands.
 const std::set<std::string> kShippedLater = {
-        "data/game_dialogs/mayor_level_1.xml", "data/game_dialogs/mayor_level_2.xml",
-        "data/game_dialogs/baker_level_3.xml", "data/game_dialogs/mayor_level_4.xml",
-        "data/game_dialogs/level_0_intro.xml", "data/game_dialogs/level_2_story.xml",
-        "data/game_dialogs/level_3_story.xml", "data/game_dialogs/level_4_story.xml",
+        "data/game_dialogs/mayor_level_1.xml",
+        "data/game_dialogs/mayor_level_2.xml",
+        "data/game_dialogs/baker_level_3.xml",
+        "data/game_dialogs/mayor_level_4.xml",
 };
 
 }  // namespace

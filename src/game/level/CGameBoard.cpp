@@ -12,6 +12,7 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CFloatingText.h"
 #include "game/level/CFlyingIcon.h"
+#include "game/level/CGameDialog.h"
 #include "game/persons/CAnimal.h"
 #include "game/persons/CMinigamePerson.h"
 #include "game/persons/CPathFinder.h"
@@ -60,6 +61,7 @@ CGameBoard::CGameBoard(const std::string& boardPath)
 CGameBoard::~CGameBoard() {
     // Nothing of the world may outlive the dialog that points into it.
     gameDialog = nullptr;
+    ownedGameDialog.reset();
     toMenuButton.reset();
     addWorkerButton.reset();
     removeWorkerButton.reset();

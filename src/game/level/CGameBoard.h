@@ -415,8 +415,29 @@ public:
 
     // Dialogs (CGameBoardDialogs.cpp).
     bool HasGameDialog() override { return gameDialog != nullptr; }
-    // The running dialog's update; true when it has ended.
+    // The running dialog's update; true when it has ended, and then it is gone.
     bool UpdateGameDialog();
+    // The running dialog is deleted; the new one gets the skip button and knows this board.
+    CGameDialog* OpenGameDialog(const std::string& path) override;
+    // False on level 0; else true without a dialog, and as the dialog allows with one.
+    bool PersonsMayUpdate() override;
+    void NotifyWorkerAdded(CBuilding* building) override;
+    void NotifyWolfTutorial() override;
+    // A hired worker arrived at the camp.
+    void NotifyWorkerBought();
+    // A press on the board meets the running dialog (the hovered object picked again first);
+    // true when the dialog swallowed it, with "sounds/dialog_click".
+    bool OfferPressToGameDialog();
+    // The hovered object is dropped when the running dialog's tutorial step refuses it.
+    void FilterHoveredByGameDialog();
+    // A HUD button press reaches the running dialog before any button acts.
+    void OfferButtonToGameDialog();
+    // The skip button closes the running dialog; it stops the level-1 tutorial's later steps.
+    void SkipGameDialog();
+    // Once per profile, off level 0: the first lost medal explains itself.
+    void OpenLoseStarTutorial();
+    void DrawGameDialogArrow(Graphics* g);
+    void DrawGameDialog(Graphics* g);
 
     // The walkers of the update order, each in list order.
     void UpdatePersons();
@@ -595,8 +616,9 @@ public:
     // The running copies of the abilities that got a button.
     std::map<CMyButton*, CAbilitySettings> abilities;
     std::set<CPerson*> drawnScratch;
-    // The open in-level dialog; none opens until the level has its dialogs.
+    // The open in-level dialog, owned by ownedGameDialog; null when none runs.
     CGameDialog* gameDialog = nullptr;
+    std::unique_ptr<CGameDialog> ownedGameDialog;
 
     // More HUD images.
     CImageInfo checkboxOnImage;
@@ -793,6 +815,8 @@ private:
     //
     // A tutorial arrow standing at a fixed point fades at the next press.
     void FadeFixedArrow();
+    // The object under the mouse as the hover order finds it, before a dialog filters it.
+    CInteractionObj* FindHoveredObject();
     static bool IsButton(const CMyButton* button, int32_t id);
 
     // Removes a scene object and forgets the lists that name it.

@@ -53,6 +53,7 @@ void CGameBoard::UpdateTimerAndMedals() {
     // Checked while the clock stands too: frozen time keeps what it has dropped.
     if (playUpdates > goldUpdates && !goldMedalDropped) {
         DropMedal(goldMedal, goldMedalDropped);
+        OpenLoseStarTutorial();
     }
     if (playUpdates > silverUpdates && !silverMedalDropped) {
         DropMedal(silverMedal, silverMedalDropped);

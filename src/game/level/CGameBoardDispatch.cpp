@@ -187,7 +187,7 @@ void CGameBoard::UpdateWorkerHiring() {
         mainBuilding->SetResidentCount("worker", workerCount);
         CreatePerson(mainBuilding, "worker");
         PlayLevelSound("sounds/worker_hired");
-        // The in-level dialog hears of the new worker once the level has its dialogs.
+        NotifyWorkerBought();
     }
     UpdateBuildingPanel(false);
     const float campX = mainBuilding != nullptr ? mainBuilding->posX : 0;

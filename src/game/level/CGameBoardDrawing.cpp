@@ -55,8 +55,7 @@ void CGameBoard::Draw(Graphics* g) {
     DrawIndianHutTradeProgress(g);
     DrawSawmillTradeProgress(g);
     DrawAbilityButtons(g);
-    // The running in-level dialog's arrow goes before the tutorial arrow once the level has its
-    // dialogs.
+    DrawGameDialogArrow(g);
     if (tutorialArrow != nullptr) {
         tutorialArrow->DrawDirect(g, this);
     }
@@ -77,7 +76,7 @@ void CGameBoard::DrawOverlay(Graphics* g) {
     DrawSpawnedResources(g);
     DrawFloatingTexts(g);
     DrawFlyingIcons(g);
-    // The running in-level dialog is drawn here once the level has its dialogs.
+    DrawGameDialog(g);
     DrawCommandTooltips(g);
     DrawShortagePanels(g);
     DrawButtonLabels(g);

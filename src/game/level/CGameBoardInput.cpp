@@ -67,6 +67,9 @@ void CGameBoard::MouseDown(int32_t x, int32_t y, int32_t code) {
         }
         levelStarted = true;
     }
+    if (OfferPressToGameDialog()) {
+        return;
+    }
     if (code == kRightPress) {
         CancelAllQueuedOrders();
         return;
@@ -96,31 +99,33 @@ void CGameBoard::MouseMove(int32_t x, int32_t y) {
 }
 
 void CGameBoard::UpdateHoveredObject() {
-    hoveredObject = nullptr;
+    hoveredObject = FindHoveredObject();
+    FilterHoveredByGameDialog();
+}
+
+CInteractionObj* CGameBoard::FindHoveredObject() {
     const WidgetManager* const widgets = gAppBase != nullptr ? gAppBase->GetWidgetManager() : nullptr;
     if ((widgets != nullptr && widgets->GetDialogCount() > 0) || !pendingBoardPath.empty()) {
-        return;
+        return nullptr;
     }
     const float x = static_cast<float>(gMouseX);
     const float y = static_cast<float>(gMouseY);
     for (const std::unique_ptr<CPerson>& person : persons) {
         if (IsThreat(*person) && person->ContainsPoint(x, y)) {
-            hoveredObject = person->ownTarget.get();
-            return;
+            return person->ownTarget.get();
         }
     }
     for (CBuilding* const building : buildingOrder) {
         if (IsHoverable(*building) && building->HitTest(gMouseX, gMouseY)) {
-            hoveredObject = building;
-            return;
+            return building;
         }
     }
     for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
         if (!producer->IsEmpty() && producer->HitTest(gMouseX, gMouseY)) {
-            hoveredObject = producer.get();
-            return;
+            return producer.get();
         }
     }
+    return nullptr;
 }
 
 void CGameBoard::ButtonPress(int32_t id) {
@@ -129,6 +134,7 @@ void CGameBoard::ButtonPress(int32_t id) {
         return;
     }
     FadeFixedArrow();
+    OfferButtonToGameDialog();
     for (const auto& [building, button] : upgradeButtons) {
         if (button != nullptr && button->GetId() == id) {
             OrderUpgrade(building);
@@ -149,6 +155,7 @@ void CGameBoard::ButtonPress(int32_t id) {
     }
     if (IsButton(skipDialogButton.get(), id)) {
         PlayLevelSound(kClickSound);
+        SkipGameDialog();
         return;
     }
     const std::array<std::pair<const CMyButton*, CActionKind>, 10> commands = {{

@@ -9,8 +9,10 @@
 #include "game/app/maths/GameDirections.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/rules/GameRules.h"
+#include "game/level/CGameDialog.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
+#include "game/scenes/CDrawableObject.h"
 #include "game/world/CInteractionObj.h"
 #include "game/world/CLevelContext.h"
 #include "game/world/CWalkPath.h"
@@ -28,6 +30,7 @@ constexpr float kChaseWayPointRadius = 250;
 constexpr int32_t kNoDirection = 8;
 constexpr const char* kWolfTutorialDialog = "data/game_dialogs/tutorial_wolf.xml";
 constexpr const char* kWolfTutorialFlag = "hero_was_interact_with_wolf";
+constexpr float kWolfTutorialArrowRise = 80;
 // Below this angle from the x axis a feared wolf or robber faces sideways.
 constexpr float kSidewaysDegrees = 45;
 constexpr float kBackwardsDegrees = 135;
@@ -40,6 +43,14 @@ CFloatPoint FirstInteractionPoint(const CInteractionObj& object) {
 bool WolfTutorialDue() {
     const Lark::CUserProfile* const user = Lark::gGameApp != nullptr ? Lark::gGameApp->GetActiveUser() : nullptr;
     return user != nullptr && user->GetFlag(kWolfTutorialFlag) != "yes";
+}
+
+// The tutorial's arrow stands above the wolf it speaks of.
+void PointWolfTutorialAt(CGameDialog* dialog, const CPerson& wolf) {
+    CDialogPhrase* const first = dialog != nullptr ? dialog->GetPhrase(0) : nullptr;
+    if (first != nullptr && first->arrow != nullptr) {
+        first->arrow->SetPosition(wolf.x, wolf.y - kWolfTutorialArrowRise);
+    }
 }
 
 }  // namespace
@@ -60,7 +71,7 @@ void CPerson::FleeFromThreats() {
     CPerson* const wolf = board->FindWolfNear(x, y, radiusSquared, nullptr, false);
     CPerson* const robber = board->FindRobberNear(x, y, radiusSquared, nullptr, false);
     if (wolf != nullptr && wolf->IsIdle() && WolfTutorialDue() && !board->HasGameDialog()) {
-        board->OpenGameDialog(kWolfTutorialDialog);
+        PointWolfTutorialAt(board->OpenGameDialog(kWolfTutorialDialog), *wolf);
     }
     if (running != 0 || (wolf == nullptr && robber == nullptr)) {
         return;

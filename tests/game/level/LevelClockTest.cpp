@@ -14,6 +14,7 @@
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/rules/NameTables.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/CGameDialog.h"
 #include "game/level/DemoLevelPlayFixture.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
@@ -41,11 +42,12 @@ protected:
         text.replace(start + key.size(), end - start - key.size(), seconds);
         std::ofstream(path, std::ios::trunc) << text;
     }
-    // A new player who has finished the tutorial (and, when told, level 0), in hard or normal
-    // mode, on the level as it shows itself.
+    // A new player who has finished the tutorial and seen why a medal falls (and, when told, has
+    // finished level 0), in hard or normal mode, on the level as it shows itself.
     void Open(int32_t level, bool hard, bool levelZeroDone = false) {
         Lark::CUserProfile& user = MakeAnnAtLevel(app, 1);
         user.SetFlag("game_tutor_completed", "yes");
+        user.SetFlag("tutorial_lose_star_shown", "yes");
         if (levelZeroDone) {
             user.SetLevelResult(0, 3);
         }
@@ -67,6 +69,21 @@ protected:
         for (int32_t frame = 0; frame < count; ++frame) {
             Frame();
         }
+    }
+    // The running in-level dialog closes as by its skip button and fades away.
+    void CloseGameDialog() {
+        ASSERT_NE(board->gameDialog, nullptr);
+        board->gameDialog->Close();
+        for (int32_t frame = 0; frame < 200 && board->gameDialog != nullptr; ++frame) {
+            Frame();
+        }
+        ASSERT_EQ(board->gameDialog, nullptr);
+    }
+    void UpdatesUntilGoldDrops() {
+        for (int32_t frame = 0; frame < 200 && !board->goldMedalDropped; ++frame) {
+            Frame();
+        }
+        ASSERT_TRUE(board->goldMedalDropped);
     }
     // What the goals set when the last one is reached.
     void Win() {
@@ -172,6 +189,28 @@ TEST_F(LevelClock, TheMedalTimesBecomeTheNearestUpdateCountsOnceWhenTheLevelStar
     EXPECT_EQ(board->GetMedalCount(), 1);
 }
 
+TEST_F(LevelClock, TheFirstFallenMedalOfAProfileExplainsItselfAndHoldsTheClockWhileItSpeaks) {
+    ASSERT_NO_FATAL_FAILURE(SetGoldTime("0.5"));
+    ASSERT_NO_FATAL_FAILURE(Open(1, true));
+    profile->SetFlag("tutorial_lose_star_shown", "no");
+    Click();
+    ASSERT_NO_FATAL_FAILURE(UpdatesUntilGoldDrops());
+    ASSERT_NE(board->gameDialog, nullptr);
+    EXPECT_EQ(board->gameDialog->GetFilePath(), "data/game_dialogs/tutorial_lose_star.xml");
+    EXPECT_EQ(profile->GetFlag("tutorial_lose_star_shown"), "yes");
+    const int32_t held = board->playUpdates;
+    Frames(100);
+    EXPECT_EQ(board->playUpdates, held) << "the clock waits for the dialog";
+    board->gameDialog->Close();
+    Frames(150);
+    EXPECT_EQ(board->gameDialog, nullptr);
+    EXPECT_GT(board->playUpdates, held);
+    // Once per profile.
+    board->goldMedalDropped = false;
+    board->UpdateTimerAndMedals();
+    EXPECT_EQ(board->gameDialog, nullptr);
+}
+
 TEST_F(LevelClock, ALevelWonAtExactlyItsGoldTimeOfTwoMinutesKeepsItsGoldMedal) {
     ASSERT_NO_FATAL_FAILURE(StartLevelOne("120", true));
     // Two minutes of the clock's own steps, without the rest of the level.
@@ -262,29 +301,62 @@ TEST_F(LevelClock, AFrozenClockStandsButItsMedalsAreStillChecked) {
     EXPECT_EQ(Dropped(), std::vector<bool>(3, true));
 }
 
-TEST_F(LevelClock, LevelZeroShowsItsStatisticsAfterFourSecondsOnceItHoldsAResult) {
-    // Without a result the mayor speaks first and the statistics follow 2 s after his dialog;
-    // while no level dialog can open they follow the win at once.
+TEST_F(LevelClock, LevelZeroShowsItsStatisticsAfterFourSecondsOnceItHoldsAResultElseAfterTheMayor) {
+    // Without a result the mayor speaks first and the statistics follow 2 s after his dialog. The
+    // waits are read one update after the win, and in the update the mayor's dialog ends.
     const struct {
         bool done;
         float wait;
-    } cases[] = {{true, 4.0f}, {false, 2.0f}};
+    } cases[] = {{true, 4.0f - 0.01f}, {false, 2.0f}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.done);
         ASSERT_NO_FATAL_FAILURE(Open(0, false, row.done));
         ASSERT_TRUE(board->levelStarted);
-        Frames(20);
+        // The intro speaks only to a player who has not finished the level.
+        ASSERT_EQ(board->gameDialog != nullptr, !row.done);
+        if (!row.done) {
+            ASSERT_NO_FATAL_FAILURE(CloseGameDialog());
+        }
         Win();
         Frame();
         EXPECT_TRUE(board->winSequenceStarted);
+        if (!row.done) {
+            ASSERT_NE(board->gameDialog, nullptr);
+            EXPECT_EQ(board->gameDialog->GetFilePath(), "data/game_dialogs/level_0_mayor_dilaog.xml");
+            EXPECT_FALSE(board->IsResultShown());
+            ASSERT_NO_FATAL_FAILURE(CloseGameDialog());
+        }
         EXPECT_TRUE(board->IsResultShown());
         EXPECT_NE(WinDialog(), nullptr);
         EXPECT_EQ(StoredResult(0), 3);
         const std::vector<float> waits = StarWaits();
         ASSERT_EQ(waits.size(), 3u);
-        EXPECT_NEAR(waits[0], row.wait + 0.49f, 1e-4f);
-        EXPECT_NEAR(waits[2], row.wait + 1.09f, 1e-4f);
+        EXPECT_NEAR(waits[0], row.wait + 0.5f, 1e-4f);
+        EXPECT_NEAR(waits[2], row.wait + 1.1f, 1e-4f);
     }
+}
+
+TEST_F(LevelClock, ADialogOpenAtTheWinOfLevelZeroEndsWithoutStartingTheStatisticsBeforeTheMayor) {
+    ASSERT_NO_FATAL_FAILURE(Open(0, false));
+    ASSERT_NE(board->gameDialog, nullptr) << "the level opens with its intro";
+    Win();
+    Frames(20);
+    EXPECT_FALSE(board->winSequenceStarted) << "the win waits for the open dialog";
+    board->gameDialog->Close();
+    const auto mayorSpeaks = [this] {
+        return board->gameDialog != nullptr &&
+               board->gameDialog->GetFilePath() == "data/game_dialogs/level_0_mayor_dilaog.xml";
+    };
+    for (int32_t frame = 0; frame < 300 && !mayorSpeaks(); ++frame) {
+        Frame();
+        EXPECT_FALSE(board->IsResultShown()) << "the statistics wait for the mayor";
+    }
+    ASSERT_NE(board->gameDialog, nullptr);
+    EXPECT_EQ(board->gameDialog->GetFilePath(), "data/game_dialogs/level_0_mayor_dilaog.xml");
+    EXPECT_FALSE(board->IsResultShown());
+    ASSERT_NO_FATAL_FAILURE(CloseGameDialog());
+    EXPECT_TRUE(board->IsResultShown());
+    EXPECT_EQ(StarWaits().size(), 3u) << "the stars fly once";
 }
 
 TEST_F(LevelClock, TheWinSequenceWaitsForTheOpenLevelDialogAndRunsOnce) {
