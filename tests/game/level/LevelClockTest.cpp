@@ -65,9 +65,15 @@ protected:
         Click();
         ASSERT_TRUE(board->levelStarted);
     }
+    // Passes of the main loop; a frame is drawn after every tenth update, as the game's loop
+    // draws when it falls behind (no check here looks at a drawn frame).
     void Frames(int32_t count) {
         for (int32_t frame = 0; frame < count; ++frame) {
-            Frame();
+            app.Update();
+            if (++updates % 10 == 0) {
+                app.Draw(app.GetGraphics());
+            }
+            app.DeleteQueuedWidgets();
         }
     }
     // The running in-level dialog closes as by its skip button and fades away.
@@ -115,9 +121,16 @@ protected:
 
     Lark::CUserProfile* profile = nullptr;
     Lark::CGameBoard* board = nullptr;
+
+private:
+    int32_t updates = 0;
 };
 
-TEST_F(LevelClock, TheMedalsStillInPlaceWhenTheLevelIsWonAreItsStars) {
+// The medal times, each case on a level of its own, in a suite of their own so that each suite
+// stays short.
+using LevelClockMedalTimes = LevelClock;
+
+TEST_F(LevelClockMedalTimes, TheMedalsStillInPlaceWhenTheLevelIsWonAreItsStars) {
     // Gold 2 s, silver 2.6 s, bronze 3.2 s: a medal stays while the clock has not passed its time.
     const struct {
         int32_t updates;
@@ -158,7 +171,7 @@ TEST_F(LevelClock, TheMedalsStillInPlaceWhenTheLevelIsWonAreItsStars) {
     }
 }
 
-TEST_F(LevelClock, TheMedalTimesBecomeTheNearestUpdateCountsOnceWhenTheLevelStarts) {
+TEST_F(LevelClockMedalTimes, TheMedalTimesBecomeTheNearestUpdateCountsOnceWhenTheLevelStarts) {
     // Silver and bronze are 1.3 and 1.6 times gold; times beyond ten million seconds are held there.
     const struct {
         const char* gold;
@@ -301,7 +314,10 @@ TEST_F(LevelClock, AFrozenClockStandsButItsMedalsAreStillChecked) {
     EXPECT_EQ(Dropped(), std::vector<bool>(3, true));
 }
 
-TEST_F(LevelClock, LevelZeroShowsItsStatisticsAfterFourSecondsOnceItHoldsAResultElseAfterTheMayor) {
+// The win sequence after the clock stands.
+using LevelClockWin = LevelClock;
+
+TEST_F(LevelClockWin, LevelZeroShowsItsStatisticsAfterFourSecondsOnceItHoldsAResultElseAfterTheMayor) {
     // Without a result the mayor speaks first and the statistics follow 2 s after his dialog. The
     // waits are read one update after the win, and in the update the mayor's dialog ends.
     const struct {
@@ -336,7 +352,7 @@ TEST_F(LevelClock, LevelZeroShowsItsStatisticsAfterFourSecondsOnceItHoldsAResult
     }
 }
 
-TEST_F(LevelClock, ADialogOpenAtTheWinOfLevelZeroEndsWithoutStartingTheStatisticsBeforeTheMayor) {
+TEST_F(LevelClockWin, ADialogOpenAtTheWinOfLevelZeroEndsWithoutStartingTheStatisticsBeforeTheMayor) {
     ASSERT_NO_FATAL_FAILURE(Open(0, false));
     ASSERT_NE(board->gameDialog, nullptr) << "the level opens with its intro";
     Win();
@@ -359,7 +375,7 @@ TEST_F(LevelClock, ADialogOpenAtTheWinOfLevelZeroEndsWithoutStartingTheStatistic
     EXPECT_EQ(StarWaits().size(), 3u) << "the stars fly once";
 }
 
-TEST_F(LevelClock, TheWinSequenceWaitsForTheOpenLevelDialogAndRunsOnce) {
+TEST_F(LevelClockWin, TheWinSequenceWaitsForTheOpenLevelDialogAndRunsOnce) {
     ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
     const size_t completedBefore =
             sound.callsOn("playSample", "sounds/level_completed/level_completed_0000.ogg").size();
@@ -378,7 +394,7 @@ TEST_F(LevelClock, TheWinSequenceWaitsForTheOpenLevelDialogAndRunsOnce) {
               completedBefore + 1);
 }
 
-TEST_F(LevelClock, ASecondCallForTheStatisticsShowsNoSecondDialogAndStoresNothingMore) {
+TEST_F(LevelClockWin, ASecondCallForTheStatisticsShowsNoSecondDialogAndStoresNothingMore) {
     ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
     Frames(50);
     const int32_t starsBefore = profile->GetStars();
@@ -397,7 +413,7 @@ TEST_F(LevelClock, ASecondCallForTheStatisticsShowsNoSecondDialogAndStoresNothin
     EXPECT_EQ(StoredResult(1), 3);
 }
 
-TEST_F(LevelClock, FireworksBurstInGroupsOfFourFromTheDrawsUntilTenSecondsAfterTheStatistics) {
+TEST_F(LevelClockWin, FireworksBurstInGroupsOfFourFromTheDrawsUntilTenSecondsAfterTheStatistics) {
     ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
     Win();
     // The statistics come in the first step of the sequence; only the fireworks draw after it.
@@ -450,7 +466,7 @@ TEST_F(LevelClock, FireworksBurstInGroupsOfFourFromTheDrawsUntilTenSecondsAfterT
 
 }  // namespace
 
-TEST_F(LevelClock, TheStatisticsSendTheThreatsAwayAndTheClosedDialogTakesTheStarsWithIt) {
+TEST_F(LevelClockWin, TheStatisticsSendTheThreatsAwayAndTheClosedDialogTakesTheStarsWithIt) {
     ASSERT_TRUE(PlayQuietLevel(3));
     board = Level();
     CPerson* const robber = FirstOfKind(&CPerson::isRobber);

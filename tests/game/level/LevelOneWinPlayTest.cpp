@@ -31,6 +31,10 @@ constexpr int32_t kAppearanceUpdates = 400;
 
 class LevelOneWin : public LevelWinPlay {
 protected:
+    // No check here looks at a drawn frame: the game's loop drawing after several updates, as it
+    // does when it falls behind, plays the level just the same.
+    void SetUp() override { drawEvery = 10; }
+
     // Level 1 as it shows itself, waiting for the press that starts it.
     void OpenLevelOne(bool hard = false) {
         ASSERT_NO_FATAL_FAILURE(OpenLevel(1, hard));
@@ -102,7 +106,7 @@ TEST_F(LevelOneWin, ATreeTheFarmAndTheBushesWinTheLevelAndContinueLeadsToTheTown
     int32_t hiddenUpdates = 0;
     while (!next.IsVisible() && hiddenUpdates <= kAppearanceUpdates) {
         EXPECT_FALSE(replay.IsVisible());
-        Frame();
+        Pass();
         ++hiddenUpdates;
     }
     EXPECT_NEAR(hiddenUpdates, kAppearanceUpdates, 2) << "the buttons show after the delay";
@@ -175,7 +179,7 @@ TEST_F(LevelOneTreesAndDrops, APineTreeFallsAfterItsThirdUseAndStandsAgainAfterI
             EXPECT_FALSE(board->IsQueuedTarget(&tree));
             continue;
         }
-        Frame();
+        Pass();
         ++updates;
     }
     EXPECT_NEAR(updates, kChargeUpdates, 1) << "25 s, the pine tree's charge time";
@@ -201,7 +205,7 @@ TEST_F(LevelOneTreesAndDrops, ADropWaitingInHardModeStaysWhereAndAsLargeAsItLand
     const CFloatPoint landed = picture.GetPosition();
     // Twenty-five seconds: the drop lands and is reminded of twice.
     for (int32_t update = 0; update < 2500; ++update) {
-        Frame();
+        Pass();
     }
     ASSERT_TRUE(drop.IsWaiting());
     EXPECT_NEAR(picture.GetPosition().x, landed.x, 0.5f);
