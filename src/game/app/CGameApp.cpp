@@ -160,6 +160,10 @@ void CGameApp::CopyMousePosition() {
 }
 
 void CGameApp::Update() {
+    // Live input reaches the widgets before the update that finds its count, whether or not the
+    // window has focus: replayed input comes at that same point, ahead of the fader's step and of
+    // the mouse position the game copies.
+    PlaybackStep();
     CopyMousePosition();
     if (pendingSystemCursor != -1) {
         LarkAppBase::SetCursor(pendingSystemCursor);
@@ -175,7 +179,6 @@ void CGameApp::Update() {
         }
         EndFadesForReplay();
         CScreenFader::Get().Update();
-        PlaybackStep();
     }
     LarkAppBase::Update();
     RunGameSpeedUpdates();

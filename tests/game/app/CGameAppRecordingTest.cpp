@@ -56,11 +56,42 @@ KEngineEvent Event(int32_t type, int32_t x, int32_t y, int32_t button = 0) {
     return event;
 }
 
+// Starts the screen's fade to black when pressed, as a button that switches boards does.
+class FadeOutButton : public Lark::Widget {
+public:
+    FadeOutButton() { Resize(0, 0, 1024, 768); }
+    void MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) override {
+        Lark::CScreenFader::Get().StartFadeOut();
+    }
+};
+
+// A game whose window never has the focus.
+class UnfocusedGameApp : public CGameApp {
+public:
+    bool IsWindowActive() override { return false; }
+};
+
+// The update count after the update at which a fade that a press started is over; 0 when none
+// has ended after 100 updates.
+uint32_t UpdateCountWhenThePressedFadeEnds(CGameApp& app) {
+    const Lark::CScreenFader& fader = Lark::CScreenFader::Get();
+    bool fading = !fader.IsIdle();
+    for (int32_t update = 0; update < 100; ++update) {
+        app.Update();
+        if (fading && fader.IsIdle()) {
+            return app.GetWidgetManager()->GetUpdateCount();
+        }
+        fading = fading || !fader.IsIdle();
+    }
+    return 0;
+}
+
 class CGameAppRecording : public ::testing::Test, protected AppEnvironment {
 protected:
     // A started application in the global pointer, as the entry function makes it.
+    template <typename App = CGameApp>
     std::unique_ptr<CGameApp> Start() {
-        auto app = std::make_unique<CGameApp>();
+        std::unique_ptr<CGameApp> app = std::make_unique<App>();
         EXPECT_TRUE(StartGameApp(*app));
         Lark::gGameApp = app.get();
         return app;
@@ -176,6 +207,61 @@ TEST_F(CGameAppRecording, AReplayDeliversTheRecordedInputTogetherAtTheUpdateItAr
     EXPECT_EQ(Lark::GameRandomInt(1000), 0);
     EXPECT_EQ(Lark::GameRandomFloat(2.5f), 0.0f);
     EXPECT_EQ(Lark::GameRandomInt(1000), 0);
+    Stop(app);
+}
+
+// A press that starts a fade reached the recorded widgets before the fader's step of that update;
+// replayed, it must come before that step too, or the fade and the board it brings end an update late.
+TEST_F(CGameAppRecording, AReplayedPressMeetsTheFaderAtTheSameStepAsTheRecordedOne) {
+    uint32_t recordedEnd = 0;
+    {
+        std::unique_ptr<CGameApp> app = Start();
+        Lark::CScreenFader::Get().SetAlpha(0.0f);
+        FadeOutButton button;
+        app->GetWidgetManager()->AddWidget(&button);
+        app->SetRecording(true);
+        app->StartRecording();
+        app->Update();
+        app->Update();
+        Send(*app, {Event(Type::buttonDown, 10, 20, 1)});
+        recordedEnd = UpdateCountWhenThePressedFadeEnds(*app);
+        Stop(app);
+    }
+    ASSERT_GT(recordedEnd, 2u);
+
+    std::unique_ptr<CGameApp> app = Start();
+    Lark::CScreenFader::Get().SetAlpha(0.0f);
+    FadeOutButton button;
+    app->GetWidgetManager()->AddWidget(&button);
+    app->SetReplaying(true);
+    app->StartPlayback(0);
+    ASSERT_TRUE(app->IsPlayingBack());
+    EXPECT_EQ(UpdateCountWhenThePressedFadeEnds(*app), recordedEnd);
+    Stop(app);
+}
+
+// Live input reaches the widgets whether or not the window has the focus; so does replayed input.
+TEST_F(CGameAppRecording, AReplayDeliversTheRecordedInputWhileTheWindowHasNoFocus) {
+    {
+        std::unique_ptr<CGameApp> app = Start();
+        app->SetRecording(true);
+        app->StartRecording();
+        app->Update();
+        Send(*app, {Event(Type::mouseMove, 10, 20), Event(Type::buttonDown, 10, 20, 1)});
+        Stop(app);
+    }
+    std::unique_ptr<CGameApp> app = Start<UnfocusedGameApp>();
+    app->SetReplaying(true);
+    app->StartPlayback(0);
+    MouseLog widget;
+    app->GetWidgetManager()->AddWidget(&widget);
+    std::vector<std::vector<std::string>> perUpdate;
+    for (int32_t update = 0; update < 3; ++update) {
+        widget.log.clear();
+        app->Update();
+        perUpdate.push_back(widget.log);
+    }
+    EXPECT_EQ(perUpdate, (std::vector<std::vector<std::string>>{{}, {"move 10,20", "down 10,20 1"}, {}}));
     Stop(app);
 }
 
