@@ -436,6 +436,10 @@ public:
     void SkipGameDialog();
     // Once per profile, off level 0: the first lost medal explains itself.
     void OpenLoseStarTutorial();
+    // The special marker of the running dialog's current phrase; empty without either.
+    std::string GetGameDialogMarker() override;
+    // The running dialog's first phrase, when it has an arrow, moves the arrow to (x, y).
+    void PlaceGameDialogArrow(float x, float y) override;
     void DrawGameDialogArrow(Graphics* g);
     void DrawGameDialog(Graphics* g);
 
