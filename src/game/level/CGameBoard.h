@@ -692,8 +692,9 @@ public:
     bool ActivateAbility(int32_t id);
     // The ability's button starts over charging from the progress left after the drain.
     void DrainAbilityCharge(float chargeTime);
-    // A ready ability's introduction, the first time for the profile.
-    void IntroduceAbility(const CAbilitySettings& ability);
+    // A ready ability's introduction, the first time for the profile; the first phrase's arrow
+    // moves over the button's centre.
+    void IntroduceAbility(const CAbilitySettings& ability, const CMyButton& button);
     void UpdateAbilityWork(CAbilitySettings& ability);
     void UpdateSpeedFactors();
     // The ability button's work or charge bar, drawn over the button.
