@@ -436,6 +436,10 @@ public:
     void SkipGameDialog();
     // Once per profile, off level 0: the first lost medal explains itself.
     void OpenLoseStarTutorial();
+    // The special marker of the running dialog's current phrase; empty without either.
+    std::string GetGameDialogMarker() override;
+    // The running dialog's first phrase, when it has an arrow, moves the arrow to (x, y).
+    void PlaceGameDialogArrow(float x, float y) override;
     void DrawGameDialogArrow(Graphics* g);
     void DrawGameDialog(Graphics* g);
 
@@ -688,8 +692,9 @@ public:
     bool ActivateAbility(int32_t id);
     // The ability's button starts over charging from the progress left after the drain.
     void DrainAbilityCharge(float chargeTime);
-    // A ready ability's introduction, the first time for the profile.
-    void IntroduceAbility(const CAbilitySettings& ability);
+    // A ready ability's introduction, the first time for the profile; the first phrase's arrow
+    // moves over the button's centre.
+    void IntroduceAbility(const CAbilitySettings& ability, const CMyButton& button);
     void UpdateAbilityWork(CAbilitySettings& ability);
     void UpdateSpeedFactors();
     // The ability button's work or charge bar, drawn over the button.

@@ -16,7 +16,9 @@
 #include "game/app/rules/GameRules.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/CGameDialog.h"
 #include "game/level/LevelHudDrawing.h"
+#include "game/scenes/CDrawableObject.h"
 
 namespace Lark {
 
@@ -204,7 +206,7 @@ void CGameBoard::UpdateAbilities() {
         if (ability.chargeTime <= ability.chargeProgress) {
             ability.chargeProgress = 0;
             button->SetDisabled(false);
-            IntroduceAbility(ability);
+            IntroduceAbility(ability, *button);
         }
     }
     for (const std::unique_ptr<CMyButton>& button : abilityButtons) {
@@ -215,7 +217,7 @@ void CGameBoard::UpdateAbilities() {
     UpdateSpeedFactors();
 }
 
-void CGameBoard::IntroduceAbility(const CAbilitySettings& ability) {
+void CGameBoard::IntroduceAbility(const CAbilitySettings& ability, const CMyButton& button) {
     const AbilityLook* const look = FindLook(ability.name);
     // Without a profile nothing would remember that the introduction was seen.
     if (look == nullptr || look->introductionFlag == nullptr || profile == nullptr ||
@@ -224,6 +226,12 @@ void CGameBoard::IntroduceAbility(const CAbilitySettings& ability) {
     }
     profile->SetFlag(look->introductionFlag, "yes");
     gameDialog = OpenGameDialog(look->introductionDialog);
+    // The introduction's arrow moves over the button's centre, at the height its file gave it.
+    const CDialogPhrase* const first = gameDialog != nullptr ? gameDialog->GetPhrase(0) : nullptr;
+    if (first != nullptr && first->arrow != nullptr) {
+        PlaceGameDialogArrow(static_cast<float>(button.GetX()) + static_cast<float>(button.GetWidth()) / 2,
+                             first->arrow->center.y);
+    }
 }
 
 void CGameBoard::UpdateAbilityWork(CAbilitySettings& ability) {

@@ -4,6 +4,7 @@
 #include "game/app/profile/CUserProfile.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/CGameDialog.h"
+#include "game/scenes/CDrawableObject.h"
 
 namespace Lark {
 
@@ -97,6 +98,18 @@ void CGameBoard::OpenLoseStarTutorial() {
     }
     profile->SetFlag(kLoseStarFlag, "yes");
     gameDialog = OpenGameDialog(kLoseStarDialog);
+}
+
+std::string CGameBoard::GetGameDialogMarker() {
+    const CDialogPhrase* const phrase = gameDialog != nullptr ? gameDialog->GetCurrentPhrase() : nullptr;
+    return phrase != nullptr ? phrase->specialMarker : std::string();
+}
+
+void CGameBoard::PlaceGameDialogArrow(float x, float y) {
+    CDialogPhrase* const first = gameDialog != nullptr ? gameDialog->GetPhrase(0) : nullptr;
+    if (first != nullptr && first->arrow != nullptr) {
+        first->arrow->SetPosition(x, y);
+    }
 }
 
 void CGameBoard::DrawGameDialogArrow(Graphics* g) {

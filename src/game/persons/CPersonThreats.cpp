@@ -9,7 +9,6 @@
 #include "game/app/maths/GameDirections.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/rules/GameRules.h"
-#include "game/level/CGameDialog.h"
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
@@ -45,14 +44,6 @@ bool WolfTutorialDue() {
     return user != nullptr && user->GetFlag(kWolfTutorialFlag) != "yes";
 }
 
-// The tutorial's arrow stands above the wolf it speaks of.
-void PointWolfTutorialAt(CGameDialog* dialog, const CPerson& wolf) {
-    CDialogPhrase* const first = dialog != nullptr ? dialog->GetPhrase(0) : nullptr;
-    if (first != nullptr && first->arrow != nullptr) {
-        first->arrow->SetPosition(wolf.x, wolf.y - kWolfTutorialArrowRise);
-    }
-}
-
 }  // namespace
 
 void CPerson::CheckThreats() {
@@ -71,7 +62,9 @@ void CPerson::FleeFromThreats() {
     CPerson* const wolf = board->FindWolfNear(x, y, radiusSquared, nullptr, false);
     CPerson* const robber = board->FindRobberNear(x, y, radiusSquared, nullptr, false);
     if (wolf != nullptr && wolf->IsIdle() && WolfTutorialDue() && !board->HasGameDialog()) {
-        PointWolfTutorialAt(board->OpenGameDialog(kWolfTutorialDialog), *wolf);
+        // The tutorial's arrow stands above the wolf it speaks of.
+        board->OpenGameDialog(kWolfTutorialDialog);
+        board->PlaceGameDialogArrow(wolf->x, wolf->y - kWolfTutorialArrowRise);
     }
     if (running != 0 || (wolf == nullptr && robber == nullptr)) {
         return;

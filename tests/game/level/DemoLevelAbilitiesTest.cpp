@@ -10,6 +10,7 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/widgets/CMyButton.h"
+#include "game/level/CGameDialog.h"
 #include "game/level/LevelHudDrawing.h"
 #include "game/level/LevelHudFixture.h"
 #include "game/scenes/CDrawableObject.h"
@@ -192,6 +193,27 @@ TEST_F(DemoLevelAbilities, ThePlaneDropsAParcelOfTheScarcestResourceThatThePlaye
     ASSERT_TRUE(FramesUntil([this] { return board->planePosition == board->planeTarget; }, 2000));
     Frame();
     EXPECT_FALSE(board->plane->objects[0]->IsVisible());
+}
+
+TEST_F(DemoLevelAbilities, AnAbilityReadyForTheFirstTimeIntroducesItselfWithTheArrowOverItsButton) {
+    for (const char* const name : {"fast_run", "fast_work", "drop_resources"}) {
+        SCOPED_TRACE(name);
+        const std::string flag = std::string("was_") + name + "_dialog";
+        app.GetActiveUser()->SetFlag(flag, "no");
+        // Charged all but the last update.
+        State(name).chargeProgress = State(name).chargeTime - 0.005f;
+        ASSERT_TRUE(FramesUntil([this] { return board->HasGameDialog(); }, 10));
+        EXPECT_EQ(app.GetActiveUser()->GetFlag(flag), "yes");
+        const CDialogPhrase* const first = board->gameDialog->GetPhrase(0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->arrow, nullptr) << board->gameDialog->GetFilePath();
+        // The file places it at 416, 110.
+        const CMyButton& button = *Button(name);
+        EXPECT_EQ(first->arrow->center,
+                  (CFloatPoint{static_cast<float>(button.GetX()) + static_cast<float>(button.GetWidth()) / 2, 110}));
+        board->gameDialog->Close();
+        ASSERT_TRUE(FramesUntil([this] { return !board->HasGameDialog(); }, 200));
+    }
 }
 
 }  // namespace

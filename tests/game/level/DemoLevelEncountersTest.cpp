@@ -5,6 +5,9 @@
 
 #include "DemoLevelPlayFixture.h"
 #include "game/app/maths/CWayPoint.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/level/CGameDialog.h"
+#include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CInteractionObj.h"
 
@@ -102,6 +105,28 @@ TEST_F(DemoLevelEncounters, OnLevelThreeTheRobberFindsNoWayOutUntilTheBearIsFed)
     ASSERT_TRUE(Until([&] { return robber->IsWalkingToJob(); }, 50));
     ASSERT_NE(robber->GetJob(), nullptr);
     EXPECT_TRUE(robber->GetJob()->IsRobberTarget(false));
+}
+
+TEST_F(DemoLevelEncounters, TheRobberTutorialOpensWithItsArrowOverTheRobberOnHisWayOut) {
+    QuietProfile(3);
+    app.GetActiveUser()->SetFlag("was_robber_tutorial", "no");
+    app.LoadBoard("data/levels/level_3.xml");
+    ASSERT_TRUE(PlayUntilLoaded());
+    Lark::CGameBoard& board = *Level();
+    CPerson* const bear = FirstOfKind(&CPerson::isBear);
+    CPerson* const robber = FirstOfKind(&CPerson::isRobber);
+    ASSERT_TRUE(bear != nullptr && robber != nullptr);
+    Click();
+    ASSERT_TRUE(board.robberTutorialPending);
+    EXPECT_TRUE(PressOn(*bear));
+    ASSERT_TRUE(Until([&] { return bear->heldWayPoint->blocked == 0; }));
+    robber->WakeRobber();
+    ASSERT_TRUE(Until([&] { return board.HasGameDialog(); }));
+    EXPECT_EQ(board.gameDialog->GetFilePath(), "data/game_dialogs/tutorial_robber.xml");
+    EXPECT_FALSE(board.robberTutorialPending);
+    const CDialogPhrase* const first = board.gameDialog->GetPhrase(0);
+    ASSERT_TRUE(first != nullptr && first->arrow != nullptr);
+    EXPECT_EQ(first->arrow->center, (CFloatPoint{robber->x, robber->y - 120}));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/GameAppStarter.h"
+#include "game/app/profile/CUserProfile.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/CGameDialog.h"
 #include "game/level/LevelInputFixture.h"
 #include "game/persons/CMinigamePerson.h"
 #include "game/scenes/CAnimation.h"
@@ -106,6 +109,26 @@ TEST_F(MinigamePlay, AWorkerOpensTheWishedLuggageAndTheCustomerSmilesAtTheItemFl
         ASSERT_EQ(customer.GetPanelX(), 0) << pass;
     }
     EXPECT_TRUE(PlayUntil([&customer] { return customer.IsPanelOut(); }, 100));
+}
+
+TEST_F(MinigamePlay, TheIntroductionsFirstPhraseBringsTheFirstCustomersWishAtOnce) {
+    Lark::CUserProfile& user = MakeAnnAtLevel(app, 0);
+    user.SetFlag("game_tutor_completed", "yes");
+    app.LoadBoard("data/levels/level_0.xml");
+    ASSERT_TRUE(PlayUntilLoaded());
+    board = Level();
+    ASSERT_TRUE(board->HasGameDialog());
+    ASSERT_EQ(board->gameDialog->GetCurrentPhraseIndex(), 0);
+    EXPECT_EQ(board->GetGameDialogMarker(), "show_person");
+    // The level wants "hat umbrella teddy": the first goes to a customer at once, not drawn at
+    // random, while the dialog still talks.
+    ASSERT_NE(WishingCustomer(), nullptr);
+    EXPECT_EQ(WishingCustomer()->wish, "hat");
+    EXPECT_EQ(board->minigameObjects, (std::vector<std::string>{"umbrella", "teddy"}));
+    // Past the dialog, no marker is left to ask for.
+    board->gameDialog->Close();
+    ASSERT_TRUE(PlayUntil([this] { return !board->HasGameDialog(); }, 200));
+    EXPECT_EQ(board->GetGameDialogMarker(), "");
 }
 
 }  // namespace
