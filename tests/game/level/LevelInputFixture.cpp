@@ -3,6 +3,8 @@
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/level/CGameBoard.h"
 #include "game/world/CBuilding.h"
 
 void LevelInputPlay::Press(int32_t x, int32_t y, int32_t code) {
@@ -13,6 +15,17 @@ void LevelInputPlay::Press(int32_t x, int32_t y, int32_t code) {
     Frame();
     const int32_t released = code == 2 ? 1 : (code == -2 ? -1 : code);
     widgets.MouseUp(x, y, released);
+}
+
+bool LevelInputPlay::SkipDialog() {
+    Lark::CGameBoard* const board = Level();
+    for (int32_t press = 0; press < 8 && board->HasGameDialog(); ++press) {
+        if (board->skipDialogButton->IsVisible()) {
+            Press(*board->skipDialogButton);
+        }
+        PlayUntil([board] { return !board->HasGameDialog(); }, 100);
+    }
+    return !board->HasGameDialog();
 }
 
 void LevelInputPlay::Press(const Lark::Widget& widget) {

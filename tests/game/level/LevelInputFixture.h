@@ -21,6 +21,9 @@ protected:
     // A left press in the middle of the widget.
     void Press(const Lark::Widget& widget);
     void Key(int32_t key);
+    // The level's running dialog skipped with its button as a player skips it, pressed again while
+    // the dialog lasts; true once no dialog runs.
+    bool SkipDialog();
     // The middle of the building's layout on the screen.
     static Lark::Point Centre(const CBuilding& building);
     // Passes until the check holds, at most limit; false when it never does.

@@ -96,6 +96,8 @@ TEST_F(LevelThreeWin, TheFedBearLetsTheRobberOutTheSheriffArrestsHimAndTheUpgrad
     // The level opens with its story and starts at once; a press on the ground does no harm.
     Press(kGroundX, kGroundY);
     ASSERT_TRUE(board->levelStarted);
+    // The player skips the story, which would take the presses that follow.
+    ASSERT_TRUE(SkipDialog()) << "the story does not end";
 
     // The farm's floating button orders its upgrade; a worker carries it out.
     ASSERT_NE(farm->upgradeButton, nullptr);

@@ -42,6 +42,9 @@ TEST_F(LevelTutorials, AnIdleTutorialPointsAtWorkToDoAndTheOrderHidesTheArrow) {
     Lark::CGameBoard& board = *Level();
     ASSERT_TRUE(board.tutorialRunning);
     ASSERT_NE(Arrow(), nullptr);
+    // No hint while the tutorial's dialog speaks: the player skips it.
+    ASSERT_TRUE(SkipDialog());
+    ASSERT_TRUE(board.tutorialRunning);
     // 3.5 s of nothing to do.
     const int32_t waited = PassesUntilArrow(1000);
     EXPECT_GE(waited, 350);
