@@ -12,6 +12,7 @@
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/ReturningPlayer.h"
+#include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
 // The level's HUD as the real game shows it on the demo's level 2 to a returning player in normal
@@ -22,17 +23,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::ShowsAt;
+using e2e::Describe;
+using e2e::Sample;
+using e2e::Shows;
 
 constexpr int32_t kRestX = 20;
 constexpr int32_t kRestY = 200;
-
-struct Sample {
-    const char* what;
-    int32_t x;
-    int32_t y;
-    uint32_t colour;
-};
 
 // The resources panel (700 x 56 at the top left) below its counters; the HUD bar (from y 659)
 // right of the goal list's title; the cutting picture (from (383, 692)) left of the to-menu button.
@@ -52,30 +48,6 @@ const Sample kBarUnderPanel{"HUD bar under the cost panel", 646, 670, 0x5a4030};
 // The camp's picture about (200, 330).
 constexpr int32_t kCampX = 200;
 constexpr int32_t kCampY = 330;
-
-bool Shows(const e2e::Screenshot& shot, const std::vector<Sample>& samples) {
-    for (const Sample& sample : samples) {
-        if (!ShowsAt(shot, sample.x, sample.y, sample.colour)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string Describe(const std::optional<e2e::Screenshot>& shot, const std::vector<Sample>& samples) {
-    if (!shot.has_value()) {
-        return "no screenshot";
-    }
-    std::string text;
-    for (const Sample& sample : samples) {
-        char line[120];
-        std::snprintf(line, sizeof line, "%s (%d, %d): %06x, expected %06x\n", sample.what, static_cast<int>(sample.x),
-                      static_cast<int>(sample.y), static_cast<unsigned>(shot->Pixel(sample.x, sample.y)),
-                      static_cast<unsigned>(sample.colour));
-        text += line;
-    }
-    return text;
-}
 
 // Waits up to the time for the samples; saves the last picture under the name when they do not
 // show.

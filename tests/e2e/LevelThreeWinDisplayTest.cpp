@@ -16,6 +16,7 @@
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/ReturningPlayer.h"
+#include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
 // The demo's third level played with the real mouse by a returning player, as the real game under
@@ -28,14 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using e2e::Describe;
+using e2e::Sample;
+using e2e::Shows;
 using e2e::ShowsAt;
-
-struct Sample {
-    const char* what;
-    int32_t x;
-    int32_t y;
-    uint32_t colour;
-};
 
 struct Point {
     int32_t x;
@@ -88,30 +85,6 @@ Sample GoalOpen(int32_t goal) {
 
 Sample GoalDone(int32_t goal) {
     return {"goal done", kGoalBoxX, kGoalBoxTop + 20 * goal, kGoalDone};
-}
-
-bool Shows(const e2e::Screenshot& shot, const std::vector<Sample>& samples) {
-    for (const Sample& sample : samples) {
-        if (!ShowsAt(shot, sample.x, sample.y, sample.colour)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string Describe(const std::optional<e2e::Screenshot>& shot, const std::vector<Sample>& samples) {
-    if (!shot.has_value()) {
-        return "no screenshot";
-    }
-    std::string text;
-    for (const Sample& sample : samples) {
-        char line[120];
-        std::snprintf(line, sizeof line, "%s (%d, %d): %06x, expected %06x\n", sample.what, static_cast<int>(sample.x),
-                      static_cast<int>(sample.y), static_cast<unsigned>(shot->Pixel(sample.x, sample.y)),
-                      static_cast<unsigned>(sample.colour));
-        text += line;
-    }
-    return text;
 }
 
 // Waits up to the time for the samples; on a miss the last picture is kept under the name.
