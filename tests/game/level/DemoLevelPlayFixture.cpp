@@ -1,8 +1,10 @@
 #include "game/level/DemoLevelPlayFixture.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "framework/core/LarkFormat.h"
+#include "framework/core/MersenneTwister.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameAppStarter.h"
 #include "game/app/LevelPreloadNames.h"
@@ -23,6 +25,11 @@ DemoLevelPlay::DemoLevelPlay() {
         sound.addFilesUnder(program.path(), folder);
     }
     EXPECT_TRUE(StartGameApp(app));
+    // The game seeds its randoms from the clock; a play-through must hold for every seed, and a
+    // failing one is replayed with VELLMARSH_TEST_SEED set to it.
+    if (const char* const seed = std::getenv("VELLMARSH_TEST_SEED")) {
+        Lark::SeedRandom(std::atoi(seed));
+    }
     Lark::gGameApp = &app;
     app.SetUpParticles(device);
 }
