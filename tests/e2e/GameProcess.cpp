@@ -16,6 +16,7 @@
 
 #include "e2e/ToolRun.h"
 #include "support/ArchiveFixtures.h"
+#include "support/ProbedByDesign.h"
 
 extern char** environ;
 
@@ -125,7 +126,8 @@ std::string DescriptorPath(const std::string& line, size_t start) {
 GameProcess::GameProcess(const GameInstall& install, const std::vector<std::string>& arguments,
                          const GameOptions& options)
     : outputPath((install.scratch() / ("game-" + std::to_string(++started) + ".log")).string()),
-      tracePath(options.traceFolders ? outputPath + ".trace" : std::string()) {
+      tracePath(options.traceFolders ? outputPath + ".trace" : std::string()),
+      missingResourcesPath(outputPath + ".missing") {
     std::vector<std::string> command;
     if (options.traceFolders) {
         command = {"/usr/bin/strace",
@@ -140,6 +142,7 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     command.push_back(install.executable().string());
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = GameEnvironment(install, options);
+    environment.push_back("VELLMARSH_MISSING_RESOURCES=" + missingResourcesPath);
     const std::vector<char*> argv = Pointers(command);
     const std::vector<char*> envp = Pointers(environment);
     const std::string folder = install.program().string();
@@ -366,6 +369,21 @@ std::vector<std::string> GameProcess::MissingPaths() const {
         }
     }
     return paths;
+}
+
+std::vector<std::string> GameProcess::MissingResources() const {
+    // The game makes the file as it starts: without it, nothing was heard.
+    if (!std::filesystem::exists(missingResourcesPath)) {
+        return {"the game wrote no list to " + missingResourcesPath};
+    }
+    std::vector<std::string> missing;
+    std::istringstream lines(ReadIfThere(missingResourcesPath));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && !IsProbedByDesign(line)) {
+            missing.push_back(line);
+        }
+    }
+    return missing;
 }
 
 }  // namespace e2e

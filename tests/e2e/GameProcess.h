@@ -20,7 +20,8 @@
 // test keeps one GameProcess at a time (a second start waits until the first game has let go of
 // the socket), and one run without a namespace of its own fails while a game started by hand
 // (./play) runs.
-// Needs xdotool, ImageMagick (import) and strace.
+// The game writes the resources it asks for in vain to a file of the scratch folder
+// (MissingResources()). Needs xdotool, ImageMagick (import) and strace.
 
 #include <chrono>
 #include <condition_variable>
@@ -91,6 +92,10 @@ public:
     // up that do not exist, absolute, in the order of the trace.
     std::vector<std::string> ListedFolders() const;
     std::vector<std::string> MissingPaths() const;
+    // The resources the game asked for by name and did not find so far ("<kind> <name>", in the
+    // order asked), but those it probes by design (IsProbedByDesign): an end-to-end run ends with
+    // none. A game that wrote no list at all gives an entry saying so.
+    std::vector<std::string> MissingResources() const;
 
 private:
     void Reap(int waitStatus);
@@ -99,6 +104,7 @@ private:
 
     const std::string outputPath;
     const std::string tracePath;
+    const std::string missingResourcesPath;
     pid_t child = -1;    // the game, or strace running it
     pid_t gamePid = -1;  // the game itself
     std::string windowId;

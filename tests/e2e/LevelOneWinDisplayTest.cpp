@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,7 @@ TEST(LevelOneWinDisplay, TheMouseWinsLevelOneForThreeStarsAndTheReplayOfThatPlay
         ASSERT_TRUE(game.WaitForWindow()) << game.Output();
         ASSERT_NO_FATAL_FAILURE(WinLevelOne(game));
         EXPECT_EQ(game.Quit(), 0) << game.Output();
+        EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     }
     const std::string won = ReadFile(players);
     EXPECT_EQ(NumberAfter(won, "<level_result level_id=\"1\" result=\""), 3) << won;
@@ -238,6 +240,7 @@ TEST(LevelOneWinDisplay, TheMouseWinsLevelOneForThreeStarsAndTheReplayOfThatPlay
     const std::optional<e2e::Screenshot> town = game.WaitForScreen(ShowsTheTown, 60s);
     EXPECT_TRUE(town.has_value() && ShowsTheTown(*town)) << "the replay does not end in the town";
     EXPECT_EQ(game.Quit(), 0) << game.Output();
+    EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     EXPECT_EQ(ReadFile(install.userFolder() / "record_00_replay/profiles.xml"), won)
             << "the replayed player ends as the recorded one";
     EXPECT_EQ(ReadFile(players), won) << "the replay leaves the player's own file alone";

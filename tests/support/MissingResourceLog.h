@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/app/xml/MissingResources.h"
+#include "support/ProbedByDesign.h"
 
 // Keeps, while it lives, every resource the game asks for and does not find, as "<kind> <name>";
 // the hook before it is back afterwards.
@@ -24,10 +25,3 @@ private:
     std::vector<std::string> found;
     Lark::MissingResourceHook previous;
 };
-
-// Names the game tries on purpose and does without: seasonal variants ("_autumn", "_winter",
-// "_spring"), numbered spring backdrops, "_over" hover pictures, the frame after the last of a
-// numbered set ("_0000" past "stay_N"), the second variant of a sound group ("_0001"), the alpha
-// companion of a video ("<stem>_.ogv"), a weather emitter past the last, and the resource index
-// caches a first start rebuilds. Works on names and on file paths alike.
-bool IsProbedByDesign(std::string_view name);

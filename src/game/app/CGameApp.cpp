@@ -27,6 +27,7 @@
 #include "game/app/widgets/CMouseWidget.h"
 #include "game/app/widgets/GameInfoPanel.h"
 #include "game/app/widgets/GameProgressCircle.h"
+#include "game/app/xml/MissingResourceFile.h"
 #include "game/app/xml/MissingResources.h"
 #include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CBaseBoard.h"
@@ -318,6 +319,7 @@ std::u16string CGameApp::GetText(int32_t id) const {
 namespace Lark {
 
 int RunGame(std::string_view commandLine) {
+    const std::unique_ptr<MissingResourceFile> missingResources = MissingResourceFile::FromEnvironment();
     auto application = std::make_unique<CGameApp>();
     gGameApp = application.get();
     std::unique_ptr<CParticleDevice> particleDevice;
