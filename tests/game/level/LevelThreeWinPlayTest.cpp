@@ -37,8 +37,13 @@ constexpr int32_t kGroundY = 600;
 class LevelThreeWin : public LevelWinPlay {
 protected:
     // Most passes only update, as the game's loop does when it falls behind (at most ten updates
-    // in a row): the robber's first look out comes up to 41 s into the level.
-    void SetUp() override { drawEvery = 10; }
+    // in a row): the robber's first look out comes up to 41 s into the level. The introductions
+    // of the abilities and the robber's tutorial open while the level plays, whenever their time
+    // comes: the player skips them.
+    void SetUp() override {
+        drawEvery = 10;
+        skipDialogs = true;
+    }
 
     // A press where the person shows: its frame is centred on its place.
     void PressOn(const CPerson& person) { Press(static_cast<int32_t>(person.x), static_cast<int32_t>(person.y)); }
@@ -128,15 +133,21 @@ TEST_F(LevelThreeWin, TheFedBearLetsTheRobberOutTheSheriffArrestsHimAndTheUpgrad
     const CWayPoint& feedingPoint = *board->FindWayPointById(kFeedingPoint);
     EXPECT_EQ(hero->GetPosition(), (CFloatPoint{feedingPoint.x, feedingPoint.y}));
 
-    // At his next look the robber finds his way out.
-    ASSERT_TRUE(PlayUntil([&] { return robber->IsWalkingToJob(); }, 1500));
+    // At his next look the robber finds his way out; a dialog open at his look sends him back to
+    // rest for his cool-down time.
+    ASSERT_TRUE(PlayUntil([&] { return robber->IsWalkingToJob(); }));
     ASSERT_NE(robber->GetJob(), nullptr);
     EXPECT_TRUE(robber->GetJob()->IsRobberTarget(false));
 
-    // The sheriff's house is built, pressed again whenever its builder ran from the robber.
+    // The sheriff's house is built, pressed again whenever its builder ran from the robber, whose
+    // road west passes the site: the player sends the hero after the robber whenever he is out.
     int32_t pass = 0;
     ASSERT_TRUE(PlayUntil(
             [&] {
+                if (pass % 100 == 50 && robber->IsActiveRobber() && robber->beingDealtWith == 0 &&
+                    board->FindFreeMainPerson() != nullptr) {
+                    PressOn(*robber);
+                }
                 KeepOrdered(*house, pass++);
                 return house->IsBuilt();
             },

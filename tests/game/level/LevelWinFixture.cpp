@@ -30,6 +30,9 @@ void LevelWinPlay::OpenLevel(int32_t level, bool hard) {
 }
 
 void LevelWinPlay::Pass() {
+    if (skipDialogs && board != nullptr && board->HasGameDialog()) {
+        SkipDialog();
+    }
     app.Update();
     if (++passes % drawEvery == 0) {
         app.Draw(app.GetGraphics());

@@ -76,6 +76,9 @@ protected:
 
     // 1: every pass draws a frame.
     int32_t drawEvery = 1;
+    // A player who skips every dialog that opens while the level plays (an ability's introduction,
+    // a tutorial), pressing its skip button before the pass.
+    bool skipDialogs = false;
     Lark::CUserProfile* profile = nullptr;
     Lark::CGameBoard* board = nullptr;
     int32_t starsBefore = 0;
