@@ -62,8 +62,9 @@ constexpr int32_t kBearY = 318;
 const Sample kBear{"bear, lit under the pointer", 680, 318, 0x84552f};
 const Sample kBearPanel{"bear's panel", 640, 250, 0x405060};
 const Sample kBearGone{"the road where the bear stood", 680, 318, 0x7a8a4a};
-// The robber at his hideout.
-const Sample kRobberHome{"robber at his hideout", 960, 530, 0x202020};
+// The robber at his hideout, right of the field; out of it, he walks through the field.
+constexpr uint32_t kRobber = 0x202020;
+const Sample kRobberHome{"robber at his hideout", 960, 530, kRobber};
 // The farm's floating upgrade button, the farm, the sheriff's site, the bushes, the hire button.
 constexpr Point kUpgrade{482, 222};
 constexpr Point kFarm{420, 270};
@@ -76,6 +77,9 @@ constexpr uint32_t kFood = 0xc03030;
 constexpr int32_t kFieldTop = 60;
 constexpr int32_t kFieldBottom = 650;
 constexpr int32_t kFieldRight = 860;
+// The story's skip button, below the left of its box.
+constexpr Point kStorySkip{230, 608};
+const Sample kStorySkipButton{"the story's skip button", kStorySkip.x, kStorySkip.y, 0xb05a28};
 // The level-won dialog.
 const Sample kDialog{"level-won dialog", 230, 140, 0xe8dcb8};
 
@@ -113,8 +117,8 @@ std::vector<bool> FoodFigures(const e2e::Screenshot& shot) {
     return lit;
 }
 
-// A disc of one of the colours lying in the field: a point well inside it.
-std::optional<Point> FindDrop(const e2e::Screenshot& shot, const std::vector<uint32_t>& colours) {
+// A patch of one of the colours in the field (a drop's disc, a person's body): a point well inside it.
+std::optional<Point> FindPatch(const e2e::Screenshot& shot, const std::vector<uint32_t>& colours) {
     constexpr int32_t kTolerance = 6;
     for (int32_t y = kFieldTop; y < kFieldBottom; y += 2) {
         for (int32_t x = 0; x + 4 < kFieldRight; x += 2) {
@@ -146,7 +150,7 @@ bool PlayUntil(const e2e::GameProcess& game, const std::vector<uint32_t>& colour
             action();
             nextAction = std::chrono::steady_clock::now() + 6s;
         }
-        if (const std::optional<Point> drop = shot.has_value() ? FindDrop(*shot, colours) : std::nullopt) {
+        if (const std::optional<Point> drop = shot.has_value() ? FindPatch(*shot, colours) : std::nullopt) {
             game.MovePointer(kRestX, kRestY);
             game.MovePointer(drop->x, drop->y);
             std::this_thread::sleep_for(100ms);
@@ -183,6 +187,10 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
     };
     std::string description;
 
+    // The level opens with its story, which the player skips.
+    ASSERT_TRUE(WaitFor(game, {kStorySkipButton}, 20s, "level_3_story", &description)) << description;
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kStorySkip.x, kStorySkip.y, kRestX, kRestY));
+
     // The level as it shows itself, the pointer resting on the bear: the HUD with its counters and
     // open goals, the bear on the road with its panel above it, the robber at his hideout.
     ASSERT_TRUE(game.MovePointer(kBearX, kBearY));
@@ -208,9 +216,15 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
         FAIL() << "the bear stays on the road\n" << description;
     }
 
-    // The sheriff's house, pressed again while it is not built (a builder may run from the robber).
+    // The sheriff's house, pressed again while it is not built: a builder runs from the robber,
+    // whose road west passes the site, and the player sends the hero after the robber when he
+    // shows in the field.
     const auto pressSite = [&] {
         e2e::ClickAndLeave(game, kSheriffSite.x, kSheriffSite.y, kRestX, kRestY);
+        const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
+        if (const std::optional<Point> robber = shot.has_value() ? FindPatch(*shot, {kRobber}) : std::nullopt) {
+            e2e::ClickAndLeave(game, robber->x, robber->y, kRestX, kRestY);
+        }
     };
     const auto houseBuilt = [](const e2e::Screenshot& s) {
         return ShowsAt(s, kGoalBoxX, kGoalBoxTop, kGoalDone);
@@ -224,7 +238,7 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
     // sheriff arrested him; the pointer picks it up.
     bool looted = false;
     const auto lootTaken = [&looted](const e2e::Screenshot& s) {
-        const bool lying = FindDrop(s, {std::begin(kDropColours), std::end(kDropColours)}).has_value();
+        const bool lying = FindPatch(s, {std::begin(kDropColours), std::end(kDropColours)}).has_value();
         looted = looted || lying;
         return looted && !lying;
     };
