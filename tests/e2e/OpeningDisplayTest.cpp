@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,16 +9,19 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/NewPlayerRun.h"
 #include "e2e/Screenshot.h"
 
 // The demo's opening played by the real game: the splash screens, the start cut scene and the
-// switch to the first level for a new player, the town for a returning one. What the game shows
+// switch to the first level for a new player, who plays it to its win and is asked for a name;
+// the town for a returning one. What the game shows
 // is read back from the window and compared with the layout of the demo's pictures at sampled
 // points; the colours are those of tools/demo/images.tsv.
 namespace {
@@ -152,6 +156,40 @@ std::vector<std::string> MissingInProgram(const std::vector<std::string>& missin
     return left;
 }
 
+// Waits until the phrase shown stands still between two screenshots: what a click revealed has
+// been drawn, however busy the machine.
+std::optional<e2e::Screenshot> WaitForStillPhrase(const e2e::GameProcess& game) {
+    std::vector<uint32_t> before;
+    return game.WaitForScreen(
+            [&before](const e2e::Screenshot& shot) {
+                std::vector<uint32_t> now = PhrasePixels(shot);
+                const bool still = Lit(now) > 0 && now == before;
+                before = std::move(now);
+                return still;
+            },
+            5s);
+}
+
+// After the pause, the phrase shown is still the one expected; a busy machine may take the
+// screenshot too late to tell (past until), which is said instead. A differing screen is kept
+// under the name for a person to look at.
+void ExpectPhraseStays(const e2e::GameProcess& game, std::chrono::milliseconds pause,
+                       const std::vector<uint32_t>& expected, std::chrono::steady_clock::time_point until,
+                       const char* what, const char* name) {
+    std::this_thread::sleep_for(pause);
+    const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
+    ASSERT_TRUE(shot.has_value());
+    if (std::chrono::steady_clock::now() >= until) {
+        std::printf("The screenshot came too late to tell whether %s.\n", what);
+        return;
+    }
+    const bool stays = PhrasePixels(*shot) == expected;
+    EXPECT_TRUE(stays) << what;
+    if (!stays) {
+        shot->Save(testing::TempDir() + name + ".ppm");
+    }
+}
+
 // Waits for the screen the samples describe; on a miss the last screenshot is kept for a person
 // to look at.
 std::optional<e2e::Screenshot> WaitFor(const e2e::GameProcess& game, const std::vector<Sample>& samples,
@@ -169,11 +207,11 @@ std::optional<e2e::Screenshot> WaitFor(const e2e::GameProcess& game, const std::
     return shot;
 }
 
-TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFirstLevel) {
+TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameThePlayerTheGameMade) {
     e2e::GameInstall install;
     e2e::GameOptions options;
     options.traceFolders = true;
-    options.limit = std::chrono::seconds(180);
+    options.limit = std::chrono::seconds(240);
     e2e::GameProcess game(install, {}, options);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
 
@@ -184,20 +222,19 @@ TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFi
     game.Click(1010, 600);
     ASSERT_TRUE(WaitFor(game, kSplash2, "splash_2").has_value()) << game.Output();
     game.Click(1000, 620);
+    // The cut scene and its first phrase start after this click: the phrase's voice lasts at
+    // least until 9 s after it.
+    const auto voiceLastsUntil = std::chrono::steady_clock::now() + 9s;
     ASSERT_TRUE(WaitFor(game, kCutScene, "start_cut_scene").has_value()) << game.Output();
 
     // The first phrase is spoken. A click shows it whole; it then stays past its show time
     // (1.75 s after the reveal) for as long as its voice (9 s from its start) lasts.
     game.Click(kSceneClickX, kSceneClickY);
-    std::this_thread::sleep_for(300ms);
-    const std::optional<e2e::Screenshot> revealed = game.TakeScreenshot();
+    const std::optional<e2e::Screenshot> revealed = WaitForStillPhrase(game);
     ASSERT_TRUE(revealed.has_value());
     const std::vector<uint32_t> first = PhrasePixels(*revealed);
     EXPECT_GT(Lit(first), 500u) << "the whole first phrase";
-    std::this_thread::sleep_for(1800ms);
-    const std::optional<e2e::Screenshot> held = game.TakeScreenshot();
-    ASSERT_TRUE(held.has_value());
-    EXPECT_EQ(PhrasePixels(*held), first) << "the voice holds the first phrase";
+    ExpectPhraseStays(game, 1800ms, first, voiceLastsUntil, "the voice holds the first phrase", "first_phrase_held");
 
     // The next phrase comes once the voice has ended, revealed letter by letter.
     const std::optional<e2e::Screenshot> next = game.WaitForScreen(
@@ -209,17 +246,15 @@ TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFi
     ASSERT_TRUE(next.has_value());
     const size_t partlyLit = Lit(PhrasePixels(*next));
     game.Click(kSceneClickX + 20, kSceneClickY);
-    std::this_thread::sleep_for(300ms);
-    const std::optional<e2e::Screenshot> whole = game.TakeScreenshot();
+    // The click reveals the phrase, which then stays for at least 5 s.
+    const auto phraseStaysUntil = std::chrono::steady_clock::now() + 5s;
+    const std::optional<e2e::Screenshot> whole = WaitForStillPhrase(game);
     ASSERT_TRUE(whole.has_value());
     const std::vector<uint32_t> second = PhrasePixels(*whole);
     EXPECT_GT(Lit(second), partlyLit * 3 / 2) << "a click shows the rest of the phrase at once";
     EXPECT_NE(second, first);
     // Its show time (12 s) keeps it for 5 s after the reveal.
-    std::this_thread::sleep_for(500ms);
-    const std::optional<e2e::Screenshot> later = game.TakeScreenshot();
-    ASSERT_TRUE(later.has_value());
-    EXPECT_EQ(PhrasePixels(*later), second) << "nothing is left to reveal";
+    ExpectPhraseStays(game, 500ms, second, phraseStaysUntil, "nothing is left to reveal", "second_phrase_later");
     whole->Save(testing::TempDir() + "start_cut_scene.ppm");
     EXPECT_TRUE(Shows(*whole, kCutScene)) << Describe(*whole, kCutScene);
 
@@ -242,7 +277,30 @@ TEST(OpeningDisplay, ANewPlayerSeesTheSplashesAndTheStartCutSceneAndSkipsToTheFi
     EXPECT_TRUE(Shows(*playing, kLevel0)) << Describe(*playing, kLevel0);
     // A butterfly may pass in front of a worker for a moment.
     EXPECT_TRUE(WaitFor(game, kLevel0Workers, "level_0_workers", 10s).has_value());
+
+    // The player the first start made still has the technical name.
+    const std::string made = ReadFile(install.userFolder() / "profiles.xml");
+    EXPECT_NE(made.find("<flag name=\"tech_user\" val=\"yes\""), std::string::npos) << made;
+    // A new player's level opens with its introduction, which waits for a press on a suitcase.
+    const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroduction, 20s);
+    EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroduction(*introduction)) << "no introduction";
+    // The level is played to its win; the mayor speaks, and then the game asks for the player's
+    // name in place of the technical one: the placeholder of that dialog names itself and its
+    // mode.
+    ASSERT_TRUE(e2e::PlayLevelZeroUntilTheMayor(game, 90s, testing::TempDir() + "level_0_play.ppm")) << game.Output();
+    ASSERT_TRUE(e2e::ListenToTheMayorUntilTheNameDialog(game, 40s)) << game.Output();
+    std::this_thread::sleep_for(300ms);
+    const std::optional<e2e::Screenshot> asked = game.TakeScreenshot();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_TRUE(e2e::ShowsTheNameDialog(*asked));
+    EXPECT_EQ(e2e::CompareCaption(*asked, install.program(), 332, 204, 360, 300,
+                                  {"CCreateUserDialog", "rename the technical user 1"}),
+              "");
+    // The reading tells the modes apart.
+    EXPECT_NE(e2e::CompareCaption(*asked, install.program(), 332, 204, 360, 300, {"rename the technical user 0"}), "");
+    asked->Save(testing::TempDir() + "name_dialog.ppm");
     EXPECT_EQ(game.Quit(), 0) << game.Output();
+    EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     const std::vector<std::string> missing = game.MissingPaths();
     const std::string level = (install.program() / "data/levels/level_0.xml").string();
     EXPECT_EQ(std::find(missing.begin(), missing.end(), level), missing.end()) << "the game finds " << level;

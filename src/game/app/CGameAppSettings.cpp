@@ -9,6 +9,7 @@
 #include "game/app/rules/GameRulesReader.h"
 #include "game/app/xml/GameXmlAttributes.h"
 #include "game/app/xml/GameXmlFile.h"
+#include "game/app/xml/MissingResources.h"
 
 // The game's own settings file and rules file, in place of the framework's property files.
 namespace Lark {
@@ -34,7 +35,13 @@ void SetIntAttribute(CXmlNode& node, const char* key, int32_t value) {
 void CGameApp::ReadSettings() {
     const std::u16string path = GetUserDataFolder() + WidenString(kSettingsFile);
     std::string why;
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path, &why);
+    std::unique_ptr<CXmlNode> root;
+    {
+        // The settings are the player's, not the game's: before the first start has written
+        // them they are not there, and no resource is missing.
+        const MissingResourceProbe probe;
+        root = LoadXmlFile(path, &why);
+    }
     if (root == nullptr) {
         // The defaults hold, but what could not be read is not written over.
         damagedSettings.NoteUnreadable(NarrowString(path), why);

@@ -1,11 +1,13 @@
 #include "game/scenes/CSplashScreen.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "game/app/CGameApp.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/scenes/CScreenFader.h"
 
 namespace Lark {
@@ -24,7 +26,15 @@ CSplashScreen::CSplashScreen(const std::string& boardPath) : CBaseBoard(boardPat
         return;
     }
     for (int32_t number = 1; number <= kMaxSplashes; ++number) {
-        LarkImage* const image = gGameApp->GetImage("splashes/" + Format("splash_%i", number), false).image;
+        const std::string name = "splashes/" + Format("splash_%i", number);
+        LarkImage* image = nullptr;
+        if (number == 1) {
+            image = gGameApp->GetImage(name, false).image;
+        } else {
+            // The pictures end at the first one missing.
+            const MissingResourceProbe probe;
+            image = gGameApp->GetImage(name, false).image;
+        }
         if (image == nullptr) {
             break;
         }

@@ -10,6 +10,7 @@
 #include "game/app/profile/CheatMode.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/xml/GameXmlFile.h"
+#include "game/app/xml/MissingResources.h"
 
 namespace Lark {
 
@@ -41,7 +42,13 @@ CProfileManager::CProfileManager(Callbacks callbacks) : callbacks(std::move(call
 void CProfileManager::Load(std::u16string_view path) {
     const std::u16string file = ProfilesPath(path);
     std::string why;
-    const std::unique_ptr<CXmlNode> root = file.empty() ? nullptr : LoadXmlFile(file, &why);
+    std::unique_ptr<CXmlNode> root;
+    if (!file.empty()) {
+        // The players' file is the player's, not the game's: before the first player it is not
+        // there, and no resource is missing.
+        const MissingResourceProbe probe;
+        root = LoadXmlFile(file, &why);
+    }
     if (root == nullptr) {
         // Read as no profiles, but what could not be read is not written over.
         damagedFile.NoteUnreadable(NarrowString(file), why);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+#include "e2e/Screenshot.h"
+
+// A new player's first level, the station platform, as the real game shows it: the introduction
+// spoken over the platform, the travellers' wishes on the panels at the left, the suitcases a
+// worker opens and the things that drop out of them, the mayor at the win, and the dialog that
+// asks the player for a name. Everything is told apart by the colours and sizes of
+// tools/demo/images.tsv.
+namespace e2e {
+
+// A patch of one colour on a screenshot: its bounding box, edges included.
+struct Blob {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+
+    int32_t Width() const { return right - left + 1; }
+    int32_t Height() const { return bottom - top + 1; }
+    int32_t CentreX() const { return (left + right) / 2; }
+    int32_t CentreY() const { return (top + bottom) / 2; }
+};
+
+// The connected patches of pixels within a small tolerance of the colour (0xRRGGBB) of at least
+// a few pixels, in the order their first pixel comes reading row by row.
+std::vector<Blob> FindBlobs(const Screenshot& shot, uint32_t colour);
+
+// Whether the introduction's box, the mayor's box (the dialog of the win) and the dialog that
+// asks for a name show.
+bool ShowsTheIntroduction(const Screenshot& shot);
+bool ShowsTheMayor(const Screenshot& shot);
+bool ShowsTheNameDialog(const Screenshot& shot);
+
+// Plays level 0 from its first screen until the mayor speaks at its win, as a player does: past
+// the introduction by a press on the suitcase its arrow shows, then each wish on the panels
+// answered by a press on the suitcase that holds the wished thing, and the dropped things picked
+// up with the pointer. False when the mayor does not come within limit; the last screenshot is
+// then saved under the name.
+bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds limit, const std::string& failureShot);
+
+// Clicks the mayor's phrases along until the dialog that asks for a name shows; false when it
+// does not within limit.
+bool ListenToTheMayorUntilTheNameDialog(const GameProcess& game, std::chrono::seconds limit);
+
+// The caption of a placeholder dialog as the game writes it with its image font (the descriptor
+// and glyph sheet under fonts/ of the program folder): white lines centred on a dark band across
+// the dialog, which sits at the left and top given. Empty when the screenshot shows the lines;
+// otherwise what differs, for a failure's message.
+std::string CompareCaption(const Screenshot& shot, const std::filesystem::path& program, int32_t dialogLeft,
+                           int32_t dialogTop, int32_t dialogWidth, int32_t dialogHeight,
+                           const std::vector<std::string>& lines);
+
+}  // namespace e2e
