@@ -20,6 +20,12 @@ namespace {
 constexpr uint32_t kFarmBuilt = 0x8a6a40;
 constexpr int32_t kFarmInsideX = 476;
 constexpr int32_t kFarmInsideY = 330;
+// The tree pressed, after its first use, and how long a drop lasts on the ground at most: its
+// fall, its wait and its flight.
+constexpr uint32_t kChoppedTree = 0x3a7a4a;
+constexpr int32_t kChoppedTreeX = 745;
+constexpr int32_t kChoppedTreeY = 380;
+constexpr std::chrono::seconds kDropGone{6};
 constexpr int32_t kFieldTop = 60;
 constexpr int32_t kFieldBottom = 660;
 // The level-won dialog (600 x 520, centred) and its continue and replay buttons.
@@ -81,14 +87,22 @@ bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<b
 
 void ChopATreeForTheFarm(const GameProcess& game) {
     ASSERT_NO_FATAL_FAILURE(ClickAndLeave(game, kTreeX, kTreeY, kRestX, kRestY));
-    // Its wood drops; once the pointer has passed over it, it is gone from the ground.
+    // Its wood drops; once the pointer has passed over it, it is gone from the ground. A drop
+    // left alone flies by itself after 2.5 s, which a slow screenshot may miss: the tree's look
+    // after its first use, shown for longer than that with no wood lying, tells the same.
     bool seen = false;
+    std::optional<std::chrono::steady_clock::time_point> chopped;
     const bool woodTaken = PickUpUntil(
             game, kWood,
-            [&seen](const Screenshot& s) {
+            [&seen, &chopped](const Screenshot& s) {
                 const bool lying = FindDisc(s, kWood).has_value();
                 seen = seen || lying;
-                return seen && !lying;
+                if (!chopped.has_value() && ShowsAt(s, kChoppedTreeX, kChoppedTreeY, kChoppedTree)) {
+                    chopped = std::chrono::steady_clock::now();
+                }
+                const bool flownByItself =
+                        chopped.has_value() && std::chrono::steady_clock::now() - *chopped > kDropGone;
+                return (seen || flownByItself) && !lying;
             },
             90s);
     if (!woodTaken) {

@@ -87,7 +87,8 @@ bool PressUntil(const e2e::GameProcess& game, int32_t x, int32_t y,
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         e2e::ClickAndLeave(game, x, y, kRestX, kRestY);
-        if (game.WaitForScreen(check, 2s).has_value() && Sees(game, check, 1s, name)) {
+        const std::optional<e2e::Screenshot> shot = game.WaitForScreen(check, 2s);
+        if (shot.has_value() && check(*shot)) {
             return true;
         }
     }
@@ -106,15 +107,17 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     // A press on a tree does not end the step: the arrow stays and no letter comes.
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kTreeX, kTreeY, kRestX, kRestY));
     std::this_thread::sleep_for(2s);
+    const auto stepGoesOn = [](const e2e::Screenshot& s) {
+        return PointsAtTheCamp(s) && ShowsTheBox(s) && !ShowsTheLetter(s);
+    };
+    EXPECT_TRUE(Sees(game, stepGoesOn, 10s, "level_one_tutorial_tree")) << "the step ended without the camp";
     const std::optional<e2e::Screenshot> afterTree = game.TakeScreenshot();
     ASSERT_TRUE(afterTree.has_value());
-    EXPECT_TRUE(PointsAtTheCamp(*afterTree) && ShowsTheBox(*afterTree)) << "the step ended without the camp";
     EXPECT_FALSE(ShowsTheLetter(*afterTree));
-    EXPECT_FALSE(e2e::ShowsAt(*afterTree, kCampIcon.x, kCampIcon.y, kCampIcon.colour));
+    EXPECT_FALSE(e2e::ShowsAt(*afterTree, kCampIcon.x, kCampIcon.y, kCampIcon.colour)) << "the camp is selected";
 
     // The press on the camp ends the step and selects the camp; the letter follows.
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kCampX, kCampY, kRestX, kRestY));
-    std::string description;
     const auto campSelected = [](const e2e::Screenshot& s) {
         return e2e::Shows(s, {kCampIcon});
     };
@@ -138,22 +141,19 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     // A bush picked: its food, the first resource picked up, brings the lesson with its arrow at
     // the resource panel's counters.
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kBushes[0][0], kBushes[0][1], kRestX, kRestY));
+    // It lasts some seconds only: the player presses its skip button as soon as it shows.
     const auto lesson = [](const e2e::Screenshot& s) {
-        return ShowsTheBox(s) && ShowsTheArrowAround(s, 463, 90);
+        return ShowsTheBox(s) && e2e::Shows(s, {kSkip}) && ShowsTheArrowAround(s, 463, 90);
     };
     if (!PickUpUntil(game, kFood, lesson, 90s)) {
         Keep(game, "level_one_tutorial_lesson");
         FAIL() << "no lesson on the resource panel comes with the first food";
     }
-    // Its skip button ends it.
-    ASSERT_TRUE(Sees(
-            game, [](const e2e::Screenshot& s) { return e2e::Shows(s, {kSkip}); }, 10s, "level_one_tutorial_skip"))
-            << "no skip button";
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kSkipX, kSkipY, kRestX, kRestY));
     const auto lessonGone = [](const e2e::Screenshot& s) {
         return !ShowsTheBox(s) && !e2e::Shows(s, {kSkip});
     };
-    ASSERT_TRUE(PressUntil(game, kSkipX, kSkipY, lessonGone, 20s, "level_one_tutorial_skipped"))
-            << "the skip button does not end the lesson";
+    ASSERT_TRUE(Sees(game, lessonGone, 20s, "level_one_tutorial_skipped")) << "the lesson stays";
 }
 
 TEST(LevelOneTutorialDisplay, ThePlayerIsTaughtTheCampTheLetterAndTheResourcePanelAndTheWinFinishesTheTutorial) {
