@@ -12,7 +12,7 @@
 #include "game/dialogs/CFadingGameDialog.h"
 #include "game/dialogs/CLevelWinDialog.h"
 #include "game/level/CGameBoard.h"
-#include "game/level/LevelWinFixture.h"
+#include "game/level/LevelOnePlayFixture.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
@@ -24,40 +24,14 @@
 namespace {
 
 constexpr const char* kLevelCompletedSound = "sounds/level_completed/level_completed_0000.ogg";
-// Level 1's needs: the farm costs 20 wood of which the level gives 10; 40 food wins.
-constexpr int32_t kFoodGoal = 40;
 // The dialog's appearance delay after the win, in updates of 0.01 s.
 constexpr int32_t kAppearanceUpdates = 400;
 
-class LevelOneWin : public LevelWinPlay {
-protected:
-    // No check here looks at a drawn frame: the game's loop drawing after several updates, as it
-    // does when it falls behind, plays the level just the same.
-    void SetUp() override { drawEvery = 10; }
-
-    // Level 1 as it shows itself, waiting for the press that starts it.
-    void OpenLevelOne(bool hard = false) {
-        ASSERT_NO_FATAL_FAILURE(OpenLevel(1, hard));
-        ASSERT_FALSE(board->levelStarted);
-    }
-
-    // The tree's picture (its layout's object of its own name).
-    static std::string LookOf(const CResourceProducer& tree) {
-        const Lark::CDrawableObject* const object = tree.layoutBoard->FindObjectByName("pine_tree");
-        return object != nullptr ? object->fileName : "(none)";
-    }
-};
+using LevelOneWin = LevelOnePlay;
 
 TEST_F(LevelOneWin, ATreeTheFarmAndTheBushesWinTheLevelAndContinueLeadsToTheTownWithThreeStarsSaved) {
     Lark::gOpenTownInTownMode = false;
     ASSERT_NO_FATAL_FAILURE(OpenLevelOne());
-    CBuilding* const farm = BuildingOfType("farm");
-    ASSERT_NE(farm, nullptr);
-    const std::vector<CResourceProducer*> trees = Producers("pine_tree");
-    const std::vector<CResourceProducer*> bushes = Producers("fruits_bush");
-    ASSERT_EQ(trees.size(), 3u);
-    ASSERT_EQ(bushes.size(), 2u);
-    ASSERT_EQ(board->wood, 10);
     ASSERT_EQ(board->food, 0);
 
     // The first press, on empty ground, starts the level.
@@ -65,33 +39,9 @@ TEST_F(LevelOneWin, ATreeTheFarmAndTheBushesWinTheLevelAndContinueLeadsToTheTown
     ASSERT_TRUE(board->levelStarted);
     EXPECT_FALSE(board->levelWon);
 
-    // A tree is chopped; its wood drops below it and the pointer picks it up.
-    CResourceProducer& tree = *trees.back();
-    Press(Centre(tree));
-    ASSERT_TRUE(HasWorker(tree)) << "no worker heads for the tree";
-    ASSERT_TRUE(PlayUntil([&] { return tree.useCount == 1; })) << "the tree is not chopped";
-    ASSERT_TRUE(PlayPickingUpUntil([&] { return board->wood == 20; })) << "its wood is not picked up";
-
-    // The farm is built with it, and a worker goes into it.
-    Press(Centre(*farm));
-    EXPECT_EQ(board->wood, 0);
-    ASSERT_TRUE(PlayPickingUpUntil([&] { return farm->IsBuilt(); })) << "the farm is not built";
-    EXPECT_EQ(board->goals[0].done, true) << "the farm's goal";
-    Press(Centre(*farm));
-    ASSERT_EQ(board->selectedObject, farm);
-    ASSERT_NE(board->addWorkerButton, nullptr);
-    ASSERT_TRUE(board->addWorkerButton->IsVisible());
-    Press(*board->addWorkerButton);
-
-    // The bushes are picked; their food and the farm's crops are picked up until 40 food win.
-    for (CResourceProducer* const bush : bushes) {
-        Press(Centre(*bush));
-        EXPECT_TRUE(HasWorker(*bush) || board->IsQueuedTarget(bush)) << "nobody is sent to the bush";
-    }
-    ASSERT_TRUE(PlayPickingUpUntil([&] { return board->levelWon; }, 4 * kStepLimit))
-            << "food " << board->food << " of " << kFoodGoal;
-    EXPECT_GE(board->food, kFoodGoal);
-    EXPECT_EQ(board->goals[1].done, true) << "the food goal";
+    ASSERT_NO_FATAL_FAILURE(ChopATreeForTheFarm());
+    ASSERT_NO_FATAL_FAILURE(BuildAndManTheFarm());
+    ASSERT_NO_FATAL_FAILURE(PickFoodUntilWon());
     // Every resource the level counts came by the pointer.
     EXPECT_EQ(pickedUp["food"], board->food);
     EXPECT_EQ(pickedUp["wood"], board->wood + 10);

@@ -17,9 +17,19 @@
 #include "game/world/CSpawnedResource.h"
 
 void LevelWinPlay::OpenLevel(int32_t level, bool hard) {
+    OpenLevelAs(level, hard, true);
+}
+
+void LevelWinPlay::OpenLevelBeforeTutorial(int32_t level) {
+    OpenLevelAs(level, false, false);
+}
+
+void LevelWinPlay::OpenLevelAs(int32_t level, bool hard, bool tutorialDone) {
     Lark::CUserProfile& user = MakeAnnAtLevel(app, level);
     user.SetLevelResult(0, 3);
-    user.SetFlag("game_tutor_completed", "yes");
+    if (tutorialDone) {
+        user.SetFlag("game_tutor_completed", "yes");
+    }
     user.SetFlag("hard_mode", hard ? "yes" : "no");
     profile = &user;
     starsBefore = user.GetStars();

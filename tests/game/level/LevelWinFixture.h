@@ -33,6 +33,10 @@ protected:
     // tutorial, in normal mode unless told, on the level as it shows itself: no press yet.
     void OpenLevel(int32_t level, bool hard = false);
 
+    // For the tutorial: the same player in normal mode, but who has not finished the tutorial yet,
+    // so that level 1 teaches it.
+    void OpenLevelBeforeTutorial(int32_t level);
+
     // A pass of the main loop: an update, and a drawn frame on every drawEvery-th pass, as the
     // game's loop draws once after several updates when it falls behind.
     void Pass();
@@ -86,6 +90,9 @@ protected:
     std::map<std::string, int32_t> pickedUp;
 
 private:
+    // OpenLevel, with the tutorial finished or not.
+    void OpenLevelAs(int32_t level, bool hard, bool tutorialDone);
+
     int32_t passes = 0;
 };
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "e2e/GameProcess.h"
+#include "e2e/Screenshot.h"
+
+// The demo's first level played with the real mouse on the running game: where its objects show,
+// how the pointer picks up its drops, and the steps of its win. Objects are found where the
+// level's files put them and told apart by the colours of tools/demo/images.tsv.
+namespace e2e::level_one {
+
+// Level 1's backdrop, at a point clear of its objects; the pointer rests at another.
+constexpr uint32_t kMeadow = 0x5a8a3a;
+constexpr int32_t kGroundX = 320;
+constexpr int32_t kGroundY = 150;
+constexpr int32_t kRestX = 30;
+constexpr int32_t kRestY = 640;
+// The middles of the objects pressed: the camp, the pine tree nearest the camp's way, the farm's
+// place, the two berry bushes, the HUD's add-worker button.
+constexpr int32_t kCampX = 200;
+constexpr int32_t kCampY = 340;
+constexpr int32_t kTreeX = 780;
+constexpr int32_t kTreeY = 415;
+constexpr int32_t kFarmX = 520;
+constexpr int32_t kFarmY = 287;
+constexpr int32_t kBushes[][2] = {{380, 504}, {560, 524}};
+constexpr int32_t kAddWorkerX = 690;
+constexpr int32_t kAddWorkerY = 715;
+// Drops on the ground: discs of 40 pixels, in the level's part of the screen.
+constexpr uint32_t kWood = 0x8a5a2a;
+constexpr uint32_t kFood = 0xc03030;
+
+// Whether the level's backdrop shows (the level has loaded), the town's placeholder shows.
+bool ShowsTheMeadow(const Screenshot& shot);
+bool ShowsTheTown(const Screenshot& shot);
+
+struct Point {
+    int32_t x;
+    int32_t y;
+};
+
+// A disc of the colour lying in the level's field: a point well inside it.
+std::optional<Point> FindDisc(const Screenshot& shot, uint32_t colour);
+
+// Until the check holds, the pointer comes from its resting place over a drop of the colour on
+// each screenshot that shows one, as a player picks them up; false when limit passes first.
+bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
+                 std::chrono::seconds limit);
+
+// Presses a tree and picks up its wood until none lies on the ground: fails the test when that
+// does not happen within 90 s.
+void ChopATreeForTheFarm(const GameProcess& game);
+
+// From 20 wood on to the town: the farm built and manned, the bushes picked and the food picked
+// up until the level is won, then the level-won dialog's continue, which leads to the town's
+// placeholder. Fails the test at the step that does not come.
+void WinWithTheFarmAndGoToTheTown(const GameProcess& game);
+
+// What the screen shows at a failed step, kept for a person to look at.
+void Keep(const GameProcess& game, const std::string& name);
+
+// The players' file as text, and its parts.
+std::string ReadFile(const std::filesystem::path& path);
+// Replaces the text in the file, once; fails the test (fatally) when the file does not hold it.
+void ReplaceInFile(const std::filesystem::path& path, const std::string& from, const std::string& to);
+// A number attribute of the players' file: the value after the text up to the next quote; -1
+// when the text is missing.
+int32_t NumberAfter(const std::string& profiles, const std::string& text);
+int32_t Stars(const std::string& profiles);
+// The attribute's text as the players' file writes a player's flag.
+std::string Flag(const std::string& name, const std::string& value);
+
+}  // namespace e2e::level_one
