@@ -6,6 +6,7 @@
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "game/app/CGameApp.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/scenes/CScreenFader.h"
 
 namespace Lark {
@@ -23,6 +24,8 @@ CSplashScreen::CSplashScreen(const std::string& boardPath) : CBaseBoard(boardPat
     if (gGameApp == nullptr) {
         return;
     }
+    // The pictures are tried in turn up to the first that is not there, which is not missing.
+    const MissingResourceProbe probe;
     for (int32_t number = 1; number <= kMaxSplashes; ++number) {
         LarkImage* const image = gGameApp->GetImage("splashes/" + Format("splash_%i", number), false).image;
         if (image == nullptr) {
