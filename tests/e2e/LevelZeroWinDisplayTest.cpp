@@ -3,6 +3,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ TEST(LevelZeroWinDisplay, ANamedNewPlayerWinsLevelZeroByTheMouseAndTheReplayOfTh
         };
         const std::optional<e2e::Screenshot> first = game.WaitForScreen(splash, 60s);
         ASSERT_TRUE(first.has_value() && splash(*first)) << game.Output();
+        // The pointer rests in the window, and the splash has done fading in, before the key.
+        ASSERT_TRUE(game.MovePointer(e2e::kLevelZeroRestX, e2e::kLevelZeroRestY));
+        std::this_thread::sleep_for(1s);
         ASSERT_TRUE(game.PressKey("F5"));
         ASSERT_TRUE(e2e::ClickUntilShown(game, e2e::ShowsLevelZero, e2e::kLevelZeroRestX, e2e::kLevelZeroRestY,
                                          "level_zero_opening.ppm"))
