@@ -70,20 +70,7 @@ bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Scre
     if (!placeholder.has_value() || !town(*placeholder) || !game.PressKey("F5")) {
         return false;
     }
-    std::optional<Screenshot> shot;
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        shot = game.TakeScreenshot();
-        if (shot.has_value() && shown(*shot)) {
-            return true;
-        }
-        game.Click(restX, restY);
-        std::this_thread::sleep_for(1s);
-    }
-    if (shot.has_value()) {
-        shot->Save(testing::TempDir() + failureShot);
-    }
-    return false;
+    return ClickUntilShown(game, shown, restX, restY, failureShot);
 }
 
 void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
@@ -110,6 +97,28 @@ void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX,
     ASSERT_TRUE(game.Click(x, y));
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(game.MovePointer(restX, restY));
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+bool ClickUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
+                     int32_t restY, const char* failureShot) {
+    std::optional<Screenshot> shot;
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        shot = game.TakeScreenshot();
+        if (shot.has_value() && shown(*shot)) {
+            return true;
+        }
+        game.Click(restX, restY);
+        std::this_thread::sleep_for(1s);
+    }
+    if (shot.has_value()) {
+        shot->Save(testing::TempDir() + failureShot);
+    }
+    return false;
 }
 
 }  // namespace e2e

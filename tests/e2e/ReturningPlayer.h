@@ -53,4 +53,11 @@ void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& g
 // the resting point, so that no glow stays on what was pressed.
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY);
 
+// Entering a board on the way: a loading screen's tip waits for a click.
+
+// Clicks at the resting point every second until the board shows (the check holds); false when
+// it does not within 90 s. The last screenshot is saved under the name on failure.
+bool ClickUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
+                     int32_t restY, const char* failureShot);
+
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include "framework/core/LarkFormat.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/scenes/CSplashScreen.h"
+#include "support/MissingResourceLog.h"
 
 using Lark::CScreenFader;
 using Lark::CSplashScreen;
@@ -106,6 +107,22 @@ TEST_F(CSplashScreenTest, TheFirstTenPicturesShowInOrderEachFadingThroughBlack) 
             20000);
     EXPECT_EQ(shown, 10);
     EXPECT_EQ(splash->requests.size(), 1u);
+}
+
+// The pictures are looked for up to the first that is not there; that one is not missing.
+TEST_F(CSplashScreenTest, ThePictureAfterTheLastIsLookedForWithoutBeingReportedMissing) {
+    WriteSplashes(2);
+    const MissingResourceLog missing;
+    const auto splash = MakeSplash();
+    EXPECT_EQ(splash->GetSplashCount(), 2u);
+    // (The fixture writes no board file for the splashes.)
+    std::vector<std::string> pictures;
+    for (const std::string& entry : missing.entries()) {
+        if (entry.rfind("image ", 0) == 0) {
+            pictures.push_back(entry);
+        }
+    }
+    EXPECT_EQ(pictures, std::vector<std::string>{});
 }
 
 TEST_F(CSplashScreenTest, AClickDuringAFadeInTurnsItIntoAFadeOutFromThatShade) {

@@ -1,0 +1,147 @@
+#include "e2e/LevelWinSteps.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/ReturningPlayer.h"
+#include "e2e/ToolRun.h"
+
+namespace e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kDialogFill = 0xe8dcb8;
+constexpr uint32_t kButton = 0x6a8a4a;
+constexpr int32_t kReplayY = 583;
+
+}  // namespace
+
+std::optional<ScreenPoint> FindDisc(const Screenshot& shot, uint32_t colour, const ScreenArea& area, int32_t depth) {
+    constexpr int32_t kTolerance = 6;
+    const int32_t right = std::min(area.right, shot.width() - 4);
+    for (int32_t y = area.top; y < area.bottom; y += 2) {
+        for (int32_t x = area.left; x < right; x += 2) {
+            if (shot.Shows(x, y, colour, kTolerance) && shot.Shows(x + 4, y, colour, kTolerance) &&
+                shot.Shows(x, y + depth, colour, kTolerance)) {
+                return ScreenPoint{x + 2, y + 12};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool PickUpUntil(const GameProcess& game, const std::function<std::optional<ScreenPoint>(const Screenshot&)>& find,
+                 const std::function<bool(const Screenshot&)>& check, ScreenPoint rest, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::optional<Screenshot> shot = game.TakeScreenshot();
+        if (shot.has_value() && check(*shot)) {
+            return true;
+        }
+        if (const std::optional<ScreenPoint> drop = shot.has_value() ? find(*shot) : std::nullopt) {
+            game.MovePointer(rest.x, rest.y);
+            game.MovePointer(drop->x, drop->y);
+            std::this_thread::sleep_for(100ms);
+        } else {
+            std::this_thread::sleep_for(200ms);
+        }
+    }
+    return false;
+}
+
+bool ShowsTheWinDialog(const Screenshot& shot) {
+    return ShowsAt(shot, 230, 140, kDialogFill) && ShowsAt(shot, 790, 620, kDialogFill);
+}
+
+bool ShowsItsButtons(const Screenshot& shot) {
+    return ShowsAt(shot, kContinueX - 60, kContinueY, kButton) && ShowsAt(shot, kContinueX - 60, kReplayY, kButton);
+}
+
+bool ShowsTheTown(const Screenshot& shot) {
+    return ShowsAt(shot, 10, 10, kTownPlaceholder);
+}
+
+void ContinueToTheTown(const GameProcess& game, ScreenPoint rest, const std::string& failurePrefix) {
+    const std::optional<Screenshot> buttons = game.WaitForScreen(ShowsItsButtons, 30s);
+    if (!buttons.has_value() || !ShowsItsButtons(*buttons)) {
+        Keep(game, failurePrefix + "_dialog");
+        FAIL() << "the level-won dialog's buttons do not show";
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickAndLeave(game, kContinueX, kContinueY, rest.x, rest.y));
+    const std::optional<Screenshot> town = game.WaitForScreen(ShowsTheTown, 60s);
+    if (!town.has_value() || !ShowsTheTown(*town)) {
+        Keep(game, failurePrefix + "_continue");
+        FAIL() << "continue does not lead to the town";
+    }
+}
+
+void ReplayToTheTown(const GameInstall& install, const GameOptions& options, const std::string& won) {
+    // The replay plays the recorded events through to the same end, into a folder of its own.
+    RunTool({"xdotool", "mousemove", "0", "0"});
+    GameProcess game(install, {"play", "0"}, options);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    ASSERT_TRUE(WaitForOutput(game, "The replay of record_00 is over")) << game.Output();
+    const std::optional<Screenshot> town = game.WaitForScreen(ShowsTheTown, 60s);
+    if (!town.has_value() || !ShowsTheTown(*town)) {
+        Keep(game, "replay_end");
+        ADD_FAILURE() << "the replay does not end in the town";
+    }
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+    EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
+    const std::filesystem::path players = install.userFolder() / "profiles.xml";
+    EXPECT_EQ(ReadFile(install.userFolder() / "record_00_replay/profiles.xml"), won)
+            << "the replayed player ends as the recorded one";
+    EXPECT_EQ(ReadFile(players), won) << "the replay leaves the player's own file alone";
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int32_t NumberAfter(const std::string& profiles, const std::string& text) {
+    const size_t at = profiles.find(text);
+    return at == std::string::npos ? -1 : std::stoi(profiles.substr(at + text.size()));
+}
+
+int32_t Stars(const std::string& profiles) {
+    return std::max(NumberAfter(profiles, "<flag name=\"stars_count\" val=\""), 0);
+}
+
+int32_t LevelResult(const std::string& profiles, int32_t level) {
+    return NumberAfter(profiles, "<level_result level_id=\"" + std::to_string(level) + "\" result=\"");
+}
+
+void PlayInNormalMode(const std::filesystem::path& players) {
+    std::string profiles = ReadFile(players);
+    const std::string hardMode = "<flag name=\"hard_mode\" val=\"yes\" />";
+    const size_t flag = profiles.find(hardMode);
+    ASSERT_NE(flag, std::string::npos) << profiles;
+    profiles.replace(flag, hardMode.size(), "<flag name=\"hard_mode\" val=\"no\" />");
+    std::ofstream(players, std::ios::binary | std::ios::trunc) << profiles;
+}
+
+void Keep(const GameProcess& game, const std::string& name) {
+    if (const std::optional<Screenshot> shot = game.TakeScreenshot()) {
+        shot->Save(testing::TempDir() + name + ".ppm");
+    }
+}
+
+bool WaitForOutput(GameProcess& game, const std::string& text) {
+    while (game.IsRunning()) {
+        if (game.Output().find(text) != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    return game.Output().find(text) != std::string::npos;
+}
+
+}  // namespace e2e
