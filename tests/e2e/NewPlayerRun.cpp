@@ -350,7 +350,7 @@ std::vector<Blob> FindBlobs(const Screenshot& shot, uint32_t colour) {
     return blobs;
 }
 
-bool ShowsTheIntroduction(const Screenshot& shot) {
+bool ShowsTheIntroductionBoxes(const Screenshot& shot) {
     return ShowsAt(shot, 310, 130, kDialogBox) && ShowsAt(shot, 790, 290, kDialogBox);
 }
 
@@ -380,7 +380,7 @@ bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds li
         // The introduction's arrow points at the first suitcase, which holds the first wish: a
         // press there first shows the phrase whole and ends it, then ends the phrase that waits
         // for it and reaches the suitcase.
-        if (ShowsTheIntroduction(*shot)) {
+        if (ShowsTheIntroductionBoxes(*shot)) {
             if (Clock::now() - introductionPressed > 1500ms) {
                 ClickAndLeave(game, kThings[0].luggageX, kThings[0].luggageY, kRestX, kRestY);
                 introductionPressed = Clock::now();

@@ -35,7 +35,7 @@ std::vector<Blob> FindBlobs(const Screenshot& shot, uint32_t colour);
 
 // Whether the introduction's box, the mayor's box (the dialog of the win) and the dialog that
 // asks for a name show.
-bool ShowsTheIntroduction(const Screenshot& shot);
+bool ShowsTheIntroductionBoxes(const Screenshot& shot);
 bool ShowsTheMayor(const Screenshot& shot);
 bool ShowsTheNameDialog(const Screenshot& shot);
 

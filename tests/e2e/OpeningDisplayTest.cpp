@@ -282,8 +282,8 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameTh
     const std::string made = ReadFile(install.userFolder() / "profiles.xml");
     EXPECT_NE(made.find("<flag name=\"tech_user\" val=\"yes\""), std::string::npos) << made;
     // A new player's level opens with its introduction, which waits for a press on a suitcase.
-    const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroduction, 20s);
-    EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroduction(*introduction)) << "no introduction";
+    const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroductionBoxes, 20s);
+    EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroductionBoxes(*introduction)) << "no introduction";
     // The level is played to its win; the mayor speaks, and then the game asks for the player's
     // name in place of the technical one: the placeholder of that dialog names itself and its
     // mode.
