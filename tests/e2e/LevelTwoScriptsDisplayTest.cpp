@@ -100,8 +100,9 @@ protected:
     }
 
     // Until the check holds on a screenshot: the pointer picks up a drop of the colours on each
-    // screenshot that shows one, every few seconds (every) the action runs (a press a player repeats),
-    // and the run is answered when it shows; false when limit passes first.
+    // screenshot that shows one, every few seconds (every) the action runs (a press a player
+    // repeats) unless a dialog shows, and the run is answered when it shows; false when limit
+    // passes first.
     template <typename Check, typename Action>
     bool PlayUntil(const std::vector<uint32_t>& colours, Check check, Action action, std::chrono::seconds limit,
                    std::chrono::seconds every = 5s) {
@@ -115,7 +116,8 @@ protected:
             if (shot.has_value() && check(*shot)) {
                 return true;
             }
-            if (std::chrono::steady_clock::now() >= nextAction) {
+            // A player reads a dialog before pressing on.
+            if (std::chrono::steady_clock::now() >= nextAction && shot.has_value() && !Shows(*shot, kDialogBox)) {
                 action();
                 nextAction = std::chrono::steady_clock::now() + every;
             }
@@ -183,14 +185,20 @@ TEST_F(LevelTwoScriptsDisplay, TheStoryHiringTheBridgeTheRunAndTheWolfsTutorialS
     const auto nothing = [] {
     };
 
-    // The story in its box; each phrase read by two presses on the ground.
+    // The story in its box, read by presses on the ground: one shows a phrase's whole text, the
+    // next ends the phrase.
     ASSERT_TRUE(e2e::WaitForSamples(*game, kDialogBox, 60s, "level_2_story", &description)) << description;
     const auto noBox = [](const e2e::Screenshot& s) {
         return Shows(s, {kNoDialogBox});
     };
-    ASSERT_TRUE(PlayUntil(
-            {}, noBox, [&] { Press(kGround); }, 60s, 1s))
-            << "the story stays";
+    const auto storyDeadline = std::chrono::steady_clock::now() + 60s;
+    std::optional<e2e::Screenshot> shot = game->TakeScreenshot();
+    while (shot.has_value() && !noBox(*shot) && std::chrono::steady_clock::now() < storyDeadline) {
+        Press(kGround);
+        std::this_thread::sleep_for(1s);
+        shot = game->TakeScreenshot();
+    }
+    ASSERT_TRUE(shot.has_value() && noBox(*shot)) << "the story stays";
 
     // The near tree chopped for wood meanwhile; two workers hired at the camp, whose hire button
     // shows while it is selected and no hire runs: the first goal is done.
@@ -212,17 +220,17 @@ TEST_F(LevelTwoScriptsDisplay, TheStoryHiringTheBridgeTheRunAndTheWolfsTutorialS
             {kWood}, repaired, [&] { Press(kBridge); }, 120s))
             << "the bridge is not repaired";
 
-    // More wood; the worker sent to build the fishing place meets the wolf, and its tutorial
-    // points at the wolf until the wolf is pressed.
+    // More wood, and the fishing place pressed until there is enough; the worker sent to build
+    // it meets the wolf, and its tutorial points at the wolf until the wolf is pressed.
     const std::vector<Sample> tutorial = {kDialogBox[0], kDialogBox[1], kArrowOverWolf};
     const auto wolfTutorial = [&](const e2e::Screenshot& s) {
         return Shows(s, tutorial);
     };
     int32_t presses = 0;
     const auto woodThenFishing = [&] {
-        Press(presses++ < 4 ? kNearTree : kFishing);
+        Press(presses++ % 2 == 0 ? kNearTree : kFishing);
     };
-    ASSERT_TRUE(PlayUntil({kWood}, wolfTutorial, woodThenFishing, 120s)) << "no tutorial about the wolf";
+    ASSERT_TRUE(PlayUntil({kWood}, wolfTutorial, woodThenFishing, 120s, 3s)) << "no tutorial about the wolf";
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(Shows(*game->TakeScreenshot(), tutorial)) << "the tutorial does not wait for the wolf";
     Press(kWolf);
