@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
+#include "e2e/GameProcess.h"
 #include "e2e/ReturningPlayer.h"
 
 namespace e2e {
@@ -28,6 +31,37 @@ std::string Describe(const std::optional<Screenshot>& shot, const std::vector<Sa
         text += line;
     }
     return text;
+}
+
+bool WaitForSamples(const GameProcess& game, const std::vector<Sample>& samples, std::chrono::seconds limit,
+                    const std::string& name, std::string* description) {
+    const std::optional<Screenshot> shot =
+            game.WaitForScreen([&](const Screenshot& s) { return Shows(s, samples); }, limit);
+    const bool shown = shot.has_value() && Shows(*shot, samples);
+    if (!shown) {
+        *description = Describe(shot, samples);
+        if (shot.has_value()) {
+            shot->Save(testing::TempDir() + name + ".ppm");
+        }
+    }
+    return shown;
+}
+
+std::optional<FieldPoint> FindDisc(const Screenshot& shot, const std::vector<uint32_t>& colours) {
+    constexpr int32_t kFieldTop = 60;
+    constexpr int32_t kFieldBottom = 650;
+    constexpr int32_t kTolerance = 6;
+    for (int32_t y = kFieldTop; y < kFieldBottom; y += 2) {
+        for (int32_t x = 0; x + 4 < shot.width(); x += 2) {
+            for (const uint32_t colour : colours) {
+                if (shot.Shows(x, y, colour, kTolerance) && shot.Shows(x + 4, y, colour, kTolerance) &&
+                    shot.Shows(x, y + 4, colour, kTolerance) && shot.Shows(x + 4, y + 4, colour, kTolerance)) {
+                    return FieldPoint{x + 2, y + 12};
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace e2e

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,5 +23,21 @@ bool Shows(const Screenshot& shot, const std::vector<Sample>& samples);
 
 // Each sample with the colour the screenshot has there, one line each, for a failure's message.
 std::string Describe(const std::optional<Screenshot>& shot, const std::vector<Sample>& samples);
+
+// Waiting for what a step shows.
+class GameProcess;
+// Waits up to the time for the samples; on a miss the description says what showed instead and
+// the last screenshot is kept under the name (".ppm" added) in the test's temporary folder.
+bool WaitForSamples(const GameProcess& game, const std::vector<Sample>& samples, std::chrono::seconds limit,
+                    const std::string& name, std::string* description);
+
+// Drops lying in a level's field (the screen between the resource panel and the HUD bar).
+struct FieldPoint {
+    int32_t x;
+    int32_t y;
+};
+// A disc of one of the colours (a drop's 40-pixel picture) in the field: a point well inside it,
+// where the pointer picks it up; none when no such disc shows.
+std::optional<FieldPoint> FindDisc(const Screenshot& shot, const std::vector<uint32_t>& colours);
 
 }  // namespace e2e

@@ -3,8 +3,10 @@
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/maths/CWayPoint.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CGameBoard.h"
+#include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
 
 void LevelInputPlay::Press(int32_t x, int32_t y, int32_t code) {
@@ -51,4 +53,17 @@ void LevelInputPlay::EndSound(const char* path) {
     if (FakeSound* const latest = sound.find(path)) {
         latest->playing = false;
     }
+}
+
+bool LevelInputPlay::RepairTheBridge(int32_t limit) {
+    CBuilding* const bridge = BuildingOfType("bridge");
+    if (bridge == nullptr || bridge->blockedWayPoint == nullptr) {
+        return false;
+    }
+    Press(Centre(*bridge));
+    return PlayUntil([&] { return bridge->blockedWayPoint->blocked == 0; }, limit);
+}
+
+void LevelInputPlay::PressOn(const CPerson& person) {
+    Press(static_cast<int32_t>(person.x), static_cast<int32_t>(person.y));
 }

@@ -6,6 +6,7 @@
 #include "game/level/DemoLevelPlayFixture.h"
 
 class CBuilding;
+class CPerson;
 namespace Lark {
 class Widget;
 }
@@ -41,4 +42,11 @@ protected:
     size_t Plays(const char* path) const;
     // The sound's latest copy stops, so that a copy more may play.
     void EndSound(const char* path);
+
+    // Level 2's broken bridge and its wolf, as the player meets them.
+    // A press on the bridge, and the passes until the worker it sends has repaired it; false
+    // without a broken bridge or when it still stands broken after limit passes.
+    bool RepairTheBridge(int32_t limit = 6000);
+    // A press where the person shows: its frame is centred on its place.
+    void PressOn(const CPerson& person);
 };

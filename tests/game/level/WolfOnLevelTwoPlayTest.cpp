@@ -51,18 +51,6 @@ protected:
         return check();
     }
 
-    // A press on the bridge, and the passes until the worker it sends has repaired it.
-    bool RepairTheBridge() {
-        CBuilding* const bridge = BuildingOfType("bridge");
-        if (bridge == nullptr || bridge->blockedWayPoint == nullptr) {
-            return false;
-        }
-        Press(Centre(*bridge));
-        return PlayUntil([&] { return bridge->blockedWayPoint->blocked == 0; }, 6000);
-    }
-
-    void PressOnWolf() { Press(static_cast<int32_t>(wolf->x), static_cast<int32_t>(wolf->y)); }
-
     // What the board draws of its world now.
     std::vector<PrimitiveRecorder::Call> DrawnWorld() {
         PrimitiveRecorder recorder;
@@ -127,7 +115,7 @@ TEST_F(WolfOnLevelTwo, AWorkerSentPastTheWolfFleesAndThePressedWolfRunsFromTheMa
     // A press on the wolf sends the main person, and the wolf carries the order's marker.
     ASSERT_TRUE(PlayUntil([&] { return wolf->IsIdle() && wolf->IsAtPost(); }, 3000));
     EXPECT_TRUE(MarkersAtWolf().empty());
-    PressOnWolf();
+    PressOn(*wolf);
     ASSERT_EQ(hero->GetJob(), wolf->ownTarget.get());
     ASSERT_TRUE(PlayUntil([&] { return hero->IsWalkingToJob(); }, 50));
     const std::vector<PrimitiveRecorder::Call> markers = MarkersAtWolf();
@@ -153,7 +141,7 @@ TEST_F(WolfOnLevelTwo, APressOnTheWolfWhileTheMainPersonIsBusyQueuesAnOrderWhose
     EXPECT_TRUE(MarkersAtWolf().empty()) << "no order, no marker";
 
     hero->busyTimer = 1000;
-    PressOnWolf();
+    PressOn(*wolf);
     ASSERT_EQ(board->orderQueue.size(), 1u);
     ASSERT_EQ(board->orderQueue[0].target, wolf->ownTarget.get());
     std::vector<PrimitiveRecorder::Call> markers = MarkersAtWolf();
@@ -172,7 +160,7 @@ TEST_F(WolfOnLevelTwo, APressOnTheWolfWhileTheMainPersonIsBusyQueuesAnOrderWhose
     EXPECT_EQ(markers[0].y1, wolf->y - 2);
 
     // A second press takes the order back, and the marker with it.
-    PressOnWolf();
+    PressOn(*wolf);
     EXPECT_TRUE(board->orderQueue.empty());
     EXPECT_TRUE(MarkersAtWolf().empty());
 }
