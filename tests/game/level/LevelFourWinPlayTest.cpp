@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "game/world/CBuildingState.h"
 #include "game/world/CResourceProducer.h"
 #include "game/world/CSpawnedResource.h"
 #include "support/MissingResourceLog.h"
@@ -30,6 +32,8 @@ constexpr const char* kParachuteSound = "sounds/parachute.ogg";
 constexpr int32_t kWoodGoal = 30;
 constexpr int32_t kPumpCost = 30;
 constexpr int32_t kFires = 4;
+// The pump's produce time, in passes, when one worker works it.
+constexpr int32_t kOneWorkerPumpPasses = 2000;
 // The darkness the rain reaches, as a fraction of black.
 constexpr float kRainDarkness = 0.15f;
 // A parcel brings two lots of five.
@@ -51,6 +55,9 @@ protected:
                     if (board->HasGameDialog()) {
                         SkipDialog();
                     }
+                    if (watch) {
+                        watch();
+                    }
                     return check();
                 },
                 limit);
@@ -69,6 +76,9 @@ protected:
             }
         }
     }
+
+    // Called on every pass of PlayOn while set.
+    std::function<void()> watch;
 
     Lark::CMyButton* AbilityButton(const std::string& name) const {
         for (const std::unique_ptr<Lark::CMyButton>& button : board->abilityButtons) {
@@ -157,8 +167,15 @@ TEST_F(LevelFourWin, RainPlaneAndThePumpWorkedByTwoPutTheFireOutAndWin) {
     ASSERT_TRUE(PlayOn([&] { return !drop->IsDisabled(); }, 6 * kStepLimit)) << "the plane is not ready";
     Press(*drop);
     ASSERT_NE(board->plane, nullptr);
+    ASSERT_FALSE(board->plane->objects.empty());
+    const Lark::CImageInfo planePicture = board->plane->objects[0]->GetCurrentImage();
+    ASSERT_TRUE(PlayOn([&] { return board->planePosition.x > 0 && board->planePosition.x < 1024; }))
+            << "the plane does not fly in";
+    EXPECT_GT(TimesDrawn(planePicture), 0u);
     ASSERT_TRUE(PlayOn([&] { return !board->parcels.empty(); })) << "no parcel";
     EXPECT_EQ(board->parcels.size(), 1u);
+    ASSERT_FALSE(board->parcels.front().scene->objects.empty());
+    EXPECT_GT(TimesDrawn(board->parcels.front().scene->objects[0]->GetCurrentImage()), 0u);
     EXPECT_EQ(Plays(kParachuteSound), 1u);
     std::vector<uint32_t> lots;
     const int32_t coalBefore = board->coal;
@@ -176,7 +193,20 @@ TEST_F(LevelFourWin, RainPlaneAndThePumpWorkedByTwoPutTheFireOutAndWin) {
     EXPECT_EQ(lots.size(), static_cast<size_t>(kParcelLots));
     EXPECT_EQ(pickedUp["coal"], kParcelLots * kLotSize);
 
-    // The pump is built, both workers go in, and the fires go out one after another.
+    // The pump is built and both workers go in; the fires go out one after another while they
+    // pump, faster than one worker alone, who would need the pump's whole produce time.
+    std::vector<size_t> burning = {BurningFires()};
+    int32_t pumped = 0;
+    int32_t mostPumping = 0;
+    watch = [&] {
+        if (BurningFires() != burning.back()) {
+            burning.push_back(BurningFires());
+        }
+        if (pump->state == CBuildingState::Working) {
+            ++pumped;
+            mostPumping = std::max(mostPumping, board->CountBusyPersonsAt(pump));
+        }
+    };
     Press(Centre(*pump));
     EXPECT_EQ(board->wood, pickedUp["wood"] + 10 - kPumpCost);
     ASSERT_TRUE(PlayOn([&] { return pump->IsBuilt(); })) << "the pump is not built";
@@ -191,9 +221,12 @@ TEST_F(LevelFourWin, RainPlaneAndThePumpWorkedByTwoPutTheFireOutAndWin) {
             << worker;
         Press(*board->addWorkerButton);
     }
-    ASSERT_TRUE(PlayOn([&] { return board->CountBusyPersonsAt(pump) == 2; })) << "two workers";
     ASSERT_TRUE(PlayOn([&] { return board->levelWon; })) << "fires " << BurningFires();
-    EXPECT_EQ(BurningFires(), 0u);
+    watch = nullptr;
+    EXPECT_EQ(burning, (std::vector<size_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(mostPumping, 2);
+    EXPECT_LT(pumped, kOneWorkerPumpPasses);
+    EXPECT_EQ(board->CountBusyPersonsAt(pump), 0);
     EXPECT_GE(board->firesPutOut, 1);
     EXPECT_TRUE(board->goals[0].done);
 
