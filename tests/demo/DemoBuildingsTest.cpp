@@ -134,6 +134,11 @@ protected:
                 problems.push_back(what + " has no animation that ends");
             }
         }
+        // A pump that has run dry keeps its look, but the info panel shows it with the empty icon.
+        const std::string dryIcon = "images/buildings/" + placement.type + "/empty/hud_icon";
+        if (placement.type == "water_pump" && !demo::pictureExists(dryIcon)) {
+            problems.push_back(placement.where + " water_pump, run dry: has no HUD icon " + dryIcon);
+        }
         return problems;
     }
 
