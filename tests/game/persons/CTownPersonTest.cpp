@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/LarkFormat.h"
+#include "framework/core/SoundManager.h"
 #include "game/app/GameImageFiles.h"
 #include "game/app/maths/CWayPoint.h"
-#include "framework/core/SoundManager.h"
 #include "game/app/rules/GameRules.h"
 #include "game/persons/CTownPerson.h"
 #include "game/scenes/CDrawableObject.h"
@@ -181,8 +181,8 @@ TEST_F(TownPersonTest, AtAHomePointThePasserByChatsForTheDrawnLoopsThenLeavesCle
         const char* walker;
         bool ownerTalks;
     };
-    for (const Loop loop : {Loop{"talk", false}, Loop{"notalk", true}, Loop{"talk", false}, Loop{"notalk", true},
-                            Loop{"talk", false}}) {
+    for (const Loop loop :
+         {Loop{"talk", false}, Loop{"notalk", true}, Loop{"talk", false}, Loop{"notalk", true}, Loop{"talk", false}}) {
         const int32_t countdown = walker.GetTalkCountdown();
         RunUntil(walker, [&] { return walker.GetTalkCountdown() != countdown; });
         SCOPED_TRACE(testing::Message() << "countdown " << walker.GetTalkCountdown());
@@ -191,14 +191,16 @@ TEST_F(TownPersonTest, AtAHomePointThePasserByChatsForTheDrawnLoopsThenLeavesCle
         EXPECT_EQ(owner.GetNoTalkFlag(), !loop.ownerTalks);
     }
     // The owner takes up its part at its own loop end.
-    RunUntil(owner, [&] { return owner.GetAnimationName() == "notalk"; }, kFrames);
+    RunUntil(
+            owner, [&] { return owner.GetAnimationName() == "notalk"; }, kFrames);
     EXPECT_EQ(owner.GetCurrentSet(), &owner.GetNoTalkFrames().up);
     EXPECT_EQ(town.log.count("PickWalkTarget"), 0);
     RunUntil(walker, [&] { return walker.GetTalkCountdown() < 0; });
     EXPECT_EQ(town.log.count("PickWalkTarget"), 1);
     EXPECT_FALSE(owner.GetTalkFlag());
     EXPECT_FALSE(owner.GetNoTalkFlag());
-    RunUntil(owner, [&] { return owner.GetAnimationName() == "stay"; }, kFrames);
+    RunUntil(
+            owner, [&] { return owner.GetAnimationName() == "stay"; }, kFrames);
     EXPECT_EQ(owner.GetAnimationName(), "stay");
 }
 
@@ -261,7 +263,8 @@ TEST_F(TownPersonTest, AClickStopsAWalkingPasserByUnderTheMouseOnly) {
     Passer("man_1", 1, {});
     CTownPerson& walker = Make("man_1", 100, 300);
     walker.WalkToWayPoint(&c);
-    RunUntil(walker, [] { return false; }, 20);
+    RunUntil(
+            walker, [] { return false; }, 20);
     MouseAt(walker.x + 60, walker.y);
     EXPECT_FALSE(walker.OnClick());
     EXPECT_EQ(walker.GetState(), CTownPerson::Walking);
@@ -349,10 +352,12 @@ TEST_F(TownDialogs, AnIconMadeOutsideTownModeStaysHiddenUntilTheTownShows) {
 TEST_F(TownDialogs, APersonWithADialogGlowsUnderTheMouseOnlyWhileItCanBeStarted) {
     CTownPerson& baker = Make("baker", 230, 460);
     MouseAt(baker.x, baker.y);
-    RunUntil(baker, [] { return false; }, 100);
+    RunUntil(
+            baker, [] { return false; }, 100);
     EXPECT_FLOAT_EQ(baker.GetHoverHighlight(), 120.0f / 255.0f);
     town.dialogFree = false;
-    RunUntil(baker, [] { return false; }, 100);
+    RunUntil(
+            baker, [] { return false; }, 100);
     EXPECT_EQ(baker.GetHoverHighlight(), 0);
 }
 
