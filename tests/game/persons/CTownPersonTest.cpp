@@ -12,6 +12,7 @@
 #include "game/app/rules/GameRules.h"
 #include "game/persons/CTownPerson.h"
 #include "game/scenes/CDrawableObject.h"
+#include "game/scenes/SceneObjectFixture.h"
 #include "game/world/CWalkPath.h"
 #include "support/FakeTownContext.h"
 
@@ -359,6 +360,62 @@ TEST_F(TownDialogs, APersonWithADialogGlowsUnderTheMouseOnlyWhileItCanBeStarted)
     RunUntil(
             baker, [] { return false; }, 100);
     EXPECT_EQ(baker.GetHoverHighlight(), 0);
+}
+
+TEST_F(TownDialogs, WhileItsDialogWaitsThePersonTurnsToThePlayerEveryOtherLoop) {
+    Frames("baker", "attention", "attention_");
+    CTownPerson& baker = Make("baker", 230, 460);
+    std::vector<std::string> shown;
+    for (int32_t loop = 0; loop < 4; ++loop) {
+        RunUntil(
+                baker, [] { return false; }, kFrames);
+        shown.push_back(baker.GetAnimationName());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"attention", "stay", "attention", "stay"}));
+    RunUntil(
+            baker, [] { return false; }, kFrames);
+    ASSERT_TRUE(Click(baker));
+    RunUntil(
+            baker, [] { return false; }, 4 * kFrames);
+    EXPECT_EQ(baker.GetAnimationName(), "stay");
+}
+
+TEST_F(TownDialogs, AGlowingPersonIsDrawnAgainAdditivelyBelowItsIcon) {
+    CTownPerson& baker = Make("baker", 230, 460);
+    MouseAt(baker.x, baker.y);
+    RunUntil(
+            baker, [] { return false; }, 4);
+    const float glow = baker.GetHoverHighlight();
+    ASSERT_GT(glow, 0);
+    RecordingGraphics g;
+    baker.Draw(&g);
+    // The person twice, then the icon (with its own glow).
+    ASSERT_GE(g.calls.size(), 3u);
+    EXPECT_EQ(g.calls[0].mode, Lark::Graphics::DrawModeNormal);
+    EXPECT_EQ(g.calls[0].x, 230);
+    EXPECT_EQ(g.calls[0].y, 460 - 12);
+    EXPECT_EQ(g.calls[1].mode, Lark::Graphics::DrawModeAdditive);
+    EXPECT_TRUE(g.calls[1].tinted);
+    EXPECT_EQ(g.calls[1].alpha, static_cast<int32_t>(glow * 255));
+    EXPECT_EQ(g.calls[1].image, g.calls[0].image);
+    EXPECT_NE(g.calls[2].image, g.calls[0].image);
+}
+
+TEST_F(TownPersonTest, APasserByWalkingLeftIsDrawnMirroredAtItsFeet) {
+    Passer("man_1", 1, {});
+    CTownPerson& walker = Make("man_1", 500, 300);
+    walker.WalkToWayPoint(&a);
+    RunUntil(
+            walker, [] { return false; }, 10);
+    EXPECT_EQ(walker.GetDirection(), 2);
+    EXPECT_EQ(walker.GetCurrentSet(), &walker.GetWalkFrames().right);
+    EXPECT_EQ(walker.mirror, -1);
+    RecordingGraphics g;
+    walker.Draw(&g);
+    ASSERT_EQ(g.calls.size(), 1u);
+    EXPECT_EQ(g.calls[0].x, static_cast<float>(static_cast<int32_t>(walker.x)));
+    EXPECT_EQ(g.calls[0].y, static_cast<float>(static_cast<int32_t>(walker.y) - 12));
+    EXPECT_FALSE(g.calls[0].filtering);
 }
 
 class WalkingInStep : public TownPersonTest {
