@@ -16,6 +16,7 @@
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/rules/NameTables.h"
+#include "game/app/xml/MissingResources.h"
 #include "game/persons/CTownContext.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CWalkPath.h"
@@ -45,7 +46,9 @@ constexpr float kHighlightCeiling = 120.0f;
 constexpr float kFrameSoundFade = 2 * kUpdateSeconds;
 constexpr int32_t kVolume = 100;
 
+// Optional frames are tried on purpose: a miss is no missing resource.
 bool ImageExists(const std::string& path) {
+    const Lark::MissingResourceProbe probe;
     return Lark::gGameApp != nullptr && Lark::gGameApp->GetImage(path, false).image != nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "game/scenes/SceneObjectFixture.h"
 #include "game/world/CWalkPath.h"
 #include "support/FakeTownContext.h"
+#include "support/MissingResourceLog.h"
 
 // Town persons alone, in a stand-in town over a line of way points a test links:
 //
@@ -134,6 +135,18 @@ TEST_F(TownPersonTest, NamesListedAsTownPersonsStandAndOthersWalkWithTheirOwnFra
     EXPECT_EQ(walker.GetTalkCountdown(), 3);
     EXPECT_EQ(walker.GetAnimationName(), "stay");
     EXPECT_EQ(Draws(), 8);
+}
+
+TEST_F(TownPersonTest, FramesAPersonMayLackAreTriedWithoutBeingReportedMissing) {
+    Resident("baker");
+    Passer("man_1", 5, {"right"});
+    const MissingResourceLog missing;
+    CTownPerson& baker = Make("baker", 230, 460);
+    CTownPerson& walker = Make("man_1", 100, 300);
+    EXPECT_EQ(baker.GetStaySets().size(), 1u);
+    EXPECT_TRUE(baker.GetAttentionSet().IsEmpty());
+    EXPECT_TRUE(walker.GetTalkFrames().rightDown.IsEmpty());
+    EXPECT_EQ(missing.entries(), std::vector<std::string>{});
 }
 
 TEST_F(TownPersonTest, APasserByAtAPointNobodyOwnsStandsOneStayLoopThenAsksForANewTarget) {
