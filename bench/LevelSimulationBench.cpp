@@ -167,7 +167,7 @@ struct LevelRun {
     // The level's dialogs skipped and its abilities pressed, as a player who meets them does.
     bool playsDialogsAndAbilities = false;
     // A type of building the player leaves unbuilt; empty for none.
-    std::string leavesUnbuilt;
+    std::string leavesUnbuilt = {};
     double aimTimesRealTime = kDemoAimTimesRealTime;
     // No aim on the 99th percentile when 0.
     double aimP99 = 0;
