@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/ui/graphics/Point.h"
@@ -26,6 +27,10 @@
 // its order). Orders are given while fewer than queueLimit wait. A player who presses threats
 // also presses, in turn with the others, a wolf at its post, the bear and a robber standing
 // away from its hideout, as long as they are in view and free (the level sends its hero).
+// A customer's wish is answered by pressing the luggage that holds the wished item, then
+// passing over the item. A player who skips dialogs presses a dialog's skip button while it
+// shows (a player reads for a quarter second first); one who presses abilities presses an
+// ability's button as soon as it is charged.
 class BenchLevelPlayer {
 public:
     BenchLevelPlayer(Lark::WidgetManager& widgets, size_t queueLimit, int32_t pace, bool pressesThreats = false)
@@ -38,6 +43,8 @@ public:
         longestQueue = std::max(longestQueue, board.orderQueue.size());
         if (aimed != nullptr) {
             PressAimed(board);
+        } else if (skipsDialogs && SkipDialog(board)) {
+            return;
         } else if (now >= nextAct) {
             nextAct = now + pace;
             Act(board);
@@ -51,7 +58,16 @@ public:
         }
     }
 
+    // Habits beyond keeping the workers busy, off unless set.
+    bool skipsDialogs = false;
+    bool pressesAbilities = false;
+    // A type of building the player leaves unbuilt; empty for none.
+    std::string leavesUnbuilt;
+
     int64_t presses = 0;
+    // Of the presses, those on a dialog's skip button and on an ability's button.
+    int64_t dialogSkips = 0;
+    int64_t abilityPresses = 0;
     // Passes of the pointer over a resource waiting on the ground.
     int64_t pickUps = 0;
     // Of the presses, those on a threat.
@@ -68,6 +84,8 @@ private:
     // The spacing of the points tried for a visible point, and the line the HUD bar starts at.
     static constexpr int32_t kGridStep = 6;
     static constexpr int32_t kLowestPress = 670;
+    // The ability that calls the supply plane, as the rules name it.
+    static constexpr const char* kSupplyPlaneAbility = "drop_resources";
 
     void Act(Lark::CGameBoard& board) {
         for (const std::unique_ptr<CSpawnedResource>& resource : board.spawnedResources) {
@@ -78,6 +96,9 @@ private:
                 return;
             }
         }
+        if (pressesAbilities && PressChargedAbility(board)) {
+            return;
+        }
         if (board.orderQueue.size() >= queueLimit) {
             return;
         }
@@ -85,7 +106,7 @@ private:
         Lark::CMyButton* const addWorker = board.GetCommandButton(ActionAddWorker);
         if (selected != nullptr && IsRested(selected) && WantsWorkerInside(board, *selected) && addWorker != nullptr &&
             addWorker->IsVisible() && !addWorker->IsDisabled()) {
-            Press(addWorker->GetX() + addWorker->GetWidth() / 2, addWorker->GetY() + addWorker->GetHeight() / 2);
+            PressCentre(*addWorker);
             rests[selected] = now + kRestUpdates;
             return;
         }
@@ -94,7 +115,7 @@ private:
             AddFreeThreats(board, candidates);
         }
         for (CBuilding* const building : board.buildingOrder) {
-            if (building != board.mainBuilding && (!building->IsBuilt() || WantsWorkerInside(board, *building))) {
+            if (building != board.mainBuilding && WantsPress(board, *building)) {
                 candidates.emplace_back(building, building->GetLayoutBounds());
             }
         }
@@ -161,6 +182,56 @@ private:
         }
         return nullptr;
     }
+    // A building to build, one that wants a worker inside, or luggage holding a wished item.
+    bool WantsPress(Lark::CGameBoard& board, CBuilding& building) const {
+        if (!building.IsBuilt()) {
+            return building.baseType != leavesUnbuilt;
+        }
+        return WantsWorkerInside(board, building) || HoldsWishedItem(board, building);
+    }
+    static bool HoldsWishedItem(Lark::CGameBoard& board, CBuilding& building) {
+        return building.isLuggage && !board.FindWantedItemInScene(building.GetLayoutBoard()).empty();
+    }
+    // The skip button of an open dialog pressed, once the dialog has shown a while; true while a
+    // dialog is open and the button shows (the player does nothing else meanwhile).
+    bool SkipDialog(Lark::CGameBoard& board) {
+        const Lark::CMyButton* const skip = board.skipDialogButton.get();
+        if (!board.HasGameDialog() || skip == nullptr || !skip->IsVisible() || skip->IsDisabled()) {
+            dialogSince = 0;
+            return false;
+        }
+        if (dialogSince == 0) {
+            dialogSince = now;
+        } else if (now - dialogSince >= pace) {
+            PressCentre(*skip);
+            ++dialogSkips;
+            dialogSince = 0;
+        }
+        return true;
+    }
+    // The abilities in turn, the supply plane's first, each pressed as soon as it is charged (a
+    // press drains every other ability's charge, so pressing whichever is charged first would
+    // leave the longer ones waiting for ever).
+    bool PressChargedAbility(Lark::CGameBoard& board) {
+        const std::vector<std::unique_ptr<Lark::CMyButton>>& buttons = board.abilityButtons;
+        if (buttons.empty()) {
+            return false;
+        }
+        if (abilityPresses == 0) {
+            const auto plane = std::find_if(buttons.begin(), buttons.end(), [&board](const auto& button) {
+                return board.abilities.at(button.get()).name == kSupplyPlaneAbility;
+            });
+            abilityTurn = plane != buttons.end() ? static_cast<size_t>(plane - buttons.begin()) : 0;
+        }
+        const Lark::CMyButton& button = *buttons[abilityTurn % buttons.size()];
+        if (!button.IsVisible() || button.IsDisabled()) {
+            return false;
+        }
+        PressCentre(button);
+        ++abilityPresses;
+        ++abilityTurn;
+        return true;
+    }
     static bool WantsWorkerInside(Lark::CGameBoard& board, CBuilding& building) {
         return building.IsBuilt() && building.settings.workerPlacedInside && !building.depleted &&
                board.CountPersonsTargeting(&building, true) == 0;
@@ -187,6 +258,9 @@ private:
         ++presses;
         threatPresses += aimedThreat ? 1 : 0;
     }
+    void PressCentre(const Lark::Widget& widget) {
+        Press(widget.GetX() + widget.GetWidth() / 2, widget.GetY() + widget.GetHeight() / 2);
+    }
     void Press(int32_t x, int32_t y) {
         pressAt = {x, y};
         widgets.MouseMove(x, y);
@@ -201,6 +275,9 @@ private:
     const bool pressesThreats;
     int64_t now = 0;
     int64_t nextAct = 0;
+    size_t abilityTurn = 0;
+    // When the open dialog was first seen with its skip button; 0 for none.
+    int64_t dialogSince = 0;
     size_t turn = 0;
     CInteractionObj* aimed = nullptr;
     bool aimedThreat = false;

@@ -4,11 +4,25 @@
 // under it), a frame drawn into the back end every fourth update, and a scripted player giving
 // its orders with the mouse through the widget manager (BenchLevelPlayer.h).
 //
+//   - LevelZeroWon: the demo's first level as it runs: its introduction (skipped through its skip
+//     button, as a player may), the travellers on the platform wishing for the items the level
+//     names, the butterflies; the player presses the luggage that holds a wished item and passes
+//     over the item until every wish is answered ("won" 1, "served" the wishes answered).
 //   - LevelOneWon: the player chops, builds the farm, puts a worker in it and picks up the food
 //     until both goals of level 1 are done ("won" 1; "updates" is how long it took).
 //   - LevelTwo: 60,000 updates (ten minutes of game time) of level 2, the player keeping its
 //     workers at the bridge, the fishing hut, the trees and the bush (its wolf roams meanwhile;
 //     nothing here depends on what it meets).
+//   - LevelFourWon: the demo's level of the burning forest as it runs: its story dialog and the
+//     abilities' introductions skipped, the rain coming and going, the supply plane called by its
+//     ability; the player chops, builds the water pump, puts a worker in it and presses the
+//     abilities in turn (the plane's first) as soon as each is charged, until the fire is out
+//     and the wood gathered ("won" 1 within the 60,000 updates; "fires_out", "weather_spells",
+//     "parcels", "dialog_skips", "ability_presses"). The level is won before the first parcel
+//     falls.
+//   - LevelFourFireLeftBurning: 60,000 updates of the same level by a player who never builds the
+//     pump, so the level runs its ten minutes: the fire burns on, the rain comes and goes, the
+//     plane drops its parcels whenever the player calls it, the abilities take their turns.
 //   - StressLevel: 60,000 updates of a level generated in the copied folder: 400 way points (a
 //     20 x 20 grid), the camp with 25 workers, 39 building places and 48 bushes and trees, the
 //     player keeping 30 orders queued for as long as there is something to order.
@@ -98,6 +112,24 @@ struct UpdateTimes {
     size_t Count() const { return wall.milliseconds.size(); }
 };
 
+// What the level brings by itself while it runs, counted as it starts: spells of its weather and
+// the parcels its supply plane drops.
+struct LevelEventTally {
+    int64_t weatherSpells = 0;
+    int64_t parcels = 0;
+
+    void Observe(const Lark::CGameBoard& level) {
+        weatherSpells += level.weatherActive && !weatherWasActive ? 1 : 0;
+        parcels += level.parcelDropped && !parcelWasDropped ? 1 : 0;
+        weatherWasActive = level.weatherActive;
+        parcelWasDropped = level.parcelDropped;
+    }
+
+private:
+    bool weatherWasActive = false;
+    bool parcelWasDropped = false;
+};
+
 void Report(benchmark::State& state, const UpdateTimes& times, const BenchLevelPlayer& player, LevelGame& game,
             double aimTimesRealTime, double aimP99) {
     const double timesRealTime = times.wall.TimesRealTime();
@@ -132,6 +164,10 @@ struct LevelRun {
     size_t queue = kDemoQueue;
     int32_t pace = kDemoPace;
     bool pressesThreats = false;
+    // The level's dialogs skipped and its abilities pressed, as a player who meets them does.
+    bool playsDialogsAndAbilities = false;
+    // A type of building the player leaves unbuilt; empty for none.
+    std::string leavesUnbuilt = {};
     double aimTimesRealTime = kDemoAimTimesRealTime;
     // No aim on the 99th percentile when 0.
     double aimP99 = 0;
@@ -147,12 +183,19 @@ void PlayLevel(benchmark::State& state, const LevelRun& run) {
     UpdateTimes times;
     times.Reserve(static_cast<size_t>(run.updates));
     BenchLevelPlayer player(game.Widgets(), run.queue, run.pace, run.pressesThreats);
+    player.skipsDialogs = run.playsDialogsAndAbilities;
+    player.pressesAbilities = run.playsDialogsAndAbilities;
+    player.leavesUnbuilt = run.leavesUnbuilt;
     BenchThreatTally threats;
+    LevelEventTally events;
     for (auto _ : state) {
         times.Clear();
         for (int32_t update = 0; update < run.updates && !(run.untilWon && game.Level()->levelWon); ++update) {
             if (run.pressesThreats) {
                 threats.Observe(*game.Level());
+            }
+            if (run.playsDialogsAndAbilities) {
+                events.Observe(*game.Level());
             }
             times.Add(game.Step(player, (update + 1) % kDrawEvery == 0));
         }
@@ -160,6 +203,15 @@ void PlayLevel(benchmark::State& state, const LevelRun& run) {
     Report(state, times, player, game, run.aimTimesRealTime, run.aimP99);
     if (run.untilWon) {
         state.counters["won"] = game.Level()->levelWon ? 1 : 0;
+    }
+    if (run.playsDialogsAndAbilities) {
+        const Lark::CGameBoard& level = *game.Level();
+        state.counters["dialog_skips"] = static_cast<double>(player.dialogSkips);
+        state.counters["ability_presses"] = static_cast<double>(player.abilityPresses);
+        state.counters["served"] = level.minigameServed;
+        state.counters["fires_out"] = level.firesPutOut;
+        state.counters["weather_spells"] = static_cast<double>(events.weatherSpells);
+        state.counters["parcels"] = static_cast<double>(events.parcels);
     }
     if (run.pressesThreats) {
         state.counters["threat_presses"] = static_cast<double>(player.threatPresses);
@@ -169,11 +221,21 @@ void PlayLevel(benchmark::State& state, const LevelRun& run) {
     }
 }
 
+void LevelZeroWon(benchmark::State& state) {
+    PlayLevel(state, {.path = "data/levels/level_0.xml", .untilWon = true, .playsDialogsAndAbilities = true});
+}
 void LevelOneWon(benchmark::State& state) {
     PlayLevel(state, {.path = "data/levels/level_1.xml", .untilWon = true});
 }
 void LevelTwo(benchmark::State& state) {
     PlayLevel(state, {.path = "data/levels/level_2.xml"});
+}
+void LevelFourWon(benchmark::State& state) {
+    PlayLevel(state, {.path = "data/levels/level_4.xml", .untilWon = true, .playsDialogsAndAbilities = true});
+}
+void LevelFourFireLeftBurning(benchmark::State& state) {
+    PlayLevel(state,
+              {.path = "data/levels/level_4.xml", .playsDialogsAndAbilities = true, .leavesUnbuilt = "water_pump"});
 }
 void StressLevel(benchmark::State& state) {
     PlayLevel(state, {.path = bench::kStressLevel,
@@ -191,8 +253,11 @@ void StressLevelWithThreats(benchmark::State& state) {
                       .aimP99 = kStressAimP99Milliseconds});
 }
 
+BENCHMARK(LevelZeroWon)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelOneWon)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelTwo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFourWon)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFourFireLeftBurning)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StressLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(StressLevelWithThreats)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -318,9 +318,11 @@ bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, cons
     return true;
 }
 
-// The atlas entries, grouped by atlas in the order the table first names them.
+// The atlas entries, grouped by atlas in the order the table first names them: the rows of an
+// atlas are gathered wherever they stand, since each atlas's sheet is written once.
 bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const Writer& out) {
     std::vector<std::pair<std::string, std::vector<Picture>>> atlases;
+    std::map<std::string, size_t> atlasIndex;
     for (const demogen::TableRow& row : rows) {
         // An entry is a picture without variants: atlas, name, size, kind, colour, label, cels.
         const std::vector<std::string>& c = row.columns;
@@ -330,10 +332,11 @@ bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const
             std::fprintf(stderr, "make_images: atlases line %d is not an atlas entry\n", row.lineNumber);
             return false;
         }
-        if (atlases.empty() || atlases.back().first != row.columns[0]) {
+        const auto [known, added] = atlasIndex.try_emplace(row.columns[0], atlases.size());
+        if (added) {
             atlases.emplace_back(row.columns[0], std::vector<Picture>{});
         }
-        atlases.back().second.push_back(*entry);
+        atlases[known->second].second.push_back(*entry);
     }
     // A sequence becomes one entry per frame, _0000 on, each showing its place in the sequence.
     for (auto& [atlas, entries] : atlases) {
