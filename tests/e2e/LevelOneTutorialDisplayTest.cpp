@@ -161,7 +161,7 @@ TEST(LevelOneTutorialDisplay, ThePlayerIsTaughtTheCampTheLetterAndTheResourcePan
     ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0}));
     // This player plays in normal mode and has not finished the tutorial.
     const fs::path players = install.userFolder() / "profiles.xml";
-    ASSERT_NO_FATAL_FAILURE(ReplaceInFile(players, Flag("hard_mode", "yes"), Flag("hard_mode", "no")));
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayInNormalMode(players));
     ASSERT_NO_FATAL_FAILURE(ReplaceInFile(players, Flag("game_tutor_completed", "yes"), ""));
     const std::string before = ReadFile(players);
     ASSERT_EQ(before.find("game_tutor_completed"), std::string::npos) << before;
@@ -178,7 +178,7 @@ TEST(LevelOneTutorialDisplay, ThePlayerIsTaughtTheCampTheLetterAndTheResourcePan
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     const std::string won = ReadFile(players);
     EXPECT_NE(won.find(Flag("game_tutor_completed", "yes")), std::string::npos) << won;
-    EXPECT_EQ(NumberAfter(won, "<level_result level_id=\"1\" result=\""), 3) << won;
+    EXPECT_EQ(e2e::LevelResult(won, 1), 3) << won;
     EXPECT_EQ(Stars(won), Stars(before) + 3) << won;
 }
 

@@ -135,7 +135,7 @@ void WinLevelZero(const GameProcess& game) {
             }
         }
         for (const Item& item : kItems) {
-            if (const std::optional<ScreenPoint> drop = FindDisc(*shot, item.colour, kField, kDropDepth)) {
+            if (const std::optional<ScreenPoint> drop = FindDisc(*shot, {item.colour}, kField, kDropDepth)) {
                 game.MovePointer(kLevelZeroRestX, kLevelZeroRestY);
                 game.MovePointer(drop->x, drop->y);
             }
