@@ -136,6 +136,18 @@ void Keep(const GameProcess& game, const std::string& name) {
     }
 }
 
+bool WaitForOrKeep(const GameProcess& game, const std::function<bool(const Screenshot&)>& check,
+                   std::chrono::seconds limit, const std::string& name) {
+    const std::optional<Screenshot> shot = game.WaitForScreen(check, limit);
+    if (shot.has_value() && check(*shot)) {
+        return true;
+    }
+    if (shot.has_value()) {
+        shot->Save(testing::TempDir() + name + ".ppm");
+    }
+    return false;
+}
+
 bool WaitForOutput(GameProcess& game, const std::string& text) {
     while (game.IsRunning()) {
         if (game.Output().find(text) != std::string::npos) {

@@ -59,6 +59,10 @@ void PlayInNormalMode(const std::filesystem::path& players);
 
 // What the screen shows at a failed step, kept for a person to look at.
 void Keep(const GameProcess& game, const std::string& name);
+// Waits up to the limit for the check; on a miss the last screenshot is kept under the name
+// (".ppm" added) in the test's temporary folder.
+bool WaitForOrKeep(const GameProcess& game, const std::function<bool(const Screenshot&)>& check,
+                   std::chrono::seconds limit, const std::string& name);
 // Waits until the game has written the text to its output, for as long as it runs.
 bool WaitForOutput(GameProcess& game, const std::string& text);
 

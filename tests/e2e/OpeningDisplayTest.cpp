@@ -17,6 +17,7 @@
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelWinSteps.h"
+#include "e2e/LevelZeroPlay.h"
 #include "e2e/NewPlayerRun.h"
 #include "e2e/Screenshot.h"
 
@@ -278,12 +279,12 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameTh
     const std::string made = e2e::ReadFile(install.userFolder() / "profiles.xml");
     EXPECT_NE(made.find("<flag name=\"tech_user\" val=\"yes\""), std::string::npos) << made;
     // A new player's level opens with its introduction, which waits for a press on a suitcase.
-    const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroductionBoxes, 20s);
-    EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroductionBoxes(*introduction)) << "no introduction";
+    const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroduction, 20s);
+    EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroduction(*introduction)) << "no introduction";
     // The level is played to its win; the mayor speaks, and then the game asks for the player's
     // name in place of the technical one: the placeholder of that dialog names itself and its
     // mode.
-    ASSERT_TRUE(e2e::PlayLevelZeroUntilTheMayor(game, 90s, testing::TempDir() + "level_0_play.ppm")) << game.Output();
+    ASSERT_TRUE(e2e::PlayLevelZeroUntilTheMayor(game, 90s, "level_0_play")) << game.Output();
     ASSERT_TRUE(e2e::ListenToTheMayorUntilTheNameDialog(game, 40s)) << game.Output();
     std::this_thread::sleep_for(300ms);
     const std::optional<e2e::Screenshot> asked = game.TakeScreenshot();
