@@ -14,8 +14,8 @@
 #include "e2e/DemoCursor.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/LevelWinSteps.h"
 #include "e2e/ToolRun.h"
-#include "support/ArchiveFixtures.h"
 
 namespace {
 
@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCaches[] = {"images/atlases_info.xml", "sound_groups.xml", "images_groups.xml",
                                    "town_resources.xml", "all_animations.xml"};
-
-std::string ReadFile(const fs::path& path) {
-    return fixtures::readBytes(path.string());
-}
 
 bool NotBlank(const e2e::Screenshot& shot) {
     return shot.CountColours() > 1;
@@ -61,7 +57,7 @@ std::map<std::string, std::pair<fs::file_time_type, std::string>> Caches(const e
     for (const char* cache : kCaches) {
         const fs::path path = install.program() / cache;
         if (fs::exists(path)) {
-            caches[cache] = {fs::last_write_time(path), ReadFile(path)};
+            caches[cache] = {fs::last_write_time(path), e2e::ReadFile(path)};
         }
     }
     return caches;
@@ -97,7 +93,7 @@ TEST(GameStartDisplay, AFirstStartRebuildsTheCachesAndShowsTheFirstBoardWithoutA
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 
     EXPECT_EQ(Caches(install).size(), std::size(kCaches)) << "the first start writes every cache";
-    const std::string profiles = ReadFile(install.userFolder() / "profiles.xml");
+    const std::string profiles = e2e::ReadFile(install.userFolder() / "profiles.xml");
     EXPECT_EQ(Count(profiles, "<user "), 1u) << profiles;
     EXPECT_EQ(Count(profiles, "<flag name=\"tech_user\" val=\"yes\""), 1u)
             << "a fresh per-user folder gets the technical profile: " << profiles;
@@ -217,17 +213,6 @@ bool Reaches(const e2e::GameProcess& game, bool (*check)(const e2e::Screenshot&)
     return shot.has_value() && check(*shot);
 }
 
-// Waits until the game has written the text to its output, for as long as it runs.
-bool WaitForOutput(e2e::GameProcess& game, const std::string& text) {
-    while (game.IsRunning()) {
-        if (game.Output().find(text) != std::string::npos) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return game.Output().find(text) != std::string::npos;
-}
-
 // The opening played with ten clicks (the splashes, a phrase of the cut scene, its skip button,
 // the first level after it) is recorded and replayed. The replay is driven by the recorded events
 // and the updates alone, whatever the load of the machine: once it has handed over its last event
@@ -263,23 +248,23 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
         ASSERT_EQ(game.Quit(), 0) << game.Output();
     }
     ASSERT_EQ(clicks.size(), 10u);
-    const std::string events = ReadFile(install.program() / "record_00.xml");
+    const std::string events = e2e::ReadFile(install.program() / "record_00.xml");
     EXPECT_EQ(Count(events, "<mouse_down "), clicks.size()) << events;
     EXPECT_EQ(Count(events, "<mouse_up "), clicks.size()) << events;
     for (const auto& [x, y] : clicks) {
         EXPECT_EQ(Count(events, "x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" click=\"1\""), 2u)
                 << "one down and one up at " << x << "," << y;
     }
-    const std::string profiles = ReadFile(install.program() / "record_00_profiles.xml");
-    const std::string randoms = ReadFile(install.program() / "record_00_randoms.rnd");
+    const std::string profiles = e2e::ReadFile(install.program() / "record_00_profiles.xml");
+    const std::string randoms = e2e::ReadFile(install.program() / "record_00_randoms.rnd");
     EXPECT_FALSE(profiles.empty());
-    const std::string savedProfiles = ReadFile(install.userFolder() / "profiles.xml");
+    const std::string savedProfiles = e2e::ReadFile(install.userFolder() / "profiles.xml");
 
     // The replay must not see the real pointer where the recording left it.
     e2e::RunTool({"xdotool", "mousemove", "0", "0"});
     e2e::GameProcess game(install, {"play", "0"});
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    ASSERT_TRUE(WaitForOutput(game, "The replay of record_00 is over")) << game.Output();
+    ASSERT_TRUE(e2e::WaitForOutput(game, "The replay of record_00 is over")) << game.Output();
     ASSERT_TRUE(Reaches(game, ShowsLevel0)) << game.Output();
     const std::vector<e2e::Screenshot> replayShots = Shots(game);
     ASSERT_EQ(replayShots.size(), 4u);
@@ -296,12 +281,12 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 
     // The recording is read, not written, and what the replay saved went to a folder of its own.
-    EXPECT_EQ(ReadFile(install.program() / "record_00.xml"), events);
-    EXPECT_EQ(ReadFile(install.program() / "record_00_profiles.xml"), profiles);
-    EXPECT_EQ(ReadFile(install.program() / "record_00_randoms.rnd"), randoms);
+    EXPECT_EQ(e2e::ReadFile(install.program() / "record_00.xml"), events);
+    EXPECT_EQ(e2e::ReadFile(install.program() / "record_00_profiles.xml"), profiles);
+    EXPECT_EQ(e2e::ReadFile(install.program() / "record_00_randoms.rnd"), randoms);
     EXPECT_FALSE(fs::exists(install.program() / "record_01.xml"));
-    EXPECT_EQ(ReadFile(install.userFolder() / "profiles.xml"), savedProfiles);
-    EXPECT_EQ(ReadFile(install.userFolder() / "record_00_replay/profiles.xml"), savedProfiles)
+    EXPECT_EQ(e2e::ReadFile(install.userFolder() / "profiles.xml"), savedProfiles);
+    EXPECT_EQ(e2e::ReadFile(install.userFolder() / "record_00_replay/profiles.xml"), savedProfiles)
             << "the replayed player ends as the recorded one";
 }
 

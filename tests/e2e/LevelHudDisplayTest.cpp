@@ -23,7 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using e2e::Describe;
 using e2e::Sample;
 using e2e::Shows;
 
@@ -49,22 +48,6 @@ const Sample kBarUnderPanel{"HUD bar under the cost panel", 646, 670, 0x5a4030};
 constexpr int32_t kCampX = 200;
 constexpr int32_t kCampY = 330;
 
-// Waits up to the time for the samples; saves the last picture under the name when they do not
-// show.
-bool WaitFor(const e2e::GameProcess& game, const std::vector<Sample>& samples, std::chrono::seconds limit,
-             const char* failureShot, std::string* description) {
-    const std::optional<e2e::Screenshot> shot =
-            game.WaitForScreen([&](const e2e::Screenshot& s) { return Shows(s, samples); }, limit);
-    const bool shown = shot.has_value() && Shows(*shot, samples);
-    if (!shown) {
-        *description = Describe(shot, samples);
-        if (shot.has_value()) {
-            shot->Save(testing::TempDir() + failureShot);
-        }
-    }
-    return shown;
-}
-
 TEST(LevelHudDisplay, TheHudShowsItsPanelsTheSelectedCampAndTheHireCostOnLevelTwo) {
     e2e::GameInstall install;
     std::unique_ptr<e2e::GameProcess> started;
@@ -73,19 +56,19 @@ TEST(LevelHudDisplay, TheHudShowsItsPanelsTheSelectedCampAndTheHireCostOnLevelTw
     ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
 
     std::string description;
-    EXPECT_TRUE(WaitFor(game, {kResourcesPanel, kHudBar, kCutting}, 10s, "hud_level_2_plain.ppm", &description))
+    EXPECT_TRUE(e2e::WaitForSamples(game, {kResourcesPanel, kHudBar, kCutting}, 10s, "hud_level_2_plain", &description))
             << description;
 
     e2e::ClickAndLeave(game, kCampX, kCampY, kRestX, kRestY);
-    EXPECT_TRUE(
-            WaitFor(game, {kCampIcon, kBarUnderCutting, kResourcesPanel}, 10s, "hud_level_2_camp.ppm", &description))
+    EXPECT_TRUE(e2e::WaitForSamples(game, {kCampIcon, kBarUnderCutting, kResourcesPanel}, 10s, "hud_level_2_camp",
+                                    &description))
             << description;
 
     // The pointer rests on the hire button: its cost panel fades in; the pointer leaves: it goes.
     ASSERT_TRUE(game.MovePointer(kHireX, kHireY));
-    EXPECT_TRUE(WaitFor(game, {kCostPanel}, 10s, "hud_level_2_cost.ppm", &description)) << description;
+    EXPECT_TRUE(e2e::WaitForSamples(game, {kCostPanel}, 10s, "hud_level_2_cost", &description)) << description;
     ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
-    EXPECT_TRUE(WaitFor(game, {kBarUnderPanel}, 10s, "hud_level_2_cost_gone.ppm", &description)) << description;
+    EXPECT_TRUE(e2e::WaitForSamples(game, {kBarUnderPanel}, 10s, "hud_level_2_cost_gone", &description)) << description;
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 }
 

@@ -1,8 +1,5 @@
 #include "e2e/LevelOnePlay.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -11,7 +8,6 @@
 
 namespace e2e::level_one {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -26,22 +22,7 @@ constexpr uint32_t kChoppedTree = 0x3a7a4a;
 constexpr int32_t kChoppedTreeX = 745;
 constexpr int32_t kChoppedTreeY = 380;
 constexpr std::chrono::seconds kDropGone{6};
-constexpr int32_t kFieldTop = 60;
-constexpr int32_t kFieldBottom = 660;
-// The level-won dialog (600 x 520, centred) and its continue and replay buttons.
-constexpr uint32_t kDialogFill = 0xe8dcb8;
-constexpr uint32_t kButton = 0x6a8a4a;
-constexpr int32_t kContinueX = 512;
-constexpr int32_t kContinueY = 527;
-constexpr int32_t kReplayY = 583;
-
-bool ShowsTheDialog(const Screenshot& shot) {
-    return ShowsAt(shot, 230, 140, kDialogFill) && ShowsAt(shot, 790, 620, kDialogFill);
-}
-
-bool ShowsItsButtons(const Screenshot& shot) {
-    return ShowsAt(shot, kContinueX - 60, kContinueY, kButton) && ShowsAt(shot, kContinueX - 60, kReplayY, kButton);
-}
+constexpr ScreenArea kField{0, 60, 1024, 660};
 
 }  // namespace
 
@@ -49,40 +30,12 @@ bool ShowsTheMeadow(const Screenshot& shot) {
     return ShowsAt(shot, kGroundX, kGroundY, kMeadow);
 }
 
-bool ShowsTheTown(const Screenshot& shot) {
-    return ShowsAt(shot, 10, 10, kTownPlaceholder);
-}
-
-std::optional<Point> FindDisc(const Screenshot& shot, uint32_t colour) {
-    constexpr int32_t kTolerance = 6;
-    for (int32_t y = kFieldTop; y < kFieldBottom; y += 2) {
-        for (int32_t x = 0; x + 4 < shot.width(); x += 2) {
-            if (shot.Shows(x, y, colour, kTolerance) && shot.Shows(x + 4, y, colour, kTolerance) &&
-                shot.Shows(x, y + 4, colour, kTolerance)) {
-                return Point{x + 2, y + 12};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
                  std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::optional<Screenshot> shot = game.TakeScreenshot();
-        if (shot.has_value() && check(*shot)) {
-            return true;
-        }
-        if (const std::optional<Point> drop = shot.has_value() ? FindDisc(*shot, colour) : std::nullopt) {
-            game.MovePointer(kRestX, kRestY);
-            game.MovePointer(drop->x, drop->y);
-            std::this_thread::sleep_for(100ms);
-        } else {
-            std::this_thread::sleep_for(200ms);
-        }
-    }
-    return false;
+    const auto find = [colour](const Screenshot& s) {
+        return FindDisc(s, {colour}, kField);
+    };
+    return e2e::PickUpUntil(game, find, check, {kRestX, kRestY}, limit);
 }
 
 void ChopATreeForTheFarm(const GameProcess& game) {
@@ -95,7 +48,7 @@ void ChopATreeForTheFarm(const GameProcess& game) {
     const bool woodTaken = PickUpUntil(
             game, kWood,
             [&seen, &chopped](const Screenshot& s) {
-                const bool lying = FindDisc(s, kWood).has_value();
+                const bool lying = FindDisc(s, {kWood}, kField).has_value();
                 seen = seen || lying;
                 if (!chopped.has_value() && ShowsAt(s, kChoppedTreeX, kChoppedTreeY, kChoppedTree)) {
                     chopped = std::chrono::steady_clock::now();
@@ -129,56 +82,13 @@ void WinWithTheFarmAndGoToTheTown(const GameProcess& game) {
     }
     // Food from the bushes and the farm is picked up until the level is won: its dialog shows,
     // and its buttons a little after.
-    if (!PickUpUntil(game, kFood, ShowsTheDialog, 120s)) {
+    if (!PickUpUntil(game, kFood, ShowsTheWinDialog, 120s)) {
         Keep(game, "level_one_win_food");
         std::this_thread::sleep_for(3s);
         Keep(game, "level_one_win_food_later");
         FAIL() << "the level-won dialog does not show" << game.Output();
     }
-    const std::optional<Screenshot> buttons = game.WaitForScreen(ShowsItsButtons, 30s);
-    if (!buttons.has_value() || !ShowsItsButtons(*buttons)) {
-        Keep(game, "level_one_win_dialog");
-        FAIL() << "the dialog's buttons do not show";
-    }
-    // Continue leads to the town's placeholder.
-    ASSERT_NO_FATAL_FAILURE(ClickAndLeave(game, kContinueX, kContinueY, kRestX, kRestY));
-    const std::optional<Screenshot> town = game.WaitForScreen(ShowsTheTown, 60s);
-    if (!town.has_value() || !ShowsTheTown(*town)) {
-        Keep(game, "level_one_win_continue");
-        FAIL() << "continue does not lead to the town";
-    }
-}
-
-void Keep(const GameProcess& game, const std::string& name) {
-    if (const std::optional<Screenshot> shot = game.TakeScreenshot()) {
-        shot->Save(testing::TempDir() + name + ".ppm");
-    }
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void ReplaceInFile(const fs::path& path, const std::string& from, const std::string& to) {
-    std::string text = ReadFile(path);
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " in " << text;
-    text.replace(at, from.size(), to);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-int32_t NumberAfter(const std::string& profiles, const std::string& text) {
-    const size_t at = profiles.find(text);
-    return at == std::string::npos ? -1 : std::stoi(profiles.substr(at + text.size()));
-}
-
-int32_t Stars(const std::string& profiles) {
-    return std::max(NumberAfter(profiles, "<flag name=\"stars_count\" val=\""), 0);
-}
-
-std::string Flag(const std::string& name, const std::string& value) {
-    return "<flag name=\"" + name + "\" val=\"" + value + "\" />";
+    ASSERT_NO_FATAL_FAILURE(ContinueToTheTown(game, {kRestX, kRestY}, "level_one_win"));
 }
 
 }  // namespace e2e::level_one

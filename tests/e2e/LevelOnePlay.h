@@ -2,12 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <optional>
-#include <string>
 
 #include "e2e/GameProcess.h"
+#include "e2e/LevelWinSteps.h"
 #include "e2e/Screenshot.h"
 
 // The demo's first level played with the real mouse on the running game: where its objects show,
@@ -36,20 +34,12 @@ constexpr int32_t kAddWorkerY = 715;
 constexpr uint32_t kWood = 0x8a5a2a;
 constexpr uint32_t kFood = 0xc03030;
 
-// Whether the level's backdrop shows (the level has loaded), the town's placeholder shows.
+// Whether the level's backdrop shows (the level has loaded).
 bool ShowsTheMeadow(const Screenshot& shot);
-bool ShowsTheTown(const Screenshot& shot);
 
-struct Point {
-    int32_t x;
-    int32_t y;
-};
-
-// A disc of the colour lying in the level's field: a point well inside it.
-std::optional<Point> FindDisc(const Screenshot& shot, uint32_t colour);
-
-// Until the check holds, the pointer comes from its resting place over a drop of the colour on
-// each screenshot that shows one, as a player picks them up; false when limit passes first.
+// Until the check holds, the pointer comes from its resting place over a drop of the colour in
+// the level's field on each screenshot that shows one (e2e::PickUpUntil); false when limit
+// passes first.
 bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
                  std::chrono::seconds limit);
 
@@ -62,18 +52,13 @@ void ChopATreeForTheFarm(const GameProcess& game);
 // placeholder. Fails the test at the step that does not come.
 void WinWithTheFarmAndGoToTheTown(const GameProcess& game);
 
-// What the screen shows at a failed step, kept for a person to look at.
-void Keep(const GameProcess& game, const std::string& name);
-
-// The players' file as text, and its parts.
-std::string ReadFile(const std::filesystem::path& path);
-// Replaces the text in the file, once; fails the test (fatally) when the file does not hold it.
-void ReplaceInFile(const std::filesystem::path& path, const std::string& from, const std::string& to);
-// A number attribute of the players' file: the value after the text up to the next quote; -1
-// when the text is missing.
-int32_t NumberAfter(const std::string& profiles, const std::string& text);
-int32_t Stars(const std::string& profiles);
-// The attribute's text as the players' file writes a player's flag.
-std::string Flag(const std::string& name, const std::string& value);
+// The steps and readers every level's play shares.
+using e2e::Flag;
+using e2e::Keep;
+using e2e::NumberAfter;
+using e2e::ReadFile;
+using e2e::ReplaceInFile;
+using e2e::ShowsTheTown;
+using e2e::Stars;
 
 }  // namespace e2e::level_one

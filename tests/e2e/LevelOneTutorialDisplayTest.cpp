@@ -68,18 +68,6 @@ bool PointsAtTheCamp(const e2e::Screenshot& shot) {
     return ShowsTheArrowAround(shot, 200, 230);
 }
 
-// The screen until the check holds, within limit; the screenshot is kept under the name when it
-// does not.
-bool Sees(const e2e::GameProcess& game, const std::function<bool(const e2e::Screenshot&)>& check,
-          std::chrono::seconds limit, const std::string& name) {
-    const std::optional<e2e::Screenshot> shot = game.WaitForScreen(check, limit);
-    if (shot.has_value() && check(*shot)) {
-        return true;
-    }
-    Keep(game, name);
-    return false;
-}
-
 // Presses at the point, every so often, until the check holds; false when limit passes first.
 bool PressUntil(const e2e::GameProcess& game, int32_t x, int32_t y,
                 const std::function<bool(const e2e::Screenshot&)>& check, std::chrono::seconds limit,
@@ -100,7 +88,8 @@ bool PressUntil(const e2e::GameProcess& game, int32_t x, int32_t y,
 void PlayTheTutorial(const e2e::GameProcess& game) {
     ASSERT_TRUE(e2e::OpenDebugBoard(game, ShowsTheMeadow, kRestX, kRestY, "level_one_tutorial_opening.ppm"))
             << game.Output();
-    ASSERT_TRUE(Sees(game, ShowsTheBox, 30s, "level_one_tutorial_greeting")) << "the tutorial's dialog does not speak";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, ShowsTheBox, 30s, "level_one_tutorial_greeting"))
+            << "the tutorial's dialog does not speak";
     // Presses on the meadow read the greeting to its end; the next phrase points at the camp.
     ASSERT_TRUE(PressUntil(game, kGroundX, kGroundY, PointsAtTheCamp, 30s, "level_one_tutorial_camp_arrow"))
             << "no arrow points at the camp";
@@ -110,7 +99,8 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     const auto stepGoesOn = [](const e2e::Screenshot& s) {
         return PointsAtTheCamp(s) && ShowsTheBox(s) && !ShowsTheLetter(s);
     };
-    EXPECT_TRUE(Sees(game, stepGoesOn, 10s, "level_one_tutorial_tree")) << "the step ended without the camp";
+    EXPECT_TRUE(e2e::WaitForOrKeep(game, stepGoesOn, 10s, "level_one_tutorial_tree"))
+            << "the step ended without the camp";
     const std::optional<e2e::Screenshot> afterTree = game.TakeScreenshot();
     ASSERT_TRUE(afterTree.has_value());
     EXPECT_FALSE(ShowsTheLetter(*afterTree));
@@ -121,8 +111,8 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     const auto campSelected = [](const e2e::Screenshot& s) {
         return e2e::Shows(s, {kCampIcon});
     };
-    EXPECT_TRUE(Sees(game, campSelected, 10s, "level_one_tutorial_camp")) << "the camp is not selected";
-    ASSERT_TRUE(Sees(game, ShowsTheLetter, 20s, "level_one_tutorial_letter")) << "no letter comes";
+    EXPECT_TRUE(e2e::WaitForOrKeep(game, campSelected, 10s, "level_one_tutorial_camp")) << "the camp is not selected";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, ShowsTheLetter, 20s, "level_one_tutorial_letter")) << "no letter comes";
     const std::optional<e2e::Screenshot> letter = game.TakeScreenshot();
     ASSERT_TRUE(letter.has_value());
     EXPECT_FALSE(PointsAtTheCamp(*letter));
@@ -136,7 +126,7 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     const auto dialogGone = [](const e2e::Screenshot& s) {
         return ShowsTheMeadow(s) && !ShowsTheBox(s) && !ShowsTheLetter(s);
     };
-    ASSERT_TRUE(Sees(game, dialogGone, 30s, "level_one_tutorial_last_phrase")) << "the dialog stays";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, dialogGone, 30s, "level_one_tutorial_last_phrase")) << "the dialog stays";
 
     // A bush picked: its food, the first resource picked up, brings the lesson with its arrow at
     // the resource panel's counters.
@@ -153,7 +143,7 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     const auto lessonGone = [](const e2e::Screenshot& s) {
         return !ShowsTheBox(s) && !e2e::Shows(s, {kSkip});
     };
-    ASSERT_TRUE(Sees(game, lessonGone, 20s, "level_one_tutorial_skipped")) << "the lesson stays";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, lessonGone, 20s, "level_one_tutorial_skipped")) << "the lesson stays";
 }
 
 TEST(LevelOneTutorialDisplay, ThePlayerIsTaughtTheCampTheLetterAndTheResourcePanelAndTheWinFinishesTheTutorial) {
@@ -161,7 +151,7 @@ TEST(LevelOneTutorialDisplay, ThePlayerIsTaughtTheCampTheLetterAndTheResourcePan
     ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0}));
     // This player plays in normal mode and has not finished the tutorial.
     const fs::path players = install.userFolder() / "profiles.xml";
-    ASSERT_NO_FATAL_FAILURE(ReplaceInFile(players, Flag("hard_mode", "yes"), Flag("hard_mode", "no")));
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayInNormalMode(players));
     ASSERT_NO_FATAL_FAILURE(ReplaceInFile(players, Flag("game_tutor_completed", "yes"), ""));
     const std::string before = ReadFile(players);
     ASSERT_EQ(before.find("game_tutor_completed"), std::string::npos) << before;
@@ -178,7 +168,7 @@ TEST(LevelOneTutorialDisplay, ThePlayerIsTaughtTheCampTheLetterAndTheResourcePan
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     const std::string won = ReadFile(players);
     EXPECT_NE(won.find(Flag("game_tutor_completed", "yes")), std::string::npos) << won;
-    EXPECT_EQ(NumberAfter(won, "<level_result level_id=\"1\" result=\""), 3) << won;
+    EXPECT_EQ(e2e::LevelResult(won, 1), 3) << won;
     EXPECT_EQ(Stars(won), Stars(before) + 3) << won;
 }
 

@@ -1,9 +1,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,9 +9,9 @@
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelOnePlay.h"
+#include "e2e/LevelWinSteps.h"
 #include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
-#include "e2e/ToolRun.h"
 
 // The demo's first level won with the real mouse by a returning player in normal mode, as the
 // real game under Xvfb: a tree chopped, its wood picked up, the farm built and manned, the
@@ -23,7 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using namespace e2e::level_one;
 
 // The play of level 1 from the town's placeholder to the town again, on the running game.
@@ -36,25 +33,13 @@ void WinLevelOne(const e2e::GameProcess& game) {
     ASSERT_NO_FATAL_FAILURE(WinWithTheFarmAndGoToTheTown(game));
 }
 
-// Waits until the game has written the text to its output, for as long as it runs.
-bool WaitForOutput(e2e::GameProcess& game, const std::string& text) {
-    while (game.IsRunning()) {
-        if (game.Output().find(text) != std::string::npos) {
-            return true;
-        }
-        std::this_thread::sleep_for(200ms);
-    }
-    return game.Output().find(text) != std::string::npos;
-}
-
 TEST(LevelOneWinDisplay, TheMouseWinsLevelOneForThreeStarsAndTheReplayOfThatPlayEndsTheSame) {
     e2e::GameInstall install;
     ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0}));
-    // The player the first start makes plays in hard mode; this one plays in normal mode.
     const fs::path players = install.userFolder() / "profiles.xml";
-    ASSERT_NO_FATAL_FAILURE(ReplaceInFile(players, Flag("hard_mode", "yes"), Flag("hard_mode", "no")));
+    ASSERT_NO_FATAL_FAILURE(e2e::PlayInNormalMode(players));
     const std::string before = ReadFile(players);
-    ASSERT_EQ(NumberAfter(before, "<level_result level_id=\"1\" result=\""), -1);
+    ASSERT_EQ(e2e::LevelResult(before, 1), -1);
     e2e::GameOptions options;
     options.environment = {"VELLMARSH_DEBUG_BOARD=data/levels/level_1.xml"};
     options.limit = std::chrono::seconds(240);
@@ -66,21 +51,10 @@ TEST(LevelOneWinDisplay, TheMouseWinsLevelOneForThreeStarsAndTheReplayOfThatPlay
         EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     }
     const std::string won = ReadFile(players);
-    EXPECT_EQ(NumberAfter(won, "<level_result level_id=\"1\" result=\""), 3) << won;
+    EXPECT_EQ(e2e::LevelResult(won, 1), 3) << won;
     EXPECT_EQ(Stars(won), Stars(before) + 3) << won;
 
-    // The replay plays the recorded events through to the same end, into a folder of its own.
-    e2e::RunTool({"xdotool", "mousemove", "0", "0"});
-    e2e::GameProcess game(install, {"play", "0"}, options);
-    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    ASSERT_TRUE(WaitForOutput(game, "The replay of record_00 is over")) << game.Output();
-    const std::optional<e2e::Screenshot> town = game.WaitForScreen(ShowsTheTown, 60s);
-    EXPECT_TRUE(town.has_value() && ShowsTheTown(*town)) << "the replay does not end in the town";
-    EXPECT_EQ(game.Quit(), 0) << game.Output();
-    EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
-    EXPECT_EQ(ReadFile(install.userFolder() / "record_00_replay/profiles.xml"), won)
-            << "the replayed player ends as the recorded one";
-    EXPECT_EQ(ReadFile(players), won) << "the replay leaves the player's own file alone";
+    e2e::ReplayToTheTown(install, options, won);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -15,6 +13,7 @@
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/LevelWinSteps.h"
 #include "e2e/ReturningPlayer.h"
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
@@ -29,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using e2e::Describe;
 using e2e::Sample;
 using e2e::Shows;
 using e2e::ShowsAt;
@@ -74,9 +72,7 @@ constexpr Point kAddWorker{690, 715};
 // Drops on the ground: discs of 40 pixels in the level's field, left of the clock panel.
 constexpr uint32_t kDropColours[] = {0xe0b020, 0xc03030, 0x8a5a2a, 0x404040};
 constexpr uint32_t kFood = 0xc03030;
-constexpr int32_t kFieldTop = 60;
-constexpr int32_t kFieldBottom = 650;
-constexpr int32_t kFieldRight = 860;
+constexpr e2e::ScreenArea kField{0, 60, 860, 650};
 // The story's skip button, below the left of its box.
 constexpr Point kStorySkip{230, 608};
 const Sample kStorySkipButton{"the story's skip button", kStorySkip.x, kStorySkip.y, 0xb05a28};
@@ -91,21 +87,6 @@ Sample GoalDone(int32_t goal) {
     return {"goal done", kGoalBoxX, kGoalBoxTop + 20 * goal, kGoalDone};
 }
 
-// Waits up to the time for the samples; on a miss the last picture is kept under the name.
-bool WaitFor(const e2e::GameProcess& game, const std::vector<Sample>& samples, std::chrono::seconds limit,
-             const std::string& name, std::string* description) {
-    const std::optional<e2e::Screenshot> shot =
-            game.WaitForScreen([&](const e2e::Screenshot& s) { return Shows(s, samples); }, limit);
-    const bool shown = shot.has_value() && Shows(*shot, samples);
-    if (!shown) {
-        *description = Describe(shot, samples);
-        if (shot.has_value()) {
-            shot->Save(testing::TempDir() + name + ".ppm");
-        }
-    }
-    return shown;
-}
-
 // The food counter's figures: which pixels of its place are lit white on the panel.
 std::vector<bool> FoodFigures(const e2e::Screenshot& shot) {
     std::vector<bool> lit;
@@ -118,58 +99,20 @@ std::vector<bool> FoodFigures(const e2e::Screenshot& shot) {
 }
 
 // A patch of one of the colours in the field (a drop's disc, a person's body): a point well inside it.
-std::optional<Point> FindPatch(const e2e::Screenshot& shot, const std::vector<uint32_t>& colours) {
-    constexpr int32_t kTolerance = 6;
-    for (int32_t y = kFieldTop; y < kFieldBottom; y += 2) {
-        for (int32_t x = 0; x + 4 < kFieldRight; x += 2) {
-            for (const uint32_t colour : colours) {
-                if (shot.Shows(x, y, colour, kTolerance) && shot.Shows(x + 4, y, colour, kTolerance) &&
-                    shot.Shows(x, y + 4, colour, kTolerance) && shot.Shows(x + 4, y + 4, colour, kTolerance)) {
-                    return Point{x + 2, y + 12};
-                }
-            }
-        }
-    }
-    return std::nullopt;
+std::optional<e2e::ScreenPoint> FindPatch(const e2e::Screenshot& shot, const std::vector<uint32_t>& colours) {
+    return e2e::FindDisc(shot, colours, kField);
 }
 
 // Until the check holds, the pointer passes over a drop of the colours on each screenshot that
 // shows one, and every few seconds the action runs (a press a player repeats); false when limit
 // passes first.
-template <typename Check, typename Action>
-bool PlayUntil(const e2e::GameProcess& game, const std::vector<uint32_t>& colours, Check check, Action action,
+bool PlayUntil(const e2e::GameProcess& game, const std::vector<uint32_t>& colours,
+               const std::function<bool(const e2e::Screenshot&)>& check, const std::function<void()>& action,
                std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto nextAction = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
-        if (shot.has_value() && check(*shot)) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= nextAction) {
-            action();
-            nextAction = std::chrono::steady_clock::now() + 6s;
-        }
-        if (const std::optional<Point> drop = shot.has_value() ? FindPatch(*shot, colours) : std::nullopt) {
-            game.MovePointer(kRestX, kRestY);
-            game.MovePointer(drop->x, drop->y);
-            std::this_thread::sleep_for(100ms);
-        } else {
-            std::this_thread::sleep_for(200ms);
-        }
-    }
-    return false;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Keep(const e2e::GameProcess& game, const std::string& name) {
-    if (const std::optional<e2e::Screenshot> shot = game.TakeScreenshot()) {
-        shot->Save(testing::TempDir() + name + ".ppm");
-    }
+    const auto find = [&colours](const e2e::Screenshot& s) {
+        return FindPatch(s, colours);
+    };
+    return e2e::PickUpAndPressUntil(game, find, check, action, 6s, {kRestX, kRestY}, limit);
 }
 
 TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesTheFarmAndWinsLevelThree) {
@@ -188,7 +131,7 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
     std::string description;
 
     // The level opens with its story, which the player skips.
-    ASSERT_TRUE(WaitFor(game, {kStorySkipButton}, 20s, "level_3_story", &description)) << description;
+    ASSERT_TRUE(e2e::WaitForSamples(game, {kStorySkipButton}, 20s, "level_3_story", &description)) << description;
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kStorySkip.x, kStorySkip.y, kRestX, kRestY));
 
     // The level as it shows itself, the pointer resting on the bear: the HUD with its counters and
@@ -196,7 +139,7 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
     ASSERT_TRUE(game.MovePointer(kBearX, kBearY));
     const std::vector<Sample> layout = {kResourcesPanel, kHudBar, kCutting,   GoalOpen(0), GoalOpen(1),
                                         GoalOpen(2),     kBear,   kBearPanel, kRobberHome};
-    ASSERT_TRUE(WaitFor(game, layout, 20s, "level_3_layout", &description)) << description;
+    ASSERT_TRUE(e2e::WaitForSamples(game, layout, 20s, "level_3_layout", &description)) << description;
     const std::optional<e2e::Screenshot> before = game.TakeScreenshot();
     ASSERT_TRUE(before.has_value());
     const std::vector<bool> foodBefore = FoodFigures(*before);
@@ -205,14 +148,15 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
 
     // The farm's floating button: a worker upgrades the farm, and its goal is ticked.
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kUpgrade.x, kUpgrade.y, kRestX, kRestY));
-    EXPECT_TRUE(WaitFor(game, {GoalDone(1), kRobberHome}, 60s, "level_3_upgrade", &description)) << description;
+    EXPECT_TRUE(e2e::WaitForSamples(game, {GoalDone(1), kRobberHome}, 60s, "level_3_upgrade", &description))
+            << description;
 
     // The main person feeds the bear (the food counter changes at once) and the bear leaves the road.
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kBearX, kBearY, kRestX, kRestY));
     const std::optional<e2e::Screenshot> paid =
             game.WaitForScreen([&](const e2e::Screenshot& s) { return FoodFigures(s) != foodBefore; }, 10s);
     EXPECT_TRUE(paid.has_value() && FoodFigures(*paid) != foodBefore) << "the food counter stays as it was";
-    if (!WaitFor(game, {kBearGone}, 60s, "level_3_bear", &description)) {
+    if (!e2e::WaitForSamples(game, {kBearGone}, 60s, "level_3_bear", &description)) {
         FAIL() << "the bear stays on the road\n" << description;
     }
 
@@ -222,7 +166,8 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
     const auto pressSite = [&] {
         e2e::ClickAndLeave(game, kSheriffSite.x, kSheriffSite.y, kRestX, kRestY);
         const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
-        if (const std::optional<Point> robber = shot.has_value() ? FindPatch(*shot, {kRobber}) : std::nullopt) {
+        if (const std::optional<e2e::ScreenPoint> robber =
+                    shot.has_value() ? FindPatch(*shot, {kRobber}) : std::nullopt) {
             e2e::ClickAndLeave(game, robber->x, robber->y, kRestX, kRestY);
         }
     };
@@ -230,7 +175,7 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
         return ShowsAt(s, kGoalBoxX, kGoalBoxTop, kGoalDone);
     };
     if (!PlayUntil(game, {}, houseBuilt, pressSite, 90s)) {
-        Keep(game, "level_3_house");
+        e2e::Keep(game, "level_3_house");
         FAIL() << "the sheriff's house is not built";
     }
 
@@ -243,7 +188,7 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
         return looted && !lying;
     };
     if (!PlayUntil(game, {std::begin(kDropColours), std::end(kDropColours)}, lootTaken, noAction, 90s)) {
-        Keep(game, "level_3_arrest");
+        e2e::Keep(game, "level_3_arrest");
         FAIL() << "no loot from an arrest";
     }
 
@@ -259,15 +204,15 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
     const fs::path players = install.userFolder() / "profiles.xml";
     const std::string result = "<level_result level_id=\"3\" result=\"3\" />";
     const auto won = [&](const e2e::Screenshot&) {
-        return ReadFile(players).find(result) != std::string::npos;
+        return e2e::ReadFile(players).find(result) != std::string::npos;
     };
     if (!PlayUntil(game, {kFood}, won, pressBushes, 120s)) {
-        Keep(game, "level_3_food");
+        e2e::Keep(game, "level_3_food");
         FAIL() << "level 3 is not won" << game.Output();
     }
-    EXPECT_TRUE(WaitFor(game, {kDialog}, 30s, "level_3_dialog", &description)) << description;
+    EXPECT_TRUE(e2e::WaitForSamples(game, {kDialog}, 30s, "level_3_dialog", &description)) << description;
     EXPECT_EQ(game.Quit(), 0) << game.Output();
-    EXPECT_NE(ReadFile(players).find(result), std::string::npos) << ReadFile(players);
+    EXPECT_NE(e2e::ReadFile(players).find(result), std::string::npos) << e2e::ReadFile(players);
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ protected:
                 action();
                 nextAction = std::chrono::steady_clock::now() + every;
             }
-            const std::optional<e2e::FieldPoint> drop = shot.has_value() ? e2e::FindDisc(*shot, colours) : std::nullopt;
+            const std::optional<e2e::ScreenPoint> drop =
+                    shot.has_value() ? e2e::FindDisc(*shot, colours) : std::nullopt;
             if (drop.has_value()) {
                 game->MovePointer(kRestX, kRestY);
                 game->MovePointer(drop->x, drop->y);
@@ -132,34 +133,6 @@ protected:
         }
         if (const std::optional<e2e::Screenshot> shot = game->TakeScreenshot()) {
             shot->Save(testing::TempDir() + "level_2_scripts_last.ppm");
-        }
-        return false;
-    }
-
-    // The debug board loader's F5, pressed again while the town still shows (a game starved of
-    // the processor may take the key's press and release in one update and never see it held),
-    // and presses on the loading screen's tip until the level shows.
-    bool OpenLevelTwo(const std::function<bool(const e2e::Screenshot&)>& shown) {
-        const auto town = [](const e2e::Screenshot& s) {
-            return e2e::ShowsAt(s, 10, 10, e2e::kTownPlaceholder);
-        };
-        if (!game->WaitForScreen(town, 60s).has_value()) {
-            return false;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + 120s;
-        auto nextKey = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::optional<e2e::Screenshot> shot = game->TakeScreenshot();
-            if (shot.has_value() && shown(*shot)) {
-                return true;
-            }
-            if (shot.has_value() && town(*shot) && std::chrono::steady_clock::now() >= nextKey) {
-                game->PressKey("F5");
-                nextKey = std::chrono::steady_clock::now() + 10s;
-            } else {
-                game->Click(kRestX, kRestY);
-            }
-            std::this_thread::sleep_for(1s);
         }
         return false;
     }
@@ -177,11 +150,8 @@ TEST_F(LevelTwoScriptsDisplay, TheStoryHiringTheBridgeTheRunAndTheWolfsTutorialS
     const auto shown = [](const e2e::Screenshot& s) {
         return e2e::ShowsAt(s, e2e::kLevelTwoBackdropX, e2e::kLevelTwoBackdropY, e2e::kRiverBackdrop);
     };
-    ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0, 1}));
-    options.environment.push_back("VELLMARSH_DEBUG_BOARD=data/levels/level_2.xml");
-    game = std::make_unique<e2e::GameProcess>(install, std::vector<std::string>{}, options);
-    ASSERT_TRUE(game->WaitForWindow()) << game->Output();
-    ASSERT_TRUE(OpenLevelTwo(shown)) << game->Output();
+    ASSERT_NO_FATAL_FAILURE(
+            e2e::StartOnLevel(install, game, 2, {0, 1}, shown, kRestX, kRestY, "level_2_scripts_open.ppm", options));
     const auto nothing = [] {
     };
 

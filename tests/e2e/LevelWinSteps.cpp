@@ -23,27 +23,26 @@ constexpr int32_t kReplayY = 583;
 
 }  // namespace
 
-std::optional<ScreenPoint> FindDisc(const Screenshot& shot, uint32_t colour, const ScreenArea& area, int32_t depth) {
-    constexpr int32_t kTolerance = 6;
-    const int32_t right = std::min(area.right, shot.width() - 4);
-    for (int32_t y = area.top; y < area.bottom; y += 2) {
-        for (int32_t x = area.left; x < right; x += 2) {
-            if (shot.Shows(x, y, colour, kTolerance) && shot.Shows(x + 4, y, colour, kTolerance) &&
-                shot.Shows(x, y + depth, colour, kTolerance)) {
-                return ScreenPoint{x + 2, y + 12};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 bool PickUpUntil(const GameProcess& game, const std::function<std::optional<ScreenPoint>(const Screenshot&)>& find,
                  const std::function<bool(const Screenshot&)>& check, ScreenPoint rest, std::chrono::seconds limit) {
+    return PickUpAndPressUntil(
+            game, find, check, [] {}, limit, rest, limit);
+}
+
+bool PickUpAndPressUntil(const GameProcess& game,
+                         const std::function<std::optional<ScreenPoint>(const Screenshot&)>& find,
+                         const std::function<bool(const Screenshot&)>& check, const std::function<void()>& action,
+                         std::chrono::seconds interval, ScreenPoint rest, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto nextAction = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < deadline) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
         if (shot.has_value() && check(*shot)) {
             return true;
+        }
+        if (std::chrono::steady_clock::now() >= nextAction) {
+            action();
+            nextAction = std::chrono::steady_clock::now() + interval;
         }
         if (const std::optional<ScreenPoint> drop = shot.has_value() ? find(*shot) : std::nullopt) {
             game.MovePointer(rest.x, rest.y);
@@ -62,10 +61,6 @@ bool ShowsTheWinDialog(const Screenshot& shot) {
 
 bool ShowsItsButtons(const Screenshot& shot) {
     return ShowsAt(shot, kContinueX - 60, kContinueY, kButton) && ShowsAt(shot, kContinueX - 60, kReplayY, kButton);
-}
-
-bool ShowsTheTown(const Screenshot& shot) {
-    return ShowsAt(shot, 10, 10, kTownPlaceholder);
 }
 
 void ContinueToTheTown(const GameProcess& game, ScreenPoint rest, const std::string& failurePrefix) {
@@ -119,19 +114,38 @@ int32_t LevelResult(const std::string& profiles, int32_t level) {
     return NumberAfter(profiles, "<level_result level_id=\"" + std::to_string(level) + "\" result=\"");
 }
 
+void ReplaceInFile(const std::filesystem::path& path, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(path);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " in " << text;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Flag(const std::string& name, const std::string& value) {
+    return "<flag name=\"" + name + "\" val=\"" + value + "\" />";
+}
+
 void PlayInNormalMode(const std::filesystem::path& players) {
-    std::string profiles = ReadFile(players);
-    const std::string hardMode = "<flag name=\"hard_mode\" val=\"yes\" />";
-    const size_t flag = profiles.find(hardMode);
-    ASSERT_NE(flag, std::string::npos) << profiles;
-    profiles.replace(flag, hardMode.size(), "<flag name=\"hard_mode\" val=\"no\" />");
-    std::ofstream(players, std::ios::binary | std::ios::trunc) << profiles;
+    ReplaceInFile(players, Flag("hard_mode", "yes"), Flag("hard_mode", "no"));
 }
 
 void Keep(const GameProcess& game, const std::string& name) {
     if (const std::optional<Screenshot> shot = game.TakeScreenshot()) {
         shot->Save(testing::TempDir() + name + ".ppm");
     }
+}
+
+bool WaitForOrKeep(const GameProcess& game, const std::function<bool(const Screenshot&)>& check,
+                   std::chrono::seconds limit, const std::string& name) {
+    const std::optional<Screenshot> shot = game.WaitForScreen(check, limit);
+    if (shot.has_value() && check(*shot)) {
+        return true;
+    }
+    if (shot.has_value()) {
+        shot->Save(testing::TempDir() + name + ".ppm");
+    }
+    return false;
 }
 
 bool WaitForOutput(GameProcess& game, const std::string& text) {

@@ -9,7 +9,9 @@
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/LevelWinSteps.h"
 #include "e2e/ReturningPlayer.h"
+#include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
 // The wolf of the demo's level 2 as a returning player meets it with the real mouse: seen at its
@@ -31,12 +33,7 @@ constexpr uint32_t kBridgeRepaired = 0x8a6a40;
 constexpr int32_t kBridgeX = 654;
 constexpr int32_t kBridgeY = 346;
 
-struct Area {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
+using Area = e2e::ScreenArea;
 
 // Where the wolf stands at its post (760, 430): its picture, and the place the main person takes
 // to scare it, 50 pixels to its left.
@@ -63,19 +60,6 @@ int32_t CountIn(const e2e::Screenshot& shot, const Area& area, uint32_t colour) 
 // A wolf's or main person's picture shows at least this many of its pixels in an area.
 constexpr int32_t kSeen = 200;
 
-// Waits for the check; on failure the last screenshot is saved under the name.
-bool WaitFor(const e2e::GameProcess& game, const std::function<bool(const e2e::Screenshot&)>& check,
-             std::chrono::seconds limit, const char* failureShot) {
-    const std::optional<e2e::Screenshot> shot = game.WaitForScreen(check, limit);
-    if (shot.has_value() && check(*shot)) {
-        return true;
-    }
-    if (shot.has_value()) {
-        shot->Save(testing::TempDir() + failureShot);
-    }
-    return false;
-}
-
 TEST(LevelWolfDisplay, ThePressedWolfRunsFromTheMainPersonIntoItsDenWhereItIsNotSeen) {
     e2e::GameInstall install;
     std::unique_ptr<e2e::GameProcess> started;
@@ -85,15 +69,15 @@ TEST(LevelWolfDisplay, ThePressedWolfRunsFromTheMainPersonIntoItsDenWhereItIsNot
     const auto wolfAtPost = [](const e2e::Screenshot& s) {
         return CountIn(s, kWolfAtPost, kWolf) >= kSeen;
     };
-    ASSERT_TRUE(WaitFor(game, wolfAtPost, 10s, "wolf_at_post.ppm")) << "no wolf at its post";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, wolfAtPost, 10s, "wolf_at_post")) << "no wolf at its post";
 
     // The main person reaches the wolf over the bridge, which a worker repairs first.
     e2e::ClickAndLeave(game, 600, 380, kRestX, kRestY);
     const auto repaired = [](const e2e::Screenshot& s) {
         return ShowsAt(s, kBridgeX, kBridgeY, kBridgeRepaired);
     };
-    ASSERT_TRUE(WaitFor(game, repaired, 90s, "wolf_bridge.ppm")) << "the bridge is not repaired";
-    ASSERT_TRUE(WaitFor(game, wolfAtPost, 30s, "wolf_back_at_post.ppm")) << "no wolf at its post";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, repaired, 90s, "wolf_bridge")) << "the bridge is not repaired";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, wolfAtPost, 30s, "wolf_back_at_post")) << "no wolf at its post";
 
     // The press orders the main person to the wolf, which shows the order's marker while he walks.
     e2e::ClickAndLeave(game, 760, 420, kRestX, kRestY);
@@ -105,15 +89,15 @@ TEST(LevelWolfDisplay, ThePressedWolfRunsFromTheMainPersonIntoItsDenWhereItIsNot
         }
         return true;
     };
-    EXPECT_TRUE(WaitFor(game, markerAtWolf, 30s, "wolf_marker.ppm")) << "no queue marker centred on the wolf";
+    EXPECT_TRUE(e2e::WaitForOrKeep(game, markerAtWolf, 30s, "wolf_marker")) << "no queue marker centred on the wolf";
     const auto heroAtWolf = [](const e2e::Screenshot& s) {
         return CountIn(s, kScarePlace, kMainPerson) >= kSeen;
     };
-    ASSERT_TRUE(WaitFor(game, heroAtWolf, 60s, "wolf_hero.ppm")) << "the main person does not come to the wolf";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, heroAtWolf, 60s, "wolf_hero")) << "the main person does not come to the wolf";
     const auto wolfGone = [](const e2e::Screenshot& s) {
         return CountIn(s, kWolfWay, kWolf) == 0;
     };
-    EXPECT_TRUE(WaitFor(game, wolfGone, 60s, "wolf_den.ppm")) << "the wolf stays in sight";
+    EXPECT_TRUE(e2e::WaitForOrKeep(game, wolfGone, 60s, "wolf_den")) << "the wolf stays in sight";
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 }
 

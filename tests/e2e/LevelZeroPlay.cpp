@@ -77,11 +77,11 @@ bool ShowsLevelZero(const Screenshot& shot) {
 }
 
 bool ShowsTheIntroduction(const Screenshot& shot) {
-    return ShowsAt(shot, 320, 135, kDialogBox) && ShowsAt(shot, 780, 135, kDialogBox);
+    return ShowsAt(shot, 310, 130, kDialogBox) && ShowsAt(shot, 790, 290, kDialogBox);
 }
 
 bool ShowsTheMayorsWords(const Screenshot& shot) {
-    return ShowsAt(shot, 320, 415, kDialogBox) && ShowsAt(shot, 780, 415, kDialogBox);
+    return ShowsAt(shot, 310, 410, kDialogBox) && ShowsAt(shot, 790, 570, kDialogBox);
 }
 
 void WinLevelZero(const GameProcess& game) {
@@ -135,7 +135,7 @@ void WinLevelZero(const GameProcess& game) {
             }
         }
         for (const Item& item : kItems) {
-            if (const std::optional<ScreenPoint> drop = FindDisc(*shot, item.colour, kField, kDropDepth)) {
+            if (const std::optional<ScreenPoint> drop = FindDisc(*shot, {item.colour}, kField, kDropDepth)) {
                 game.MovePointer(kLevelZeroRestX, kLevelZeroRestY);
                 game.MovePointer(drop->x, drop->y);
             }

@@ -18,8 +18,8 @@ constexpr int32_t kLevelZeroRestY = 630;
 
 // Level 0's backdrop, the station platform, shows.
 bool ShowsLevelZero(const Screenshot& shot);
-// The box of a dialog of level 0 shows: the introduction's at its own place, the mayor's words
-// after the win at the default place.
+// The box of a dialog of level 0 (500 x 180) shows, sampled at two corners inside its frame: the
+// introduction's at its own place, the mayor's words after the win at the default place.
 bool ShowsTheIntroduction(const Screenshot& shot);
 bool ShowsTheMayorsWords(const Screenshot& shot);
 

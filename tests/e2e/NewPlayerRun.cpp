@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "e2e/LevelWinSteps.h"
+#include "e2e/LevelZeroPlay.h"
 #include "e2e/ReturningPlayer.h"
 #include "e2e/ToolRun.h"
 
@@ -19,9 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The dialog box of the game's in-level dialogs (500 x 180) at the introduction's place and at
-// the default place, where the mayor speaks.
-constexpr uint32_t kDialogBox = 0xf0e6c8;
 // The picture of the dialog that asks for a name (360 x 300, centred 30 pixels above the
 // middle), and the level-won dialog's (600 x 520, centred), which share a colour.
 constexpr uint32_t kUserDialog = 0xe8dcb8;
@@ -57,17 +54,6 @@ constexpr auto kPressAgain = 8s;
 
 bool Sized(const Blob& blob, int32_t size) {
     return std::abs(blob.Width() - size) <= kSizeSlack && std::abs(blob.Height() - size) <= kSizeSlack;
-}
-
-void Keep(const GameProcess& game, const std::string& name) {
-    if (const std::optional<Screenshot> shot = game.TakeScreenshot()) {
-        shot->Save(name);
-    }
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The glyphs of an image font as tools/demo/make_fonts describes them: each character's place on
@@ -350,17 +336,9 @@ std::vector<Blob> FindBlobs(const Screenshot& shot, uint32_t colour) {
     return blobs;
 }
 
-bool ShowsTheIntroductionBoxes(const Screenshot& shot) {
-    return ShowsAt(shot, 310, 130, kDialogBox) && ShowsAt(shot, 790, 290, kDialogBox);
-}
-
-bool ShowsTheMayor(const Screenshot& shot) {
-    return ShowsAt(shot, 310, 410, kDialogBox) && ShowsAt(shot, 790, 570, kDialogBox);
-}
-
 bool ShowsTheNameDialog(const Screenshot& shot) {
     return ShowsAt(shot, 345, 220, kUserDialog) && ShowsAt(shot, 680, 490, kUserDialog) &&
-           !ShowsAt(shot, 230, 140, kUserDialog) && !ShowsTheMayor(shot);
+           !ShowsAt(shot, 230, 140, kUserDialog) && !ShowsTheMayorsWords(shot);
 }
 
 bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds limit, const std::string& failureShot) {
@@ -374,13 +352,13 @@ bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds li
             std::this_thread::sleep_for(200ms);
             continue;
         }
-        if (ShowsTheMayor(*shot)) {
+        if (ShowsTheMayorsWords(*shot)) {
             return true;
         }
         // The introduction's arrow points at the first suitcase, which holds the first wish: a
         // press there first shows the phrase whole and ends it, then ends the phrase that waits
         // for it and reaches the suitcase.
-        if (ShowsTheIntroductionBoxes(*shot)) {
+        if (ShowsTheIntroduction(*shot)) {
             if (Clock::now() - introductionPressed > 1500ms) {
                 ClickAndLeave(game, kThings[0].luggageX, kThings[0].luggageY, kRestX, kRestY);
                 introductionPressed = Clock::now();
@@ -430,7 +408,7 @@ bool ListenToTheMayorUntilTheNameDialog(const GameProcess& game, std::chrono::se
         }
         // Each click shows the phrase whole or ends it; the clicks alternate between two points
         // clear of the name dialog, so that each comes with a motion of the pointer.
-        if (shot.has_value() && ShowsTheMayor(*shot) && Clock::now() - clicked > 1s) {
+        if (shot.has_value() && ShowsTheMayorsWords(*shot) && Clock::now() - clicked > 1s) {
             game.Click(kDialogClickX + (clicks % 2) * 20, kDialogClickY);
             ++clicks;
             clicked = Clock::now();

@@ -33,17 +33,15 @@ struct Blob {
 // a few pixels, in the order their first pixel comes reading row by row.
 std::vector<Blob> FindBlobs(const Screenshot& shot, uint32_t colour);
 
-// Whether the introduction's box, the mayor's box (the dialog of the win) and the dialog that
-// asks for a name show.
-bool ShowsTheIntroductionBoxes(const Screenshot& shot);
-bool ShowsTheMayor(const Screenshot& shot);
+// Whether the dialog that asks for a name shows (the introduction's and the mayor's boxes are
+// those of LevelZeroPlay.h).
 bool ShowsTheNameDialog(const Screenshot& shot);
 
 // Plays level 0 from its first screen until the mayor speaks at its win, as a player does: past
 // the introduction by a press on the suitcase its arrow shows, then each wish on the panels
 // answered by a press on the suitcase that holds the wished thing, and the dropped things picked
 // up with the pointer. False when the mayor does not come within limit; the last screenshot is
-// then saved under the name.
+// then kept under the name (Keep).
 bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds limit, const std::string& failureShot);
 
 // Clicks the mayor's phrases along until the dialog that asks for a name shows; false when it

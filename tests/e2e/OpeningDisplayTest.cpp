@@ -16,6 +16,8 @@
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/LevelWinSteps.h"
+#include "e2e/LevelZeroPlay.h"
 #include "e2e/NewPlayerRun.h"
 #include "e2e/Screenshot.h"
 
@@ -107,11 +109,6 @@ std::vector<uint32_t> PhrasePixels(const e2e::Screenshot& shot) {
 
 size_t Lit(const std::vector<uint32_t>& pixels) {
     return static_cast<size_t>(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; }));
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Whether the name holds "_" and four digits: a numbered frame or sound variant.
@@ -279,15 +276,15 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameTh
     EXPECT_TRUE(WaitFor(game, kLevel0Workers, "level_0_workers", 10s).has_value());
 
     // The player the first start made still has the technical name.
-    const std::string made = ReadFile(install.userFolder() / "profiles.xml");
+    const std::string made = e2e::ReadFile(install.userFolder() / "profiles.xml");
     EXPECT_NE(made.find("<flag name=\"tech_user\" val=\"yes\""), std::string::npos) << made;
     // A new player's level opens with its introduction, which waits for a press on a suitcase.
-    const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroductionBoxes, 20s);
-    EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroductionBoxes(*introduction)) << "no introduction";
+    const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroduction, 20s);
+    EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroduction(*introduction)) << "no introduction";
     // The level is played to its win; the mayor speaks, and then the game asks for the player's
     // name in place of the technical one: the placeholder of that dialog names itself and its
     // mode.
-    ASSERT_TRUE(e2e::PlayLevelZeroUntilTheMayor(game, 90s, testing::TempDir() + "level_0_play.ppm")) << game.Output();
+    ASSERT_TRUE(e2e::PlayLevelZeroUntilTheMayor(game, 90s, "level_0_play")) << game.Output();
     ASSERT_TRUE(e2e::ListenToTheMayorUntilTheNameDialog(game, 40s)) << game.Output();
     std::this_thread::sleep_for(300ms);
     const std::optional<e2e::Screenshot> asked = game.TakeScreenshot();
@@ -309,10 +306,10 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameTh
 
     // The animations the scene played were converted in the copy, never in the shared tree.
     const fs::path animation = "data/animations/cut_scenes/banner_wave";
-    EXPECT_EQ(ReadFile(install.program() / animation.string().append(".anm")).substr(0, 1), "b");
+    EXPECT_EQ(e2e::ReadFile(install.program() / animation.string().append(".anm")).substr(0, 1), "b");
     EXPECT_TRUE(fs::exists(install.program() / animation.string().append(".bnm")));
     const fs::path shared = VELLMARSH_DEMO_GAME;
-    EXPECT_NE(ReadFile(shared / animation.string().append(".anm")).substr(0, 1), "b");
+    EXPECT_NE(e2e::ReadFile(shared / animation.string().append(".anm")).substr(0, 1), "b");
     for (const auto& entry : fs::recursive_directory_iterator(shared / "data/animations")) {
         EXPECT_NE(entry.path().extension(), ".bnm") << entry.path();
     }
@@ -328,7 +325,7 @@ TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
     }
     // The player the first start made has finished level 0.
     const fs::path profilesPath = install.userFolder() / "profiles.xml";
-    std::string profiles = ReadFile(profilesPath);
+    std::string profiles = e2e::ReadFile(profilesPath);
     const std::string result = "<level_result level_id=\"0\" result=\"3\" />";
     const size_t at = profiles.find("<level_results />");
     ASSERT_NE(at, std::string::npos) << profiles;

@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "e2e/LevelWinSteps.h"
 
 namespace e2e {
 
@@ -19,9 +20,35 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// Until the board shows (the check holds) or the limit passes, once a second: while the town's
+// placeholder shows and pressF5 asks for it, F5 every few seconds (the game reads the key only
+// in its updates, and a press and release that fall between two of them go unseen); otherwise a
+// click at the resting point, past a loading screen's tip. The last screenshot is saved under
+// the name on failure.
+bool PressUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
+                     int32_t restY, const char* failureShot, bool pressF5, std::chrono::seconds limit) {
+    std::optional<Screenshot> shot;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto nextKey = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        shot = game.TakeScreenshot();
+        if (shot.has_value() && shown(*shot)) {
+            return true;
+        }
+        if (pressF5 && shot.has_value() && ShowsTheTown(*shot)) {
+            if (std::chrono::steady_clock::now() >= nextKey) {
+                game.PressKey("F5");
+                nextKey = std::chrono::steady_clock::now() + 5s;
+            }
+        } else {
+            game.Click(restX, restY);
+        }
+        std::this_thread::sleep_for(1s);
+    }
+    if (shot.has_value()) {
+        shot->Save(testing::TempDir() + failureShot);
+    }
+    return false;
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
@@ -35,6 +62,10 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour) {
     constexpr int32_t kTolerance = 6;
     return shot.width() == 1024 && shot.height() == 768 && shot.Shows(x, y, colour, kTolerance);
+}
+
+bool ShowsTheTown(const Screenshot& shot) {
+    return ShowsAt(shot, 10, 10, kTownPlaceholder);
 }
 
 void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon) {
@@ -63,14 +94,11 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot) {
-    const auto town = [](const Screenshot& s) {
-        return ShowsAt(s, 10, 10, kTownPlaceholder);
-    };
-    const std::optional<Screenshot> placeholder = game.WaitForScreen(town, 60s);
-    if (!placeholder.has_value() || !town(*placeholder) || !game.PressKey("F5")) {
+    const std::optional<Screenshot> placeholder = game.WaitForScreen(ShowsTheTown, 60s);
+    if (!placeholder.has_value() || !ShowsTheTown(*placeholder)) {
         return false;
     }
-    return ClickUntilShown(game, shown, restX, restY, failureShot);
+    return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s);
 }
 
 void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
@@ -99,26 +127,9 @@ void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX,
     ASSERT_TRUE(game.MovePointer(restX, restY));
 }
 
-}  // namespace e2e
-
-namespace e2e {
-
 bool ClickUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                      int32_t restY, const char* failureShot) {
-    std::optional<Screenshot> shot;
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        shot = game.TakeScreenshot();
-        if (shot.has_value() && shown(*shot)) {
-            return true;
-        }
-        game.Click(restX, restY);
-        std::this_thread::sleep_for(1s);
-    }
-    if (shot.has_value()) {
-        shot->Save(testing::TempDir() + failureShot);
-    }
-    return false;
+    return PressUntilShown(game, shown, restX, restY, failureShot, false, 90s);
 }
 
 }  // namespace e2e

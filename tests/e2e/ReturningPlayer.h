@@ -18,6 +18,8 @@ constexpr uint32_t kTownPlaceholder = 0x182028;
 // Whether the pixel is within a small tolerance of the colour (0xRRGGBB) on a screenshot of the
 // game's whole 1024 x 768 window.
 bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour);
+// The town's placeholder shows.
+bool ShowsTheTown(const Screenshot& shot);
 
 // The demo's level 2, the river with the broken bridge: a point of its backdrop clear of its
 // objects, and the backdrop's colour (tools/demo/images.tsv).
@@ -30,9 +32,10 @@ constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
 // Fails the test (fatally) when the players' file is not as the first start writes it.
 void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon);
 
-// F5 once the town's placeholder shows, which loads the board VELLMARSH_DEBUG_BOARD names, then
-// clicks at the resting point on the loading screen until the board shows (the check holds);
-// false when it does not within 90 s. The last screenshot is saved under the name on failure.
+// F5 once the town's placeholder shows, which loads the board VELLMARSH_DEBUG_BOARD names, and
+// again every few seconds while the town still shows (a press the game's updates miss); clicks
+// at the resting point on the loading screen until the board shows (the check holds); false
+// when it does not within 120 s. The last screenshot is saved under the name on failure.
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot);
 

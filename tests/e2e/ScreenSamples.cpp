@@ -1,5 +1,6 @@
 #include "e2e/ScreenSamples.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -47,16 +48,16 @@ bool WaitForSamples(const GameProcess& game, const std::vector<Sample>& samples,
     return shown;
 }
 
-std::optional<FieldPoint> FindDisc(const Screenshot& shot, const std::vector<uint32_t>& colours) {
-    constexpr int32_t kFieldTop = 60;
-    constexpr int32_t kFieldBottom = 650;
+std::optional<ScreenPoint> FindDisc(const Screenshot& shot, const std::vector<uint32_t>& colours,
+                                    const ScreenArea& area, int32_t depth) {
     constexpr int32_t kTolerance = 6;
-    for (int32_t y = kFieldTop; y < kFieldBottom; y += 2) {
-        for (int32_t x = 0; x + 4 < shot.width(); x += 2) {
+    const int32_t right = std::min(area.right, shot.width());
+    for (int32_t y = area.top; y < area.bottom; y += 2) {
+        for (int32_t x = area.left; x + 4 < right; x += 2) {
             for (const uint32_t colour : colours) {
                 if (shot.Shows(x, y, colour, kTolerance) && shot.Shows(x + 4, y, colour, kTolerance) &&
-                    shot.Shows(x, y + 4, colour, kTolerance) && shot.Shows(x + 4, y + 4, colour, kTolerance)) {
-                    return FieldPoint{x + 2, y + 12};
+                    shot.Shows(x, y + depth, colour, kTolerance) && shot.Shows(x + 4, y + depth, colour, kTolerance)) {
+                    return ScreenPoint{x + 2, y + 12};
                 }
             }
         }

@@ -32,12 +32,22 @@ bool WaitForSamples(const GameProcess& game, const std::vector<Sample>& samples,
                     const std::string& name, std::string* description);
 
 // Drops lying in a level's field (the screen between the resource panel and the HUD bar).
-struct FieldPoint {
+struct ScreenPoint {
     int32_t x;
     int32_t y;
 };
-// A disc of one of the colours (a drop's 40-pixel picture) in the field: a point well inside it,
-// where the pointer picks it up; none when no such disc shows.
-std::optional<FieldPoint> FindDisc(const Screenshot& shot, const std::vector<uint32_t>& colours);
+// Where a search for drops looks: the rows from top to bottom, the columns from left to right.
+struct ScreenArea {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+// The field of a level with the usual resource panel and HUD bar.
+constexpr ScreenArea kLevelField{0, 60, 1024, 650};
+// A disc of one of the colours (a drop's 40-pixel picture) in the area, at least depth pixels
+// high: a point well inside it, where the pointer picks it up; none when no such disc shows.
+std::optional<ScreenPoint> FindDisc(const Screenshot& shot, const std::vector<uint32_t>& colours,
+                                    const ScreenArea& area = kLevelField, int32_t depth = 4);
 
 }  // namespace e2e
