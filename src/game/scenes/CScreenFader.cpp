@@ -36,6 +36,9 @@ void CScreenFader::Destroy() {
 
 CScreenFader::CScreenFader() : blackImage(std::make_unique<LarkImage>()) {
     blackImage->Create(kImageSide, kImageSide);
+    // A created image has no pixels of its own until it is cleared: without them the fill would
+    // change nothing and the picture would never be uploaded, so no quad would reach the screen.
+    blackImage->Clear();
     FillImage(blackImage.get(), 255, 0, 0, 0);
 }
 

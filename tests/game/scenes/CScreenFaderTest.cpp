@@ -123,6 +123,18 @@ TEST_F(CScreenFaderTest, ShadesAreClampedAndDrawnOverTheWholeScreen) {
     EXPECT_TRUE(fader->IsIdle());
 }
 
+TEST_F(CScreenFaderTest, TheBlackPictureIsUploadedBeforeItsFirstQuad) {
+    // A back end draws a picture only once it holds pixels: the quad must follow an upload.
+    fader->DrawWithAlpha(&g, 38);
+    EXPECT_EQ(black->calls.names({"createFromPixels", "drawToQuad"}),
+              (std::vector<std::string>{"createFromPixels", "drawToQuad"}));
+    const RecordedCall* const upload = black->calls.last("createFromPixels");
+    ASSERT_NE(upload, nullptr);
+    EXPECT_NE(upload->pointer(0), nullptr);
+    EXPECT_EQ(upload->number(1), 2);
+    EXPECT_EQ(upload->number(2), 2);
+}
+
 TEST_F(CScreenFaderTest, NothingIsDrawnAfterTheImageIsReleasedOrWithoutAContext) {
     fader->Draw(nullptr);
     fader->DrawWithAlpha(nullptr, 200);
