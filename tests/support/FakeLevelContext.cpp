@@ -5,31 +5,7 @@
 
 #include "game/app/maths/CWayPoint.h"
 #include "game/persons/CPerson.h"
-
-namespace {
-
-// The nearest point within the radius, the first of equals; with stopBelow, the first one whose
-// squared distance is below it ends the search. The squared distance goes to best.
-CWayPoint* Nearest(const std::vector<CWayPoint*>& points, float x, float y, float radius, float stopBelow,
-                   float& best) {
-    best = 10000000.0f;
-    CWayPoint* found = nullptr;
-    for (CWayPoint* const point : points) {
-        const float dx = point->x - x;
-        const float dy = point->y - y;
-        const float distance = dx * dx + dy * dy;
-        if (distance <= radius * radius && distance < best) {
-            best = distance;
-            found = point;
-            if (distance < stopBelow) {
-                break;
-            }
-        }
-    }
-    return found;
-}
-
-}  // namespace
+#include "support/NearestWayPoint.h"
 
 Lark::CBaseBoard* FakeLevelContext::GetSceneBoard() {
     log.record("GetSceneBoard");

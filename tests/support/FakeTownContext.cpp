@@ -2,10 +2,10 @@
 
 #include "game/app/maths/CWayPoint.h"
 #include "game/persons/CTownPerson.h"
+#include "support/NearestWayPoint.h"
 
 namespace {
 
-constexpr float kFarAway = 10000000.0f;
 // A point closer than 10 pixels ends the search.
 constexpr float kCloseEnough = 100.0f;
 
@@ -30,20 +30,8 @@ void FakeTownContext::StartDialog(const std::string& path) {
 
 CWayPoint* FakeTownContext::FindNearestWayPoint(float x, float y, float radius, float* squaredDistance) {
     log.record("FindNearestWayPoint", x, y, radius);
-    float best = kFarAway;
-    CWayPoint* found = nullptr;
-    for (CWayPoint* const point : wayPoints) {
-        const float dx = point->x - x;
-        const float dy = point->y - y;
-        const float distance = dx * dx + dy * dy;
-        if (distance <= radius * radius && distance < best) {
-            best = distance;
-            found = point;
-            if (distance < kCloseEnough) {
-                break;
-            }
-        }
-    }
+    float best = 0;
+    CWayPoint* const found = Nearest(wayPoints, x, y, radius, kCloseEnough, best);
     if (squaredDistance != nullptr) {
         *squaredDistance = best;
     }
