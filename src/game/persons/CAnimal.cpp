@@ -15,6 +15,9 @@
 #include "game/app/rules/CPersonSettings.h"
 #include "game/app/rules/GameRules.h"
 #include "game/persons/CPathFinder.h"
+#include "game/persons/FacingLook.h"
+#include "game/persons/LoopedFrame.h"
+#include "game/persons/WalkEnd.h"
 #include "game/world/CLevelContext.h"
 #include "game/world/CWalkPath.h"
 
@@ -80,20 +83,10 @@ void CAnimal::Rest() {
 }
 
 bool CAnimal::WrapFrame() {
-    const auto count = static_cast<float>(currentSet->GetCount());
-    if (frame < count) {
+    if (!WrapLoopedFrame(*currentSet, &frame)) {
         return false;
     }
     ++loopCount;
-    if (currentSet->loopFrame > 0) {
-        frame = currentSet->loopFrame < currentSet->GetCount() ? static_cast<float>(currentSet->loopFrame) : 0;
-    } else {
-        frame -= count;
-        // A set without frames, or a rate beyond the set's length, starts over.
-        if (!(frame < count) || frame < 0) {
-            frame = 0;
-        }
-    }
     return true;
 }
 
@@ -149,7 +142,7 @@ void CAnimal::WalkTo(CWayPoint* target) {
         // Already where the route ends: the walk is over before it starts.
         pathStep = 1;
         direction = 8;
-        const CFloatPoint end = walkPath->PointAt(1, nullptr);
+        const CFloatPoint end = WalkEnd(walkPath.get(), {x, y});
         x = lastX = end.x;
         y = lastY = end.y;
         Rest();
@@ -170,13 +163,9 @@ void CAnimal::StepWalk() {
     }
     if (walkPath == nullptr || pathPosition >= 1) {
         direction = 8;
-        if (walkPath != nullptr) {
-            const CFloatPoint end = walkPath->PointAt(1, nullptr);
-            x = end.x;
-            y = end.y;
-        }
-        lastX = x;
-        lastY = y;
+        const CFloatPoint end = WalkEnd(walkPath.get(), {x, y});
+        x = lastX = end.x;
+        y = lastY = end.y;
         Rest();
         return;
     }
@@ -200,19 +189,11 @@ void CAnimal::StepWalk() {
 }
 
 void CAnimal::ShowDirection(int32_t facing) {
-    struct Look {
-        CFrameSequence* set;
-        float mirror;
-    };
-    const Look looks[] = {
-            {&walkUp, 1},      {&walkDown, 1},      {&walkRight, -1},   {&walkRight, 1},
-            {&walkRightUp, 1}, {&walkRightDown, 1}, {&walkRightUp, -1}, {&walkRightDown, -1},
-    };
-    if (facing < 0 || facing >= static_cast<int32_t>(std::size(looks))) {
-        return;
+    const CFacingLook look = FacingLook(facing, {&walkUp, &walkDown, &walkRight, &walkRightUp, &walkRightDown});
+    if (look.set != nullptr) {
+        currentSet = look.set;
+        mirror = look.mirror;
     }
-    currentSet = looks[facing].set;
-    mirror = looks[facing].mirror;
 }
 
 bool CAnimal::StartleIfUnderMouse() {

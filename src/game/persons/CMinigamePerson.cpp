@@ -8,7 +8,6 @@
 #include "framework/ui/graphics/Transform.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/GameRandom.h"
-#include "game/app/rules/CInteractionAction.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/rules/NameTables.h"
 #include "game/scenes/CAnimation.h"
@@ -35,8 +34,6 @@ constexpr float kSlotHeight = 115;
 constexpr float kSmileHold = 1.2f;
 constexpr float kIconX = 150;
 constexpr float kIconY = 60;
-// Volume a fading frame sound loses per update: it dies away in 0.5 s.
-constexpr float kFrameSoundFade = 2 * kUpdateSeconds;
 constexpr int32_t kVolume = 100;
 constexpr const char* kStayAnimation = "stay.anm";
 
@@ -46,16 +43,13 @@ void PlayOnce(const std::string& sound, int32_t maxCopies) {
     }
 }
 
-// The slot still plays the file it started with: slots are reused once a sound has ended.
-bool SlotStillPlays(const CFrameSound& sound) {
-    return Lark::gGameApp != nullptr && sound.soundId >= 0 &&
-           Lark::PathsEqual(Lark::gGameApp->GetSoundName(sound.soundId), sound.fileName);
-}
-
 }  // namespace
 
 CMinigamePerson::CMinigamePerson(CLevelContext* board, const std::string& name)
-    : board(board), name(name), settings(&Lark::gPersonSettings[name]) {
+    : board(board),
+      name(name),
+      settings(&Lark::gPersonSettings[name]),
+      frameSounds("minigame_" + name, CFrameSoundPlayer::OneShot::PlaysOn) {
     speedFactor = 0.9f + Lark::GameRandomFloat(0.2f);
     LoadSets();
     if (Lark::gGameApp != nullptr) {
@@ -64,9 +58,7 @@ CMinigamePerson::CMinigamePerson(CLevelContext* board, const std::string& name)
     PickStaySet(true);
 }
 
-CMinigamePerson::~CMinigamePerson() {
-    StopFrameSounds();
-}
+CMinigamePerson::~CMinigamePerson() = default;
 
 void CMinigamePerson::LoadSets() {
     const std::string base = kFolder + name;
@@ -107,7 +99,7 @@ void CMinigamePerson::Update() {
     if (panelScene != nullptr) {
         panelScene->Update();
     }
-    FadeFrameSounds();
+    frameSounds.Fade(animationName);
     SlidePanel();
     const int32_t before = Lark::TruncateToInt(frame);
     frame += settings->frameRate * kUpdateSeconds * speedFactor;
@@ -115,69 +107,8 @@ void CMinigamePerson::Update() {
         PickStaySet(false);
     }
     if (const int32_t now = Lark::TruncateToInt(frame); now != before) {
-        RunFrameActions(now);
+        frameSounds.RunFrameActions(now, animationName);
     }
-}
-
-void CMinigamePerson::RunFrameActions(int32_t wholeFrame) {
-    const auto found = Lark::gInteractionActions.find("minigame_" + name);
-    if (found == Lark::gInteractionActions.end() || Lark::gGameApp == nullptr) {
-        return;
-    }
-    for (const Lark::CInteractionAction& action : found->second) {
-        if (action.frame != wholeFrame || action.animName != animationName || action.actionName != "play_sound") {
-            continue;
-        }
-        const std::string& sound = action.actionParam;
-        if (action.actionParam2 != "looped") {
-            Lark::gGameApp->PlaySound(sound, false, kVolume, 1, nullptr);
-            continue;
-        }
-        const bool listed = std::any_of(frameSounds.begin(), frameSounds.end(),
-                                        [&sound](const CFrameSound& playing) { return playing.soundName == sound; });
-        if (!listed) {
-            CFrameSound started;
-            started.soundName = sound;
-            started.animationName = animationName;
-            started.soundId = Lark::gGameApp->PlaySound(sound, true, kVolume, 2, &started.fileName);
-            frameSounds.push_back(std::move(started));
-        }
-    }
-}
-
-void CMinigamePerson::FadeFrameSounds() {
-    for (auto sound = frameSounds.begin(); sound != frameSounds.end();) {
-        if (sound->fading == 0) {
-            // The fade starts with the next update.
-            if (sound->animationName != animationName) {
-                sound->fading = 1;
-            }
-            ++sound;
-            continue;
-        }
-        sound->volume = std::max(sound->volume - kFrameSoundFade, 0.0f);
-        const bool ownSlot = SlotStillPlays(*sound);
-        if (ownSlot) {
-            Lark::gGameApp->SetSoundVolume(sound->soundId, Lark::TruncateToInt(sound->volume * kVolume));
-        }
-        if (sound->volume > 0) {
-            ++sound;
-            continue;
-        }
-        if (ownSlot) {
-            Lark::gGameApp->StopSound(sound->soundId);
-        }
-        sound = frameSounds.erase(sound);
-    }
-}
-
-void CMinigamePerson::StopFrameSounds() {
-    for (const CFrameSound& sound : frameSounds) {
-        if (SlotStillPlays(sound)) {
-            Lark::gGameApp->StopSound(sound.soundId);
-        }
-    }
-    frameSounds.clear();
 }
 
 void CMinigamePerson::SlidePanel() {

@@ -9,7 +9,7 @@
 #include "game/app/maths/CDrawableDummy.h"
 #include "game/app/maths/CFloatPoint.h"
 #include "game/persons/CFrameSequence.h"
-#include "game/scenes/CFrameSound.h"
+#include "game/persons/CFrameSoundPlayer.h"
 
 class CLevelContext;
 namespace Lark {
@@ -59,7 +59,7 @@ public:
     float GetPanelY() const { return panelY; }
     // Null before the first wish.
     Lark::CBaseBoard* GetPanelScene() const { return panelScene.get(); }
-    const std::vector<CFrameSound>& GetFrameSounds() const { return frameSounds; }
+    const std::vector<CFrameSound>& GetFrameSounds() const { return frameSounds.GetSounds(); }
 
     float x = 0;
     float y = 0;
@@ -74,12 +74,9 @@ private:
     void AppendSet(const std::string& base);
     // A random set, at frame 0 or, with randomStart, at a random frame of a set of more than two.
     void PickStaySet(bool randomStart);
-    void RunFrameActions(int32_t wholeFrame);
-    void FadeFrameSounds();
     void SlidePanel();
     // The face's stay animations end at once and hand over to their smile twins.
     void PlaySmileAnimations();
-    void StopFrameSounds();
 
     CLevelContext* board;
     std::string name;
@@ -89,7 +86,8 @@ private:
     size_t currentSet = 0;
     float frame = 0;
     float speedFactor = 1;
-    std::vector<CFrameSound> frameSounds;
+    // Of the actions "minigame_" + name; a one-shot plays on to its end.
+    CFrameSoundPlayer frameSounds;
     std::string animationName = "stay";
     std::unique_ptr<Lark::CBaseBoard> panelScene;
     Lark::CImageInfo wishIcon;

@@ -13,6 +13,7 @@
 #include "game/persons/CFrameSequence.h"
 #include "game/persons/CPersonBackAlpha.h"
 #include "game/persons/CPersonInteractionSet.h"
+#include "game/persons/FacingLook.h"
 #include "game/scenes/CFrameSound.h"
 
 class CBuilding;
@@ -400,17 +401,9 @@ private:
     bool TakeOnRobber(CPerson* robber);
     // A job the hero gives up for a threat is refunded.
     void RefundJob();
-    // The five drawn directions of an animation; the left-hand ones are the right-hand mirrored.
-    struct FacingSets {
-        CFrameSequence* up;
-        CFrameSequence* down;
-        CFrameSequence* right;
-        CFrameSequence* rightUp;
-        CFrameSequence* rightDown;
-    };
     // Shows the set of the eight-way direction, mirrored for the left-hand ones; nothing for 8 or
     // anything out of range.
-    void ShowFacing(int32_t facing, const FacingSets& sets);
+    void ShowFacing(int32_t facing, const CFacingSets& sets);
     // The fright set of the direction the person runs off in.
     void UseFrightSetOf(int32_t frightDirection);
     // The robber or wolf turns towards the worker with the set of that name.

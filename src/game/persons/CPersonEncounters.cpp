@@ -33,8 +33,7 @@ void CPerson::FaceInteractionSet(const std::string& name, float dx, float dy) {
     }
     CPersonInteractionSet& set = found->second;
     const CFloatPoint towards = CFloatPoint{dx, dy}.GetNormalized();
-    ShowFacing(Lark::GetDirection(towards.x, towards.y, !set.rightUp.IsEmpty()),
-               {&set.up, &set.down, &set.right, &set.rightUp, &set.rightDown});
+    ShowFacing(Lark::GetDirection(towards.x, towards.y, !set.rightUp.IsEmpty()), FacingSetsOf(set));
 }
 
 bool CPerson::InteractWithHero(CPerson* hero) {

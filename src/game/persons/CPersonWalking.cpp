@@ -91,20 +91,11 @@ void CPerson::WalkToWayPoint(CWayPoint* target, float toX, float toY) {
     SetWalkRate();
 }
 
-void CPerson::ShowFacing(int32_t facing, const FacingSets& sets) {
-    struct Look {
-        CFrameSequence* set;
-        float mirror;
-    };
-    const Look looks[] = {
-            {sets.up, 1},      {sets.down, 1},      {sets.right, -1},   {sets.right, 1},
-            {sets.rightUp, 1}, {sets.rightDown, 1}, {sets.rightUp, -1}, {sets.rightDown, -1},
-    };
-    if (facing < 0 || facing >= static_cast<int32_t>(std::size(looks))) {
-        return;
+void CPerson::ShowFacing(int32_t facing, const CFacingSets& sets) {
+    if (const CFacingLook look = FacingLook(facing, sets); look.set != nullptr) {
+        currentSet = look.set;
+        mirror = look.mirror;
     }
-    currentSet = looks[facing].set;
-    mirror = looks[facing].mirror;
 }
 
 void CPerson::UseWalkSetOf(int32_t walkDirection) {

@@ -117,7 +117,7 @@ int32_t CPerson::StartInteraction(const std::string& name, bool checkPrimary) {
     const CFloatPoint toFace =
             CFloatPoint{job->faceX - x, job->faceY + static_cast<float>(job->faceHeight) * 0.5f - y}.GetNormalized();
     const int32_t facing = Lark::GetDirection(toFace.x, toFace.y, !set.rightUp.IsEmpty());
-    ShowFacing(facing, {&set.up, &set.down, &set.right, &set.rightUp, &set.rightDown});
+    ShowFacing(facing, FacingSetsOf(set));
     return facing;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/Truncate.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -11,19 +10,16 @@
 #include "game/app/maths/CWayPoint.h"
 #include "game/app/maths/GameMaths.h"
 #include "game/app/profile/GameRandom.h"
-#include "game/app/rules/CInteractionAction.h"
 #include "game/app/rules/CPersonSettings.h"
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/rules/GameRules.h"
-#include "game/app/rules/NameTables.h"
 #include "game/app/xml/MissingResources.h"
 #include "game/persons/CTownContext.h"
+#include "game/persons/FacingLook.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CWalkPath.h"
 
 namespace {
-
-using Lark::kUpdateSeconds;
 
 constexpr const char* kFolder = "images/town_persons/";
 // The numbered stay sets beside the first one: stay_2 up to stay_9.
@@ -42,20 +38,11 @@ constexpr float kIconShiftX = -12;
 constexpr float kIconShiftY = -80;
 constexpr float kIconBlinkStep = 2.5f;
 constexpr float kHighlightCeiling = 120.0f;
-// Volume a fading frame sound loses per update: it dies away in 0.5 s.
-constexpr float kFrameSoundFade = 2 * kUpdateSeconds;
-constexpr int32_t kVolume = 100;
 
 // Optional frames are tried on purpose: a miss is no missing resource.
 bool ImageExists(const std::string& path) {
     const Lark::MissingResourceProbe probe;
     return Lark::gGameApp != nullptr && Lark::gGameApp->GetImage(path, false).image != nullptr;
-}
-
-// The slot still plays the file it started with: slots are reused once a sound has ended.
-bool SlotStillPlays(int32_t soundId, const std::string& fileName) {
-    return Lark::gGameApp != nullptr && soundId >= 0 && Lark::gGameApp->IsSoundPlaying(soundId) &&
-           Lark::PathsEqual(Lark::gGameApp->GetSoundName(soundId), fileName);
 }
 
 const Lark::CPersonSettings* SettingsOf(const std::string& name) {
@@ -69,7 +56,14 @@ const Lark::CPersonSettings* SettingsOf(const std::string& name) {
 }  // namespace
 
 CTownPerson::CTownPerson(CTownContext* board, const std::string& name, float x, float y, int32_t index)
-    : x(x), y(y), board(board), name(name), index(index), lastX(x), lastY(y) {
+    : x(x),
+      y(y),
+      board(board),
+      name(name),
+      index(index),
+      lastX(x),
+      lastY(y),
+      frameSounds("town_" + name, CFrameSoundPlayer::OneShot::Stopped) {
     talkCountdown = DrawTalkLoops();
     stationary = Lark::IsTownPerson(name);
     settings = SettingsOf(name);
@@ -98,9 +92,7 @@ CTownPerson::CTownPerson(CTownContext* board, const std::string& name, float x, 
     LoadDirectionFrames("talk", talkFrames);
 }
 
-CTownPerson::~CTownPerson() {
-    StopSounds();
-}
+CTownPerson::~CTownPerson() = default;
 
 void CTownPerson::LoadStaySets() {
     const std::string base = kFolder + name;
@@ -204,19 +196,10 @@ void CTownPerson::ShowInteraction(CPersonInteractionSet& frames, const char* ani
     state = Standing;
     direction = 8;
     frame = 0;
-    struct Look {
-        const CFrameSequence* set;
-        float mirror;
-    };
-    // By direction: up, down, left, right, right_up, right_down, left_up, left_down.
-    const Look looks[] = {
-            {&frames.up, 1},      {&frames.down, 1},      {&frames.right, -1},   {&frames.right, 1},
-            {&frames.rightUp, 1}, {&frames.rightDown, 1}, {&frames.rightUp, -1}, {&frames.rightDown, -1},
-    };
-    const int32_t facing = targetWayPoint->talk_direction;
-    if (facing >= 0 && facing < static_cast<int32_t>(std::size(looks))) {
-        currentSet = looks[facing].set;
-        mirror = looks[facing].mirror;
+    if (const CFacingLook look = FacingLook(targetWayPoint->talk_direction, FacingSetsOf(frames));
+        look.set != nullptr) {
+        currentSet = look.set;
+        mirror = look.mirror;
     }
     if (currentSet->IsEmpty()) {
         PickStaySet();
@@ -246,71 +229,6 @@ void CTownPerson::ClearTalkFlags() {
 
 bool CTownPerson::IsHomeWayPoint(const CWayPoint* point) const {
     return std::find(homeWayPoints.begin(), homeWayPoints.end(), point) != homeWayPoints.end();
-}
-
-void CTownPerson::RunFrameActions(int32_t wholeFrame) {
-    const auto found = Lark::gInteractionActions.find("town_" + name);
-    if (found == Lark::gInteractionActions.end() || Lark::gGameApp == nullptr) {
-        return;
-    }
-    for (const Lark::CInteractionAction& action : found->second) {
-        if (action.frame != wholeFrame || action.animName != animationName || action.actionName != "play_sound") {
-            continue;
-        }
-        const std::string& sound = action.actionParam;
-        if (action.actionParam2 != "looped") {
-            lastSoundFile.clear();
-            lastSoundId = Lark::gGameApp->PlaySound(sound, false, kVolume, 1, &lastSoundFile);
-            continue;
-        }
-        const bool listed = std::any_of(frameSounds.begin(), frameSounds.end(),
-                                        [&sound](const CFrameSound& playing) { return playing.soundName == sound; });
-        if (!listed) {
-            CFrameSound started;
-            started.soundName = sound;
-            started.animationName = animationName;
-            started.soundId = Lark::gGameApp->PlaySound(sound, true, kVolume, 2, &started.fileName);
-            frameSounds.push_back(std::move(started));
-        }
-    }
-}
-
-void CTownPerson::FadeFrameSounds() {
-    for (auto sound = frameSounds.begin(); sound != frameSounds.end();) {
-        if (sound->fading == 0) {
-            // The fade starts with the next update.
-            if (sound->animationName != animationName) {
-                sound->fading = 1;
-            }
-            ++sound;
-            continue;
-        }
-        sound->volume = std::max(sound->volume - kFrameSoundFade, 0.0f);
-        const bool ownSlot = SlotStillPlays(sound->soundId, sound->fileName);
-        if (ownSlot) {
-            Lark::gGameApp->SetSoundVolume(sound->soundId, Lark::TruncateToInt(sound->volume * kVolume));
-        }
-        if (sound->volume > 0) {
-            ++sound;
-            continue;
-        }
-        if (ownSlot) {
-            Lark::gGameApp->StopSound(sound->soundId);
-        }
-        sound = frameSounds.erase(sound);
-    }
-}
-
-void CTownPerson::StopSounds() {
-    if (SlotStillPlays(lastSoundId, lastSoundFile)) {
-        Lark::gGameApp->StopSound(lastSoundId);
-    }
-    for (const CFrameSound& sound : frameSounds) {
-        if (SlotStillPlays(sound.soundId, sound.fileName)) {
-            Lark::gGameApp->StopSound(sound.soundId);
-        }
-    }
-    frameSounds.clear();
 }
 
 void CTownPerson::Draw(Lark::Graphics* g) {

@@ -8,8 +8,8 @@
 #include "game/app/maths/CDrawableDummy.h"
 #include "game/app/maths/CFloatPoint.h"
 #include "game/persons/CFrameSequence.h"
+#include "game/persons/CFrameSoundPlayer.h"
 #include "game/persons/CPersonInteractionSet.h"
-#include "game/scenes/CFrameSound.h"
 
 class CTownContext;
 class CWalkPath;
@@ -37,7 +37,7 @@ public:
     // Draws from the game's random numbers, in this order: the talk loops, the walk speed, the
     // stand offset's angle and radius.
     CTownPerson(CTownContext* board, const std::string& name, float x, float y, int32_t index);
-    // Stops the sounds its frames started while their slots still play them.
+    // The sounds its frames started stop with it: the looped ones and the last one-shot.
     ~CTownPerson() override;
     CTownPerson(const CTownPerson&) = delete;
     CTownPerson& operator=(const CTownPerson&) = delete;
@@ -114,7 +114,7 @@ public:
     const CPersonInteractionSet& GetWalkFrames() const { return walkFrames; }
     const CPersonInteractionSet& GetTalkFrames() const { return talkFrames; }
     const CPersonInteractionSet& GetNoTalkFrames() const { return notalkFrames; }
-    const std::vector<CFrameSound>& GetFrameSounds() const { return frameSounds; }
+    const std::vector<CFrameSound>& GetFrameSounds() const { return frameSounds.GetSounds(); }
 
 private:
     void LoadStaySets();
@@ -152,10 +152,6 @@ private:
     // true when it did. A set without frames ends at every call.
     bool WrapFrame();
     void UpdateSpeedFactor();
-
-    void RunFrameActions(int32_t wholeFrame);
-    void FadeFrameSounds();
-    void StopSounds();
 
     CTownContext* board;
     std::string name;
@@ -204,8 +200,6 @@ private:
     // 0 .. 120/255.
     float hoverHighlight = 0;
 
-    std::vector<CFrameSound> frameSounds;
-    // The last sound a frame played once: the file its slot was given, and the slot (-1 none).
-    std::string lastSoundFile;
-    int32_t lastSoundId = -1;
+    // Of the actions "town_" + name; the last one-shot is stopped with the rest.
+    CFrameSoundPlayer frameSounds;
 };

@@ -16,6 +16,9 @@
 #include "game/persons/CPathFinder.h"
 #include "game/persons/CTownContext.h"
 #include "game/persons/CTownPerson.h"
+#include "game/persons/FacingLook.h"
+#include "game/persons/LoopedFrame.h"
+#include "game/persons/WalkEnd.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CWalkPath.h"
 
@@ -67,7 +70,7 @@ bool Overlap(const Lark::Rect& a, const Lark::Rect& b) {
 }  // namespace
 
 void CTownPerson::Update() {
-    FadeFrameSounds();
+    frameSounds.Fade(animationName);
     UpdateAttentionIcon();
     if (stationary) {
         UpdateStationary();
@@ -138,7 +141,7 @@ void CTownPerson::UpdateStanding() {
     frame += settings->frameRate * kUpdateSeconds;
     const bool loopEnded = WrapFrame();
     if (const int32_t now = Lark::TruncateToInt(frame); now != before) {
-        RunFrameActions(now);
+        frameSounds.RunFrameActions(now, animationName);
     }
     if (!loopEnded) {
         return;
@@ -151,20 +154,7 @@ void CTownPerson::UpdateStanding() {
 }
 
 bool CTownPerson::WrapFrame() {
-    const auto count = static_cast<float>(currentSet->GetCount());
-    if (frame < count) {
-        return false;
-    }
-    if (currentSet->loopFrame > 0) {
-        frame = currentSet->loopFrame < currentSet->GetCount() ? static_cast<float>(currentSet->loopFrame) : 0;
-    } else {
-        frame -= count;
-        // A set without frames, or a pace beyond the set's length, starts over.
-        if (!(frame < count) || frame < 0) {
-            frame = 0;
-        }
-    }
-    return true;
+    return WrapLoopedFrame(*currentSet, &frame);
 }
 
 void CTownPerson::PasserByLoopEnded() {
@@ -222,7 +212,7 @@ void CTownPerson::StepWalk() {
     frame += settings->frameRate * kUpdateSeconds * speedFactor;
     WrapFrame();
     if (const int32_t now = Lark::TruncateToInt(frame); now != before) {
-        RunFrameActions(now);
+        frameSounds.RunFrameActions(now, animationName);
     }
     pathPosition += pathStep * speedFactor;
     if (walkPath == nullptr || !(pathPosition < 1)) {
@@ -248,32 +238,17 @@ void CTownPerson::StepWalk() {
 }
 
 void CTownPerson::ShowWalkDirection(int32_t facing) {
-    struct Look {
-        const CFrameSequence* set;
-        float mirror;
-    };
-    // By direction: up, down, left, right, right_up, right_down, left_up, left_down.
-    const Look looks[] = {
-            {&walkFrames.up, 1},       {&walkFrames.down, 1},       {&walkFrames.right, -1},
-            {&walkFrames.right, 1},    {&walkFrames.rightUp, 1},    {&walkFrames.rightDown, 1},
-            {&walkFrames.rightUp, -1}, {&walkFrames.rightDown, -1},
-    };
-    if (facing < 0 || facing >= static_cast<int32_t>(std::size(looks))) {
-        return;
+    if (const CFacingLook look = FacingLook(facing, FacingSetsOf(walkFrames)); look.set != nullptr) {
+        currentSet = look.set;
+        mirror = look.mirror;
     }
-    currentSet = looks[facing].set;
-    mirror = looks[facing].mirror;
 }
 
 void CTownPerson::Arrive() {
     direction = 8;
-    if (walkPath != nullptr) {
-        const CFloatPoint end = walkPath->PointAt(1, nullptr);
-        x = end.x;
-        y = end.y;
-    }
-    lastX = x;
-    lastY = y;
+    const CFloatPoint end = WalkEnd(walkPath.get(), {x, y});
+    x = lastX = end.x;
+    y = lastY = end.y;
     CTownPerson* const owner = TargetOwner();
     if (owner == nullptr) {
         // One stay loop, then on to the next target.

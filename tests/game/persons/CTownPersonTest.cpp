@@ -557,4 +557,25 @@ TEST_F(TownPersonTest, LeavingStopsOnlyTheSoundsItsFramesStillPlay) {
     }
 }
 
+TEST_F(TownPersonTest, ALoopedFrameSoundPausedWhileTheWindowLacksTheFocusIsStillStoppedOnceFaded) {
+    Passer("man_1", 10, {});
+    sound.files = {"sounds/test/hum.ogg"};
+    Lark::gInteractionActions["town_man_1"] = {{1, "stay", "sounds/test/hum", "looped", "play_sound"}};
+    CTownPerson& walker = Make("man_1", 100, 300);
+    walker.Update();
+    ASSERT_EQ(walker.GetFrameSounds().size(), 1u);
+    const int32_t slot = walker.GetFrameSounds().front().soundId;
+    // The window loses the focus: the hum is paused in its slot while the town goes on.
+    FakeSound* const hum = sound.find("sounds/test/hum.ogg");
+    ASSERT_NE(hum, nullptr);
+    hum->paused = true;
+    ASSERT_FALSE(app.IsSoundPlaying(slot));
+    walker.WalkToWayPoint(&c);
+    ASSERT_EQ(walker.GetAnimationName(), "walk");
+    ASSERT_LT(RunUntil(walker, [&] { return walker.GetFrameSounds().empty(); }), 2000);
+    // The focus comes back: the hum does not play on.
+    hum->paused = false;
+    EXPECT_FALSE(app.IsSoundPlaying(slot));
+}
+
 }  // namespace
