@@ -1,6 +1,7 @@
 #include "support/TownBoardFixture.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "framework/core/LarkFormat.h"
@@ -8,6 +9,7 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameAppStarter.h"
 #include "game/app/LevelPreloadNames.h"
+#include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/rules/GameRules.h"
@@ -15,6 +17,7 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CFadingGameDialog.h"
 #include "game/scenes/CAnimationCache.h"
+#include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/scenes/CSplashScreen.h"
 #include "support/FakeWindow.h"
@@ -102,6 +105,7 @@ void TownBoardTest::WriteTown() {
                           "</objects>");
     Image("images/markers/path", 8, 8);
     Image("images/markers/path_2", 8, 8);
+    Image("images/town/arrow_tutorial", 40, 60);
 
     // The persons: the resident and the passers-by, standing and walking.
     for (const char* person : {kResident, "man_1", "man_2", "woman_1", "woman_2"}) {
@@ -137,6 +141,12 @@ void TownBoardTest::WriteTown() {
         Image(Lark::Format("images/town_hud/store/%s%s", kStoreItem, state), 100, 100);
     }
 
+    // The dialogs the town opens, and the one a new profile opens.
+    for (const char* picture : {"images/user_manager/change_player", "images/user_manager/new_player",
+                                "images/user_manager/select_difficulty", "images/options_dialog/options_menu_2"}) {
+        Image(picture, 400, 300);
+    }
+
     // The loading screen.
     Image("images/load_screen/load_screen", 1024, 768);
     for (const char* part : {"left", "center", "right"}) {
@@ -163,7 +173,12 @@ void TownBoardTest::WriteRules() {
 
 Lark::CUserProfile& TownBoardTest::MakeProfile(int32_t level,
                                                const std::vector<std::pair<std::string, std::string>>& flags) {
-    Lark::CUserProfile& user = MakeAnnAtLevel(app, level);
+    Lark::CProfileManager& profiles = *app.GetProfileManager();
+    profiles.DeleteUser(u"Ann");
+    profiles.CreateUser(u"Ann", false);
+    profiles.SelectUser(u"Ann");
+    Lark::CUserProfile& user = *profiles.GetActiveUser();
+    ReadResultsBelow(user, level);
     for (const auto& [flag, value] : flags) {
         user.SetFlag(flag, value);
     }
@@ -213,6 +228,17 @@ void TownBoardTest::ClickButton(int32_t id) {
     const Lark::CMyButton* const button = Town() != nullptr ? Town()->GetButton(id) : nullptr;
     ASSERT_NE(button, nullptr) << id;
     Click(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
+}
+
+void TownBoardTest::AddTutorialArrow() {
+    ASSERT_NE(Town(), nullptr);
+    auto arrow = std::make_unique<Lark::CDrawableObject>("images/town/arrow_tutorial", Town());
+    arrow->SetPosition(512, 300);
+    Town()->AddObject(arrow.release());
+}
+
+size_t TownBoardTest::SoundsPlayed(const std::string& name) const {
+    return sound.callsOn("playSample", name + ".ogg").size();
 }
 
 void TownBoardTest::SetWindowActive(bool active) {

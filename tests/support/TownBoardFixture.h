@@ -71,6 +71,11 @@ protected:
     // A press of the town's button through the mouse, at its centre.
     void ClickButton(int32_t id);
     void SetWindowActive(bool active);
+    // Adds the town's tutorial arrow (a picture named "arrow_tutorial") to the current board's
+    // scene, where the town finds it once loaded.
+    void AddTutorialArrow();
+    // How many times the sound (without ".ogg") has started.
+    size_t SoundsPlayed(const std::string& name) const;
 
     RecordingGraphic::RealSizes realSizes;
     Lark::CGameApp app;
