@@ -7,6 +7,7 @@
 #include "game/scenes/CCutScene.h"
 #include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
+#include "game/town/CTownBoard.h"
 
 namespace Lark {
 
@@ -38,10 +39,15 @@ std::unique_ptr<CBaseBoard> CBoardFactory::MakeGameBoard(int32_t kind, const std
             return std::make_unique<CCutScene>(path);
         case kSplashScreenKind:
             return std::make_unique<CSplashScreen>(path);
+        case kTownKind:
+            return std::make_unique<CTownBoard>(path);
         default:
-            // Menus, town and credits stand in until their classes exist; each then takes its
-            // kind's place here.
-            return std::make_unique<CPlaceholderBoard>(kind >= 1 && kind <= kKindCount ? kind : kTownKind, path);
+            // An unknown kind is the town. The menus and credits stand in until their classes
+            // exist; each then takes its kind's place here.
+            if (kind < 1 || kind > kKindCount) {
+                return std::make_unique<CTownBoard>(path);
+            }
+            return std::make_unique<CPlaceholderBoard>(kind, path);
     }
 }
 

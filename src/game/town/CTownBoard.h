@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/CImageInfo.h"
@@ -181,6 +182,8 @@ public:
     static constexpr float kStorePanelHidden = 124;
 
 private:
+    friend struct CTownBoardHudTable;
+
     std::unique_ptr<CPathFinder> pathFinder;
     std::unique_ptr<CMyButton> profilesButton;
     std::unique_ptr<CMyButton> playButton;
@@ -225,6 +228,14 @@ private:
     CFloatPoint planeEndPoint;
     float planeTimer = 0;
     int32_t itemUnderConfirmation = -1;
+    // Set once LevelLoaded has run; until then the season lookups it switched on are its own.
+    bool sceneLoaded = false;
+
+    // The HUD buttons with their ids, in the order they join the widget tree.
+    std::vector<std::pair<int32_t, CMyButton*>> HudButtons() const;
+    // The player has no result for the level yet (false without a player).
+    static bool IsLevelUnplayed(int32_t level);
+    bool IsFrameworkDialogOpen() const;
 };
 
 }  // namespace Lark

@@ -16,6 +16,7 @@
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
+#include "game/town/CTownBoard.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "support/AppEnvironment.h"
 #include "support/PngFixture.h"
@@ -91,11 +92,18 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
     for (int32_t kind = 1; kind <= 7; ++kind) {
         const std::unique_ptr<CBaseBoard> board = CBoardFactory::Make(kind, "data/board.xml");
         const bool placeholder = dynamic_cast<Lark::CPlaceholderBoard*>(board.get()) != nullptr;
-        EXPECT_EQ(placeholder, kind >= 2 && kind <= 5) << kind;
+        EXPECT_EQ(placeholder, kind == 2 || kind == 4 || kind == 5) << kind;
         EXPECT_EQ(board->GetBoardType(), kind);
         EXPECT_EQ(board->GetPath(), "data/board.xml");
     }
     EXPECT_NE(dynamic_cast<Lark::CGameBoard*>(CBoardFactory::Make(1, "data/board.xml").get()), nullptr);
+    // The town is also the board of any kind the game does not know.
+    for (const int32_t kind : {3, 0, -1, 8, 99}) {
+        const std::unique_ptr<CBaseBoard> board = CBoardFactory::Make(kind, "data/board.xml");
+        EXPECT_NE(dynamic_cast<Lark::CTownBoard*>(board.get()), nullptr) << kind;
+        EXPECT_EQ(board->GetBoardType(), 3) << kind;
+        EXPECT_EQ(board->GetPath(), "data/board.xml") << kind;
+    }
     EXPECT_NE(dynamic_cast<Lark::CCutScene*>(CBoardFactory::Make(6, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CSplashScreen*>(CBoardFactory::Make(7, "data/board.xml").get()), nullptr);
     EXPECT_STREQ(CBoardFactory::GetClassName(1), "CGameBoard");
