@@ -15,6 +15,7 @@
 #include "DemoTree.h"
 #include "WayGraphs.h"
 #include "framework/core/LarkFormat.h"
+#include "game/app/CGameApp.h"
 #include "game/app/rules/CStoreItem.h"
 #include "game/app/rules/CTownPersonInfo.h"
 #include "game/app/rules/GameRuleLookups.h"
@@ -23,6 +24,8 @@
 #include "game/persons/CPersonInteractionSet.h"
 #include "game/persons/CTownContext.h"
 #include "game/persons/CTownPerson.h"
+#include "game/scenes/CBaseBoard.h"
+#include "game/world/LayoutBoardFile.h"
 #include "support/MissingResourceLog.h"
 
 // The data XML of the program folder: trees of known keys, boards of known kinds, every file a
@@ -421,4 +424,42 @@ TEST_F(DemoLevels, EveryTownPersonLoadsItsFramesWithoutAMissingPicture) {
     }
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
     EXPECT_EQ(missing.unexpected(), std::vector<std::string>{});
+}
+
+TEST_F(DemoLevels, TheTownsScenesLoadInEverySeasonWithNothingMissing) {
+    const demo::XmlDocument town = demo::loadXml(kTown);
+    ASSERT_NE(town.root, nullptr);
+    const std::string* const background = demo::attribute(*town.root, "background");
+    ASSERT_NE(background, nullptr);
+    std::vector<std::string> layouts;
+    for (const std::string& file : demo::gameFiles()) {
+        if (StartsWith(file, "data/town/buildings/") && EndsWith(file, "/back.xml")) {
+            layouts.push_back(file);
+        }
+    }
+    EXPECT_FALSE(layouts.empty());
+    // A level of each season; the town loads its scenes taking every picture's seasonal variant
+    // where there is one.
+    for (const int32_t level : {5, 15, 25, 35}) {
+        Lark::gSeasonLevelOverride = level;
+        const std::string season = Lark::GetSeasonSuffix();
+        const std::string weather = "weather" + (season.empty() ? std::string("_summer") : season);
+        EXPECT_TRUE(demo::pictureExists("images/town/back" + season)) << season;
+        MissingResourceLog missing;
+        Lark::gUseSeasonVariants = true;
+        Lark::CBaseBoard scene(kTown, false);
+        scene.LoadObjects(*background);
+        for (const CXmlNode* const element : demo::children(*town.root)) {
+            if (element->name == weather) {
+                scene.ReadWeather(*element);
+            }
+        }
+        for (const std::string& layout : layouts) {
+            EXPECT_FALSE(LoadLayoutBoardFile(layout, {0, 0})->objects.empty()) << layout;
+        }
+        Lark::gUseSeasonVariants = false;
+        EXPECT_FALSE(scene.weatherObjects.empty()) << weather;
+        EXPECT_EQ(missing.unexpected(), std::vector<std::string>{}) << "level " << level;
+    }
+    Lark::gSeasonLevelOverride = -1;
 }
