@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Until the board shows (the check holds) or the limit passes, once a second: while the town's
-// placeholder shows and pressF5 asks for it, F5 every few seconds (the game reads the key only
+// Until the board shows (the check holds) or the limit passes, once a second: while the town
+// shows and pressF5 asks for it, F5 every few seconds (the game reads the key only
 // in its updates, and a press and release that fall between two of them go unseen); otherwise a
 // click at the resting point, past a loading screen's tip. The last screenshot is saved under
 // the name on failure.
@@ -65,7 +65,10 @@ bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour) {
 }
 
 bool ShowsTheTown(const Screenshot& shot) {
-    return ShowsAt(shot, 10, 10, kTownPlaceholder);
+    // The town's HUD bar (tools/demo/images.tsv), left of the main menu's buttons and under the
+    // store panel's column.
+    constexpr uint32_t kHudBar = 0x3a3a4a;
+    return ShowsAt(shot, 30, 740, kHudBar) && ShowsAt(shot, 1000, 760, kHudBar);
 }
 
 void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon) {
@@ -81,6 +84,8 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
         results += "<level_result level_id=\"" + std::to_string(level) + "\" result=\"3\" />";
     }
     ASSERT_NO_FATAL_FAILURE(Replace(profiles, "<level_results />", "<level_results>" + results + "</level_results>"));
+    ASSERT_NO_FATAL_FAILURE(
+            Replace(profiles, "<flag name=\"tech_user\" val=\"yes\" />", "<flag name=\"tech_user\" val=\"no\" />"));
     const std::string flag = "<flag name=\"game_tutor_completed\" val=\"yes\" />";
     if (profiles.find("<flags />") != std::string::npos) {
         ASSERT_NO_FATAL_FAILURE(Replace(profiles, "<flags />", "<flags>" + flag + "</flags>"));
@@ -94,8 +99,9 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot) {
-    const std::optional<Screenshot> placeholder = game.WaitForScreen(ShowsTheTown, 60s);
-    if (!placeholder.has_value() || !ShowsTheTown(*placeholder)) {
+    // A returning player's first town shows the splash pictures first.
+    const std::optional<Screenshot> town = game.WaitForScreen(ShowsTheTown, 90s);
+    if (!town.has_value() || !ShowsTheTown(*town)) {
         return false;
     }
     return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s);
