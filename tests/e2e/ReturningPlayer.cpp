@@ -1,5 +1,6 @@
 #include "e2e/ReturningPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,10 @@ bool PressUntilShown(const GameProcess& game, const std::function<bool(const Scr
     return false;
 }
 
+// Over the town's backdrop, clear of its buttons, persons and buildings.
+constexpr int32_t kSplashClickX = 600;
+constexpr int32_t kSplashClickY = 190;
+
 void Replace(std::string& text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << text;
@@ -99,10 +104,18 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot) {
-    // A returning player's first town shows the splash pictures first.
-    const std::optional<Screenshot> town = game.WaitForScreen(ShowsTheTown, 90s);
-    if (!town.has_value() || !ShowsTheTown(*town)) {
-        return false;
+    // A returning player's first town shows the splash pictures first; a click on one that is
+    // fully shown ends it early. The clicks go where the town has nothing to press.
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    for (;;) {
+        const std::optional<Screenshot> shot = game.TakeScreenshot();
+        if (shot.has_value() && ShowsTheTown(*shot)) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        game.Click(kSplashClickX, kSplashClickY);
     }
     return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s);
 }
@@ -112,6 +125,8 @@ void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game
                   int32_t restX, int32_t restY, const char* failureShot, GameOptions options) {
     ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install, levelsWon));
     options.environment.push_back("VELLMARSH_DEBUG_BOARD=data/levels/level_" + std::to_string(level) + ".xml");
+    // The town's splash pictures and loading come before the level.
+    options.limit = std::max(options.limit, std::chrono::seconds(180));
     game = std::make_unique<GameProcess>(install, std::vector<std::string>{}, options);
     ASSERT_TRUE(game->WaitForWindow()) << game->Output();
     ASSERT_TRUE(OpenDebugBoard(*game, shown, restX, restY, failureShot)) << game->Output();

@@ -31,10 +31,10 @@ constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
 // Fails the test (fatally) when the players' file is not as the first start writes it.
 void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon);
 
-// F5 once the town shows, which loads the board VELLMARSH_DEBUG_BOARD names, and
-// again every few seconds while the town still shows (a press the game's updates miss); clicks
-// at the resting point on the loading screen until the board shows (the check holds); false
-// when it does not within 120 s. The last screenshot is saved under the name on failure.
+// F5 once the town shows (its splash pictures clicked away), which loads the board
+// VELLMARSH_DEBUG_BOARD names, and again every few seconds while the town still shows (a press the game's updates
+// miss); clicks at the resting point on the loading screen until the board shows (the check holds); false when it does
+// not within 120 s. The last screenshot is saved under the name on failure.
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot);
 
@@ -42,7 +42,8 @@ bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Scre
 // into game, on the demo's level of that number through the debug board (OpenDebugBoard, resting
 // at (restX, restY)), which has shown when the check holds. Fails the test (fatally) when the
 // window or the level does not show; the last screenshot is then saved under the name. The game
-// runs with the options given (its time limit) and the debug board's variable.
+// runs with the options given (its time limit, at least 180 s for the town's splashes and
+// loading on the way) and the debug board's variable.
 void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
                   const std::vector<int32_t>& levelsWon, const std::function<bool(const Screenshot&)>& shown,
                   int32_t restX, int32_t restY, const char* failureShot, GameOptions options = {});

@@ -13,7 +13,6 @@
 #include "e2e/LevelWinSteps.h"
 #include "e2e/NewPlayerRun.h"
 #include "e2e/ReturningPlayer.h"
-#include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 #include "e2e/TownScreens.h"
 
@@ -71,10 +70,7 @@ TEST(TownDisplay, TheFirstTownAfterTheStartShowsTheSplashesThenTheMainMenuWithTh
     while (Clock::now() < deadline) {
         const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
         ASSERT_TRUE(shot.has_value());
-        const int32_t now = e2e::Shows(*shot, e2e::kFirstSplash)    ? 1
-                            : e2e::Shows(*shot, e2e::kSecondSplash) ? 2
-                            : e2e::ShowsTheMainMenu(*shot)          ? 3
-                                                                    : 0;
+        const int32_t now = e2e::ShowsTheMainMenu(*shot) ? 3 : e2e::ShowsASplash(*shot);
         if (now != 0 && (seen.empty() || seen.back() != now)) {
             seen.push_back(now);
         }

@@ -1,5 +1,6 @@
 #include "e2e/TownScreens.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,10 +58,28 @@ std::string EncodeName(const std::string& name) {
 
 }  // namespace
 
-const std::vector<Sample> kFirstSplash = {{"first splash, top", 20, 20, 0x2c4a6e},
-                                          {"first splash, bottom", 1000, 740, 0x2c4a6e}};
-const std::vector<Sample> kSecondSplash = {{"second splash, top", 20, 20, 0x3c6e4a},
-                                           {"second splash, bottom", 1000, 740, 0x3c6e4a}};
+int32_t ShowsASplash(const Screenshot& shot) {
+    // The first picture's fill is blue above green above red, the second's green above blue
+    // above red, whatever the black over them while they fade.
+    const auto splash = [&](int32_t x, int32_t y) {
+        const uint32_t pixel = shot.Pixel(x, y);
+        const int32_t red = Red(pixel);
+        const int32_t green = Green(pixel);
+        const int32_t blue = Blue(pixel);
+        if (std::max({red, green, blue}) < 24) {
+            return 0;
+        }
+        if (blue > green + 5 && green > red + 5) {
+            return 1;
+        }
+        return green > blue + 5 && blue > red + 5 ? 2 : 0;
+    };
+    if (shot.width() != 1024 || shot.height() != 768) {
+        return 0;
+    }
+    const int32_t top = splash(20, 20);
+    return top == splash(1000, 740) ? top : 0;
+}
 
 bool ShowsTheMainMenu(const Screenshot& shot) {
     return ShowsTheTown(shot) && ShowsAt(shot, 392, 720, kPlayButton) && ShowsAt(shot, 632, 758, kPlayButton) &&

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "e2e/GameInstall.h"
-#include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
 // The demo's town as the real game shows it: the main menu and town mode over the town, the
@@ -71,9 +70,8 @@ bool ShowsATownDialog(const Screenshot& shot);
 // The purchase confirmation and its yes button.
 bool ShowsThePurchaseConfirmation(const Screenshot& shot);
 
-// The first splash picture, and the second.
-extern const std::vector<Sample> kFirstSplash;
-extern const std::vector<Sample> kSecondSplash;
+// Which splash picture shows (1 or 2, also while it fades in or out); 0 for none.
+int32_t ShowsASplash(const Screenshot& shot);
 
 // What a returning player's file holds: the name, the levels won (3 stars each), the stars
 // left and the player's flags besides the tutorial done and normal mode.
