@@ -89,14 +89,14 @@ TEST(TownDisplay, TheFirstTownAfterTheStartShowsTheSplashesThenTheMainMenuWithTh
         return e2e::CompareCentredLine(shot, install.program(), "mainmenufont", centre, top, bottom, line);
     };
     EXPECT_EQ(written(*menu, 512, e2e::kNameTop, e2e::kNameBottom, "Ann"), "");
-    // At level 1 the bar is still a ruin, and nothing flies about it.
-    EXPECT_TRUE(e2e::ShowsTheRuinedBar(*menu));
-    EXPECT_LT(e2e::CountConfetti(*menu), 300u);
     EXPECT_EQ(written(*menu, 512, e2e::kCaptionTop, e2e::kNameTop, "Welcome"), "");
     // The reading tells names apart.
     EXPECT_NE(written(*menu, 512, e2e::kNameTop, e2e::kNameBottom, "Bob"), "");
     EXPECT_EQ(written(*menu, e2e::kLeftButtonX, e2e::kMenuButtonTop, e2e::kMenuButtonBottom, "Options"), "");
     EXPECT_EQ(written(*menu, e2e::kRightButtonX, e2e::kMenuButtonTop, e2e::kMenuButtonBottom, "Quit"), "");
+    // At level 1 the bar is still a ruin, and nothing flies about it.
+    EXPECT_TRUE(e2e::ShowsTheRuinedBar(*menu));
+    EXPECT_LT(e2e::CountConfetti(*menu), 300u);
 
     // Play: the main menu fades into town mode, whose buttons in the corners select a level and
     // lead back.
