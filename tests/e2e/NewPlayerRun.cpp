@@ -228,7 +228,9 @@ LineMask Render(const FontSheet& font, const std::string& line) {
     mask.height = height;
     mask.lit.assign(static_cast<size_t>(mask.width * mask.height), false);
     for (const auto& [left, glyph] : placed) {
-        mask.characters.emplace_back(left + 1, left + 1 + glyph->width);
+        // A glyph drawn before the pen's start or past the line's advance is cut at the box.
+        mask.characters.emplace_back(std::clamp(left + 1, 0, mask.width),
+                                     std::clamp(left + 1 + glyph->width, 0, mask.width));
         for (int32_t y = 0; y < glyph->height; ++y) {
             for (int32_t x = 0; x < glyph->width; ++x) {
                 const int32_t column = left + 1 + x;
@@ -421,44 +423,49 @@ bool ListenToTheMayorUntilTheNameDialog(const GameProcess& game, std::chrono::se
 std::string CompareCaption(const Screenshot& shot, const std::filesystem::path& program, int32_t dialogLeft,
                            int32_t dialogTop, int32_t dialogWidth, int32_t dialogHeight,
                            const std::vector<std::string>& lines) {
-    const std::optional<FontSheet> font =
-            ReadFontSheet(program / "fonts/simplefont.txt", program / "fonts/simplefont.png");
-    if (!font.has_value()) {
-        return "the caption's font cannot be read from " + program.string();
-    }
     std::string differences;
     for (const std::string& line : lines) {
-        const LineMask mask = Render(*font, line);
-        if (mask.count == 0) {
-            differences += "\"" + line + "\": nothing to write\n";
-            continue;
-        }
-        // Centred on the dialog, within a few pixels; anywhere on the dialog's height.
-        const int32_t left = dialogLeft + (dialogWidth - mask.advance) / 2 - 1;
-        const Fit fit = BestFit(shot, mask, left - 3, left + 3, dialogTop, dialogTop + dialogHeight - mask.height);
-        // Pixels half covered by a glyph may round either way, but each character has to show
-        // its own shape.
-        std::string wrong;
-        for (size_t index = 0; index < mask.characters.size(); ++index) {
-            const auto [from, to] = mask.characters[index];
-            size_t written = 0;
-            for (int32_t y = 0; y < mask.height; ++y) {
-                for (int32_t x = from; x < to; ++x) {
-                    written += mask.lit[static_cast<size_t>(y * mask.width + x)] ? 1 : 0;
-                }
-            }
-            const size_t allowed = std::max<size_t>(written / 4, 3);
-            if (Mismatch(shot, mask, fit.left, fit.top, from, to, allowed) > allowed) {
-                wrong += " " + std::to_string(index);
-            }
-        }
-        if (!wrong.empty()) {
-            differences += "\"" + line + "\" at (" + std::to_string(fit.left) + ", " + std::to_string(fit.top) +
-                           "): the characters" + wrong + " differ (" + std::to_string(fit.mismatch) + " of " +
-                           std::to_string(mask.count) + " pixels)\n";
-        }
+        differences += CompareCentredLine(shot, program, "simplefont", dialogLeft + dialogWidth / 2, dialogTop,
+                                          dialogTop + dialogHeight, line);
     }
     return differences;
+}
+
+std::string CompareCentredLine(const Screenshot& shot, const std::filesystem::path& program, const std::string& font,
+                               int32_t centreX, int32_t top, int32_t bottom, const std::string& line) {
+    const std::optional<FontSheet> sheet =
+            ReadFontSheet(program / ("fonts/" + font + ".txt"), program / ("fonts/" + font + ".png"));
+    if (!sheet.has_value()) {
+        return "the font " + font + " cannot be read from " + program.string() + "\n";
+    }
+    const LineMask mask = Render(*sheet, line);
+    if (mask.count == 0) {
+        return "\"" + line + "\": nothing to write\n";
+    }
+    // Centred within a few pixels; its top anywhere in the band.
+    const int32_t left = centreX - mask.advance / 2 - 1;
+    const Fit fit = BestFit(shot, mask, left - 3, left + 3, top, std::max(top, bottom - mask.height));
+    // Pixels half covered by a glyph may round either way, but each character has to show its own
+    // shape.
+    std::string wrong;
+    for (size_t index = 0; index < mask.characters.size(); ++index) {
+        const auto [from, to] = mask.characters[index];
+        size_t written = 0;
+        for (int32_t y = 0; y < mask.height; ++y) {
+            for (int32_t x = from; x < to; ++x) {
+                written += mask.lit[static_cast<size_t>(y * mask.width + x)] ? 1 : 0;
+            }
+        }
+        const size_t allowed = std::max<size_t>(written / 4, 3);
+        if (Mismatch(shot, mask, fit.left, fit.top, from, to, allowed) > allowed) {
+            wrong += " " + std::to_string(index);
+        }
+    }
+    if (wrong.empty()) {
+        return "";
+    }
+    return "\"" + line + "\" at (" + std::to_string(fit.left) + ", " + std::to_string(fit.top) + "): the characters" +
+           wrong + " differ (" + std::to_string(fit.mismatch) + " of " + std::to_string(mask.count) + " pixels)\n";
 }
 
 }  // namespace e2e

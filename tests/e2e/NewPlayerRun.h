@@ -55,5 +55,10 @@ bool ListenToTheMayorUntilTheNameDialog(const GameProcess& game, std::chrono::se
 std::string CompareCaption(const Screenshot& shot, const std::filesystem::path& program, int32_t dialogLeft,
                            int32_t dialogTop, int32_t dialogWidth, int32_t dialogHeight,
                            const std::vector<std::string>& lines);
+// A line as the game writes it in white with the image font named (fonts/<font>.txt and .png of
+// the program folder), centred on centreX within a few pixels, its top anywhere from top to
+// bottom. Empty when the screenshot shows it; otherwise what differs, for a failure's message.
+std::string CompareCentredLine(const Screenshot& shot, const std::filesystem::path& program, const std::string& font,
+                               int32_t centreX, int32_t top, int32_t bottom, const std::string& line);
 
 }  // namespace e2e

@@ -49,6 +49,10 @@ const std::vector<Sample> kCutScene = {
 const std::vector<Sample> kFinishCutScene = {{30, 300, 0x5a8a4a}, {20, 700, 0x1a2230}, {910, 16, 0xb05a28}};
 // The placeholder board (its own fill, top left).
 const std::vector<Sample> kPlaceholder = {{10, 10, 0x182028}, {1010, 200, 0x182028}};
+// The town's main menu: the bar of the town's HUD along the bottom, left of the buttons and under
+// the store's column, and the play button at the bottom centre; all at half their brightness
+// under the shade of a dialog.
+const std::vector<Sample> kShadedMainMenu = {{30, 740, 0x1c1c24}, {1000, 760, 0x1c1c24}, {392, 720, 0x1c441c}};
 // Level 0's backdrop, the station platform: left of the luggage and the customers, its darker
 // platform edge below the workers, and at the right under the train's steam.
 const std::vector<Sample> kLevel0 = {{30, 250, 0x6a7a5a}, {500, 620, 0x353d2d}, {1000, 300, 0x6a7a5a}};
@@ -334,10 +338,18 @@ TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
 
     e2e::GameProcess game(install);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    const std::optional<e2e::Screenshot> town = WaitFor(game, kPlaceholder, "town");
-    ASSERT_TRUE(town.has_value());
-    EXPECT_FALSE(Shows(*town, kSplash1));
+    // The first town after the start shows the splash pictures, then the main menu; the player
+    // the game made still has the technical name, and the town asks for a name of their own over
+    // the main menu (the placeholder of that dialog names itself and its mode).
+    ASSERT_TRUE(WaitFor(game, kSplash1, "town_splash_1", 60s).has_value()) << game.Output();
+    const std::optional<e2e::Screenshot> town = WaitFor(game, kShadedMainMenu, "town", 90s);
+    ASSERT_TRUE(town.has_value()) << game.Output();
+    EXPECT_FALSE(Shows(*town, kPlaceholder));
+    EXPECT_EQ(e2e::CompareCaption(*town, install.program(), 332, 204, 360, 300,
+                                  {"CCreateUserDialog", "rename the technical user 1"}),
+              "");
     EXPECT_EQ(game.Quit(), 0) << game.Output();
+    EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
 }
 
 // With the debug rules F5 loads the board that VELLMARSH_DEBUG_BOARD names, in place of the

@@ -1,5 +1,6 @@
 #include "e2e/ReturningPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Until the board shows (the check holds) or the limit passes, once a second: while the town's
-// placeholder shows and pressF5 asks for it, F5 every few seconds (the game reads the key only
+// Until the board shows (the check holds) or the limit passes, once a second: while the town
+// shows and pressF5 asks for it, F5 every few seconds (the game reads the key only
 // in its updates, and a press and release that fall between two of them go unseen); otherwise a
 // click at the resting point, past a loading screen's tip. The last screenshot is saved under
 // the name on failure.
@@ -51,6 +52,10 @@ bool PressUntilShown(const GameProcess& game, const std::function<bool(const Scr
     return false;
 }
 
+// Over the town's backdrop, clear of its buttons, persons and buildings.
+constexpr int32_t kSplashClickX = 600;
+constexpr int32_t kSplashClickY = 190;
+
 void Replace(std::string& text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << text;
@@ -65,7 +70,10 @@ bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour) {
 }
 
 bool ShowsTheTown(const Screenshot& shot) {
-    return ShowsAt(shot, 10, 10, kTownPlaceholder);
+    // The town's HUD bar (tools/demo/images.tsv), left of the main menu's buttons and under the
+    // store panel's column.
+    constexpr uint32_t kHudBar = 0x3a3a4a;
+    return ShowsAt(shot, 30, 740, kHudBar) && ShowsAt(shot, 1000, 760, kHudBar);
 }
 
 void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon) {
@@ -81,6 +89,8 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
         results += "<level_result level_id=\"" + std::to_string(level) + "\" result=\"3\" />";
     }
     ASSERT_NO_FATAL_FAILURE(Replace(profiles, "<level_results />", "<level_results>" + results + "</level_results>"));
+    ASSERT_NO_FATAL_FAILURE(
+            Replace(profiles, "<flag name=\"tech_user\" val=\"yes\" />", "<flag name=\"tech_user\" val=\"no\" />"));
     const std::string flag = "<flag name=\"game_tutor_completed\" val=\"yes\" />";
     if (profiles.find("<flags />") != std::string::npos) {
         ASSERT_NO_FATAL_FAILURE(Replace(profiles, "<flags />", "<flags>" + flag + "</flags>"));
@@ -94,9 +104,18 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot) {
-    const std::optional<Screenshot> placeholder = game.WaitForScreen(ShowsTheTown, 60s);
-    if (!placeholder.has_value() || !ShowsTheTown(*placeholder)) {
-        return false;
+    // A returning player's first town shows the splash pictures first; a click on one that is
+    // fully shown ends it early. The clicks go where the town has nothing to press.
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    for (;;) {
+        const std::optional<Screenshot> shot = game.TakeScreenshot();
+        if (shot.has_value() && ShowsTheTown(*shot)) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        game.Click(kSplashClickX, kSplashClickY);
     }
     return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s);
 }
@@ -106,6 +125,8 @@ void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game
                   int32_t restX, int32_t restY, const char* failureShot, GameOptions options) {
     ASSERT_NO_FATAL_FAILURE(PrepareReturningPlayer(install, levelsWon));
     options.environment.push_back("VELLMARSH_DEBUG_BOARD=data/levels/level_" + std::to_string(level) + ".xml");
+    // The town's splash pictures and loading come before the level.
+    options.limit = std::max(options.limit, std::chrono::seconds(180));
     game = std::make_unique<GameProcess>(install, std::vector<std::string>{}, options);
     ASSERT_TRUE(game->WaitForWindow()) << game->Output();
     ASSERT_TRUE(OpenDebugBoard(*game, shown, restX, restY, failureShot)) << game->Output();

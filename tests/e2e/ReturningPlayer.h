@@ -12,13 +12,11 @@
 // A player coming back to the game, and the boards such a player reaches with the debug rules.
 namespace e2e {
 
-// The demo's town placeholder board, where a returning player starts: its colour at (10, 10).
-constexpr uint32_t kTownPlaceholder = 0x182028;
-
 // Whether the pixel is within a small tolerance of the colour (0xRRGGBB) on a screenshot of the
 // game's whole 1024 x 768 window.
 bool ShowsAt(const Screenshot& shot, int32_t x, int32_t y, uint32_t colour);
-// The town's placeholder shows.
+// The town shows, in either of its faces (the main menu or town mode): the bar of its HUD along
+// the bottom, which no other screen draws.
 bool ShowsTheTown(const Screenshot& shot);
 
 // The demo's level 2, the river with the broken bridge: a point of its backdrop clear of its
@@ -27,15 +25,16 @@ constexpr int32_t kLevelTwoBackdropX = 60;
 constexpr int32_t kLevelTwoBackdropY = 100;
 constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
 
-// Starts and closes the game once, so that it makes its player, then gives that player results
-// of three stars for the levels won and the tutorial done, and the game the debug rules.
+// Starts and closes the game once, so that it makes its player, then gives that player a name of
+// their own (no longer the game's technical player, whom the town would ask for one), results of
+// three stars for the levels won and the tutorial done, and the game the debug rules.
 // Fails the test (fatally) when the players' file is not as the first start writes it.
 void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon);
 
-// F5 once the town's placeholder shows, which loads the board VELLMARSH_DEBUG_BOARD names, and
-// again every few seconds while the town still shows (a press the game's updates miss); clicks
-// at the resting point on the loading screen until the board shows (the check holds); false
-// when it does not within 120 s. The last screenshot is saved under the name on failure.
+// F5 once the town shows (its splash pictures clicked away), which loads the board
+// VELLMARSH_DEBUG_BOARD names, and again every few seconds while the town still shows (a press the game's updates
+// miss); clicks at the resting point on the loading screen until the board shows (the check holds); false when it does
+// not within 120 s. The last screenshot is saved under the name on failure.
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot);
 
@@ -43,7 +42,8 @@ bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Scre
 // into game, on the demo's level of that number through the debug board (OpenDebugBoard, resting
 // at (restX, restY)), which has shown when the check holds. Fails the test (fatally) when the
 // window or the level does not show; the last screenshot is then saved under the name. The game
-// runs with the options given (its time limit) and the debug board's variable.
+// runs with the options given (its time limit, at least 180 s for the town's splashes and
+// loading on the way) and the debug board's variable.
 void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
                   const std::vector<int32_t>& levelsWon, const std::function<bool(const Screenshot&)>& shown,
                   int32_t restX, int32_t restY, const char* failureShot, GameOptions options = {});
