@@ -72,7 +72,10 @@ struct Sights {
 
 class LevelFourDisplay : public testing::Test {
 protected:
+    // A press on the level's objects, where the pointer rests long enough; buttons take a press
+    // at once.
     void Press(const ScreenPoint& at) { e2e::ClickAndLeave(*game, at.x, at.y, kRestX, kRestY, kDwell); }
+    void PressButton(const ScreenPoint& at) { e2e::ClickAndLeave(*game, at.x, at.y, kRestX, kRestY); }
 
     void Look(const Screenshot& shot) {
         // The rainbow, after the rain, stands clear of every dialog.
@@ -134,8 +137,8 @@ protected:
             const Screenshot& now = *shot;
             if (e2e::ShowsDialogBox(now)) {
                 if (Clock::now() >= nextSkip) {
-                    Press(e2e::kDialogSkip);
-                    nextSkip = Clock::now() + 1500ms;
+                    PressButton(e2e::kDialogSkip);
+                    nextSkip = Clock::now() + 1s;
                 }
             } else if (!WatchingForTheRainbow()) {
                 action(now);
@@ -187,7 +190,7 @@ TEST_F(LevelFourDisplay, TheRainThePlaneAndThePumpWorkedByTwoPutTheFireOut) {
     ASSERT_TRUE(grab->Take().has_value()) << "the game's window cannot be read";
 
     // The story is skipped; the level shows its four fires burning.
-    Press(e2e::kDialogSkip);
+    PressButton(e2e::kDialogSkip);
     const auto burning = [](const Screenshot& s) {
         for (int32_t fire = 0; fire < e2e::kLevelFourFires; ++fire) {
             if (!e2e::ShowsFireBurning(s, fire)) {
@@ -213,7 +216,7 @@ TEST_F(LevelFourDisplay, TheRainThePlaneAndThePumpWorkedByTwoPutTheFireOut) {
     auto nextChop = Clock::now();
     const auto chopAndCall = [&](const Screenshot& s) {
         if (!planeCalled && e2e::ShowsSupplyDropReady(s)) {
-            Press(e2e::kSupplyDropButton);
+            PressButton(e2e::kSupplyDropButton);
             planeCalled = true;
         } else if (Clock::now() >= nextChop && !woodDone(s)) {
             for (const ScreenPoint& tree : kTrees) {
@@ -251,8 +254,8 @@ TEST_F(LevelFourDisplay, TheRainThePlaneAndThePumpWorkedByTwoPutTheFireOut) {
     const auto pumpNotSelected = [](const Screenshot& s) {
         return !e2e::Shows(s, {kAddWorkerEnabled});
     };
-    const auto sendWorkers = [&, selectPump = PressWhile(kPump, pumpNotSelected, 4s),
-                              addWorker = PressWhile(kAddWorker, pumpSelected, 3s)](const Screenshot& s) {
+    const auto sendWorkers = [&, selectPump = PressWhile(kPump, pumpNotSelected, 3s),
+                              addWorker = PressWhile(kAddWorker, pumpSelected, 2s)](const Screenshot& s) {
         selectPump(s);
         addWorker(s);
     };

@@ -29,14 +29,20 @@ constexpr float kRainbowLeast = 0.15f;
 // The plane (200 x 80) and the parcel (40 x 40) under its parachute.
 constexpr uint32_t kPlane = 0xa0a0b0;
 constexpr uint32_t kParcel = 0xa07040;
-// The pump (128 x 128 at 520, 360), sampled below its levers, right of the workers' picture;
-// the two workers' picture (96 x 64) at its foot, sampled at both ends, where one worker's
-// (48 x 64) never reaches.
+// The pump (128 x 128 at 520, 360), sampled below its levers, right of the workers' picture:
+// its building place is its blue at half alpha over the backdrop, blue at one and a half times
+// red; built, its own blue, at two and a half times red, shaded or lit (by a glow that scales
+// every channel) while the pointer is over it or it is selected. The two workers' picture (96 x 64) at its
+// foot, sampled at both ends, where one worker's (48 x 64) never reaches: their yellow, lit or
+// shaded, keeps red and green well above blue.
 constexpr ScreenPoint kPumpSample{575, 410};
 constexpr uint32_t kPump = 0x4060a0;
 constexpr int32_t kPlaceAlpha = 0x80;
-constexpr uint32_t kWorkers = 0xe0c020;
+constexpr int32_t kPumpBlueLeast = 0x70;
+constexpr int32_t kPumpBlueOverRedPercent = 180;
 constexpr ScreenPoint kTwoWorkers[] = {{478, 372}, {562, 372}};
+constexpr int32_t kWorkersLeast = 0x80;
+constexpr int32_t kWorkersOverBlue = 0x50;
 // The dialog box (500 x 180 at 300, 400): two corners inside its frame.
 constexpr Sample kDialogBox[] = {{"dialog box, top left", 310, 410, 0xf0e6c8},
                                  {"dialog box, bottom right", 790, 572, 0xf0e6c8}};
@@ -169,12 +175,21 @@ bool ShowsPumpPlace(const Screenshot& shot) {
 }
 
 bool ShowsPumpBuilt(const Screenshot& shot) {
-    return ShowsUnderAnyShade(shot, kPumpSample.x, kPumpSample.y, kPump);
+    const uint32_t pixel = shot.Pixel(kPumpSample.x, kPumpSample.y);
+    const int32_t blue = Channel(pixel, 0);
+    return blue >= kPumpBlueLeast && blue * 100 >= Channel(pixel, 16) * kPumpBlueOverRedPercent &&
+           blue > Channel(pixel, 8);
 }
 
 bool ShowsTwoWorkersPumping(const Screenshot& shot) {
-    return std::all_of(std::begin(kTwoWorkers), std::end(kTwoWorkers),
-                       [&](const ScreenPoint& at) { return ShowsUnderAnyShade(shot, at.x, at.y, kWorkers); });
+    return std::all_of(std::begin(kTwoWorkers), std::end(kTwoWorkers), [&](const ScreenPoint& at) {
+        const uint32_t pixel = shot.Pixel(at.x, at.y);
+        const int32_t red = Channel(pixel, 16);
+        const int32_t green = Channel(pixel, 8);
+        const int32_t blue = Channel(pixel, 0);
+        return red >= kWorkersLeast && green >= kWorkersLeast && red - blue >= kWorkersOverBlue &&
+               green - blue >= kWorkersOverBlue;
+    });
 }
 
 bool ShowsDialogBox(const Screenshot& shot) {
