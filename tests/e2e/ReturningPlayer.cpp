@@ -140,9 +140,10 @@ void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& g
     StartOnLevel(install, game, 2, {0, 1, 2}, levelShown, restX, restY, failureShot);
 }
 
-void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY) {
+void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY,
+                   std::chrono::milliseconds dwell) {
     ASSERT_TRUE(game.MovePointer(x, y));
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(dwell);
     ASSERT_TRUE(game.Click(x, y));
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(game.MovePointer(restX, restY));
