@@ -256,12 +256,13 @@ std::vector<std::string> unknownKeys(const std::string& file, const Lark::CXmlNo
     } else if (startsWith(file, "images/")) {
         shape = attributes({"cols", "rows", "frame_delay"});
     } else if (namedFiles().objects.count(file) != 0 ||
-               ((startsWith(file, "data/buildings/") || startsWith(file, "data/resource_producers/")) &&
+               ((startsWith(file, "data/buildings/") || startsWith(file, "data/resource_producers/") ||
+                 startsWith(file, "data/town/buildings/")) &&
                 name == "back.xml") ||
                startsWith(file, "data/buildings/plane/") || startsWith(file, "data/game_dialogs/minigame_")) {
-        // Building layouts are named by the building's type and look, not by other data; the
-        // supply plane's scenes are named by the level's code, and the faces of the wish panels by
-        // the game itself.
+        // Building layouts, the town's too, are named by the building's type and look, not by
+        // other data; the supply plane's scenes are named by the level's code, and the faces of
+        // the wish panels by the game itself.
         shape = objectsShape();
     } else if (startsWith(file, "data/game_dialogs/")) {
         shape = gameDialogShape();

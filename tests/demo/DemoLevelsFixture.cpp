@@ -17,6 +17,7 @@ DemoLevels::DemoLevels() {
     app.SetTitle(Lark::WidenString(Lark::Format("DemoLevels-%d-%d", getpid(), ++started)));
     EXPECT_TRUE(app.Init());
     Lark::gGameApp = &app;
+    app.SetUpParticles(device);
     Lark::CScreenFader::Destroy();
 }
 

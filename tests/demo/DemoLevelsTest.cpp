@@ -10,6 +10,7 @@
 
 #include "DemoLevelsFixture.h"
 #include "DemoTree.h"
+#include "WayGraphs.h"
 #include "framework/core/LarkFormat.h"
 #include "game/app/maths/CWayPoint.h"
 #include "game/app/rules/GameRules.h"
@@ -39,47 +40,6 @@ std::vector<const Lark::CXmlNode*> MapObjects(int32_t level, std::unique_ptr<Lar
     return holder != nullptr ? demo::children(*holder) : std::vector<const Lark::CXmlNode*>{};
 }
 
-// One walking graph of a map, by way-point id: the ids it links to.
-using Graph = std::map<int32_t, std::vector<int32_t>>;
-
-std::vector<std::string> GraphProblems(const std::string& where, const Graph& graph, const Graph& other) {
-    std::vector<std::string> problems;
-    for (const auto& [id, links] : graph) {
-        if (links.empty()) {
-            problems.push_back(where + Lark::Format(" point %i has no links", id));
-        }
-        for (const int32_t link : links) {
-            if (graph.count(link) == 0) {
-                problems.push_back(where + Lark::Format(" point %i links to %i outside its graph%s", id, link,
-                                                        other.count(link) != 0 ? " (in the other)" : ""));
-            }
-        }
-    }
-    if (graph.empty()) {
-        return problems;
-    }
-    std::set<int32_t> reached = {graph.begin()->first};
-    std::vector<int32_t> open = {graph.begin()->first};
-    while (!open.empty()) {
-        const int32_t id = open.back();
-        open.pop_back();
-        // Links count both ways, as the graph builder makes them.
-        for (const auto& [from, links] : graph) {
-            for (const int32_t to : links) {
-                const int32_t next = from == id ? to : (to == id ? from : -1);
-                if (next >= 0 && graph.count(next) != 0 && reached.insert(next).second) {
-                    open.push_back(next);
-                }
-            }
-        }
-    }
-    if (reached.size() != graph.size()) {
-        problems.push_back(where + Lark::Format(" reaches %i of its %i points", static_cast<int32_t>(reached.size()),
-                                                static_cast<int32_t>(graph.size())));
-    }
-    return problems;
-}
-
 }  // namespace
 
 TEST_F(DemoLevels, EveryMapHasConnectedGraphsOfUniqueLinkedIds) {
@@ -91,8 +51,8 @@ TEST_F(DemoLevels, EveryMapHasConnectedGraphsOfUniqueLinkedIds) {
             offenders.push_back(LevelFile(level) + " has no map");
             continue;
         }
-        Graph persons;
-        Graph animals;
+        demo::WayGraph persons;
+        demo::WayGraph animals;
         std::set<int32_t> ids;
         for (const Lark::CXmlNode* const object : objects) {
             const std::string* const image = demo::attribute(*object, "image");
@@ -114,10 +74,10 @@ TEST_F(DemoLevels, EveryMapHasConnectedGraphsOfUniqueLinkedIds) {
         if (persons.empty()) {
             offenders.push_back(LevelFile(level) + " has no way points");
         }
-        for (const std::string& problem : GraphProblems(LevelFile(level) + " path", persons, animals)) {
+        for (const std::string& problem : demo::wayGraphProblems(LevelFile(level) + " path", persons, animals)) {
             offenders.push_back(problem);
         }
-        for (const std::string& problem : GraphProblems(LevelFile(level) + " path_2", animals, persons)) {
+        for (const std::string& problem : demo::wayGraphProblems(LevelFile(level) + " path_2", animals, persons)) {
             offenders.push_back(problem);
         }
     }

@@ -85,6 +85,32 @@ TEST(DemoMedia, ThePicturesTheStartUpAsksForExist) {
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 
+TEST(DemoMedia, ThePicturesAndSoundsTheTownAsksForExist) {
+    std::vector<std::string> pictures = {"images/town_hud/back_town",         "images/town_hud/attention_icon",
+                                         "images/town_hud/store/panel_store", "images/town_hud/store/panel_store_up",
+                                         "images/town_hud/store/purchased",   "images/purchase_confirmation/back"};
+    // The buttons, each with its pictures under the mouse and pressed.
+    for (const char* button :
+         {"images/town_hud/button_profiles", "images/town_hud/button_play", "images/town_hud/button_menu",
+          "images/dialogs/button_skip", "images/options_dialog/button_ok"}) {
+        for (const char* state : {"", "_over", "_down"}) {
+            pictures.push_back(std::string(button) + state);
+        }
+    }
+    std::vector<std::string> offenders;
+    for (const std::string& name : pictures) {
+        if (!demo::pictureExists(name)) {
+            offenders.push_back(name);
+        }
+    }
+    for (const char* sound : {"sounds/new_building", "sounds/buy_staff", "sounds/plane", "sounds/steam_01"}) {
+        if (!demo::soundExists(sound)) {
+            offenders.push_back(sound);
+        }
+    }
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
 TEST(DemoMedia, EveryMediumTheDataNamesExists) {
     const std::set<std::string> atlas = atlasEntries();
     std::vector<std::string> offenders;

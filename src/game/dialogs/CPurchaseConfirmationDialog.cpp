@@ -1,0 +1,181 @@
+#include "game/dialogs/CPurchaseConfirmationDialog.h"
+
+#include <algorithm>
+
+#include "framework/core/Color.h"
+#include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/LarkImage.h"
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/text/GameMarkupText.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/scenes/CBaseBoard.h"
+#include "game/town/CTownBoard.h"
+
+namespace Lark {
+
+namespace {
+
+constexpr int32_t kYesText = 605;
+constexpr int32_t kNoText = 19;
+constexpr int32_t kQuestionText = 604;
+constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
+constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
+constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
+constexpr int32_t kSoundVolume = 100;
+constexpr int32_t kSoundCopies = 2;
+// The question's margins left and right, its line spacing, and where the measuring pass draws it.
+constexpr int32_t kTextMargin = 50;
+constexpr int32_t kLineSpacing = 22;
+constexpr int32_t kLeftJustified = -1;
+constexpr int32_t kMeasureY = 16;
+constexpr int32_t kTextBoxHeight = 768;
+constexpr float kOpaque = 255;
+
+LarkImage* NamedImage(const char* name) {
+    return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
+}
+
+void PlayOnce(const char* sound) {
+    if (gGameApp != nullptr) {
+        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
+    }
+}
+
+std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, int32_t labelText) {
+    auto button = std::make_unique<CMyButton>(id, listener);
+    LarkImage* const normal = NamedImage(kButtonPicture);
+    button->SetButtonImage(normal);
+    button->SetOverImage(NamedImage(kButtonOverPicture));
+    button->SetDownImage(NamedImage(kButtonDownPicture));
+    if (normal != nullptr) {
+        button->Resize(0, 0, normal->GetWidth(), normal->GetHeight());
+    }
+    button->SetColor(0, Color(255, 255, 255));
+    button->SetHandCursor(false);
+    if (gGameApp != nullptr) {
+        button->SetGameFont(gGameApp->GetFont(CGameApp::SimpleFont));
+        button->SetLabel(gGameApp->GetText(labelText));
+    }
+    return button;
+}
+
+}  // namespace
+
+CPurchaseConfirmationDialog::CPurchaseConfirmationDialog(LarkImage* picture, const std::string& itemName)
+    : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture), itemName(itemName) {
+    yesButton = MakeButton(kYesButtonId, this, kYesText);
+    noButton = MakeButton(kNoButtonId, this, kNoText);
+    AddFadedButton(yesButton.get());
+    AddFadedButton(noButton.get());
+    ApplyButtonHearing();
+    yesButton->SetAlphaFactor(alpha);
+    noButton->SetAlphaFactor(alpha);
+}
+
+CPurchaseConfirmationDialog::~CPurchaseConfirmationDialog() = default;
+
+void CPurchaseConfirmationDialog::AddedToManager(WidgetManager* newManager) {
+    CFadingGameDialog::AddedToManager(newManager);
+    if (newManager != nullptr) {
+        newManager->AddWidget(yesButton.get());
+        newManager->AddWidget(noButton.get());
+    }
+}
+
+void CPurchaseConfirmationDialog::RemovedFromManager(WidgetManager* oldManager) {
+    CFadingGameDialog::RemovedFromManager(oldManager);
+    if (oldManager != nullptr) {
+        oldManager->RemoveWidget(yesButton.get());
+        oldManager->RemoveWidget(noButton.get());
+    }
+}
+
+void CPurchaseConfirmationDialog::ZOrderChanged() {
+    CFadingGameDialog::ZOrderChanged();
+    if (manager != nullptr) {
+        manager->MoveInFront(noButton.get(), this);
+        manager->MoveInFront(yesButton.get(), this);
+    }
+}
+
+void CPurchaseConfirmationDialog::Update() {
+    CFadingGameDialog::Update();
+    MarkDirty();
+    if (!IsGameWindowActive()) {
+        return;
+    }
+    StepFade();
+    ApplyButtonHearing();
+    alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
+    yesButton->SetAlphaFactor(alpha);
+    noButton->SetAlphaFactor(alpha);
+}
+
+void CPurchaseConfirmationDialog::ButtonClicked(int32_t id) {
+    if ((id != kYesButtonId && id != kNoButtonId) || IsClosing()) {
+        return;
+    }
+    PlayOnce("sounds/button_click");
+    yesChosen = id == kYesButtonId;
+    StartClosing();
+    ApplyButtonHearing();
+}
+
+void CPurchaseConfirmationDialog::ButtonMouseEnter(int32_t /*id*/) {
+    PlayOnce("sounds/button_enter");
+}
+
+void CPurchaseConfirmationDialog::FadeOutEnded() {
+    if (yesChosen && gGameApp != nullptr) {
+        if (auto* const town = dynamic_cast<CTownBoard*>(gGameApp->GetBoard())) {
+            town->Purchase(itemName);
+        }
+    }
+    // The manager hands the dialog to the deferred deletion, so this update may finish.
+    if (WidgetManager* const widgets = manager) {
+        widgets->KillDialogById(GetId());
+    }
+}
+
+void CPurchaseConfirmationDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
+    CFadingGameDialog::Resize(newX, newY, newWidth, newHeight);
+    const auto place = [&](CMyButton& button, int32_t top) {
+        button.Move(x + width / 2 - button.GetWidth() / 2, y + top);
+    };
+    place(*yesButton, kYesButtonTop);
+    place(*noButton, kNoButtonTop);
+}
+
+void CPurchaseConfirmationDialog::Draw(Graphics* g) {
+    if (g == nullptr) {
+        return;
+    }
+    g->SetLinearFiltering(false);
+    g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kOpaque)));
+    g->SetTintImages(true);
+    if (picture != nullptr) {
+        g->DrawImage(picture, 0, 0);
+    }
+    g->SetTintImages(false);
+    DrawQuestion(g);
+}
+
+void CPurchaseConfirmationDialog::DrawQuestion(Graphics* g) {
+    ImageFont* const font = gGameApp != nullptr ? gGameApp->GetFont(CGameApp::SimpleFont) : nullptr;
+    if (font == nullptr) {
+        return;
+    }
+    const std::u16string question = gGameApp->GetText(kQuestionText);
+    const int32_t textWidth = width - 2 * kTextMargin;
+    if (textHeight == 0) {
+        const Color kept = g->GetColor();
+        g->SetColor(Color(255, 255, 255, 0));
+        textHeight = DrawWordWrappedText(font, g, Rect{kTextMargin, kMeasureY, textWidth, kTextBoxHeight}, question,
+                                         kLineSpacing, kLeftJustified, nullptr, -1, nullptr);
+        g->SetColor(kept);
+    }
+    const Rect box{kTextMargin, kQuestionCentreY - textHeight / 2, textWidth, kTextBoxHeight};
+    DrawWordWrappedText(font, g, box, question, kLineSpacing, kLeftJustified, nullptr, -1, nullptr);
+}
+
+}  // namespace Lark
