@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "TownLifeFixture.h"
+#include "framework/core/LarkFormat.h"
 #include "game/app/rules/GameRules.h"
 #include "game/scenes/CAmbientSound.h"
 #include "game/scenes/CDrawableObject.h"
+#include "platform/particles/ParticleEmitter.h"
 
 // The train and the plane of the town, with the rules' defaults: a train every 50 s from level 5,
 // a plane every 50 s from level 7.
@@ -63,6 +65,21 @@ protected:
         }
         return 0;
     }
+    // Two clouds of smoke the particle library knows.
+    void SmokeParticles() {
+        Image("images/particles/dot", 2, 2);
+        // The picture an emitter's object shows in the editor.
+        Image("images/ps", 8, 8);
+        program.write("particles/demo.ptc",
+                      "<particles><emitter name=\"train_smoke_1\" texture=\"dot.png\" rate=\"50\" loop=\"1\"/>"
+                      "<emitter name=\"train_smoke_2\" texture=\"dot.png\" rate=\"50\" loop=\"1\"/></particles>");
+        app.SetUpParticles(device);
+    }
+    static std::string Smoke(int32_t number, float x, float y) {
+        return Lark::Format("<Object image=\"particles/train_smoke_%i.emt\" center_pos=\"%g %g\"/>", number,
+                            static_cast<double>(x), static_cast<double>(y));
+    }
+    size_t SteamHeard() const { return sound.callsOn("playSample", "sounds/steam_01.ogg").size(); }
     const Lark::CAmbientSound* PlaneSound() {
         for (const std::unique_ptr<Lark::CAmbientSound>& sound : Town()->ambientSounds) {
             if (sound->path == "sounds/plane") {
@@ -104,6 +121,36 @@ TEST_F(TownLifeTrainTest, TheTrainRunsFromItsStartLevelWithAUserButNeverAtLevelT
         EXPECT_EQ(RunUntil([&] { return TrainShown(); }, 2000) != 0, c.runs) << c.level;
         EXPECT_FLOAT_EQ(Board().GetTrainTimer(), c.runs ? 50.0f : 5.0f) << c.level;
     }
+}
+
+TEST_F(TownLifeTrainTest, TheSteamPuffsWhileTheFirstCloudOfSmokeIsOnTheScreen) {
+    SmokeParticles();
+    const struct {
+        float x;
+        bool heard;
+    } cases[] = {{300, true}, {1020, true}, {-100, false}, {1100, false}};
+    for (const auto& c : cases) {
+        Player(5);
+        WriteTown({TrainCar("locomotive", 200, 500), Smoke(1, c.x, 300), Smoke(2, 400, 300)});
+        ScriptRandomsAll(61);
+        OpenTown();
+        ASSERT_EQ(Board().GetTrainObjects().size(), 3u);
+        const Lark::CDrawableObject* const first = Board().GetTrainObjects()[1];
+        const Lark::CDrawableObject* const second = Board().GetTrainObjects()[2];
+        ASSERT_NE(first->emitter, nullptr);
+        ASSERT_NE(second->emitter, nullptr);
+        // The first cloud keeps its own loop; the others puff once a restart.
+        EXPECT_NE(first->emitter->getLoopMode(), 2);
+        EXPECT_EQ(second->emitter->getLoopMode(), 2);
+        EXPECT_FALSE(first->IsVisible());
+        const size_t heardBefore = SteamHeard();
+        EXPECT_EQ(RunUntil([&] { return TrainShown(); }, 1000), UpdatesOf(5)) << c.x;
+        EXPECT_EQ(SteamHeard(), heardBefore) << c.x;
+        // The steam waits 15 s (the draw kept to 10, and 5), counted from the train's start.
+        const int32_t steam = RunUntil([&] { return SteamHeard() > heardBefore; }, 3000);
+        EXPECT_EQ(steam, c.heard ? UpdatesOf(15) - 1 : 0) << c.x;
+    }
+    EXPECT_EQ(Missing(), std::vector<std::string>{});
 }
 
 TEST_F(TownLifeTrainTest, TheFirstPlaneFliesAfterAThirdOfItsPeriodAndTheNextAfterAWholeOne) {
