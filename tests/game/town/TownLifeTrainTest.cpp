@@ -128,7 +128,11 @@ TEST_F(TownLifeTrainTest, TheSteamPuffsWhileTheFirstCloudOfSmokeIsOnTheScreen) {
     const struct {
         float x;
         bool heard;
-    } cases[] = {{300, true}, {1020, true}, {-100, false}, {1100, false}};
+    } cases[] = {// Off the screen first: the steam, once heard, plays on in its two copies.
+                 {-100, false},
+                 {1100, false},
+                 {300, true},
+                 {1020, true}};
     for (const auto& c : cases) {
         Player(5);
         WriteTown({TrainCar("locomotive", 200, 500), Smoke(1, c.x, 300), Smoke(2, 400, 300)});
