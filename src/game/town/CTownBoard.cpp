@@ -357,7 +357,7 @@ void CTownBoard::StartDialog(const std::string& path) {
     runningDialog = std::make_unique<CGameDialog>(path, skipButton.get(), nullptr);
 }
 
-void CTownBoard::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) {
+void CTownBoard::MouseDown(int32_t x, int32_t y, int32_t /*code*/) {
     if (loadScreenShown) {
         // A click ends the hold of a splash that is fully shown, and nothing else.
         if (splashIndex < GetSplashCount() && splashCoverAlpha == 0) {
@@ -366,6 +366,10 @@ void CTownBoard::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) {
         return;
     }
     PlayOnce("sounds/dialog_click");
+    // The persons test the press where it happened: the pointer may have moved to it since the
+    // last update.
+    gMouseX = x;
+    gMouseY = y;
     if (runningDialog != nullptr) {
         runningDialog->HandleClick(nullptr);
     } else {
