@@ -370,12 +370,6 @@ void CTownPerson::AvoidWalkingInStep(CTownPerson& other) {
     if (stationary || other.stationary || state != Walking || other.state != Walking || index > other.index) {
         return;
     }
-    const Lark::Rect mine = FrameRect(currentSet, frame, x, y, mirror, settings->drawShiftY);
-    const Lark::Rect theirs =
-            FrameRect(other.currentSet, other.frame, other.x, other.y, other.mirror, other.settings->drawShiftY);
-    if (!Overlap(mine, theirs)) {
-        return;
-    }
     const float a = settings->walkSpeed * targetSpeedFactor;
     const float b = other.settings->walkSpeed * other.targetSpeedFactor;
     // A figure that does not walk has no pace to keep apart.
@@ -383,7 +377,14 @@ void CTownPerson::AvoidWalkingInStep(CTownPerson& other) {
         return;
     }
     const float c = std::fabs(a - b) / a;
+    // The pace is compared first: it is cheap and rules out most pairs before their frames are.
     if (!(c < kInStepShare)) {
+        return;
+    }
+    const Lark::Rect mine = FrameRect(currentSet, frame, x, y, mirror, settings->drawShiftY);
+    const Lark::Rect theirs =
+            FrameRect(other.currentSet, other.frame, other.x, other.y, other.mirror, other.settings->drawShiftY);
+    if (!Overlap(mine, theirs)) {
         return;
     }
     targetSpeedFactor = std::clamp(a > b ? kFasterFactor + 2 * c : kSlowerFactor - 2 * c, kLeastFactor, kMostFactor);
