@@ -1,12 +1,9 @@
 #include "support/TownBoardFixture.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "framework/core/LarkFormat.h"
-#include "framework/core/MersenneTwister.h"
-#include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameAppStarter.h"
 #include "game/app/LevelPreloadNames.h"
 #include "game/app/profile/CProfileManager.h"
@@ -21,9 +18,9 @@
 #include "game/scenes/CScreenFader.h"
 #include "game/scenes/CSplashScreen.h"
 #include "support/FakeWindow.h"
+#include "support/MainLoopPlay.h"
 #include "support/PngFixture.h"
-
-namespace {
+#include "support/SeededGameStart.h"
 
 void ResetTownGlobals() {
     Lark::gSkipTownPreload = false;
@@ -35,11 +32,14 @@ void ResetTownGlobals() {
     Lark::gLevelPreloadNames.clear();
     Lark::gSceneScale = {1, 1};
     Lark::gScreenShake = {};
+    // The rules' lists grow with every reading; each test's game reads them afresh.
     Lark::ResetGameRules();
     Lark::gNewTownBuildings.clear();
     Lark::CScreenFader::Destroy();
     CAnimationCache::Destroy();
 }
+
+namespace {
 
 std::string PathObject(const char* image, int32_t id, const char* links, int32_t x, int32_t y) {
     return Lark::Format("<Object image=\"%s\" center_pos=\"%i %i\" id=\"%i\" linked_to_id=\"%s\"/>", image, x, y, id,
@@ -58,19 +58,12 @@ TownBoardTest::TownBoardTest() : previousSplashesPending(Lark::gSplashesPending)
     // splashes sets the flag again.
     Lark::gSplashesPending = false;
     WriteTown();
-    EXPECT_TRUE(StartGameApp(app));
-    if (const char* const seed = std::getenv("VELLMARSH_TEST_SEED")) {
-        Lark::SeedRandom(std::atoi(seed));
-    }
-    Lark::gGameApp = &app;
-    app.SetUpParticles(device);
+    StartSeededGame(app, device);
     WriteRules();
 }
 
 TownBoardTest::~TownBoardTest() {
-    app.Shutdown();
-    app.DeleteQueuedWidgets();
-    Lark::gGameApp = nullptr;
+    ShutDownGame(app);
     ResetTownGlobals();
     Lark::gSplashesPending = previousSplashesPending;
 }
@@ -200,9 +193,7 @@ Lark::CTownBoard* TownBoardTest::Town() {
 
 void TownBoardTest::Frame(int32_t updates) {
     for (int32_t update = 0; update < updates; ++update) {
-        app.Update();
-        app.Draw(app.GetGraphics());
-        app.DeleteQueuedWidgets();
+        PlayMainLoopPass(app);
     }
 }
 
@@ -217,17 +208,13 @@ bool TownBoardTest::LoadThrough(int32_t limit) {
 }
 
 void TownBoardTest::Click(int32_t x, int32_t y) {
-    Lark::WidgetManager& widgets = *app.GetWidgetManager();
-    widgets.MouseMove(x, y);
-    widgets.MouseDown(x, y, 1);
-    Frame();
-    widgets.MouseUp(x, y, 1);
+    ClickAt(app, x, y);
 }
 
 void TownBoardTest::ClickButton(int32_t id) {
     const Lark::CMyButton* const button = Town() != nullptr ? Town()->GetButton(id) : nullptr;
     ASSERT_NE(button, nullptr) << id;
-    Click(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
+    ClickAtCentre(app, *button);
 }
 
 void TownBoardTest::AddTutorialArrow() {

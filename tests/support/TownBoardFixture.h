@@ -16,6 +16,10 @@ namespace Lark {
 class CUserProfile;
 }  // namespace Lark
 
+// Puts every process-wide value the town touches (the menus' flags, the season, the preload set, the
+// scene's scale and shake, the rules, the screen fader, the animation cache) as at the start.
+void ResetTownGlobals();
+
 // Outlives the application, which draws particles into it.
 struct TownParticleDevice {
     Lark::CParticleDevice device{1024, 768, nullptr};

@@ -14,6 +14,7 @@
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CLevelWinDialog.h"
+#include "game/dialogs/FadingDialogSteps.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CPlaceholderBoard.h"
 
@@ -72,22 +73,10 @@ protected:
         ASSERT_NE(dialog, nullptr);
     }
 
-    void Updates(int32_t count) {
-        for (int32_t update = 0; update < count; ++update) {
-            dialog->Update();
-        }
-    }
+    void Updates(int32_t count) { UpdateDialog(*dialog, count); }
 
     // A press and a release on the middle of the button, as the mouse gives them.
-    void Click(CMyButton& button) {
-        Lark::WidgetManager& widgets = *app.GetWidgetManager();
-        const Lark::Rect place = button.GetRect();
-        const int32_t x = place.x + place.width / 2;
-        const int32_t y = place.y + place.height / 2;
-        widgets.MouseMove(x, y);
-        widgets.MouseDown(x, y, 1);
-        widgets.MouseUp(x, y, 1);
-    }
+    void Click(CMyButton& button) { PressButtonCentre(app, button); }
 
     bool DialogOpen() { return app.GetWidgetManager()->GetDialog(CGameApp::LevelWin) != nullptr; }
 

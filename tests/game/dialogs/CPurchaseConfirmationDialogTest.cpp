@@ -12,6 +12,7 @@
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CPurchaseConfirmationDialog.h"
+#include "game/dialogs/FadingDialogSteps.h"
 #include "game/scenes/CPlaceholderBoard.h"
 
 using Lark::CGameApp;
@@ -62,22 +63,10 @@ protected:
                 app.GetWidgetManager()->GetDialog(CGameApp::PurchaseConfirmation));
     }
 
-    void Updates(int32_t count) {
-        for (int32_t update = 0; update < count; ++update) {
-            dialog->Update();
-        }
-    }
+    void Updates(int32_t count) { UpdateDialog(*dialog, count); }
 
     // A press and a release on the middle of the button, as the mouse gives them.
-    void Click(CMyButton& button) {
-        Lark::WidgetManager& widgets = *app.GetWidgetManager();
-        const Lark::Rect place = button.GetRect();
-        const int32_t x = place.x + place.width / 2;
-        const int32_t y = place.y + place.height / 2;
-        widgets.MouseMove(x, y);
-        widgets.MouseDown(x, y, 1);
-        widgets.MouseUp(x, y, 1);
-    }
+    void Click(CMyButton& button) { PressButtonCentre(app, button); }
 
     size_t Clicks() const { return sound.callsOn("playSample", "sounds/button_click.ogg").size(); }
 

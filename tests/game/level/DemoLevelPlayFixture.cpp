@@ -1,11 +1,8 @@
 #include "game/level/DemoLevelPlayFixture.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "framework/core/LarkFormat.h"
-#include "framework/core/MersenneTwister.h"
-#include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameAppStarter.h"
 #include "game/app/LevelPreloadNames.h"
 #include "game/app/profile/CUserProfile.h"
@@ -14,30 +11,17 @@
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/world/CBuilding.h"
-#include "support/DemoProgramFolder.h"
+#include "support/MainLoopPlay.h"
+#include "support/SeededGameStart.h"
 
 DemoLevelPlay::DemoLevelPlay() {
     Lark::CScreenFader::Destroy();
     CAnimationCache::Destroy();
-    DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-    // The recording sound backend loads the demo's sounds and tunes, by either separator.
-    for (const char* const folder : {"sounds", "music"}) {
-        sound.addFilesUnder(program.path(), folder);
-    }
-    EXPECT_TRUE(StartGameApp(app));
-    // The game seeds its randoms from the clock; a play-through must hold for every seed, and a
-    // failing one is replayed with VELLMARSH_TEST_SEED set to it.
-    if (const char* const seed = std::getenv("VELLMARSH_TEST_SEED")) {
-        Lark::SeedRandom(std::atoi(seed));
-    }
-    Lark::gGameApp = &app;
-    app.SetUpParticles(device);
+    StartSeededDemoGame(VELLMARSH_DEMO_GAME, *this, app, device);
 }
 
 DemoLevelPlay::~DemoLevelPlay() {
-    app.Shutdown();
-    app.DeleteQueuedWidgets();
-    Lark::gGameApp = nullptr;
+    ShutDownGame(app);
     Lark::gPreloadNames = nullptr;
     Lark::gLevelPreloadNames.clear();
     Lark::gSeasonLevelOverride = -1;
@@ -54,9 +38,7 @@ void DemoLevelPlay::QuietProfile(int32_t level) {
 }
 
 void DemoLevelPlay::Frame() {
-    app.Update();
-    app.Draw(app.GetGraphics());
-    app.DeleteQueuedWidgets();
+    PlayMainLoopPass(app);
 }
 
 Lark::CGameBoard* DemoLevelPlay::Level() {
@@ -64,11 +46,7 @@ Lark::CGameBoard* DemoLevelPlay::Level() {
 }
 
 void DemoLevelPlay::Click(int32_t x, int32_t y) {
-    Lark::WidgetManager& widgets = *app.GetWidgetManager();
-    widgets.MouseMove(x, y);
-    widgets.MouseDown(x, y, 1);
-    Frame();
-    widgets.MouseUp(x, y, 1);
+    ClickAt(app, x, y);
 }
 
 bool DemoLevelPlay::PlayUntilLoaded(int32_t limit) {

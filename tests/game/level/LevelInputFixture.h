@@ -4,6 +4,7 @@
 
 #include "framework/ui/graphics/Point.h"
 #include "game/level/DemoLevelPlayFixture.h"
+#include "support/MainLoopPlay.h"
 
 class CBuilding;
 class CPerson;
@@ -30,13 +31,7 @@ protected:
     // Passes until the check holds, at most limit; false when it never does.
     template <typename Check>
     bool PlayUntil(Check check, int32_t limit) {
-        for (int32_t pass = 0; pass < limit; ++pass) {
-            if (check()) {
-                return true;
-            }
-            Frame();
-        }
-        return check();
+        return PlayMainLoopUntil(app, check, limit);
     }
     // How many times the sound (its file's path) was played.
     size_t Plays(const char* path) const;

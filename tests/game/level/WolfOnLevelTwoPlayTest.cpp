@@ -39,18 +39,6 @@ protected:
         ASSERT_EQ(wolf->GetPosition(), (CFloatPoint{post->x, post->y}));
     }
 
-    // Passes until the check holds, at most limit; false when it never does.
-    template <typename Check>
-    bool PlayUntil(Check check, int32_t limit) {
-        for (int32_t pass = 0; pass < limit; ++pass) {
-            if (check()) {
-                return true;
-            }
-            Frame();
-        }
-        return check();
-    }
-
     // What the board draws of its world now.
     std::vector<PrimitiveRecorder::Call> DrawnWorld() {
         PrimitiveRecorder recorder;

@@ -14,6 +14,7 @@
 #include "support/CapturingLogSink.h"
 #include "support/RecordingApp.h"
 #include "support/TempFolder.h"
+#include "support/WayPointLinks.h"
 #include "support/WorkingFolderScope.h"
 
 namespace {
@@ -34,18 +35,7 @@ std::string PathObject(int kind, int id, const std::string& links, float x = 0, 
 
 const std::string kTree = R"(<Object image="images/trees/tree" center_pos="5 5"/>)";
 
-// Each way point as "id:linked ids in link order".
-std::vector<std::string> Describe(const std::vector<std::unique_ptr<CWayPoint>>& graph) {
-    std::vector<std::string> described;
-    for (const std::unique_ptr<CWayPoint>& point : graph) {
-        std::string text = std::to_string(point->id) + ":";
-        for (const CWayPoint* const link : point->links) {
-            text += (text.back() == ':' ? "" : ",") + std::to_string(link->id);
-        }
-        described.push_back(text);
-    }
-    return described;
-}
+using WayPointLinks::Describe;
 
 class WalkingGraphsTest : public testing::Test {
 protected:

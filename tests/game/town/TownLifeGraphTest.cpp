@@ -6,6 +6,7 @@
 
 #include "TownLifeFixture.h"
 #include "game/app/maths/CWayPoint.h"
+#include "support/WayPointLinks.h"
 
 // The town's walking graphs and the searches the town persons make over graph 1:
 //
@@ -16,18 +17,7 @@
 // Path 4 has no links, path 5 names it; path 1 names 10 of the other graph; graph 2 names 1.
 namespace {
 
-// Each way point as "id:linked ids in link order".
-std::vector<std::string> Describe(const std::vector<std::unique_ptr<CWayPoint>>& graph) {
-    std::vector<std::string> described;
-    for (const std::unique_ptr<CWayPoint>& point : graph) {
-        std::string text = std::to_string(point->id) + ":";
-        for (const CWayPoint* const link : point->links) {
-            text += (text.back() == ':' ? "" : ",") + std::to_string(link->id);
-        }
-        described.push_back(text);
-    }
-    return described;
-}
+using WayPointLinks::Describe;
 
 class TownLifeGraphTest : public TownLifeFixture {
 protected:

@@ -1,66 +1,31 @@
 #include "game/town/TownPlayFixture.h"
 
-#include <cstdlib>
 #include <memory>
 
-#include "framework/core/MersenneTwister.h"
-#include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameAppStarter.h"
-#include "game/app/LevelPreloadNames.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/rules/GameRules.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CFadingGameDialog.h"
 #include "game/level/CGameDialog.h"
 #include "game/persons/CTownPerson.h"
-#include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/scenes/CSplashScreen.h"
 #include "game/town/CTownBoard.h"
-#include "support/DemoProgramFolder.h"
-
-namespace {
-
-void ResetTownGlobals() {
-    Lark::gSkipTownPreload = false;
-    Lark::gOpenTownInTownMode = false;
-    Lark::gUseSeasonVariants = false;
-    Lark::gUseNumberedSpringBack = false;
-    Lark::gSeasonLevelOverride = -1;
-    Lark::gPreloadNames = nullptr;
-    Lark::gLevelPreloadNames.clear();
-    // The rules' lists grow with every reading; each test's game reads them afresh.
-    Lark::ResetGameRules();
-    Lark::CScreenFader::Destroy();
-    CAnimationCache::Destroy();
-}
-
-}  // namespace
+#include "support/MainLoopPlay.h"
+#include "support/SeededGameStart.h"
+#include "support/TownBoardFixture.h"
 
 TownPlay::TownPlay() : previousSplashesPending(Lark::gSplashesPending) {
     ResetTownGlobals();
     // A player who has seen the splashes in this run of the game; the first town after the start
     // sets the flag again.
     Lark::gSplashesPending = false;
-    DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-    // The recording sound backend loads the demo's sounds and tunes, by either separator.
-    for (const char* const folder : {"sounds", "music"}) {
-        sound.addFilesUnder(program.path(), folder);
-    }
-    EXPECT_TRUE(StartGameApp(app));
-    // The game seeds its randoms from the clock; a play-through must hold for every seed, and a
-    // failing one is replayed with VELLMARSH_TEST_SEED set to it.
-    if (const char* const seed = std::getenv("VELLMARSH_TEST_SEED")) {
-        Lark::SeedRandom(std::atoi(seed));
-    }
-    Lark::gGameApp = &app;
-    app.SetUpParticles(device);
+    StartSeededDemoGame(VELLMARSH_DEMO_GAME, *this, app, device);
 }
 
 TownPlay::~TownPlay() {
-    app.Shutdown();
-    app.DeleteQueuedWidgets();
-    Lark::gGameApp = nullptr;
+    ShutDownGame(app);
     ResetTownGlobals();
     Lark::gSplashesPending = previousSplashesPending;
 }
@@ -92,9 +57,7 @@ Lark::CTownBoard* TownPlay::Town() {
 }
 
 void TownPlay::Frame() {
-    app.Update();
-    app.Draw(app.GetGraphics());
-    app.DeleteQueuedWidgets();
+    PlayMainLoopPass(app);
 }
 
 void TownPlay::Frames(int32_t count) {
@@ -109,15 +72,11 @@ bool TownPlay::PlayUntilShown(int32_t limit) {
 }
 
 void TownPlay::Click(int32_t x, int32_t y) {
-    Lark::WidgetManager& widgets = *app.GetWidgetManager();
-    widgets.MouseMove(x, y);
-    widgets.MouseDown(x, y, 1);
-    Frame();
-    widgets.MouseUp(x, y, 1);
+    ClickAt(app, x, y);
 }
 
 void TownPlay::ClickButton(const Lark::CMyButton& button) {
-    Click(button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
+    ClickAtCentre(app, button);
 }
 
 void TownPlay::ClickHudButton(int32_t id) {

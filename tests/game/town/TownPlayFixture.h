@@ -10,6 +10,7 @@
 #include "game/app/CGameApp.h"
 #include "game/scenes/CParticleDevice.h"
 #include "support/AppEnvironment.h"
+#include "support/MainLoopPlay.h"
 #include "support/MissingResourceLog.h"
 #include "support/RecordingGraphic.h"
 
@@ -50,13 +51,7 @@ protected:
     // Passes until the check holds, at most limit; false when it never does.
     template <typename Check>
     bool PlayUntil(Check check, int32_t limit) {
-        for (int32_t pass = 0; pass < limit; ++pass) {
-            if (check()) {
-                return true;
-            }
-            Frame();
-        }
-        return check();
+        return PlayMainLoopUntil(app, check, limit);
     }
     // Passes until the town has loaded and the screen fader is idle; false when it does not.
     bool PlayUntilShown(int32_t limit = 4000);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/CGameApp.h"
+
+namespace Lark {
+class CMyButton;
+}  // namespace Lark
+
+// One pass of the game's main loop: an update, a drawn frame and the queued widgets deleted.
+void PlayMainLoopPass(Lark::CGameApp& app);
+
+// Passes of the main loop until the check holds, at most limit; false when it never does.
+template <typename Check>
+bool PlayMainLoopUntil(Lark::CGameApp& app, Check check, int32_t limit) {
+    for (int32_t pass = 0; pass < limit; ++pass) {
+        if (check()) {
+            return true;
+        }
+        PlayMainLoopPass(app);
+    }
+    return check();
+}
+
+// A left press and release at the point as the engine delivers them to the widget manager, with a
+// pass of the main loop between.
+void ClickAt(Lark::CGameApp& app, int32_t x, int32_t y);
+
+// The same at the button's centre.
+void ClickAtCentre(Lark::CGameApp& app, const Lark::CMyButton& button);
