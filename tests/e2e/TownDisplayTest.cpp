@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,12 +19,14 @@
 #include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
 #include "e2e/TownScreens.h"
+#include "e2e/WindowGrab.h"
 
 // The town as a returning player meets it in the real game under Xvfb: the splash pictures on
 // the first visit after the start, the main menu with the player's name, town mode with its
 // store, a building restored when the player's progress reaches it, the store's tutorial and a
-// purchase by the player's own clicks, and the mayor's dialog that sends the player to the next
-// level. What the game shows is read back from its window at points of the demo's pictures.
+// purchase by the player's own clicks, the mayor's dialog that sends the player to the next
+// level, the passers-by's walks and chats, and the mayor's word at the end of the game. What the game shows is read
+// back from its window at points of the demo's pictures.
 namespace {
 
 using namespace std::chrono_literals;
@@ -248,6 +254,153 @@ TEST(TownDisplay, TheMayorsDialogPlayedThroughByClicksEndsByLoadingTheNextLevel)
     ASSERT_TRUE(e2e::ClickUntilShown(game, e2e::level_one::ShowsTheMeadow, e2e::kTownRestX, e2e::kTownRestY,
                                      "town_level_1.ppm"))
             << game.Output();
+    ExpectNothingMissing(game);
+}
+
+// The player has seen the store's tutorial.
+const std::pair<std::string, std::string> kStoreToldOf{"was_buy_town_building_tutorial", "yes"};
+
+// A passer-by's picture as a whole (48 x 72, less its edge, label and marks).
+constexpr size_t kFigurePixels = 800;
+
+double Distance(const e2e::ColourPatch& a, const e2e::ColourPatch& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST(TownDisplay, ThePassersByWalkTheTownAndStopToChatAtTheBakersHomePoint) {
+    e2e::GameInstall install;
+    // Levels 0 to 4 won: at level 5 four passers-by walk the town, and the baker, who has nothing
+    // to say, keeps his home point for their chats.
+    e2e::WriteTownPlayer(install, {"Ann", {0, 1, 2, 3, 4}, 0, {kStoreToldOf}});
+    e2e::GameProcess game(install, {}, TownOptions());
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMainMenu(game));
+
+    // Samples as fast as the window gives them: a passer-by chatting stands on the baker's home
+    // point (its picture keeps its place there, but for the two-pixel bob of its frames, for over a
+    // second), and passers-by walking elsewhere have moved from one sample to the next (each seen
+    // whole both times, so that no building hiding part of it moves its centre).
+    const e2e::WindowGrab grab(game.window());
+    const std::vector<e2e::TownFigure>& figures = e2e::ThePassersBy();
+    struct Sighting {
+        e2e::ColourPatch home;
+        e2e::ColourPatch streets;
+    };
+    std::vector<std::optional<Sighting>> before(figures.size());
+    // Where each figure began to stand at the home point, and when.
+    std::vector<std::optional<std::pair<e2e::ColourPatch, Clock::time_point>>> standing(figures.size());
+    std::set<std::string> walked;
+    std::string chatted;
+    size_t samples = 0;
+    const auto deadline = Clock::now() + 120s;
+    while (Clock::now() < deadline && (chatted.empty() || walked.size() < 2)) {
+        const auto taken = Clock::now();
+        const std::optional<e2e::Screenshot> shot = grab.Take();
+        ASSERT_TRUE(shot.has_value()) << "the game's window cannot be read";
+        if (!e2e::ShowsTheMainMenu(*shot)) {
+            continue;
+        }
+        ++samples;
+        for (size_t index = 0; index < figures.size(); ++index) {
+            const Sighting now{e2e::FindColour(*shot, e2e::kBakersHome, figures[index].colour),
+                               e2e::FindColour(*shot, e2e::kTownStreets, figures[index].colour)};
+            if (now.home.pixels < kFigurePixels) {
+                standing[index].reset();
+            } else if (!standing[index].has_value() || Distance(standing[index]->first, now.home) > 3) {
+                standing[index] = {now.home, taken};
+            } else if (taken - standing[index]->second >= 1s && chatted.empty()) {
+                chatted = figures[index].name;
+                shot->Save(testing::TempDir() + "town_chat_at_the_bakers.ppm");
+            }
+            const auto whole = [](const Sighting& s) {
+                return s.streets.pixels >= kFigurePixels && s.home.pixels < kFigurePixels / 8;
+            };
+            if (before[index].has_value() && whole(*before[index]) && whole(now)) {
+                const double grown = static_cast<double>(now.streets.pixels) / before[index]->streets.pixels;
+                if (grown > 0.8 && grown < 1.25 && Distance(before[index]->streets, now.streets) > 6) {
+                    walked.insert(figures[index].name);
+                }
+            }
+            before[index] = now;
+        }
+    }
+    std::printf("%zu samples of the town; %s chatted at the baker's, %zu passers-by seen walking.\n", samples,
+                chatted.empty() ? "nobody" : chatted.c_str(), walked.size());
+    if (chatted.empty() || walked.size() < 2) {
+        e2e::Keep(game, "town_passers_by");
+    }
+    EXPECT_NE(chatted, "") << "no passer-by stood at the baker's home point";
+    EXPECT_GE(walked.size(), 2u) << "the passers-by do not walk";
+    ExpectNothingMissing(game);
+}
+
+TEST(TownDisplay, AfterLevelThirtyNineTheMayorOffersTheEndOfTheGameOnceAndNoMoreWhenTheGameStartsAgain) {
+    e2e::GameInstall install;
+    std::vector<int32_t> won(40);
+    std::iota(won.begin(), won.end(), 0);
+    e2e::WriteTownPlayer(install, {"Ann", won, 0, {kStoreToldOf}});
+    {
+        e2e::GameProcess game(install, {}, TownOptions());
+        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        ASSERT_NO_FATAL_FAILURE(WaitForTheMainMenu(game));
+        ASSERT_NO_FATAL_FAILURE(EnterTownMode(game));
+        // In town mode the mayor shows his attention icon: he has a word to say.
+        const auto offered = [](const e2e::Screenshot& s) {
+            return e2e::ShowsTownMode(s) && e2e::CountTheMayorsAttentionIcon(s) >= 300;
+        };
+        const std::optional<e2e::Screenshot> waiting = game.WaitForScreen(offered, 15s);
+        if (!waiting.has_value() || !offered(*waiting)) {
+            e2e::Keep(game, "town_end_game_offered");
+            FAIL() << "the mayor shows no attention icon";
+        }
+        waiting->Save(testing::TempDir() + "town_end_game_offered.ppm");
+        ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kMayorX, e2e::kMayorY, e2e::kTownRestX, e2e::kTownRestY));
+        std::optional<e2e::Screenshot> told = game.WaitForScreen(e2e::ShowsATownDialog, 10s);
+        if (!told.has_value() || !e2e::ShowsATownDialog(*told)) {
+            e2e::Keep(game, "town_end_game_dialog");
+            FAIL() << "the mayor does not speak of the end of the game";
+        }
+        told->Save(testing::TempDir() + "town_end_game_dialog.ppm");
+        // His words end with a click or two, and no level follows them.
+        const auto deadline = Clock::now() + 60s;
+        bool ended = false;
+        while (!ended && Clock::now() < deadline) {
+            ASSERT_TRUE(game.Click(e2e::kDialogClickX, e2e::kDialogClickY));
+            const std::optional<e2e::Screenshot> shot =
+                    game.WaitForScreen([](const e2e::Screenshot& s) { return !e2e::ShowsATownDialog(s); }, 2s);
+            ended = shot.has_value() && !e2e::ShowsATownDialog(*shot);
+        }
+        ASSERT_TRUE(ended) << "the mayor's words do not end";
+        ASSERT_TRUE(game.MovePointer(e2e::kTownRestX, e2e::kTownRestY));
+        std::this_thread::sleep_for(2s);
+        EXPECT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTownMode, 10s, "town_after_the_end")) << "no town mode after";
+        ExpectNothingMissing(game);
+    }
+    const std::string profiles = e2e::ReadFile(install.userFolder() / "profiles.xml");
+    EXPECT_NE(profiles.find(e2e::Flag("was_game_end_dialog", "yes")), std::string::npos) << profiles;
+
+    // Started again, the game keeps the mayor quiet: no attention icon over him for some seconds of
+    // town mode, and a press on him opens no dialog.
+    e2e::GameProcess game(install, {}, TownOptions());
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheMainMenu(game));
+    ASSERT_NO_FATAL_FAILURE(EnterTownMode(game));
+    size_t mostIcon = 0;
+    size_t samples = 0;
+    const auto quiet = Clock::now() + 6s;
+    while (Clock::now() < quiet || samples < 3) {
+        const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
+        ASSERT_TRUE(shot.has_value());
+        if (!e2e::ShowsTownMode(*shot)) {
+            continue;
+        }
+        ++samples;
+        mostIcon = std::max(mostIcon, e2e::CountTheMayorsAttentionIcon(*shot));
+    }
+    EXPECT_LT(mostIcon, 60u) << "the mayor shows his attention icon again";
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kMayorX, e2e::kMayorY, e2e::kTownRestX, e2e::kTownRestY));
+    const std::optional<e2e::Screenshot> pressed = game.WaitForScreen(e2e::ShowsATownDialog, 5s);
+    EXPECT_FALSE(pressed.has_value() && e2e::ShowsATownDialog(*pressed)) << "the mayor speaks again";
     ExpectNothingMissing(game);
 }
 

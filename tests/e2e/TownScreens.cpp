@@ -26,6 +26,19 @@ constexpr uint32_t kDialogBox = 0xf0e6c8;
 constexpr uint32_t kConfirmation = 0xe8dcb8;
 constexpr uint32_t kYesButton = 0x6a8a4a;
 
+// The passers-by's pictures.
+constexpr uint32_t kManOne = 0x7a5ad0;
+constexpr uint32_t kManTwo = 0x5a7ad0;
+constexpr uint32_t kWomanOne = 0xd05a9a;
+constexpr uint32_t kWomanTwo = 0xd07a5a;
+// The rain darkens the town by up to this share (and a little more for the rounding).
+constexpr double kMostDarkening = 0.2;
+constexpr int32_t kPatchTolerance = 8;
+
+// The attention icon's picture (32 x 40) over the mayor's head, about (488, 310); he stands at
+// (500, 400).
+constexpr ScreenArea kMayorsIcon{466, 284, 510, 336};
+
 // Points of the bar's picture (160 x 140, centred on (180, 290)), clear of its label.
 constexpr int32_t kBarX = 120;
 constexpr int32_t kBarY = 245;
@@ -56,7 +69,71 @@ std::string EncodeName(const std::string& name) {
     return encoded;
 }
 
+// The pixel shows the colour, or the colour darkened by up to kMostDarkening.
+bool ShowsDimmed(uint32_t pixel, uint32_t colour) {
+    const int32_t shown[3] = {Red(pixel), Green(pixel), Blue(pixel)};
+    const int32_t drawn[3] = {Red(colour), Green(colour), Blue(colour)};
+    const double share = static_cast<double>(shown[0] + shown[1] + shown[2]) / (drawn[0] + drawn[1] + drawn[2]);
+    if (share < 1 - kMostDarkening || share > 1.03) {
+        return false;
+    }
+    for (size_t channel = 0; channel < 3; ++channel) {
+        if (std::abs(shown[channel] - drawn[channel] * share) > kPatchTolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+const std::vector<TownFigure>& ThePassersBy() {
+    static const std::vector<TownFigure> figures{
+            {"man_1", kManOne}, {"man_2", kManTwo}, {"woman_1", kWomanOne}, {"woman_2", kWomanTwo}};
+    return figures;
+}
+
+ColourPatch FindColour(const Screenshot& shot, const ScreenArea& area, uint32_t colour) {
+    ColourPatch patch;
+    if (shot.width() != 1024 || shot.height() != 768) {
+        return patch;
+    }
+    double sumX = 0;
+    double sumY = 0;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        for (int32_t x = area.left; x < area.right; ++x) {
+            if (ShowsDimmed(shot.Pixel(x, y), colour)) {
+                ++patch.pixels;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    if (patch.pixels != 0) {
+        patch.x = sumX / static_cast<double>(patch.pixels);
+        patch.y = sumY / static_cast<double>(patch.pixels);
+    }
+    return patch;
+}
+
+size_t CountTheMayorsAttentionIcon(const Screenshot& shot) {
+    if (shot.width() != 1024 || shot.height() != 768) {
+        return 0;
+    }
+    // The icon's yellow (f0c020), brightened while it blinks, darkened under the rain: red and
+    // green high, blue well under red; nothing else about the mayor looks so.
+    size_t count = 0;
+    for (int32_t y = kMayorsIcon.top; y < kMayorsIcon.bottom; ++y) {
+        for (int32_t x = kMayorsIcon.left; x < kMayorsIcon.right; ++x) {
+            const uint32_t pixel = shot.Pixel(x, y);
+            count += Red(pixel) >= 180 && Green(pixel) >= 140 && Green(pixel) <= Red(pixel) &&
+                                     Blue(pixel) + 80 <= Red(pixel)
+                             ? 1
+                             : 0;
+        }
+    }
+    return count;
+}
 
 int32_t ShowsASplash(const Screenshot& shot) {
     // The first picture's fill is blue above green above red, the second's green above blue
@@ -147,13 +224,17 @@ bool ShowsThePurchaseConfirmation(const Screenshot& shot) {
 
 void WriteTownPlayer(const GameInstall& install, const TownPlayer& player) {
     const std::string name = EncodeName(player.name);
+    std::string flags;
+    for (const auto& [flag, value] : player.flags) {
+        flags += Flag(flag, value);
+    }
     std::string results;
     for (const int32_t level : player.levelsWon) {
         results += "<level_result level_id=\"" + std::to_string(level) + "\" result=\"3\" />";
     }
     const std::string profiles = "<root active_user=\"" + name + "\"><user name=\"" + name + "\"><flags>" +
                                  Flag("game_tutor_completed", "yes") + Flag("hard_mode", "no") +
-                                 Flag("tech_user", "no") + Flag("stars_count", std::to_string(player.stars)) +
+                                 Flag("tech_user", "no") + Flag("stars_count", std::to_string(player.stars)) + flags +
                                  "</flags><level_results>" + results + "</level_results></user></root>\n";
     std::filesystem::create_directories(install.userFolder());
     std::ofstream(install.userFolder() / "profiles.xml", std::ios::binary | std::ios::trunc) << profiles;

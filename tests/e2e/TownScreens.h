@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/GameInstall.h"
+#include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
 // The demo's town as the real game shows it: the main menu and town mode over the town, the
@@ -70,6 +72,33 @@ bool ShowsATownDialog(const Screenshot& shot);
 // The purchase confirmation and its yes button.
 bool ShowsThePurchaseConfirmation(const Screenshot& shot);
 
+// The figures walking about the town, each told by the colour of its pictures: man_1, man_2,
+// woman_1 and woman_2.
+struct TownFigure {
+    const char* name;
+    uint32_t colour;
+};
+const std::vector<TownFigure>& ThePassersBy();
+
+// Where a colour shows in an area: how many pixels, and their centre. The town's rain darkens
+// everything under the HUD a little, which the reading allows for.
+struct ColourPatch {
+    size_t pixels = 0;
+    double x = 0;
+    double y = 0;
+};
+ColourPatch FindColour(const Screenshot& shot, const ScreenArea& area, uint32_t colour);
+
+// The baker's home way point (260, 440), where passers-by stop to chat: the figure standing on it,
+// clear of the baker's own place beside it.
+constexpr ScreenArea kBakersHome{222, 340, 300, 470};
+// The town between the store's top and the HUD bar, where the passers-by walk.
+constexpr ScreenArea kTownStreets{0, 40, 890, 680};
+
+// The pixels of the attention icon that the mayor shows above his head while he has something to
+// say (also while it blinks brighter, or under the rain's darkness).
+size_t CountTheMayorsAttentionIcon(const Screenshot& shot);
+
 // Which splash picture shows (1 or 2, also while it fades in or out); 0 for none.
 int32_t ShowsASplash(const Screenshot& shot);
 
@@ -79,6 +108,8 @@ struct TownPlayer {
     std::string name = "Ann";
     std::vector<int32_t> levelsWon;
     int32_t stars = 0;
+    // Further flags (name, value).
+    std::vector<std::pair<std::string, std::string>> flags = {};
 };
 
 // Writes the players' file of that one player, active, into the per-user folder before the game
