@@ -208,6 +208,25 @@ std::optional<e2e::Screenshot> WaitFor(const e2e::GameProcess& game, const std::
     return shot;
 }
 
+// The create-user dialog's placeholder fades in over the shade and names itself and its mode; waits
+// until its caption is written whole and returns the screen that shows it, or the last screen and
+// what differed in it.
+struct CaptionShot {
+    std::optional<e2e::Screenshot> shot;
+    std::string differences;
+};
+
+CaptionShot WaitForCreateUserCaption(const e2e::GameProcess& game, const fs::path& program, const std::string& mode) {
+    CaptionShot result;
+    result.shot = game.WaitForScreen(
+            [&](const e2e::Screenshot& s) {
+                result.differences = e2e::CompareCaption(s, program, 332, 204, 360, 300, {"CCreateUserDialog", mode});
+                return result.differences.empty();
+            },
+            10s);
+    return result;
+}
+
 TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameThePlayerTheGameMade) {
     e2e::GameInstall install;
     e2e::GameOptions options;
@@ -290,16 +309,14 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameTh
     // mode.
     ASSERT_TRUE(e2e::PlayLevelZeroUntilTheMayor(game, 90s, "level_0_play")) << game.Output();
     ASSERT_TRUE(e2e::ListenToTheMayorUntilTheNameDialog(game, 40s)) << game.Output();
-    std::this_thread::sleep_for(300ms);
-    const std::optional<e2e::Screenshot> asked = game.TakeScreenshot();
-    ASSERT_TRUE(asked.has_value());
-    EXPECT_TRUE(e2e::ShowsTheNameDialog(*asked));
-    EXPECT_EQ(e2e::CompareCaption(*asked, install.program(), 332, 204, 360, 300,
-                                  {"CCreateUserDialog", "rename the technical user 1"}),
-              "");
+    const CaptionShot caption = WaitForCreateUserCaption(game, install.program(), "rename the technical user 1");
+    ASSERT_TRUE(caption.shot.has_value());
+    const e2e::Screenshot& asked = *caption.shot;
+    EXPECT_TRUE(e2e::ShowsTheNameDialog(asked));
+    EXPECT_EQ(caption.differences, "");
     // The reading tells the modes apart.
-    EXPECT_NE(e2e::CompareCaption(*asked, install.program(), 332, 204, 360, 300, {"rename the technical user 0"}), "");
-    asked->Save(testing::TempDir() + "name_dialog.ppm");
+    EXPECT_NE(e2e::CompareCaption(asked, install.program(), 332, 204, 360, 300, {"rename the technical user 0"}), "");
+    asked.Save(testing::TempDir() + "name_dialog.ppm");
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     const std::vector<std::string> missing = game.MissingPaths();
@@ -345,9 +362,11 @@ TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
     const std::optional<e2e::Screenshot> town = WaitFor(game, kShadedMainMenu, "town", 90s);
     ASSERT_TRUE(town.has_value()) << game.Output();
     EXPECT_FALSE(Shows(*town, kPlaceholder));
-    EXPECT_EQ(e2e::CompareCaption(*town, install.program(), 332, 204, 360, 300,
-                                  {"CCreateUserDialog", "rename the technical user 1"}),
-              "");
+    const CaptionShot caption = WaitForCreateUserCaption(game, install.program(), "rename the technical user 1");
+    EXPECT_EQ(caption.differences, "");
+    if (!caption.differences.empty() && caption.shot.has_value()) {
+        caption.shot->Save(testing::TempDir() + "town_create_user.ppm");
+    }
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
 }
