@@ -291,6 +291,9 @@ private:
 int RunGame(std::string_view commandLine);
 
 extern CGameApp* gGameApp;
+// Plays a sound once at full volume, at most two copies at a time: how the game plays its clicks,
+// chimes and one-off effects. The sound's slot, or -1 when nothing plays or no application exists.
+int32_t PlaySoundOnce(std::string_view name);
 // The logical screen size.
 extern const std::array<int32_t, 2> gScreenSize;
 // The program folder, recorded by Init.

@@ -199,4 +199,10 @@ int32_t CGameApp::PlayMusic(std::string_view path, bool loop) {
     return slot;
 }
 
+int32_t PlaySoundOnce(std::string_view name) {
+    constexpr int32_t kFullVolume = 100;
+    constexpr int32_t kCopies = 2;
+    return gGameApp != nullptr ? gGameApp->PlaySound(name, false, kFullVolume, kCopies, nullptr) : -1;
+}
+
 }  // namespace Lark

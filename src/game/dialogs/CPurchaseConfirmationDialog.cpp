@@ -21,8 +21,6 @@ constexpr int32_t kQuestionText = 604;
 constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
 constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
 constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 // The question's margins left and right, its line spacing, and where the measuring pass draws it.
 constexpr int32_t kTextMargin = 50;
 constexpr int32_t kLineSpacing = 22;
@@ -33,12 +31,6 @@ constexpr float kOpaque = 255;
 
 LarkImage* NamedImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
-void PlayOnce(const char* sound) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
-    }
 }
 
 std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, int32_t labelText) {
@@ -115,14 +107,14 @@ void CPurchaseConfirmationDialog::ButtonClicked(int32_t id) {
     if ((id != kYesButtonId && id != kNoButtonId) || IsClosing()) {
         return;
     }
-    PlayOnce("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     yesChosen = id == kYesButtonId;
     StartClosing();
     ApplyButtonHearing();
 }
 
 void CPurchaseConfirmationDialog::ButtonMouseEnter(int32_t /*id*/) {
-    PlayOnce("sounds/button_enter");
+    PlaySoundOnce("sounds/button_enter");
 }
 
 void CPurchaseConfirmationDialog::FadeOutEnded() {

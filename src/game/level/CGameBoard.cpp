@@ -245,7 +245,7 @@ void CGameBoard::Update() {
 
 void CGameBoard::ButtonMouseEnter(int32_t /*id*/) {
     if (!loadScreenShown && gGameApp != nullptr) {
-        gGameApp->PlaySound("sounds/button_enter", false, 100, 2, nullptr);
+        PlaySoundOnce("sounds/button_enter");
     }
 }
 

@@ -25,7 +25,7 @@ void DropMedal(CDrawableObject* medal, bool& dropped) {
         medal->HideWhenAnimationEnds();
     }
     if (gGameApp != nullptr) {
-        gGameApp->PlaySound("sounds/medal_drop", false, 100, 2, nullptr);
+        PlaySoundOnce("sounds/medal_drop");
     }
 }
 

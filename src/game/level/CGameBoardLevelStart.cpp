@@ -566,7 +566,7 @@ void CGameBoard::UpdateSteam() {
         return;
     }
     if (gGameApp != nullptr) {
-        gGameApp->PlaySound("sounds/steam", false, 100, 2, nullptr);
+        PlaySoundOnce("sounds/steam");
     }
     steamTimer = kSteamPeriod;
     for (CDrawableObject* const object : steamObjects) {

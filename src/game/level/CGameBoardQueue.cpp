@@ -13,8 +13,6 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 // A walk starts at the way point this near the person.
 constexpr float kWalkStartRadius = 100.0f;
 
@@ -65,7 +63,7 @@ void CGameBoard::SetAssignedPerson(CBuilding* building, CPerson* person) {
 
 void CGameBoard::PlayLevelSound(const std::string& name) {
     if (gGameApp != nullptr) {
-        gGameApp->PlaySound(name, false, kSoundVolume, kSoundCopies, nullptr);
+        PlaySoundOnce(name);
     }
 }
 

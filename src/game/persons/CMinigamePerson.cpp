@@ -34,14 +34,7 @@ constexpr float kSlotHeight = 115;
 constexpr float kSmileHold = 1.2f;
 constexpr float kIconX = 150;
 constexpr float kIconY = 60;
-constexpr int32_t kVolume = 100;
 constexpr const char* kStayAnimation = "stay.anm";
-
-void PlayOnce(const std::string& sound, int32_t maxCopies) {
-    if (Lark::gGameApp != nullptr) {
-        Lark::gGameApp->PlaySound(sound, false, kVolume, maxCopies, nullptr);
-    }
-}
 
 }  // namespace
 
@@ -130,7 +123,7 @@ void CMinigamePerson::ShowWish(const std::string& item) {
     if (const std::string face = board->PickMinigameDialog(); !face.empty()) {
         panelScene = LoadLayoutBoardFile(face, {});
     }
-    PlayOnce("sounds/minigame/start_show_panel", 2);
+    Lark::PlaySoundOnce("sounds/minigame/start_show_panel");
 }
 
 void CMinigamePerson::Smile() {
@@ -141,7 +134,8 @@ void CMinigamePerson::Smile() {
     }
     PlaySmileAnimations();
     const bool man = panelScene->GetPath().find("_man_") != std::string::npos;
-    PlayOnce(man ? "sounds/minigame/man_smile/man_smile_0000" : "sounds/minigame/woman_smile/woman_smile_0000", 2);
+    Lark::PlaySoundOnce(man ? "sounds/minigame/man_smile/man_smile_0000"
+                            : "sounds/minigame/woman_smile/woman_smile_0000");
 }
 
 void CMinigamePerson::PlaySmileAnimations() {

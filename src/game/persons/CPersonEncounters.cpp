@@ -21,8 +21,6 @@ namespace {
 // Alpha an arrested robber loses per second.
 constexpr float kArrestFadeSpeed = 1.5f;
 constexpr const char* kShortageSound = "sounds/not_enough_res";
-constexpr int32_t kShortageSoundCopies = 2;
-constexpr int32_t kFullVolume = 100;
 
 }  // namespace
 
@@ -145,7 +143,7 @@ void CPerson::ShowShortage() {
     shortageShown = 1;
     missingAmount = Lark::Format(u"%i", feedCost - board->GetResourceCount("food"));
     if (Lark::gGameApp != nullptr) {
-        Lark::gGameApp->PlaySound(kShortageSound, false, kFullVolume, kShortageSoundCopies, nullptr);
+        Lark::PlaySoundOnce(kShortageSound);
     }
     shortageTimer = 0;
 }

@@ -107,7 +107,7 @@ void CPerson::RunFrameActions(const Lark::CInteractionAction& action) {
         }
     } else if (name == "play_sound" && Lark::gGameApp != nullptr) {
         if (action.actionParam2 != "looped") {
-            Lark::gGameApp->PlaySound(action.actionParam, false, 100, 2, nullptr);
+            Lark::PlaySoundOnce(action.actionParam);
         } else if (!IsFrameSoundPlaying(action.actionParam)) {
             CFrameSound sound;
             sound.soundName = action.actionParam;

@@ -2,12 +2,7 @@
 
 #include "game/app/CGameApp.h"
 
-namespace {
-
-constexpr int32_t kNewBuildingVolume = 100;
-constexpr int32_t kNewBuildingCopies = 2;
-
-}  // namespace
+namespace {}  // namespace
 
 void CTownContext::PlayNewBuildingSound() {
     if (newBuildingSoundPlayed) {
@@ -15,6 +10,6 @@ void CTownContext::PlayNewBuildingSound() {
     }
     newBuildingSoundPlayed = true;
     if (Lark::gGameApp != nullptr) {
-        Lark::gGameApp->PlaySound("sounds/new_building", false, kNewBuildingVolume, kNewBuildingCopies, nullptr);
+        Lark::PlaySoundOnce("sounds/new_building");
     }
 }

@@ -103,7 +103,7 @@ void CAnimation::FireFrameEvents() {
     }
     for (const FrameSound& sound : frameSounds) {
         if (sound.frame == frame && Lark::gGameApp != nullptr) {
-            Lark::gGameApp->PlaySound(sound.sound, false, 100, 2, nullptr);
+            Lark::PlaySoundOnce(sound.sound);
         }
     }
 }

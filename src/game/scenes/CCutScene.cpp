@@ -37,15 +37,9 @@ constexpr int32_t kTextCentreY = 725;
 constexpr int32_t kLineSpacing = 18;
 constexpr int32_t kTextMargins = 90;
 constexpr float kOpaque = 255.0f;
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 
 LarkImage* NamedImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
-}
-
-int32_t PlayOnce(const std::string& name) {
-    return gGameApp != nullptr ? gGameApp->PlaySound(name, false, kSoundVolume, kSoundCopies, nullptr) : -1;
 }
 
 bool VoicePlays(const CCutScenePhrase& phrase) {
@@ -167,7 +161,7 @@ void CCutScene::UpdateCurrentPhrase() {
     }
     CCutScenePhrase& phrase = phrases[static_cast<size_t>(currentPhrase)];
     if (phrase.elapsed == 0 && pendingBoardPath.empty() && !phrase.voicePath.empty()) {
-        phrase.voiceSlot = PlayOnce(phrase.voicePath);
+        phrase.voiceSlot = PlaySoundOnce(phrase.voicePath);
     }
     phrase.elapsed += kUpdateSeconds;
     // At least its show time, and at least as long as its voice.
@@ -228,7 +222,7 @@ void CCutScene::DrawPhrase(Graphics* g, CCutScenePhrase& phrase) {
 }
 
 void CCutScene::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) {
-    PlayOnce("sounds/dialog_click");
+    PlaySoundOnce("sounds/dialog_click");
     if (currentPhrase >= 0 && static_cast<size_t>(currentPhrase) < phrases.size()) {
         CCutScenePhrase& phrase = phrases[static_cast<size_t>(currentPhrase)];
         phrase.elapsed = phrase.revealTime;
@@ -245,13 +239,13 @@ void CCutScene::ButtonPress(int32_t id) {
             gGameApp->StopSound(phrase.voiceSlot);
         }
     }
-    PlayOnce("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     RequestBoard(nextBoardPath, 0);
 }
 
 void CCutScene::ButtonMouseEnter(int32_t /*id*/) {
     if (!loadScreenShown) {
-        PlayOnce("sounds/button_enter");
+        PlaySoundOnce("sounds/button_enter");
     }
 }
 

@@ -475,7 +475,7 @@ void CDrawableObject::RunFrameActions(int32_t frame) {
         board->PlayScreenAnimation("data/animations/level_10_shake.anm", 0);
         board->SpawnEmitter(104, 230, "level_10_explsion", false, nullptr, false);
         if (gGameApp != nullptr) {
-            gGameApp->PlaySound("sounds/levels/level_10_explosion", false, 100, 2, nullptr);
+            PlaySoundOnce("sounds/levels/level_10_explosion");
         }
     }
     if (interactionActions == nullptr || gGameApp == nullptr) {
@@ -486,7 +486,7 @@ void CDrawableObject::RunFrameActions(int32_t frame) {
             continue;
         }
         if (action.actionParam2 != "looped") {
-            gGameApp->PlaySound(action.actionParam, false, 100, 2, nullptr);
+            PlaySoundOnce(action.actionParam);
         } else if (!HasActionSound(action.actionParam)) {
             std::string started;
             const int32_t slot = gGameApp->PlaySound(action.actionParam, true, 100, 2, &started);

@@ -65,12 +65,6 @@ CImageInfo HudImageInfo(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true) : CImageInfo{};
 }
 
-void PlayOnce(const char* name) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(name, false, 100, 2, nullptr);
-    }
-}
-
 }  // namespace
 
 // The HUD buttons in the order they join the widget tree.
@@ -254,7 +248,7 @@ void CTownBoard::ButtonPress(int32_t id) {
     if (OnStoreButton(id)) {
         return;
     }
-    PlayOnce("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     switch (id) {
         case kPlayButton:
             if (!townMode) {
@@ -309,7 +303,7 @@ void CTownBoard::ButtonPress(int32_t id) {
 
 void CTownBoard::ButtonMouseEnter(int32_t /*id*/) {
     if (!loadScreenShown) {
-        PlayOnce("sounds/button_enter");
+        PlaySoundOnce("sounds/button_enter");
     }
 }
 
@@ -365,7 +359,7 @@ void CTownBoard::MouseDown(int32_t x, int32_t y, int32_t /*code*/) {
         }
         return;
     }
-    PlayOnce("sounds/dialog_click");
+    PlaySoundOnce("sounds/dialog_click");
     // The persons test the press where it happened: the pointer may have moved to it since the
     // last update.
     gMouseX = x;

@@ -51,8 +51,6 @@ constexpr float kPanelHiddenTimer = 10;
 constexpr int32_t kPanelTop = 50;
 constexpr int32_t kPanelBottom = 890;
 constexpr float kPanelLeft = 850;
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 
 CUserProfile* ActiveUser() {
     return gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr;
@@ -66,12 +64,6 @@ void SetButtonImages(CMyButton& button, const std::string& normal, const std::st
     button.SetButtonImage(StoreImage(normal));
     button.SetOverImage(StoreImage(over));
     button.SetDownImage(StoreImage(down));
-}
-
-void PlayOnce(const char* sound) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
-    }
 }
 
 bool IsAway(const CFloatPoint& current, const CFloatPoint& target) {
@@ -267,7 +259,7 @@ bool CTownBoard::OnStoreButton(int32_t id) {
     }
     // A bought item is the town's for good: pressing it again must not sell it twice.
     if (!found->purchased && user->GetStars() >= found->cost) {
-        PlayOnce("sounds/button_click");
+        PlaySoundOnce("sounds/button_click");
         itemUnderConfirmation = static_cast<int32_t>(found - storeItems.begin());
         gGameApp->ShowPurchaseConfirmationDialog(found->name);
         if (runningDialog != nullptr && PathsEqual(runningDialog->GetFilePath(), kStoreTutorialPath)) {
@@ -289,7 +281,7 @@ void CTownBoard::Purchase(const std::string& itemName) {
     if (found == storeItems.end() || found->purchased || user->GetStars() < found->cost) {
         return;
     }
-    PlayOnce("sounds/buy_staff");
+    PlaySoundOnce("sounds/buy_staff");
     user->SpendStars(found->cost);
     user->SetPurchased(found->name);
     found->ShowBuildings();

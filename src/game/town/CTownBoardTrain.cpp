@@ -32,8 +32,6 @@ constexpr int32_t kNoTrainLevel = 24;
 constexpr float kEarlyTrainWait = 5;
 constexpr int32_t kEarlyTrainDraw = 60;
 constexpr const char* kSteamSound = "sounds/steam_01";
-constexpr int32_t kSteamVolume = 100;
-constexpr int32_t kSteamCopies = 2;
 
 constexpr const char* kPlaneLayout = "data/buildings/plane/back.xml";
 constexpr const char* kMirroredPlaneLayout = "data/buildings/plane/back_mirror.xml";
@@ -121,7 +119,7 @@ void CTownBoard::UpdateTrain() {
         return;
     }
     if (gGameApp != nullptr) {
-        gGameApp->PlaySound(kSteamSound, false, kSteamVolume, kSteamCopies, nullptr);
+        PlaySoundOnce(kSteamSound);
     }
     steamTimer = NextSteamWait();
     for (CDrawableObject* const smoke : trainSmokeObjects) {

@@ -22,9 +22,6 @@ Lark::CImageInfo FixedImage(const char* name) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetImage(name, true) : Lark::CImageInfo{};
 }
 
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
-
 }  // namespace
 
 CBuilding::CBuilding(Lark::CDrawableObject* sceneObject, const std::string& type, const std::string& stateName,
@@ -91,7 +88,7 @@ CBuilding::~CBuilding() = default;
 
 void CBuilding::PlayBuildingSound(const std::string& name) {
     if (!name.empty() && Lark::gGameApp != nullptr) {
-        Lark::gGameApp->PlaySound(name, false, kSoundVolume, kSoundCopies, nullptr);
+        Lark::PlaySoundOnce(name);
     }
 }
 

@@ -19,8 +19,6 @@ namespace {
 constexpr float kDropBelow = 50;
 constexpr float kShadowFadeStep = 2.5f;
 constexpr float kLookFadeStep = 6;
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 
 bool IsTree(const std::string& type) {
     return type == "pine_tree" || type == "oak_tree";
@@ -162,7 +160,7 @@ void CResourceProducer::ShowRechargedLook() {
                 layer->FadeIn(kLookFadeStep, 0, true);
             }
             if (Lark::gGameApp != nullptr) {
-                Lark::gGameApp->PlaySound("sounds/berries", false, kSoundVolume, kSoundCopies, nullptr);
+                Lark::PlaySoundOnce("sounds/berries");
             }
             if (Lark::CBaseBoard* const level = board->GetSceneBoard()) {
                 level->SpawnEmitter(posX, posY, "berries", false, nullptr, false);
