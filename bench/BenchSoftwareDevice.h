@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,7 @@ public:
     explicit BenchSoftwareDevice(ScriptedWindowSource& windows)
         : choice("d3d9", false),
           makers(KEngineRender::getDefaultMakers()),
-          screen(std::make_shared<platform::d3d::MemoryScreen>()) {
+          screen(std::make_shared<platform::d3d::MemoryScreen>(kKeptFrames)) {
         platform::d3d::DeviceSetup deviceSetup = platform::d3d::DeviceSetup::headless(screen);
         ScriptedWindowSource* const scripted = &windows;
         deviceSetup.desktopMode = [scripted] {
@@ -40,6 +41,9 @@ public:
     const platform::d3d::MemoryScreen& Screen() const { return *screen; }
 
 private:
+    // A window's screen holds the frame shown, no more.
+    static constexpr size_t kKeptFrames = 1;
+
     RendererChoiceScope choice;
     RendererMakersScope makers;
     std::shared_ptr<platform::d3d::MemoryScreen> screen;
