@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "engine/render/KEngineRender.h"
+#include "engine/render/KWindow.h"
+#include "engine/render/d3d9/KWindowD3D9.h"
+#include "platform/d3d/Device.h"
 #include "platform/d3d/DeviceSetup.h"
 #include "platform/d3d/MemoryPresenter.h"
 #include "platform/window/WindowConstants.h"
@@ -31,6 +36,7 @@ public:
                     static_cast<uint32_t>(mode.width), static_cast<uint32_t>(mode.height),
                     static_cast<uint32_t>(mode.frequency), platform::d3d::desktopFormatOfBits(mode.bitsPerPixel)};
         };
+        textureBudget = deviceSetup.textureMemory;
         setup.emplace(std::move(deviceSetup));
         KEngineRender::restoreRendererType(3);
     }
@@ -40,6 +46,16 @@ public:
     // Frames presented so far.
     const platform::d3d::MemoryScreen& Screen() const { return *screen; }
 
+    // The bytes of texture memory the window's device holds now (its pictures and render
+    // targets); 0 for a window of another back end.
+    uint64_t TextureBytesInUse(KWindow* window) const {
+        const auto* const direct3D = dynamic_cast<KWindowD3D9*>(window);
+        if (direct3D == nullptr || direct3D->getDevice() == nullptr) {
+            return 0;
+        }
+        return textureBudget - std::min<uint64_t>(textureBudget, direct3D->getDevice()->GetAvailableTextureMem());
+    }
+
 private:
     // A window's screen holds the frame shown, no more.
     static constexpr size_t kKeptFrames = 1;
@@ -48,4 +64,5 @@ private:
     RendererMakersScope makers;
     std::shared_ptr<platform::d3d::MemoryScreen> screen;
     std::optional<platform::d3d::DeviceSetupScope> setup;
+    uint64_t textureBudget = 0;
 };

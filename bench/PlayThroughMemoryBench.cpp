@@ -18,8 +18,10 @@
 //   - SoftwareDevice: the engine's Direct3D 9 back end on the software device, presenting into
 //     memory: every picture decoded and uploaded, as on a player's machine without a graphics
 //     card.
-// "missing_resources" counts the resources the play-through asked for in vain (beside those asked
-// for by design without being shipped), which are printed.
+// "textures_mb" is the most texture memory the software device held at the end of a board (its
+// pictures and render targets; 0 on the recording back end). "missing_resources" counts the
+// resources the play-through asked for in vain (beside those asked for by design without being
+// shipped), which are printed.
 //
 // For context only, not a like-for-like peer: SdlPictures is SDL2 (its offscreen video driver, a
 // 1024 x 768 window and its software renderer) holding every picture of the same program folder
@@ -90,6 +92,8 @@ struct ChildReport {
     int32_t missingResources = 0;
     int64_t pictures = 0;
     int64_t pictureBytes = 0;
+    // The most texture memory the software device held at the end of a board.
+    int64_t textureBytes = 0;
 };
 
 // The process's peak resident set in kB: VmHWM of /proc/self/status, else getrusage's.
@@ -168,6 +172,10 @@ int RunGameChild(bool prepare, bool softwareDevice, int channel, const std::stri
             ok = PlayBoard(app);
             report.boardsShown += ok ? 1 : 0;
             report.stagePeakKilobytes[static_cast<size_t>(stage)] = PeakResidentKilobytes();
+            if (device.has_value()) {
+                report.textureBytes =
+                        std::max(report.textureBytes, static_cast<int64_t>(device->TextureBytesInUse(app.GetWindow())));
+            }
         }
         report.peakKilobytes = PeakResidentKilobytes();
         app.Shutdown();
@@ -337,6 +345,7 @@ void PlayThrough(benchmark::State& state, const char* backend) {
     for (int32_t stage = 0; stage < kStageCount; ++stage) {
         state.counters[kStageNames[stage]] = Megabytes(report.stagePeakKilobytes[static_cast<size_t>(stage)]);
     }
+    state.counters["textures_mb"] = static_cast<double>(report.textureBytes) / (1024.0 * 1024.0);
     state.counters["level_kind"] = report.boardKinds[kLevelStage];
     state.counters["credits_kind"] = report.boardKinds[kCreditsStage];
     state.counters["missing_resources"] = report.missingResources;
