@@ -143,11 +143,19 @@ constexpr int32_t kTownLoadingPasses = 20000;
 // The main loop's update step: the fades and the splash pictures' holds are counted in updates.
 constexpr double kUpdateSeconds = 0.01;
 
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Seconds from the application's construction: to the town's first frame drawn and presented, and
 // to its first frame past its loading screen (the fade from black, the preloading and the
 // splashes); and the passes that took.
 struct TownStart {
     double firstFrame = 0;
+    // The process's CPU time to the first frame, its threads' together.
+    double firstFrameCpu = 0;
     double shown = 0;
     int32_t passes = 0;
     int32_t boardKind = 0;
@@ -160,6 +168,7 @@ bool StartToTown(TownStart& start) {
     bench::ForgetEarlierStarts();
     static int32_t started = 0;
     const std::string title = Lark::Format("ColdStartBench-town-%d-%d", getpid(), ++started);
+    const double cpuBegin = processCpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     const auto since = [&begin] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -178,6 +187,7 @@ bool StartToTown(TownStart& start) {
             ++start.passes;
             if (start.passes == 1) {
                 start.firstFrame = since();
+                start.firstFrameCpu = processCpuSeconds() - cpuBegin;
             }
             if (!loading) {
                 break;
@@ -218,10 +228,11 @@ bool PrepareReturningPlayer() {
 // The returning player's cold start to the town's first frame with the caches present, on the
 // recording back end (pictures hold no pixels) or on the software Direct3D 9 device (pictures are
 // decoded and uploaded, every frame drawn and presented into memory). The time is the first
-// frame's, against the aim. "shown_s" is the time to the first frame past the loading screen
-// with the passes run back to back, "shown_updates" the updates that took: the fade from black,
-// the preloading and the splash pictures' holds are counted in updates, so that the main loop,
-// which runs an update per 10 ms, shows the town no sooner than "paced_shown_s".
+// frame's, against the aim; "first_frame_cpu_s" is the CPU time the process spent on it, which a
+// busy machine does not stretch as it stretches the wall time. "shown_s" is the time to the first frame past the
+// loading screen with the passes run back to back, "shown_updates" the updates that took: the fade from black, the
+// preloading and the splash pictures' holds are counted in updates, so that the main loop, which runs an update per 10
+// ms, shows the town no sooner than "paced_shown_s".
 void ColdStartToTown(benchmark::State& state, bool softwareDevice) {
     const CallLogMute mute;
     DemoStart demo;
@@ -242,6 +253,7 @@ void ColdStartToTown(benchmark::State& state, bool softwareDevice) {
         }
         state.SetIterationTime(start.firstFrame);
         totals.firstFrame += start.firstFrame;
+        totals.firstFrameCpu += start.firstFrameCpu;
         totals.shown += start.shown;
     }
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -250,6 +262,7 @@ void ColdStartToTown(benchmark::State& state, bool softwareDevice) {
     state.counters["first_frame_s"] = firstFrame;
     state.counters["aim_s"] = kAimSeconds;
     state.counters["within_aim"] = firstFrame <= kAimSeconds ? 1 : 0;
+    state.counters["first_frame_cpu_s"] = totals.firstFrameCpu / runs;
     state.counters["shown_s"] = totals.shown / runs;
     state.counters["shown_updates"] = start.passes;
     state.counters["paced_shown_s"] = start.passes * kUpdateSeconds;
