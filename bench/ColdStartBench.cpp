@@ -228,7 +228,7 @@ bool PrepareReturningPlayer() {
 // The returning player's cold start to the town's first frame with the caches present, on the
 // recording back end (pictures hold no pixels) or on the software Direct3D 9 device (pictures are
 // decoded and uploaded, every frame drawn and presented into memory). The time is the first
-// frame's, against the aim; "first_frame_cpu_s" is the CPU time the process spent on it, which a
+// frame's, against the aim; "cpu_first_frame_s" is the CPU time the process spent on it, which a
 // busy machine does not stretch as it stretches the wall time. "shown_s" is the time to the first frame past the
 // loading screen with the passes run back to back, "shown_updates" the updates that took: the fade from black, the
 // preloading and the splash pictures' holds are counted in updates, so that the main loop, which runs an update per 10
@@ -262,7 +262,7 @@ void ColdStartToTown(benchmark::State& state, bool softwareDevice) {
     state.counters["first_frame_s"] = firstFrame;
     state.counters["aim_s"] = kAimSeconds;
     state.counters["within_aim"] = firstFrame <= kAimSeconds ? 1 : 0;
-    state.counters["first_frame_cpu_s"] = totals.firstFrameCpu / runs;
+    state.counters["cpu_first_frame_s"] = totals.firstFrameCpu / runs;
     state.counters["shown_s"] = totals.shown / runs;
     state.counters["shown_updates"] = start.passes;
     state.counters["paced_shown_s"] = start.passes * kUpdateSeconds;
