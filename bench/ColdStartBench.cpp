@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,19 +33,27 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "BenchGameStart.h"
 #include "BenchRatio.h"
+#include "BenchSoftwareDevice.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
 #include "game/app/rules/GameRules.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CParticleDevice.h"
+#include "game/town/CTownBoard.h"
 #include "support/AppEnvironment.h"
+#include "support/CallLog.h"
 #include "support/FileRegistryScope.h"
 
 namespace {
 
 constexpr double kAimSeconds = 0.5;
+constexpr int32_t kTownBoardKind = 3;
+// The game's screen, which its particles are drawn over.
+constexpr int32_t kScreenWidth = 1024;
+constexpr int32_t kScreenHeight = 768;
 constexpr const char* kCaches[] = {"images/atlases_info.xml", "sound_groups.xml", "images_groups.xml",
                                    "town_resources.xml", "all_animations.xml"};
 
@@ -128,6 +137,146 @@ void BM_ColdStartCachesDeleted(benchmark::State& state) {
     Run(state, false);
 }
 BENCHMARK(BM_ColdStartCachesDeleted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The passes the town may take to show itself after the start.
+constexpr int32_t kTownLoadingPasses = 20000;
+// The main loop's update step: the fades and the splash pictures' holds are counted in updates.
+constexpr double kUpdateSeconds = 0.01;
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Seconds from the application's construction: to the town's first frame drawn and presented, and
+// to its first frame past its loading screen (the fade from black, the preloading and the
+// splashes); and the passes that took.
+struct TownStart {
+    double firstFrame = 0;
+    // The process's CPU time to the first frame, its threads' together.
+    double firstFrameCpu = 0;
+    double shown = 0;
+    int32_t passes = 0;
+    int32_t boardKind = 0;
+};
+
+// A returning player's start: the application's construction, the entry function's steps (the
+// profile chooses the town) and drawn passes of the main loop, back to back, until the town has
+// drawn and presented its first frame past its loading screen. False when it did not get there.
+bool StartToTown(TownStart& start) {
+    bench::ForgetEarlierStarts();
+    static int32_t started = 0;
+    const std::string title = Lark::Format("ColdStartBench-town-%d-%d", getpid(), ++started);
+    const double cpuBegin = processCpuSeconds();
+    const auto begin = std::chrono::steady_clock::now();
+    const auto since = [&begin] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    };
+    Lark::CParticleDevice device{kScreenWidth, kScreenHeight, nullptr};
+    bool ok = false;
+    {
+        Lark::CGameApp app;
+        app.SetTitle(Lark::WidenString(title));
+        ok = bench::StartGame(app, device) && !app.IsNewPlayer();
+        start.boardKind = app.GetBoard() != nullptr ? app.GetBoard()->GetBoardType() : 0;
+        start.passes = 0;
+        while (ok && start.passes < kTownLoadingPasses) {
+            const bool loading = bench::IsBoardLoading(app.GetBoard());
+            bench::MainLoopPass(app, true);
+            ++start.passes;
+            if (start.passes == 1) {
+                start.firstFrame = since();
+                start.firstFrameCpu = processCpuSeconds() - cpuBegin;
+            }
+            if (!loading) {
+                break;
+            }
+        }
+        start.shown = since();
+        ok = ok && start.passes < kTownLoadingPasses;
+        app.Shutdown();
+        app.DeleteQueuedWidgets();
+        Lark::gGameApp = nullptr;
+    }
+    bench::ForgetEarlierStarts();
+    return ok && start.boardKind == kTownBoardKind;
+}
+
+// A first start that makes the returning player and opens the town once, writing the index caches
+// and converting the animations as the player's first start did.
+bool PrepareReturningPlayer() {
+    bench::ForgetEarlierStarts();
+    Lark::CParticleDevice device{kScreenWidth, kScreenHeight, nullptr};
+    bool ok = false;
+    {
+        Lark::CGameApp app;
+        app.SetTitle(Lark::WidenString(Lark::Format("ColdStartBench-first-%d", getpid())));
+        ok = bench::StartGame(app, device) && bench::MakeReturningPlayer(app);
+        if (ok) {
+            app.LoadBoard(Lark::CTownBoard::kTownBoardPath);
+            ok = bench::PassUntilShown(app, kTownLoadingPasses);
+        }
+        app.Shutdown();
+        app.DeleteQueuedWidgets();
+        Lark::gGameApp = nullptr;
+    }
+    bench::ForgetEarlierStarts();
+    return ok;
+}
+
+// The returning player's cold start to the town's first frame with the caches present, on the
+// recording back end (pictures hold no pixels) or on the software Direct3D 9 device (pictures are
+// decoded and uploaded, every frame drawn and presented into memory). The time is the first
+// frame's, against the aim; "cpu_first_frame_s" is the CPU time the process spent on it, which a
+// busy machine does not stretch as it stretches the wall time. "shown_s" is the time to the first frame past the
+// loading screen with the passes run back to back, "shown_updates" the updates that took: the fade from black, the
+// preloading and the splash pictures' holds are counted in updates, so that the main loop, which runs an update per 10
+// ms, shows the town no sooner than "paced_shown_s".
+void ColdStartToTown(benchmark::State& state, bool softwareDevice) {
+    const CallLogMute mute;
+    DemoStart demo;
+    std::optional<BenchSoftwareDevice> device;
+    if (softwareDevice) {
+        device.emplace(demo.platformWindows);
+    }
+    if (!PrepareReturningPlayer()) {
+        state.SkipWithError("the returning player's town did not show");
+        return;
+    }
+    TownStart totals;
+    TownStart start;
+    for (auto _ : state) {
+        if (!StartToTown(start)) {
+            state.SkipWithError("the returning player's start did not show the town");
+            return;
+        }
+        state.SetIterationTime(start.firstFrame);
+        totals.firstFrame += start.firstFrame;
+        totals.firstFrameCpu += start.firstFrameCpu;
+        totals.shown += start.shown;
+    }
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double firstFrame = totals.firstFrame / runs;
+    state.counters["first_board_kind"] = start.boardKind;
+    state.counters["first_frame_s"] = firstFrame;
+    state.counters["aim_s"] = kAimSeconds;
+    state.counters["within_aim"] = firstFrame <= kAimSeconds ? 1 : 0;
+    state.counters["cpu_first_frame_s"] = totals.firstFrameCpu / runs;
+    state.counters["shown_s"] = totals.shown / runs;
+    state.counters["shown_updates"] = start.passes;
+    state.counters["paced_shown_s"] = start.passes * kUpdateSeconds;
+}
+
+void BM_ColdStartToTown(benchmark::State& state) {
+    ColdStartToTown(state, false);
+}
+BENCHMARK(BM_ColdStartToTown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ColdStartToTownSoftwareDevice(benchmark::State& state) {
+    ColdStartToTown(state, true);
+}
+BENCHMARK(BM_ColdStartToTownSoftwareDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 constexpr double kFirstPresentAim = 2.0;
 constexpr int32_t kWidth = 1024;
