@@ -16,6 +16,7 @@
 #include "e2e/ReturningPlayer.h"
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
+#include "e2e/ToolRun.h"
 #include "e2e/TownScreens.h"
 
 // The players' dialogs as a player meets them in the real game under Xvfb: the town's players'
@@ -52,6 +53,14 @@ constexpr int32_t kDeleteY = kManagerTop + 389 + 22;
 constexpr int32_t kDeleteLeft = 512 - 180;
 constexpr int32_t kDeleteTop = 384 - 120;
 constexpr int32_t kYesY = kDeleteTop + 124 + 22;
+// The create-user dialog (360 x 300, 30 pixels above the centre) and the difficulty dialog
+// (480 x 500, as high), with its ok button 75 pixels above its bottom.
+constexpr int32_t kNewY = kManagerTop + 334 + 22;
+constexpr int32_t kCreateLeft = 512 - 180;
+constexpr int32_t kCreateTop = 384 - 150 - 30;
+constexpr int32_t kDifficultyLeft = 512 - 240;
+constexpr int32_t kDifficultyTop = 384 - 250 - 30;
+constexpr int32_t kDifficultyOkY = kDifficultyTop + 500 - 75 + 22;
 
 // The top of a line of the list, which shows from its first line.
 constexpr int32_t LineTop(int32_t line) {
@@ -78,6 +87,23 @@ const std::vector<e2e::Sample>& TheDeleteQuestion() {
             {"the box's top left", kDeleteLeft + 4, kDeleteTop + 4, kPanel},
             {"the box's bottom right", kDeleteLeft + 356, kDeleteTop + 236, kPanel},
             {"yes", 440, kYesY, kOkButton},
+    };
+    return samples;
+}
+
+const std::vector<e2e::Sample>& TheNameQuestion() {
+    static const std::vector<e2e::Sample> samples = {
+            {"the box's top left", kCreateLeft + 4, kCreateTop + 4, kPanel},
+            {"the box's bottom right", kCreateLeft + 356, kCreateTop + 296, kPanel},
+    };
+    return samples;
+}
+
+const std::vector<e2e::Sample>& TheDifficultyQuestion() {
+    static const std::vector<e2e::Sample> samples = {
+            {"the box's top left", kDifficultyLeft + 4, kDifficultyTop + 4, kPanel},
+            {"the box's bottom right", kDifficultyLeft + 476, kDifficultyTop + 496, kPanel},
+            {"ok", 440, kDifficultyOkY, kOkButton},
     };
     return samples;
 }
@@ -234,6 +260,45 @@ TEST_F(UserManagerDisplay, ChoosingAnotherPlayerRebuildsTheTownForThemAndDeletin
     profiles = e2e::ReadFile(install.userFolder() / "profiles.xml");
     EXPECT_NE(profiles.find("active_user=\"" + EncodeName("Ann") + "\""), std::string::npos) << profiles;
     EXPECT_EQ(profiles.find("name=\"" + EncodeName("Bob") + "\""), std::string::npos) << profiles;
+}
+
+TEST_F(UserManagerDisplay, NewNamesAPlayerWhoBecomesTheActiveOneAfterTheDifficulty) {
+    WritePlayers(install, "Ann");
+    {
+        e2e::GameProcess game(install, {}, Options());
+        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        ASSERT_NO_FATAL_FAILURE(WaitForTheMainMenuOf(game, "Ann"));
+        ASSERT_NO_FATAL_FAILURE(OpenTheUserManager(game));
+        ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kNewY, e2e::kTownRestX, e2e::kTownRestY));
+        std::string seen;
+        ASSERT_TRUE(e2e::WaitForSamples(game, TheNameQuestion(), 15s, "players_name_question", &seen)) << seen;
+        std::this_thread::sleep_for(600ms);
+        // The name box holds the default name, all of it selected: the typing replaces it.
+        const e2e::ToolResult typed = e2e::RunTool({"xdotool", "type", "--delay", "150", "Cid"});
+        ASSERT_EQ(typed.status, 0) << typed.output;
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(game.PressKey("Return"));
+        ASSERT_TRUE(e2e::WaitForSamples(game, TheDifficultyQuestion(), 15s, "players_difficulty", &seen)) << seen;
+        std::this_thread::sleep_for(600ms);
+        ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kDifficultyOkY, e2e::kTownRestX, e2e::kTownRestY));
+        // The user manager comes back with the new player's line, the third, selected.
+        ASSERT_TRUE(e2e::WaitForSamples(game, TheUserManager(), 15s, "players_after_new", &seen)) << seen;
+        std::this_thread::sleep_for(700ms);
+        const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
+        ASSERT_TRUE(shot.has_value());
+        shot->Save(testing::TempDir() + "players_after_new.ppm");
+        EXPECT_GT(WritingOnLine(*shot, 2), kNameWriting) << "Cid's line";
+        EXPECT_TRUE(e2e::Shows(*shot, {SelectedAt(2)})) << e2e::Describe(shot, {SelectedAt(2)});
+        // Choose closes it; the town gives way to the story's beginning for the new player.
+        ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kChooseY, e2e::kTownRestX, e2e::kTownRestY));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheTownToGo(game));
+        ExpectNothingMissing(game);
+    }
+    const std::string profiles = e2e::ReadFile(install.userFolder() / "profiles.xml");
+    EXPECT_NE(profiles.find("active_user=\"" + EncodeName("Cid") + "\""), std::string::npos) << profiles;
+    for (const char* name : {"Ann", "Bob", "Cid"}) {
+        EXPECT_NE(profiles.find("name=\"" + EncodeName(name) + "\""), std::string::npos) << name << profiles;
+    }
 }
 
 }  // namespace
