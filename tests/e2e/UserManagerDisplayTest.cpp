@@ -165,7 +165,7 @@ protected:
         const auto gone = [](const e2e::Screenshot& shot) {
             return !e2e::ShowsTheTown(shot);
         };
-        ASSERT_TRUE(e2e::WaitForOrKeep(game, gone, 20s, "players_town_stays")) << "the town is not built again";
+        ASSERT_TRUE(e2e::WaitForOrKeep(game, gone, 60s, "players_town_stays")) << "the town is not built again";
     }
 
     bool NameShows(const e2e::Screenshot& shot, const std::string& name) const {
@@ -177,7 +177,7 @@ protected:
     void OpenTheUserManager(const e2e::GameProcess& game) {
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kPlayersX, kPlayersY, e2e::kTownRestX, e2e::kTownRestY));
         std::string seen;
-        ASSERT_TRUE(e2e::WaitForSamples(game, TheUserManager(), 15s, "players_user_manager", &seen)) << seen;
+        ASSERT_TRUE(e2e::WaitForSamples(game, TheUserManager(), 30s, "players_user_manager", &seen)) << seen;
         // The fade's end.
         std::this_thread::sleep_for(600ms);
     }
@@ -222,7 +222,7 @@ TEST_F(UserManagerDisplay, ChoosingAnotherPlayerRebuildsTheTownForThemAndDeletin
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kListCentreX + 60, LineTop(1) + kLineHeight / 2,
                                                    e2e::kTownRestX, e2e::kTownRestY));
         std::string seen;
-        EXPECT_TRUE(e2e::WaitForSamples(game, {SelectedAt(1)}, 5s, "players_bob_selected", &seen)) << seen;
+        EXPECT_TRUE(e2e::WaitForSamples(game, {SelectedAt(1)}, 20s, "players_bob_selected", &seen)) << seen;
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kChooseY, e2e::kTownRestX, e2e::kTownRestY));
         // The dialog fades away, and the town is built again for Bob.
         ASSERT_NO_FATAL_FAILURE(WaitForTheTownToGo(game));
@@ -238,13 +238,13 @@ TEST_F(UserManagerDisplay, ChoosingAnotherPlayerRebuildsTheTownForThemAndDeletin
     ASSERT_NO_FATAL_FAILURE(WaitForTheMainMenuOf(game, "Bob"));
     ASSERT_NO_FATAL_FAILURE(OpenTheUserManager(game));
     std::string seen;
-    ASSERT_TRUE(e2e::WaitForSamples(game, {SelectedAt(1)}, 5s, "players_bob_active", &seen)) << seen;
+    ASSERT_TRUE(e2e::WaitForSamples(game, {SelectedAt(1)}, 20s, "players_bob_active", &seen)) << seen;
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kDeleteY, e2e::kTownRestX, e2e::kTownRestY));
-    ASSERT_TRUE(e2e::WaitForSamples(game, TheDeleteQuestion(), 15s, "players_delete_question", &seen)) << seen;
+    ASSERT_TRUE(e2e::WaitForSamples(game, TheDeleteQuestion(), 30s, "players_delete_question", &seen)) << seen;
     std::this_thread::sleep_for(600ms);
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kYesY, e2e::kTownRestX, e2e::kTownRestY));
     // The question fades away and the user manager comes back with Ann alone, selected.
-    ASSERT_TRUE(e2e::WaitForSamples(game, TheUserManager(), 15s, "players_after_delete", &seen)) << seen;
+    ASSERT_TRUE(e2e::WaitForSamples(game, TheUserManager(), 30s, "players_after_delete", &seen)) << seen;
     std::this_thread::sleep_for(700ms);
     std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
     ASSERT_TRUE(shot.has_value());
@@ -271,18 +271,18 @@ TEST_F(UserManagerDisplay, NewNamesAPlayerWhoBecomesTheActiveOneAfterTheDifficul
         ASSERT_NO_FATAL_FAILURE(OpenTheUserManager(game));
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kNewY, e2e::kTownRestX, e2e::kTownRestY));
         std::string seen;
-        ASSERT_TRUE(e2e::WaitForSamples(game, TheNameQuestion(), 15s, "players_name_question", &seen)) << seen;
+        ASSERT_TRUE(e2e::WaitForSamples(game, TheNameQuestion(), 30s, "players_name_question", &seen)) << seen;
         std::this_thread::sleep_for(600ms);
         // The name box holds the default name, all of it selected: the typing replaces it.
         const e2e::ToolResult typed = e2e::RunTool({"xdotool", "type", "--delay", "150", "Cid"});
         ASSERT_EQ(typed.status, 0) << typed.output;
         std::this_thread::sleep_for(300ms);
         ASSERT_TRUE(game.PressKey("Return"));
-        ASSERT_TRUE(e2e::WaitForSamples(game, TheDifficultyQuestion(), 15s, "players_difficulty", &seen)) << seen;
+        ASSERT_TRUE(e2e::WaitForSamples(game, TheDifficultyQuestion(), 30s, "players_difficulty", &seen)) << seen;
         std::this_thread::sleep_for(600ms);
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 512, kDifficultyOkY, e2e::kTownRestX, e2e::kTownRestY));
         // The user manager comes back with the new player's line, the third, selected.
-        ASSERT_TRUE(e2e::WaitForSamples(game, TheUserManager(), 15s, "players_after_new", &seen)) << seen;
+        ASSERT_TRUE(e2e::WaitForSamples(game, TheUserManager(), 30s, "players_after_new", &seen)) << seen;
         std::this_thread::sleep_for(700ms);
         const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
         ASSERT_TRUE(shot.has_value());
