@@ -51,12 +51,21 @@ MonoImageFont::MonoImageFont(Lark::LarkAppBase* application) {
 
 MonoImageFont::~MonoImageFont() = default;
 
+std::string MonoImageFont::writeFiles(const TempFolder& into, const std::string& descriptorPath) {
+    const std::string sheet = into.write(descriptorPath + ".png", Sheet());
+    return into.write(descriptorPath, Descriptor(sheet));
+}
+
 std::vector<MonoImageFont::Glyph> MonoImageFont::drawn() {
+    return drawnBy(*font);
+}
+
+std::vector<MonoImageFont::Glyph> MonoImageFont::drawnBy(const Lark::ImageFont& anyFont) {
     std::vector<Glyph> glyphs;
-    if (font->GetActiveLayers().empty()) {
+    if (anyFont.GetActiveLayers().empty() || anyFont.GetActiveLayers().front()->GetImage() == nullptr) {
         return glyphs;
     }
-    auto& sheet = static_cast<RecordingGraphic&>(*font->GetActiveLayers().front()->GetImage()->GetGraphic());
+    auto& sheet = static_cast<RecordingGraphic&>(*anyFont.GetActiveLayers().front()->GetImage()->GetGraphic());
     Lark::Color tint;
     const auto component = [](double unit) {
         return static_cast<int32_t>(std::lround(unit * 255));

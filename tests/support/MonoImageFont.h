@@ -40,6 +40,13 @@ public:
     MonoImageFont(const MonoImageFont&) = delete;
     MonoImageFont& operator=(const MonoImageFont&) = delete;
 
+    // Writes the descriptor at the path inside the folder and its glyph sheet beside it, for an
+    // application that opens its fonts by name; returns the descriptor's full path.
+    static std::string writeFiles(const TempFolder& into, const std::string& descriptorPath);
+    // The glyphs the font, opened from such files, has drawn since the last call, in order;
+    // forgets them. None before the font first drew.
+    static std::vector<Glyph> drawnBy(const Lark::ImageFont& anyFont);
+
     Lark::ImageFont* get() const { return font.get(); }
     // The glyphs drawn since the last call, in order; forgets them.
     std::vector<Glyph> drawn();

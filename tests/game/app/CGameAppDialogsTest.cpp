@@ -116,7 +116,7 @@ TEST_F(CGameAppDialogs, ShowingADialogAgainReplacesTheOneInItsSlot) {
     const auto* const second = dynamic_cast<Lark::CDeleteUserDialog*>(Slot(CGameApp::DeleteUser));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    EXPECT_EQ(second->userName, u"Bob");
+    EXPECT_EQ(second->GetUserName(), u"Bob");
     EXPECT_EQ(app.GetWidgetManager()->GetDialogCount(), 1);
     app.DeleteQueuedWidgets();
 }

@@ -8,6 +8,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CUserProfile.h"
+#include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CCreateUserDialog.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/town/CTownBoard.h"
@@ -64,7 +65,8 @@ TEST_F(TownBoardTest, WithoutAProfileTheTownAsksForANewPlayerOnceTheFaderIsIdle)
     Frame();
     const auto* const dialog = dynamic_cast<Lark::CCreateUserDialog*>(widgets.GetDialog(Lark::CGameApp::CreateUser));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->renameTechnicalUser, 0);
+    EXPECT_FALSE(dialog->IsRenameMode());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsDisabled()) << "there is no profile to go back to";
 }
 
 TEST_F(TownBoardTest, TheTechnicalProfileIsAskedForAName) {
@@ -75,7 +77,8 @@ TEST_F(TownBoardTest, TheTechnicalProfileIsAskedForAName) {
     const auto* const dialog =
             dynamic_cast<Lark::CCreateUserDialog*>(app.GetWidgetManager()->GetDialog(Lark::CGameApp::CreateUser));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->renameTechnicalUser, 1);
+    EXPECT_TRUE(dialog->IsRenameMode());
+    EXPECT_TRUE(dialog->GetCancelButton()->IsDisabled());
 }
 
 TEST_F(TownBoardTest, ANamedPlayerIsAskedForNothing) {

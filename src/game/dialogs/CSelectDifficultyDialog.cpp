@@ -1,0 +1,242 @@
+#include "game/dialogs/CSelectDifficultyDialog.h"
+
+#include <algorithm>
+
+#include "framework/core/Color.h"
+#include "framework/ui/fonts/ImageFont.h"
+#include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/graphics/LarkImage.h"
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/profile/CProfileManager.h"
+#include "game/app/profile/CUserProfile.h"
+#include "game/app/text/GameMarkupText.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/level/CGameBoard.h"
+#include "game/scenes/CBaseBoard.h"
+
+namespace Lark {
+
+namespace {
+
+constexpr int32_t kOkText = 2;
+constexpr const char* kOkPicture = "images/options_dialog/button_ok";
+constexpr const char* kOkOverPicture = "images/options_dialog/button_ok_over";
+constexpr const char* kOkDownPicture = "images/options_dialog/button_ok_down";
+constexpr const char* kOkDisabledPicture = "images/options_dialog/button_ok_disabled";
+constexpr const char* kChoicePicture = "images/user_manager/button_select_difficulty";
+constexpr const char* kChoiceOverPicture = "images/user_manager/button_select_difficulty_over";
+constexpr const char* kChoiceDownPicture = "images/user_manager/button_select_difficulty_down";
+constexpr int32_t kSoundVolume = 100;
+constexpr int32_t kSoundCopies = 2;
+constexpr int32_t kTitleY = 70;
+// The descriptions keep this far from either side of their buttons; their line spacing and the
+// height of the box they are wrapped in.
+constexpr int32_t kDescriptionMargin = 10;
+constexpr int32_t kDescriptionLineSpacing = 24;
+constexpr int32_t kDescriptionBoxHeight = 500;
+constexpr int32_t kLeftJustified = -1;
+constexpr float kOpaque = 255;
+
+LarkImage* NamedImage(const char* name) {
+    return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
+}
+
+void PlayOnce(const char* sound) {
+    if (gGameApp != nullptr) {
+        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
+    }
+}
+
+// A button sized to its normal picture; the down picture also shows it disabled when asked.
+std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, const char* normalPath,
+                                      const char* overPath, const char* downPath, const char* disabledPath) {
+    auto button = std::make_unique<CMyButton>(id, listener);
+    LarkImage* const normal = NamedImage(normalPath);
+    button->SetButtonImage(normal);
+    button->SetOverImage(NamedImage(overPath));
+    button->SetDownImage(NamedImage(downPath));
+    button->SetDisabledImage(NamedImage(disabledPath));
+    if (normal != nullptr) {
+        button->Resize(0, 0, normal->GetWidth(), normal->GetHeight());
+    }
+    button->SetColor(0, Color(255, 255, 255));
+    button->SetHandCursor(false);
+    return button;
+}
+
+}  // namespace
+
+CSelectDifficultyDialog::CSelectDifficultyDialog(LarkImage* picture)
+    : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture) {
+    okButton = MakeButton(kOkButtonId, this, kOkPicture, kOkOverPicture, kOkDownPicture, kOkDisabledPicture);
+    if (gGameApp != nullptr) {
+        okButton->SetGameFont(gGameApp->GetFont(CGameApp::SimpleFont));
+        okButton->SetLabel(gGameApp->GetText(kOkText));
+    }
+    normalButton = MakeButton(kNormalButtonId, this, kChoicePicture, kChoiceOverPicture, kChoiceDownPicture,
+                              kChoiceDownPicture);
+    hardButton =
+            MakeButton(kHardButtonId, this, kChoicePicture, kChoiceOverPicture, kChoiceDownPicture, kChoiceDownPicture);
+    normalButton->SetDisabled(false);
+    hardButton->SetDisabled(true);
+    AddFadedButton(okButton.get());
+    ApplyButtonHearing();
+    for (CMyButton* const button : {okButton.get(), normalButton.get(), hardButton.get()}) {
+        button->SetAlphaFactor(alpha);
+    }
+}
+
+CSelectDifficultyDialog::~CSelectDifficultyDialog() = default;
+
+bool CSelectDifficultyDialog::IsHardSelected() const {
+    return hardButton->IsDisabled();
+}
+
+void CSelectDifficultyDialog::AddedToManager(WidgetManager* newManager) {
+    CFadingGameDialog::AddedToManager(newManager);
+    if (newManager != nullptr) {
+        newManager->AddWidget(okButton.get());
+        newManager->AddWidget(normalButton.get());
+        newManager->AddWidget(hardButton.get());
+    }
+}
+
+void CSelectDifficultyDialog::RemovedFromManager(WidgetManager* oldManager) {
+    CFadingGameDialog::RemovedFromManager(oldManager);
+    if (oldManager != nullptr) {
+        oldManager->RemoveWidget(okButton.get());
+        oldManager->RemoveWidget(normalButton.get());
+        oldManager->RemoveWidget(hardButton.get());
+    }
+}
+
+void CSelectDifficultyDialog::ZOrderChanged() {
+    CFadingGameDialog::ZOrderChanged();
+    if (manager != nullptr) {
+        manager->MoveInFront(hardButton.get(), this);
+        manager->MoveInFront(normalButton.get(), this);
+        manager->MoveInFront(okButton.get(), this);
+    }
+}
+
+void CSelectDifficultyDialog::Update() {
+    CFadingGameDialog::Update();
+    MarkDirty();
+    if (!IsGameWindowActive()) {
+        return;
+    }
+    StepFade();
+    ApplyButtonHearing();
+    alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
+}
+
+void CSelectDifficultyDialog::ButtonPress(int32_t id) {
+    if ((id != kOkButtonId && id != kNormalButtonId && id != kHardButtonId) || IsClosing()) {
+        return;
+    }
+    PlayOnce("sounds/button_click");
+    if (id == kOkButtonId) {
+        StartClosing();
+        ApplyButtonHearing();
+    } else {
+        Select(id == kHardButtonId);
+    }
+}
+
+void CSelectDifficultyDialog::Select(bool hard) {
+    CProfileManager* const profiles = gGameApp != nullptr ? gGameApp->GetProfileManager() : nullptr;
+    CUserProfile* const user = profiles != nullptr ? profiles->GetActiveUser() : nullptr;
+    if (user != nullptr) {
+        user->SetFlag(CUserProfile::kHardModeFlag, hard ? "yes" : "no");
+        profiles->Save(u"", true);
+    }
+    normalButton->SetDisabled(!hard);
+    hardButton->SetDisabled(hard);
+}
+
+void CSelectDifficultyDialog::ButtonClicked(int32_t /*id*/) {
+}
+
+void CSelectDifficultyDialog::ButtonMouseEnter(int32_t /*id*/) {
+    PlayOnce("sounds/button_enter");
+}
+
+void CSelectDifficultyDialog::FadeOutEnded() {
+    // The manager hands the dialog to the deferred deletion, so this update may finish.
+    if (WidgetManager* const widgets = manager) {
+        widgets->KillDialogById(GetId());
+    }
+    // A won level waits for its result while the player names the profile and chooses; a level
+    // still running, or one whose result is shown, is left alone.
+    auto* const level = gGameApp != nullptr ? dynamic_cast<CGameBoard*>(gGameApp->GetBoard()) : nullptr;
+    if (level != nullptr && level->levelWon && !level->IsResultShown()) {
+        level->ShowWinStatistics(kStatisticsDelay);
+    }
+}
+
+void CSelectDifficultyDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
+    CFadingGameDialog::Resize(newX, newY, newWidth, newHeight);
+    const auto place = [&](CMyButton& button, int32_t top) {
+        button.Move(x + width / 2 - button.GetWidth() / 2, top);
+    };
+    place(*okButton, y + height - kOkButtonRise);
+    place(*hardButton, y + kHardButtonTop);
+    place(*normalButton, y + kNormalButtonTop);
+}
+
+void CSelectDifficultyDialog::Draw(Graphics* g) {
+    if (g == nullptr) {
+        return;
+    }
+    QueueOverlay(0);
+    const int32_t shown = static_cast<int32_t>(alpha * kOpaque);
+    g->SetColor(Color(255, 255, 255, shown));
+    g->SetTintImages(alpha < 1.0f);
+    g->SetLinearFiltering(false);
+    if (picture != nullptr) {
+        g->DrawImage(picture, 0, 0);
+    }
+    g->SetTintImages(false);
+    ImageFont* const font = gGameApp != nullptr ? gGameApp->GetFont(CGameApp::MainMenuFont) : nullptr;
+    if (font != nullptr) {
+        const std::u16string title = gGameApp->GetText(kTitleText);
+        g->SetColor(Color(255, 255, 255, shown));
+        font->DrawStringG(g, (width - font->StringWidth(title)) / 2, kTitleY, title);
+    }
+    for (CMyButton* const button : {okButton.get(), normalButton.get(), hardButton.get()}) {
+        button->SetAlphaFactor(alpha);
+    }
+}
+
+void CSelectDifficultyDialog::DrawOverlay(Graphics* g) {
+    if (g == nullptr) {
+        return;
+    }
+    const float savedX = g->translateX;
+    const float savedY = g->translateY;
+    g->translateX = static_cast<float>(x);
+    g->translateY = static_cast<float>(y);
+    g->SetTintImages(true);
+    // The first pass only measures: nothing shows until both heights are known.
+    const bool measuring = normalTextHeight < 0 && hardTextHeight < 0;
+    g->SetColor(Color(0, 0, 0, measuring ? 0 : static_cast<int32_t>(alpha * kOpaque)));
+    normalTextHeight = DrawDescription(g, *normalButton, kNormalText, normalTextHeight);
+    hardTextHeight = DrawDescription(g, *hardButton, kHardText, hardTextHeight);
+    g->SetTintImages(false);
+    g->translateX = savedX;
+    g->translateY = savedY;
+}
+
+int32_t CSelectDifficultyDialog::DrawDescription(Graphics* g, const CMyButton& button, int32_t textId,
+                                                 int32_t textHeight) {
+    ImageFont* const font = gGameApp != nullptr ? gGameApp->GetFont(CGameApp::DialogFont) : nullptr;
+    if (font == nullptr) {
+        return textHeight;
+    }
+    const Rect box{button.GetX() - x + kDescriptionMargin, button.GetY() + button.GetHeight() / 2 - textHeight / 2 - y,
+                   button.GetWidth() - 2 * kDescriptionMargin, kDescriptionBoxHeight};
+    return DrawWordWrappedText(font, g, box, gGameApp->GetText(textId), kDescriptionLineSpacing, kLeftJustified,
+                               nullptr, -1, nullptr);
+}
+
+}  // namespace Lark
