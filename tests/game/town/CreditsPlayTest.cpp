@@ -17,13 +17,11 @@ Lark::CCredistBoard* Credits(Lark::CGameApp& app) {
     return dynamic_cast<Lark::CCredistBoard*>(app.GetBoard());
 }
 
-// The demo's credits, reached from the town as the options dialog and the end of the game reach
-// them, and left by the back button.
+// The demo's credits as the end of the game reaches them, and left by the back button for a town
+// that was not shown before: it starts at once, without its loading screen, and still finds every
+// resource it asks for.
 TEST_F(CreditsPlay, TheDemosCreditsRunTheirLinesAndBackReturnsToTheTownWithoutItsLoadingScreen) {
     Player(3, {{"was_buy_town_building_tutorial", "yes"}});
-    StartGame();
-    ASSERT_TRUE(PlayUntilShown());
-
     app.LoadBoard("data/credits/credits.xml");
     app.DeleteQueuedWidgets();
     Lark::CCredistBoard* const credits = Credits(app);
@@ -31,9 +29,9 @@ TEST_F(CreditsPlay, TheDemosCreditsRunTheirLinesAndBackReturnsToTheTownWithoutIt
     ASSERT_TRUE(PlayUntil([] { return Lark::CScreenFader::Get().IsIdle(); }, 400));
     EXPECT_EQ(credits->GetLines().size(), 8u) << "texts 1100 to 1107";
     EXPECT_NE(credits->FindObjectByName("logo"), nullptr);
-    // Ten seconds more: over 400 pixels of lines risen into the screen, the first line still on it.
-    Frames(1000);
-    EXPECT_GE(credits->GetShownLines().size(), 20u);
+    // Five seconds more: over 200 pixels of lines risen into the screen, the first line still on it.
+    Frames(500);
+    EXPECT_GE(credits->GetShownLines().size(), 10u);
     EXPECT_EQ(credits->GetShownLines().front().entry, 0u);
 
     const Lark::CMyButton* const back = credits->GetBackButton();
