@@ -12,6 +12,7 @@
 #include "e2e/ReturningPlayer.h"
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
+#include "e2e/WindowGrab.h"
 
 // The demo's credits screen in the real game under Xvfb, reached by a returning player through
 // the debug rules' board loader (F5): its backdrop, logo and back button, the title at the top
@@ -108,19 +109,21 @@ TEST(CreditsDisplay, TheTitleAndTheRisingLinesShowAndBackLeadsToTheTownWithoutLo
     EXPECT_LT(*secondTop, *firstTop - 4) << "the lines have not moved up";
     EXPECT_GT(CountWhite(*second, kTitleArea), 20u) << "the title stays";
 
-    // Back: the fade to black, then the town, and no loading screen on the way.
+    // Back: the fade to black, then the town, and no loading screen on the way. The town's
+    // resources are loaded, so a loading screen would show only briefly: the window is read many
+    // times a second.
+    const e2e::WindowGrab grab(game.window());
     ASSERT_TRUE(game.Click(kBackX, kBackY));
-    ASSERT_TRUE(game.MovePointer(kRestX, kRestY));
     bool town = false;
     bool loadingSeen = false;
     const auto townDeadline = std::chrono::steady_clock::now() + 60s;
     while (!town && std::chrono::steady_clock::now() < townDeadline) {
-        const std::optional<Screenshot> shot = game.TakeScreenshot();
+        const std::optional<Screenshot> shot = grab.Take();
         if (shot.has_value()) {
             loadingSeen = loadingSeen || e2e::Shows(*shot, kLoadingScreen);
             town = e2e::ShowsTheTown(*shot);
         }
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(10ms);
     }
     EXPECT_TRUE(town) << "the town did not show";
     EXPECT_FALSE(loadingSeen) << "the town showed its loading screen";
