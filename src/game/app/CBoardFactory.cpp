@@ -7,6 +7,7 @@
 #include "game/scenes/CCutScene.h"
 #include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
+#include "game/town/CCredistBoard.h"
 #include "game/town/CTownBoard.h"
 
 namespace Lark {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int32_t kLevelKind = 1;
 constexpr int32_t kTownKind = 3;
+constexpr int32_t kCreditsKind = 5;
 constexpr int32_t kCutSceneKind = 6;
 constexpr int32_t kSplashScreenKind = 7;
 constexpr const char* kClassNames[] = {"CGameBoard",    "CSelectLevelMenu", "CTownBoard",   "CTrophyRoomMenu",
@@ -41,6 +43,8 @@ std::unique_ptr<CBaseBoard> CBoardFactory::MakeGameBoard(int32_t kind, const std
             return std::make_unique<CSplashScreen>(path);
         case kTownKind:
             return std::make_unique<CTownBoard>(path);
+        case kCreditsKind:
+            return std::make_unique<CCredistBoard>(path);
         default:
             // An unknown kind is the town. The menus and credits stand in until their classes
             // exist; each then takes its kind's place here.

@@ -106,6 +106,9 @@ public:
     // bounds from the root's "bounds" (x y width height), computing them from the objects when
     // that is absent or has a width or height of 0. A file that cannot be read changes nothing.
     void LoadObjects(const std::string& path);
+    // Reads the board XML again and loads the objects file its root names in "background";
+    // nothing when the board XML cannot be read or names none.
+    void LoadBackgroundObjects();
     // Interprets and empties every object's second command: "disable_after_end_anim min max" and
     // "set_random_sequence_frame".
     void ApplyObjectCommands();

@@ -16,6 +16,7 @@
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
+#include "game/town/CCredistBoard.h"
 #include "game/town/CTownBoard.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "support/AppEnvironment.h"
@@ -92,7 +93,7 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
     for (int32_t kind = 1; kind <= 7; ++kind) {
         const std::unique_ptr<CBaseBoard> board = CBoardFactory::Make(kind, "data/board.xml");
         const bool placeholder = dynamic_cast<Lark::CPlaceholderBoard*>(board.get()) != nullptr;
-        EXPECT_EQ(placeholder, kind == 2 || kind == 4 || kind == 5) << kind;
+        EXPECT_EQ(placeholder, kind == 2 || kind == 4) << kind;
         EXPECT_EQ(board->GetBoardType(), kind);
         EXPECT_EQ(board->GetPath(), "data/board.xml");
     }
@@ -104,6 +105,7 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
         EXPECT_EQ(board->GetBoardType(), 3) << kind;
         EXPECT_EQ(board->GetPath(), "data/board.xml") << kind;
     }
+    EXPECT_NE(dynamic_cast<Lark::CCredistBoard*>(CBoardFactory::Make(5, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CCutScene*>(CBoardFactory::Make(6, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CSplashScreen*>(CBoardFactory::Make(7, "data/board.xml").get()), nullptr);
     EXPECT_STREQ(CBoardFactory::GetClassName(1), "CGameBoard");

@@ -328,6 +328,28 @@ TEST_F(CBaseBoardTest, AnObjectsFileAddsItsObjectsAndTakesOrComputesTheBounds) {
     EXPECT_EQ(missing.bounds.width, 0);
 }
 
+TEST_F(CBaseBoardTest, TheBackgroundNamedByTheBoardFileIsLoaded) {
+    TempFolder folder;
+    WorkingFolderScope working{folder.path()};
+    folder.write("objects.xml", R"(<Objects><Object render_queue="3" center_pos="50 60"/></Objects>)");
+    folder.write("with.xml", R"(<menu level_type="trophyroom_board" background="objects.xml"/>)");
+    folder.write("without.xml", R"(<menu level_type="trophyroom_board"/>)");
+    folder.write("elsewhere.xml", R"(<menu background="absent.xml"/>)");
+    struct Case {
+        std::string boardPath;
+        size_t objectCount;
+    };
+    const Case cases[] = {{"with.xml", 1}, {"without.xml", 0}, {"elsewhere.xml", 0}, {"absent.xml", 0}};
+    for (const Case& c : cases) {
+        ProbeBoard loaded{log, c.boardPath};
+        loaded.LoadBackgroundObjects();
+        EXPECT_EQ(loaded.objects.size(), c.objectCount) << c.boardPath;
+        if (c.objectCount > 0) {
+            EXPECT_EQ(loaded.highestLayer, 3);
+        }
+    }
+}
+
 TEST_F(CBaseBoardTest, TheBoardFileGivesThePlaylistAndTheSoundsFile) {
     TempFolder folder;
     WorkingFolderScope working{folder.path()};
