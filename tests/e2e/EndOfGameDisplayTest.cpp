@@ -1,7 +1,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -61,10 +60,8 @@ constexpr Point kSkip{959, 28};
 bool ShowsTheFinishCutScene(const e2e::Screenshot& shot) {
     return e2e::Shows(shot, kFinishCutScene);
 }
-// The credits board: while the game has no credits class, a placeholder's flat fill; the demo's
-// credits backdrop once it has.
-const std::vector<Sample> kPlaceholderCredits = {{"placeholder fill", 8, 8, 0x182028},
-                                                 {"placeholder fill", 1010, 760, 0x182028}};
+// The credits board: its backdrop, clear of the title, the logo and the lines.
+const std::vector<Sample> kCredits = {{"credits backdrop", 8, 8, 0x2a3a5a}, {"credits backdrop", 1010, 200, 0x2a3a5a}};
 
 e2e::GameOptions EndOptions() {
     e2e::GameOptions options;
@@ -86,18 +83,6 @@ void PrepareTheLastLevel(const e2e::GameInstall& install,
     ASSERT_NO_FATAL_FAILURE(e2e::ReplaceInFile(level, "food=\"30\"", "food=\"90\""));
     ASSERT_NE(e2e::ReadFile(level).find("need_name=\"food\" need_count=\"70\""), std::string::npos)
             << e2e::ReadFile(level);
-}
-
-// Whether the install's program folder ships the credits board; while it does not, the test lays
-// down a board file of the credits' kind, which the game shows as its placeholder.
-bool ShipsTheCredits(const e2e::GameInstall& install) {
-    const fs::path credits = install.program() / "data/credits/credits.xml";
-    if (fs::exists(credits)) {
-        return true;
-    }
-    fs::create_directories(credits.parent_path());
-    std::ofstream(credits, std::ios::binary) << "<board level_type=\"credits_board\" />\n";
-    return false;
 }
 
 std::optional<e2e::ScreenPoint> FindRobber(const e2e::Screenshot& shot) {
@@ -152,7 +137,6 @@ void WinTheLastLevel(const e2e::GameInstall& install, std::unique_ptr<e2e::GameP
 TEST(EndOfGameDisplay, WinningTheLastLevelLeadsThroughTheFinishCutSceneToTheCreditsOnceAndTheNextStartToTheTown) {
     e2e::GameInstall install;
     ASSERT_NO_FATAL_FAILURE(PrepareTheLastLevel(install));
-    const bool shipsCredits = ShipsTheCredits(install);
     const fs::path players = install.userFolder() / "profiles.xml";
     const std::string before = e2e::ReadFile(players);
     ASSERT_EQ(before.find("was_end_cutscene"), std::string::npos) << before;
@@ -171,14 +155,12 @@ TEST(EndOfGameDisplay, WinningTheLastLevelLeadsThroughTheFinishCutSceneToTheCred
 
         // Its skip button leads to the credits.
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kSkip.x, kSkip.y, kRestX, kRestY));
-        const std::vector<Sample> credits =
-                shipsCredits ? std::vector<Sample>{{"credits backdrop", 8, 8, 0x2a3a5a}} : kPlaceholderCredits;
-        const auto creditsShown = [&credits](const e2e::Screenshot& s) {
-            return e2e::Shows(s, credits);
+        const auto creditsShown = [](const e2e::Screenshot& s) {
+            return e2e::Shows(s, kCredits);
         };
         if (!e2e::ClickUntilShown(game, creditsShown, kRestX, kRestY, "end_credits.ppm")) {
             ADD_FAILURE() << "the finish cut scene's skip does not lead to the credits\n"
-                          << e2e::Describe(game.TakeScreenshot(), credits);
+                          << e2e::Describe(game.TakeScreenshot(), kCredits);
         }
         EXPECT_EQ(game.Quit(), 0) << game.Output();
         EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
