@@ -64,9 +64,9 @@ constexpr uint32_t kChecked = 0x40a040;
 // track's left end and the full-screen box, checked in the game's full screen.
 const std::vector<Sample> kTownOptions = {
         {"panel", kTownLeft + 20, kTownTop + 150, kPanel},
-        {"OK button", kTownLeft + 30, kTownOkY, kWideButton},
-        {"credits button", kTownLeft + 30, kTownTop + 560 - 125 + 22, kWideButton},
-        {"hard button", kTownLeft + 30, kTownTop + 560 - 245 + 20, kDifficultyButton},
+        {"OK button", kOkX - 50, kTownOkY, kWideButton},
+        {"credits button", kOkX - 50, kTownTop + 560 - 125 + 22, kWideButton},
+        {"hard button", kOkX - 50, kTownTop + 560 - 245 + 20, kDifficultyButton},
         {"music track", kSliderLeft + kSliderLength - 6, kMusicSliderTop + 8, kTrack},
         {"full-screen box", kTownLeft + 245 + 14, kTownTop + 207 + 14, kChecked},
 };
