@@ -174,6 +174,7 @@ public:
     virtual void ToggleScreenMode() { SetWindowedMode(!isWindowed); }
     // Read by the next switch to full screen; the caller hands it to the window.
     void SetFullScreenScaling(bool scale) { fullScreenScaling = scale; }
+    bool IsFullScreenScaling() const { return fullScreenScaling; }
     bool IsForcedFullScreen() const { return forcedFullScreen; }
 
     // Volumes 0..100. The setting is kept while muted; the engine gets 0 then.

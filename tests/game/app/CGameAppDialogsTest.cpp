@@ -102,8 +102,8 @@ TEST_F(CGameAppDialogs, OnlyTheOptionsOfALevelOutsideTheTownTakeTheLevelPicture)
         const auto* const dialog = dynamic_cast<Lark::COptionsDialog*>(Slot(CGameApp::Options));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->GetWidth(), row.width) << row.fromTown << row.fromLevel;
-        EXPECT_EQ(dialog->fromTown, row.fromTown);
-        EXPECT_EQ(dialog->fromLevel, row.fromLevel);
+        EXPECT_EQ(dialog->IsFromTown(), row.fromTown);
+        EXPECT_EQ(dialog->IsFromLevel(), row.fromLevel);
     }
 }
 

@@ -293,8 +293,8 @@ TEST_F(LevelInput, TheToMenuButtonOpensTheOptionsAsFromTheLevelButOnAFreshLevelZ
         const auto* const options =
                 dynamic_cast<const Lark::COptionsDialog*>(app.GetWidgetManager()->GetDialog(Lark::CGameApp::Options));
         ASSERT_NE(options, nullptr);
-        EXPECT_FALSE(options->fromTown);
-        EXPECT_EQ(options->fromLevel, row.fromLevel);
+        EXPECT_FALSE(options->IsFromTown());
+        EXPECT_EQ(options->IsFromLevel(), row.fromLevel);
         EXPECT_EQ(Plays(click), clicks + 1);
         EXPECT_TRUE(arrow->IsFadingOut());
         app.GetWidgetManager()->KillDialogById(Lark::CGameApp::Options);
