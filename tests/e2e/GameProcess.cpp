@@ -326,6 +326,10 @@ bool GameProcess::PressKey(const std::string& key) const {
     return RunTool({"xdotool", "key", "--delay", "200", key}).status == 0;
 }
 
+bool GameProcess::TypeText(const std::string& text) const {
+    return RunTool({"xdotool", "type", "--delay", "150", text}).status == 0;
+}
+
 std::string GameProcess::Output() const {
     return ReadIfThere(outputPath);
 }

@@ -78,6 +78,8 @@ public:
     // Presses a key (an X key name: "F5", "KP_Subtract") and lets it go about 100 ms later, so
     // that several of the game's updates see it held.
     bool PressKey(const std::string& key) const;
+    // The characters typed one after another with real key presses (xdotool), a pause between.
+    bool TypeText(const std::string& text) const;
 
     // Asks the game to close (SIGTERM, which the game takes as the window's close) and waits for
     // it: its exit status (128 + the signal when a signal ended it); -1 when it had to be killed.

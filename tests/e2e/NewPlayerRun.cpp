@@ -22,6 +22,10 @@ using Clock = std::chrono::steady_clock;
 // The picture of the dialog that asks for a name (360 x 300, centred 30 pixels above the
 // middle), and the level-won dialog's (600 x 520, centred), which share a colour.
 constexpr uint32_t kUserDialog = 0xe8dcb8;
+// The name dialog's place on the screen.
+constexpr int32_t kNameDialogLeft = 332;
+constexpr int32_t kNameDialogTop = 204;
+constexpr int32_t kNameDialogWidth = 360;
 
 // A thing of the mini-game: its colour, and the middle of the suitcase that holds it.
 struct Thing {
@@ -339,8 +343,38 @@ std::vector<Blob> FindBlobs(const Screenshot& shot, uint32_t colour) {
 }
 
 bool ShowsTheNameDialog(const Screenshot& shot) {
+    // Left of it and above it the larger difficulty dialog would show.
     return ShowsAt(shot, 345, 220, kUserDialog) && ShowsAt(shot, 680, 490, kUserDialog) &&
-           !ShowsAt(shot, 230, 140, kUserDialog) && !ShowsTheMayorsWords(shot);
+           !ShowsAt(shot, 230, 140, kUserDialog) && !ShowsAt(shot, 290, 120, kUserDialog) && !ShowsTheMayorsWords(shot);
+}
+
+std::string CompareTheNamePrompt(const Screenshot& shot, const std::filesystem::path& program) {
+    // Centred on the dialog's line 57: its top lies well inside the band below the dialog's title.
+    return CompareCentredLine(shot, program, "mainmenufont", kNameDialogLeft + kNameDialogWidth / 2,
+                              kNameDialogTop + 30, kNameDialogTop + 80, "Enter your name", true);
+}
+
+std::string CompareTheTypedName(const Screenshot& shot, const std::filesystem::path& program, const std::string& name) {
+    // The box's text starts 4 pixels inside it, at the dialog's line 102.
+    return CompareCentredLine(shot, program, "simplefont", kNameDialogLeft + kNameDialogWidth / 2 + 4,
+                              kNameDialogTop + 95, kNameDialogTop + 130, name);
+}
+
+bool ShowsTheCancelDisabled(const Screenshot& shot) {
+    // The button's grey picture, half clear, over the dialog; inside its frame, left of its label.
+    constexpr uint32_t kGreyedButton = 0xb1ab99;
+    constexpr int32_t kCancelLeft = kNameDialogLeft + kNameDialogWidth / 2 - 80;
+    constexpr int32_t kCancelTop = kNameDialogTop + 300 - 96;
+    return ShowsAt(shot, kCancelLeft + 6, kCancelTop + 10, kGreyedButton) &&
+           ShowsAt(shot, kCancelLeft + 12, kCancelTop + 34, kGreyedButton);
+}
+
+bool ShowsTheDifficultyDialog(const Screenshot& shot) {
+    // The dialog left of and above the name dialog's place, its far corner, and the normal
+    // choice's own colour at its left, clear of its description.
+    constexpr uint32_t kChoice = 0xd8c898;
+    return ShowsAt(shot, 290, 120, kUserDialog) && ShowsAt(shot, 740, 590, kUserDialog) &&
+           ShowsAt(shot, 316, 360, kChoice) && ShowsAt(shot, 316, 480, kChoice);
 }
 
 bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds limit, const std::string& failureShot) {
@@ -432,7 +466,8 @@ std::string CompareCaption(const Screenshot& shot, const std::filesystem::path& 
 }
 
 std::string CompareCentredLine(const Screenshot& shot, const std::filesystem::path& program, const std::string& font,
-                               int32_t centreX, int32_t top, int32_t bottom, const std::string& line) {
+                               int32_t centreX, int32_t top, int32_t bottom, const std::string& line,
+                               bool wordWrapped) {
     const std::optional<FontSheet> sheet =
             ReadFontSheet(program / ("fonts/" + font + ".txt"), program / ("fonts/" + font + ".png"));
     if (!sheet.has_value()) {
@@ -450,6 +485,9 @@ std::string CompareCentredLine(const Screenshot& shot, const std::filesystem::pa
     std::string wrong;
     for (size_t index = 0; index < mask.characters.size(); ++index) {
         const auto [from, to] = mask.characters[index];
+        if (wordWrapped && index + 1 < line.size() && line[index + 1] == ' ') {
+            continue;
+        }
         size_t written = 0;
         for (int32_t y = 0; y < mask.height; ++y) {
             for (int32_t x = from; x < to; ++x) {

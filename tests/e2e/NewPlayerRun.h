@@ -37,6 +37,21 @@ std::vector<Blob> FindBlobs(const Screenshot& shot, uint32_t colour);
 // those of LevelZeroPlay.h).
 bool ShowsTheNameDialog(const Screenshot& shot);
 
+// The name dialog (360 x 300, centred 30 pixels above the screen's centre) as it stands once
+// faded in: its prompt (text 151) in white in the main-menu font, centred across the dialog near
+// its top. Empty when the screenshot shows it; otherwise what differs.
+std::string CompareTheNamePrompt(const Screenshot& shot, const std::filesystem::path& program);
+// The name typed into the name dialog, in white in the simple font, centred across the dialog.
+std::string CompareTheTypedName(const Screenshot& shot, const std::filesystem::path& program, const std::string& name);
+// The name dialog's cancel button looks disabled (the grey picture): the player must give a name.
+bool ShowsTheCancelDisabled(const Screenshot& shot);
+
+// The difficulty dialog (480 x 500, centred 30 pixels above the screen's centre) with its normal
+// choice not pressed, as it opens; and the point of its OK button.
+bool ShowsTheDifficultyDialog(const Screenshot& shot);
+constexpr int32_t kDifficultyOkX = 512;
+constexpr int32_t kDifficultyOkY = 551;
+
 // Plays level 0 from its first screen until the mayor speaks at its win, as a player does: past
 // the introduction by a press on the suitcase its arrow shows, then each wish on the panels
 // answered by a press on the suitcase that holds the wished thing, and the dropped things picked
@@ -58,7 +73,11 @@ std::string CompareCaption(const Screenshot& shot, const std::filesystem::path& 
 // A line as the game writes it in white with the image font named (fonts/<font>.txt and .png of
 // the program folder), centred on centreX within a few pixels, its top anywhere from top to
 // bottom. Empty when the screenshot shows it; otherwise what differs, for a failure's message.
+// A word-wrapped text is drawn word by word, and the last character of a word, whose ink reaches
+// past its advance, comes out otherwise than in a line drawn whole: with wordWrapped the
+// characters before a blank are not compared (the others still tell texts apart).
 std::string CompareCentredLine(const Screenshot& shot, const std::filesystem::path& program, const std::string& font,
-                               int32_t centreX, int32_t top, int32_t bottom, const std::string& line);
+                               int32_t centreX, int32_t top, int32_t bottom, const std::string& line,
+                               bool wordWrapped = false);
 
 }  // namespace e2e

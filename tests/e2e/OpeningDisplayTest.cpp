@@ -19,11 +19,15 @@
 #include "e2e/LevelWinSteps.h"
 #include "e2e/LevelZeroPlay.h"
 #include "e2e/NewPlayerRun.h"
+#include "e2e/ReturningPlayer.h"
+#include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
+#include "e2e/TownScreens.h"
 
 // The demo's opening played by the real game: the splash screens, the start cut scene and the
-// switch to the first level for a new player, who plays it to its win and is asked for a name;
-// the town for a returning one. What the game shows
+// switch to the first level for a new player, who plays it to its win, names the player the game
+// made, keeps the hard game, sees the statistics and goes on to the town; the town for a
+// returning one. What the game shows
 // is read back from the window and compared with the layout of the demo's pictures at sampled
 // points; the colours are those of tools/demo/images.tsv.
 namespace {
@@ -208,30 +212,61 @@ std::optional<e2e::Screenshot> WaitFor(const e2e::GameProcess& game, const std::
     return shot;
 }
 
-// The create-user dialog's placeholder fades in over the shade and names itself and its mode; waits
-// until its caption is written whole and returns the screen that shows it, or the last screen and
-// what differed in it.
-struct CaptionShot {
+// The name dialog fades in over the shade; waits until its prompt is written whole and returns
+// the screen that shows it, or the last screen and what differed in it.
+struct PromptShot {
     std::optional<e2e::Screenshot> shot;
     std::string differences;
 };
 
-CaptionShot WaitForCreateUserCaption(const e2e::GameProcess& game, const fs::path& program, const std::string& mode) {
-    CaptionShot result;
+PromptShot WaitForTheNamePrompt(const e2e::GameProcess& game, const fs::path& program) {
+    PromptShot result;
     result.shot = game.WaitForScreen(
             [&](const e2e::Screenshot& s) {
-                result.differences = e2e::CompareCaption(s, program, 332, 204, 360, 300, {"CCreateUserDialog", mode});
+                result.differences = e2e::CompareTheNamePrompt(s, program);
                 return result.differences.empty();
             },
             10s);
     return result;
 }
 
-TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameThePlayerTheGameMade) {
+// Where the pointer rests between clicks: clear of the dialogs.
+constexpr e2e::ScreenPoint kRest{990, 400};
+
+// The name typed with the keyboard, confirmed with Return, then the difficulty confirmed at once;
+// the statistics of the won level come about 2 s after the difficulty dialog has gone.
+void NameThePlayerAndChooseTheDifficulty(const e2e::GameProcess& game, const fs::path& program) {
+    ASSERT_TRUE(game.TypeText("Ann"));
+    std::string typed;
+    game.WaitForScreen(
+            [&](const e2e::Screenshot& s) {
+                typed = e2e::CompareTheTypedName(s, program, "Ann");
+                return typed.empty();
+            },
+            10s);
+    EXPECT_EQ(typed, "") << "the typed name in the box";
+    ASSERT_TRUE(game.PressKey("Return"));
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTheDifficultyDialog, 10s, "difficulty_dialog"))
+            << "Return does not lead to the difficulty dialog";
+    // OK takes the mouse once the dialog has faded in (0.4 s).
+    std::this_thread::sleep_for(800ms);
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kDifficultyOkX, e2e::kDifficultyOkY, kRest.x, kRest.y));
+    const auto closed = [](const e2e::Screenshot& s) {
+        return !e2e::ShowsTheDifficultyDialog(s);
+    };
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, closed, 10s, "difficulty_dialog_stays")) << "OK does not close it";
+    const auto gone = std::chrono::steady_clock::now();
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTheWinDialog, 20s, "no_statistics"))
+            << "no statistics after the difficulty";
+    // A screenshot may come late, never early: the statistics wait 2 s.
+    EXPECT_GE(std::chrono::steady_clock::now() - gone, 1s) << "the statistics came at once";
+}
+
+TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelNamesThePlayerTheGameMadeAndReachesTheTown) {
     e2e::GameInstall install;
     e2e::GameOptions options;
     options.traceFolders = true;
-    options.limit = std::chrono::seconds(240);
+    options.limit = std::chrono::seconds(360);
     e2e::GameProcess game(install, {}, options);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
 
@@ -305,21 +340,37 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelAndIsAskedToNameTh
     const std::optional<e2e::Screenshot> introduction = game.WaitForScreen(e2e::ShowsTheIntroduction, 20s);
     EXPECT_TRUE(introduction.has_value() && e2e::ShowsTheIntroduction(*introduction)) << "no introduction";
     // The level is played to its win; the mayor speaks, and then the game asks for the player's
-    // name in place of the technical one: the placeholder of that dialog names itself and its
-    // mode.
+    // name in place of the technical one, without a way to cancel.
     ASSERT_TRUE(e2e::PlayLevelZeroUntilTheMayor(game, 90s, "level_0_play")) << game.Output();
     ASSERT_TRUE(e2e::ListenToTheMayorUntilTheNameDialog(game, 40s)) << game.Output();
-    const CaptionShot caption = WaitForCreateUserCaption(game, install.program(), "rename the technical user 1");
-    ASSERT_TRUE(caption.shot.has_value());
-    const e2e::Screenshot& asked = *caption.shot;
-    EXPECT_TRUE(e2e::ShowsTheNameDialog(asked));
-    EXPECT_EQ(caption.differences, "");
-    // The reading tells the modes apart.
-    EXPECT_NE(e2e::CompareCaption(asked, install.program(), 332, 204, 360, 300, {"rename the technical user 0"}), "");
+    const PromptShot prompt = WaitForTheNamePrompt(game, install.program());
+    ASSERT_TRUE(prompt.shot.has_value());
+    const e2e::Screenshot& asked = *prompt.shot;
     asked.Save(testing::TempDir() + "name_dialog.ppm");
+    EXPECT_TRUE(e2e::ShowsTheNameDialog(asked));
+    EXPECT_EQ(prompt.differences, "");
+    EXPECT_TRUE(e2e::ShowsTheCancelDisabled(asked)) << "the technical player's name cannot be put off";
+    // The reading tells the texts apart.
+    EXPECT_NE(e2e::CompareCentredLine(asked, install.program(), "mainmenufont", 512, 234, 284, "This name is taken",
+                                      true),
+              "");
+
+    // The player names themselves and keeps the hard game; the statistics follow, then the town.
+    ASSERT_NO_FATAL_FAILURE(NameThePlayerAndChooseTheDifficulty(game, install.program()));
+    ASSERT_NO_FATAL_FAILURE(e2e::ContinueToTheTown(game, kRest, "opening"));
+    const auto townMode = [](const e2e::Screenshot& s) {
+        // The store's tutorial may already speak over it.
+        return e2e::ShowsTownMode(s) || (e2e::ShowsATownDialog(s) && e2e::ShowsTheStorePanel(s));
+    };
+    EXPECT_TRUE(e2e::WaitForOrKeep(game, townMode, 30s, "opening_town_mode")) << "the town is not in town mode";
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     const std::vector<std::string> missing = game.MissingPaths();
+    const std::string named = e2e::ReadFile(install.userFolder() / "profiles.xml");
+    // Names are kept as their character codes.
+    EXPECT_NE(named.find("<user name=\"65 110 110 \""), std::string::npos) << named;
+    EXPECT_EQ(named.find(e2e::Flag("tech_user", "yes")), std::string::npos) << named;
+    EXPECT_EQ(named.find("<user name=\"80 108 97 121 101 114 \""), std::string::npos) << named;
     const std::string level = (install.program() / "data/levels/level_0.xml").string();
     EXPECT_EQ(std::find(missing.begin(), missing.end(), level), missing.end()) << "the game finds " << level;
     const std::vector<std::string> unexpected = MissingInProgram(missing, install.program());
@@ -357,15 +408,18 @@ TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
     // The first town after the start shows the splash pictures, then the main menu; the player
     // the game made still has the technical name, and the town asks for a name of their own over
-    // the main menu (the placeholder of that dialog names itself and its mode).
+    // the main menu, without a way to cancel.
     ASSERT_TRUE(WaitFor(game, kSplash1, "town_splash_1", 60s).has_value()) << game.Output();
     const std::optional<e2e::Screenshot> town = WaitFor(game, kShadedMainMenu, "town", 90s);
     ASSERT_TRUE(town.has_value()) << game.Output();
     EXPECT_FALSE(Shows(*town, kPlaceholder));
-    const CaptionShot caption = WaitForCreateUserCaption(game, install.program(), "rename the technical user 1");
-    EXPECT_EQ(caption.differences, "");
-    if (!caption.differences.empty() && caption.shot.has_value()) {
-        caption.shot->Save(testing::TempDir() + "town_create_user.ppm");
+    const PromptShot prompt = WaitForTheNamePrompt(game, install.program());
+    EXPECT_EQ(prompt.differences, "");
+    if (prompt.shot.has_value()) {
+        EXPECT_TRUE(e2e::ShowsTheCancelDisabled(*prompt.shot));
+        if (!prompt.differences.empty()) {
+            prompt.shot->Save(testing::TempDir() + "town_create_user.ppm");
+        }
     }
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";

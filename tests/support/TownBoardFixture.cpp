@@ -139,6 +139,12 @@ void TownBoardTest::WriteTown() {
                                 "images/user_manager/select_difficulty", "images/options_dialog/options_menu_2"}) {
         Image(picture, 400, 300);
     }
+    for (const char* state : {"", "_over", "_down", "_disabled"}) {
+        Image(Lark::Format("images/options_dialog/button_ok%s", state), 120, 40);
+    }
+    for (const char* state : {"", "_over", "_down"}) {
+        Image(Lark::Format("images/user_manager/button_select_difficulty%s", state), 300, 100);
+    }
 
     // The loading screen.
     Image("images/load_screen/load_screen", 1024, 768);
@@ -152,7 +158,9 @@ void TownBoardTest::WriteTown() {
     }
     program.write(Lark::CGameTexts::kFileName,
                   "\xEF\xBB\xBF"
-                  "4 Back\n5 Select level\n6 Quit\n9 Menu\n123 Skip\n155 Welcome to Vellmarsh\n");
+                  "4 Back\n5 Select level\n6 Quit\n9 Menu\n123 Skip\n155 Welcome to Vellmarsh\n"
+                  "-2 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_\n2 OK\n19 Cancel\n150 Player\n"
+                  "151 Enter your name\n152 This name is taken\n600 Normal\n601 Hard\n607 Difficulty\n");
 }
 
 void TownBoardTest::WriteRules() {

@@ -28,10 +28,11 @@ constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down
 constexpr const char* kButtonDisabledPicture = "images/options_dialog/button_ok_disabled";
 constexpr int32_t kSoundVolume = 100;
 constexpr int32_t kSoundCopies = 2;
-// The prompt's margins left and right, its line spacing, and where the measuring pass draws it.
+// The prompt is centred between its margins left and right; its line spacing, and where the
+// measuring pass draws it.
 constexpr int32_t kPromptMargin = 30;
 constexpr int32_t kPromptLineSpacing = 28;
-constexpr int32_t kLeftJustified = -1;
+constexpr int32_t kCentred = 0;
 constexpr int32_t kPromptMeasureY = 40;
 constexpr int32_t kPromptBoxHeight = 768;
 constexpr float kOpaque = 255;
@@ -279,10 +280,10 @@ void CCreateUserDialog::DrawPrompt(Graphics* g) {
     const int32_t textWidth = width - 2 * kPromptMargin;
     g->SetColor(Color(255, 255, 255, 0));
     promptHeight = DrawWordWrappedText(font, g, Rect{kPromptMargin, kPromptMeasureY, textWidth, kPromptBoxHeight},
-                                       prompt, kPromptLineSpacing, kLeftJustified, nullptr, -1, nullptr);
+                                       prompt, kPromptLineSpacing, kCentred, nullptr, -1, nullptr);
     g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kOpaque)));
     const Rect box{kPromptMargin, kPromptCentreY - promptHeight / 2, textWidth, kPromptBoxHeight};
-    DrawWordWrappedText(font, g, box, prompt, kPromptLineSpacing, kLeftJustified, nullptr, -1, nullptr);
+    DrawWordWrappedText(font, g, box, prompt, kPromptLineSpacing, kCentred, nullptr, -1, nullptr);
 }
 
 }  // namespace Lark
