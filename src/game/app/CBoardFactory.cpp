@@ -7,14 +7,18 @@
 #include "game/scenes/CCutScene.h"
 #include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
+#include "game/town/CSelectLevelMenu.h"
 #include "game/town/CTownBoard.h"
+#include "game/town/CTrophyRoomMenu.h"
 
 namespace Lark {
 
 namespace {
 
 constexpr int32_t kLevelKind = 1;
+constexpr int32_t kSelectLevelKind = 2;
 constexpr int32_t kTownKind = 3;
+constexpr int32_t kTrophyRoomKind = 4;
 constexpr int32_t kCutSceneKind = 6;
 constexpr int32_t kSplashScreenKind = 7;
 constexpr const char* kClassNames[] = {"CGameBoard",    "CSelectLevelMenu", "CTownBoard",   "CTrophyRoomMenu",
@@ -41,6 +45,10 @@ std::unique_ptr<CBaseBoard> CBoardFactory::MakeGameBoard(int32_t kind, const std
             return std::make_unique<CSplashScreen>(path);
         case kTownKind:
             return std::make_unique<CTownBoard>(path);
+        case kSelectLevelKind:
+            return std::make_unique<CSelectLevelMenu>(path);
+        case kTrophyRoomKind:
+            return std::make_unique<CTrophyRoomMenu>(path);
         default:
             // An unknown kind is the town. The menus and credits stand in until their classes
             // exist; each then takes its kind's place here.

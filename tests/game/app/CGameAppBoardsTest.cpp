@@ -16,7 +16,9 @@
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
+#include "game/town/CSelectLevelMenu.h"
 #include "game/town/CTownBoard.h"
+#include "game/town/CTrophyRoomMenu.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "support/AppEnvironment.h"
 #include "support/PngFixture.h"
@@ -92,7 +94,7 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
     for (int32_t kind = 1; kind <= 7; ++kind) {
         const std::unique_ptr<CBaseBoard> board = CBoardFactory::Make(kind, "data/board.xml");
         const bool placeholder = dynamic_cast<Lark::CPlaceholderBoard*>(board.get()) != nullptr;
-        EXPECT_EQ(placeholder, kind == 2 || kind == 4 || kind == 5) << kind;
+        EXPECT_EQ(placeholder, kind == 5) << kind;
         EXPECT_EQ(board->GetBoardType(), kind);
         EXPECT_EQ(board->GetPath(), "data/board.xml");
     }
@@ -104,6 +106,8 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
         EXPECT_EQ(board->GetBoardType(), 3) << kind;
         EXPECT_EQ(board->GetPath(), "data/board.xml") << kind;
     }
+    EXPECT_NE(dynamic_cast<Lark::CSelectLevelMenu*>(CBoardFactory::Make(2, "data/board.xml").get()), nullptr);
+    EXPECT_NE(dynamic_cast<Lark::CTrophyRoomMenu*>(CBoardFactory::Make(4, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CCutScene*>(CBoardFactory::Make(6, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CSplashScreen*>(CBoardFactory::Make(7, "data/board.xml").get()), nullptr);
     EXPECT_STREQ(CBoardFactory::GetClassName(1), "CGameBoard");
