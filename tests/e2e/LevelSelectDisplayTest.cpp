@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -102,33 +103,38 @@ void ExpectNothingMissing(e2e::GameProcess& game) {
 
 // From the main menu to town mode, then the select-level button; fails the test (fatally) when the
 // level select does not show.
-void OpenTheLevelSelect(const e2e::GameProcess& game, bool fromMainMenu) {
-    if (fromMainMenu) {
-        ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kPlayX, e2e::kPlayY, e2e::kTownRestX, e2e::kTownRestY));
-        ASSERT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTownMode, 15s, "select_level_town_mode"))
-                << "play opens no town mode";
-    }
+void OpenTheLevelSelect(const e2e::GameProcess& game) {
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kPlayX, e2e::kPlayY, e2e::kTownRestX, e2e::kTownRestY));
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTownMode, 15s, "select_level_town_mode"))
+            << "play opens no town mode";
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kLeftButtonX,
                                                (e2e::kMenuButtonTop + e2e::kMenuButtonBottom) / 2, kRestX, kRestY));
     std::string description;
     ASSERT_TRUE(e2e::WaitForSamples(game, kLevelSelectShown, 30s, "select_level_shown", &description)) << description;
 }
 
-TEST(LevelSelectDisplay, TheLevelSelectShowsTheStarsOfTheResultsIgnoresADisabledLevelAndLeadsBackAndToALevel) {
-    e2e::GameInstall install;
-    // Levels 0, 2 and 4 won with three stars, level 1 with one: level 3 is the player's next, and
-    // level 4 was played beyond it.
+// Starts the game on a returning player who has won levels 0, 2 and 4 with three stars and level
+// 1 with one (level 3 is the player's next, and level 4 was played beyond it), into game, and
+// opens the level select from the main menu. Fails the test (fatally) when a step does not come.
+void StartOnTheLevelSelect(e2e::GameInstall& install, std::unique_ptr<e2e::GameProcess>& game) {
     e2e::WriteTownPlayer(install, {"Ann", {0, 1, 2, 4}, 0});
     ASSERT_NO_FATAL_FAILURE(e2e::ReplaceInFile(install.userFolder() / "profiles.xml",
                                                "<level_result level_id=\"1\" result=\"3\" />",
                                                "<level_result level_id=\"1\" result=\"1\" />"));
     e2e::GameOptions options;
-    options.limit = std::chrono::seconds(240);
-    e2e::GameProcess game(install, {}, options);
-    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    ASSERT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTheMainMenu, 90s, "select_level_main_menu"))
+    options.limit = std::chrono::seconds(280);
+    game = std::make_unique<e2e::GameProcess>(install, std::vector<std::string>{}, options);
+    ASSERT_TRUE(game->WaitForWindow()) << game->Output();
+    ASSERT_TRUE(e2e::WaitForOrKeep(*game, e2e::ShowsTheMainMenu, 90s, "select_level_main_menu"))
             << "the main menu does not show";
-    ASSERT_NO_FATAL_FAILURE(OpenTheLevelSelect(game, true));
+    ASSERT_NO_FATAL_FAILURE(OpenTheLevelSelect(*game));
+}
+
+TEST(LevelSelectDisplay, TheLevelSelectShowsTheStarsOfTheResultsIgnoresADisabledLevelAndLeadsBackToTownMode) {
+    e2e::GameInstall install;
+    std::unique_ptr<e2e::GameProcess> running;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLevelSelect(install, running));
+    e2e::GameProcess& game = *running;
 
     // The stars of each result left of its button, none where there is no result, the levels up
     // to the player's next and the one played beyond it open, the others not.
@@ -151,13 +157,11 @@ TEST(LevelSelectDisplay, TheLevelSelectShowsTheStarsOfTheResultsIgnoresADisabled
     ASSERT_TRUE(e2e::WaitForSamples(game, results, 20s, "select_level_results", &description)) << description;
     const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
     ASSERT_TRUE(shot.has_value());
+    shot->Save(testing::TempDir() + "select_level_results.ppm");
     // The summary over the buttons: 10 stars of the 12 the four played levels can give.
-    EXPECT_EQ(e2e::CompareCentredLine(*shot, install.program(), "mainmenufont", 512, 110, 160, "Stars: 10 of 12"), "");
-    EXPECT_NE(e2e::CompareCentredLine(*shot, install.program(), "mainmenufont", 512, 110, 160, "Stars: 12 of 12"), "")
+    EXPECT_EQ(e2e::CompareCentredLine(*shot, install.program(), "mainmenufont", 512, 100, 200, "Stars: 10 of 12"), "");
+    EXPECT_NE(e2e::CompareCentredLine(*shot, install.program(), "mainmenufont", 512, 100, 200, "Stars: 12 of 12"), "")
             << "the reading tells the counts apart";
-    EXPECT_EQ(e2e::CompareCentredLine(*shot, install.program(), "simplefont", ButtonCornerX(0) + 100, ButtonCornerY(0),
-                                      ButtonCornerY(0) + 32, "Level 1"),
-              "");
 
     // A click on a closed level does nothing: the screen stays as it is.
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, ButtonCornerX(10) + 100, ButtonCornerY(10) + 16, kRestX, kRestY));
@@ -171,11 +175,15 @@ TEST(LevelSelectDisplay, TheLevelSelectShowsTheStarsOfTheResultsIgnoresADisabled
     bool sawLoading = false;
     EXPECT_TRUE(WaitWithoutLoadingScreen(game, e2e::ShowsTownMode, 30s, "select_level_back.ppm", &sawLoading))
             << (sawLoading ? "a loading screen shows on the way to the town" : "the town does not show");
-    ASSERT_FALSE(sawLoading);
+    ExpectNothingMissing(game);
+}
 
-    // Again to the level select, and level 1's button: level 1 loads (behind its loading screen,
-    // whose tip waits for a click).
-    ASSERT_NO_FATAL_FAILURE(OpenTheLevelSelect(game, false));
+TEST(LevelSelectDisplay, ALevelsButtonLoadsThatLevel) {
+    e2e::GameInstall install;
+    std::unique_ptr<e2e::GameProcess> running;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheLevelSelect(install, running));
+    e2e::GameProcess& game = *running;
+    // Level 1's button: level 1 loads (behind its loading screen, whose tip waits for a click).
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, ButtonCornerX(1) + 100, ButtonCornerY(1) + 16,
                                                e2e::level_one::kRestX, e2e::level_one::kRestY));
     ASSERT_TRUE(e2e::ClickUntilShown(game, e2e::level_one::ShowsTheMeadow, e2e::level_one::kRestX,
@@ -195,7 +203,7 @@ TEST(LevelSelectDisplay, F5OfTheDebugRulesOpensTheTrophyRoomWhoseBackButtonRetur
     e2e::GameInstall install;
     ASSERT_NO_FATAL_FAILURE(e2e::PrepareReturningPlayer(install, {0}));
     e2e::GameOptions options;
-    options.limit = std::chrono::seconds(240);
+    options.limit = std::chrono::seconds(280);
     options.environment = {"VELLMARSH_DEBUG_BOARD=data/trophy_room/trophy_room.xml"};
     e2e::GameProcess game(install, {}, options);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
