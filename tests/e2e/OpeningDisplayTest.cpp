@@ -51,8 +51,6 @@ const std::vector<Sample> kCutScene = {
         {30, 300, 0x4a7a9a}, {20, 700, 0x1a2230}, {1004, 700, 0x1a2230}, {910, 16, 0xb05a28}, {960, 51, 0x1a2230}};
 // The finish cut scene: its backdrop, the text back and the skip button.
 const std::vector<Sample> kFinishCutScene = {{30, 300, 0x5a8a4a}, {20, 700, 0x1a2230}, {910, 16, 0xb05a28}};
-// The placeholder board (its own fill, top left).
-const std::vector<Sample> kPlaceholder = {{10, 10, 0x182028}, {1010, 200, 0x182028}};
 // The town's main menu: the bar of the town's HUD along the bottom, left of the buttons and under
 // the store's column, and the play button at the bottom centre; all at half their brightness
 // under the shade of a dialog.
@@ -325,7 +323,6 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelNamesThePlayerTheG
     }
     const std::optional<e2e::Screenshot> level0 = WaitFor(game, kLevel0, "level_0");
     ASSERT_TRUE(level0.has_value()) << game.Output();
-    EXPECT_FALSE(Shows(*level0, kPlaceholder));
     std::this_thread::sleep_for(1s);
     const std::optional<e2e::Screenshot> playing = game.TakeScreenshot();
     ASSERT_TRUE(playing.has_value());
@@ -412,7 +409,6 @@ TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
     ASSERT_TRUE(WaitFor(game, kSplash1, "town_splash_1", 60s).has_value()) << game.Output();
     const std::optional<e2e::Screenshot> town = WaitFor(game, kShadedMainMenu, "town", 90s);
     ASSERT_TRUE(town.has_value()) << game.Output();
-    EXPECT_FALSE(Shows(*town, kPlaceholder));
     const PromptShot prompt = WaitForTheNamePrompt(game, install.program());
     EXPECT_EQ(prompt.differences, "");
     if (prompt.shot.has_value()) {

@@ -5,17 +5,20 @@
 
 #include "game/level/CGameBoard.h"
 #include "game/scenes/CCutScene.h"
-#include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
 #include "game/town/CCredistBoard.h"
+#include "game/town/CSelectLevelMenu.h"
 #include "game/town/CTownBoard.h"
+#include "game/town/CTrophyRoomMenu.h"
 
 namespace Lark {
 
 namespace {
 
 constexpr int32_t kLevelKind = 1;
+constexpr int32_t kSelectLevelKind = 2;
 constexpr int32_t kTownKind = 3;
+constexpr int32_t kTrophyRoomKind = 4;
 constexpr int32_t kCreditsKind = 5;
 constexpr int32_t kCutSceneKind = 6;
 constexpr int32_t kSplashScreenKind = 7;
@@ -41,17 +44,15 @@ std::unique_ptr<CBaseBoard> CBoardFactory::MakeGameBoard(int32_t kind, const std
             return std::make_unique<CCutScene>(path);
         case kSplashScreenKind:
             return std::make_unique<CSplashScreen>(path);
-        case kTownKind:
-            return std::make_unique<CTownBoard>(path);
+        case kSelectLevelKind:
+            return std::make_unique<CSelectLevelMenu>(path);
+        case kTrophyRoomKind:
+            return std::make_unique<CTrophyRoomMenu>(path);
         case kCreditsKind:
             return std::make_unique<CCredistBoard>(path);
         default:
-            // An unknown kind is the town. The menus and credits stand in until their classes
-            // exist; each then takes its kind's place here.
-            if (kind < 1 || kind > kKindCount) {
-                return std::make_unique<CTownBoard>(path);
-            }
-            return std::make_unique<CPlaceholderBoard>(kind, path);
+            // The town, and any kind the game does not know.
+            return std::make_unique<CTownBoard>(path);
     }
 }
 

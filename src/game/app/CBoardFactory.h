@@ -10,9 +10,8 @@ namespace Lark {
 class CBaseBoard;
 
 // Builds the board class of a board kind (1 level, 2 level select, 3 town, 4 trophy room,
-// 5 credits, 6 cut scene, 7 splash screen) with the board XML path. Kinds whose class the game
-// does not have yet (2 to 5) get a placeholder board of that kind. Tests put a maker of their own in place
-// for as long as a Scope lives.
+// 5 credits, 6 cut scene, 7 splash screen) with the board XML path; any other kind is the town.
+// Tests put a maker of their own in place for as long as a Scope lives.
 class CBoardFactory {
 public:
     using Maker = std::function<std::unique_ptr<CBaseBoard>(int32_t kind, const std::string& path)>;

@@ -26,8 +26,6 @@ constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
 constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
 constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
 constexpr const char* kButtonDisabledPicture = "images/options_dialog/button_ok_disabled";
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 // The prompt is centred between its margins left and right; its line spacing, and where the
 // measuring pass draws it.
 constexpr int32_t kPromptMargin = 30;
@@ -39,12 +37,6 @@ constexpr float kOpaque = 255;
 
 LarkImage* NamedImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
-void PlayOnce(const char* sound) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
-    }
 }
 
 CProfileManager* Profiles() {
@@ -170,7 +162,7 @@ void CCreateUserDialog::ButtonPress(int32_t id) {
     if ((id != kOkButtonId && id != kCancelButtonId) || IsClosing()) {
         return;
     }
-    PlayOnce("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     if (id == kOkButtonId) {
         Confirm();
     } else {
@@ -183,7 +175,7 @@ void CCreateUserDialog::ButtonClicked(int32_t /*id*/) {
 }
 
 void CCreateUserDialog::ButtonMouseEnter(int32_t /*id*/) {
-    PlayOnce("sounds/button_enter");
+    PlaySoundOnce("sounds/button_enter");
 }
 
 void CCreateUserDialog::Confirm() {
@@ -211,7 +203,7 @@ void CCreateUserDialog::Confirm() {
 bool CCreateUserDialog::AllowKey(int32_t /*id*/, int32_t key) {
     PlaceNameBox();
     if (key == EditWidget::kKeyReturn && !okButton->IsDisabled() && !IsClosing()) {
-        PlayOnce("sounds/button_click");
+        PlaySoundOnce("sounds/button_click");
         Confirm();
     }
     return true;

@@ -103,7 +103,7 @@ void CDeleteUserDialog::ButtonClicked(int32_t id) {
     if ((id != kYesButtonId && id != kNoButtonId) || IsClosing()) {
         return;
     }
-    PlayUserDialogSound("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     StartClosing();
     ApplyButtonHearing();
     if (id == kYesButtonId) {
@@ -141,7 +141,7 @@ void CDeleteUserDialog::DeleteTheUser() {
 }
 
 void CDeleteUserDialog::ButtonMouseEnter(int32_t /*id*/) {
-    PlayUserDialogSound("sounds/button_enter");
+    PlaySoundOnce("sounds/button_enter");
 }
 
 void CDeleteUserDialog::FadeOutEnded() {

@@ -49,8 +49,6 @@ constexpr const char* kTownBoard = "data/town/town.xml";
 constexpr const char* kCreditsBoard = "data/credits/credits.xml";
 constexpr const char* kHardModeFlag = "hard_mode";
 
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 constexpr int32_t kLevelVerticalOffset = 5;
 constexpr double kVolumeScale = 100;
 constexpr int32_t kLeftJustified = -1;
@@ -63,12 +61,6 @@ constexpr int32_t kGreyLevel = 155;
 
 LarkImage* NamedImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
-void PlayOnce(const char* sound) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
-    }
 }
 
 CBaseBoard* CurrentBoard() {
@@ -336,13 +328,13 @@ void COptionsDialog::ButtonPress(int32_t id) {
             break;
         case kHardButtonId:
         case kNormalButtonId:
-            PlayOnce("sounds/button_click");
+            PlaySoundOnce("sounds/button_click");
             ChooseDifficulty(id == kHardButtonId);
             return;
         default:
             return;
     }
-    PlayOnce("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     StartClosing();
     ApplyHearing();
 }
@@ -351,7 +343,7 @@ void COptionsDialog::ButtonClicked(int32_t /*id*/) {
 }
 
 void COptionsDialog::ButtonMouseEnter(int32_t /*id*/) {
-    PlayOnce("sounds/button_enter");
+    PlaySoundOnce("sounds/button_enter");
 }
 
 void COptionsDialog::ChooseDifficulty(bool hard) {

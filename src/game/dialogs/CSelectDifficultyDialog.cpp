@@ -26,8 +26,6 @@ constexpr const char* kOkDisabledPicture = "images/options_dialog/button_ok_disa
 constexpr const char* kChoicePicture = "images/user_manager/button_select_difficulty";
 constexpr const char* kChoiceOverPicture = "images/user_manager/button_select_difficulty_over";
 constexpr const char* kChoiceDownPicture = "images/user_manager/button_select_difficulty_down";
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 constexpr int32_t kTitleY = 70;
 // The descriptions keep this far from either side of their buttons; their line spacing and the
 // height of the box they are wrapped in.
@@ -39,12 +37,6 @@ constexpr float kOpaque = 255;
 
 LarkImage* NamedImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
-void PlayOnce(const char* sound) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
-    }
 }
 
 // A button sized to its normal picture; the down picture also shows it disabled when asked.
@@ -134,7 +126,7 @@ void CSelectDifficultyDialog::ButtonPress(int32_t id) {
     if ((id != kOkButtonId && id != kNormalButtonId && id != kHardButtonId) || IsClosing()) {
         return;
     }
-    PlayOnce("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     if (id == kOkButtonId) {
         StartClosing();
         ApplyButtonHearing();
@@ -158,7 +150,7 @@ void CSelectDifficultyDialog::ButtonClicked(int32_t /*id*/) {
 }
 
 void CSelectDifficultyDialog::ButtonMouseEnter(int32_t /*id*/) {
-    PlayOnce("sounds/button_enter");
+    PlaySoundOnce("sounds/button_enter");
 }
 
 void CSelectDifficultyDialog::FadeOutEnded() {

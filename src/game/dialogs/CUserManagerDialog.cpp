@@ -211,7 +211,7 @@ void CUserManagerDialog::ButtonClicked(int32_t id) {
     if (IsClosing() || (id != kChooseButtonId && id != kNewButtonId && id != kDeleteButtonId)) {
         return;
     }
-    PlayUserDialogSound("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     const int32_t selected = list->GetSelectIdx();
     const bool lineSelected = selected >= 0 && selected < list->GetLineCount();
     switch (id) {
@@ -238,7 +238,7 @@ void CUserManagerDialog::ButtonClicked(int32_t id) {
 }
 
 void CUserManagerDialog::ButtonMouseEnter(int32_t /*id*/) {
-    PlayUserDialogSound("sounds/button_enter");
+    PlaySoundOnce("sounds/button_enter");
 }
 
 void CUserManagerDialog::ListClicked(int32_t id, int32_t lineIndex, int32_t clickCount) {

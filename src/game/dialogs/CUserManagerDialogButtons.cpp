@@ -12,19 +12,11 @@ namespace {
 constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
 constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
 constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
-constexpr int32_t kSoundVolume = 100;
-constexpr int32_t kSoundCopies = 2;
 
 }  // namespace
 
 LarkImage* UserDialogImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
-void PlayUserDialogSound(const char* sound) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(sound, false, kSoundVolume, kSoundCopies, nullptr);
-    }
 }
 
 std::unique_ptr<CMyButton> MakeUserDialogButton(int32_t id, ButtonListener* listener, int32_t labelText) {

@@ -15,9 +15,6 @@ class LarkImage;
 // one, its label (the text of that id) white in the simple font, without the hand cursor.
 std::unique_ptr<CMyButton> MakeUserDialogButton(int32_t id, ButtonListener* listener, int32_t labelText);
 
-// Plays the sound once at full volume, with at most two copies at a time.
-void PlayUserDialogSound(const char* sound);
-
 // The game's picture of that name; null when there is none.
 LarkImage* UserDialogImage(const char* name);
 

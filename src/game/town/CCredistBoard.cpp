@@ -27,12 +27,6 @@ LarkImage* NamedImage(const std::string& name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
 }
 
-void PlayOnce(const char* name) {
-    if (gGameApp != nullptr) {
-        gGameApp->PlaySound(name, false, 100, 2, nullptr);
-    }
-}
-
 ImageFont* AppFont(CGameApp::FontSlot slot) {
     return gGameApp != nullptr ? gGameApp->GetFont(slot) : nullptr;
 }
@@ -187,13 +181,13 @@ void CCredistBoard::ButtonClicked(int32_t id) {
         return;
     }
     gSkipTownPreload = true;
-    PlayOnce("sounds/button_click");
+    PlaySoundOnce("sounds/button_click");
     RequestBoard(kTownBoardPath, 0);
 }
 
 void CCredistBoard::ButtonMouseEnter(int32_t /*id*/) {
     if (!loadScreenShown) {
-        PlayOnce("sounds/button_enter");
+        PlaySoundOnce("sounds/button_enter");
     }
 }
 

@@ -14,10 +14,11 @@
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CCutScene.h"
 #include "game/scenes/CParticleDevice.h"
-#include "game/scenes/CPlaceholderBoard.h"
 #include "game/scenes/CSplashScreen.h"
 #include "game/town/CCredistBoard.h"
+#include "game/town/CSelectLevelMenu.h"
 #include "game/town/CTownBoard.h"
+#include "game/town/CTrophyRoomMenu.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "support/AppEnvironment.h"
 #include "support/PngFixture.h"
@@ -87,13 +88,11 @@ TEST(CGameAppBoardKinds, ANewPlayerStartsWithTheSplashesOrTheStartCutSceneAndARe
     EXPECT_STREQ(CGameApp::ChooseFirstBoard(false, false), "data/town/town.xml");
 }
 
-TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
+TEST(CGameAppBoardKinds, EveryKindMakesItsOwnBoardAndAnUnknownOneTheTown) {
     TempFolder folder;
     WorkingFolderScope working{folder.path()};
     for (int32_t kind = 1; kind <= 7; ++kind) {
         const std::unique_ptr<CBaseBoard> board = CBoardFactory::Make(kind, "data/board.xml");
-        const bool placeholder = dynamic_cast<Lark::CPlaceholderBoard*>(board.get()) != nullptr;
-        EXPECT_EQ(placeholder, kind == 2 || kind == 4) << kind;
         EXPECT_EQ(board->GetBoardType(), kind);
         EXPECT_EQ(board->GetPath(), "data/board.xml");
     }
@@ -106,6 +105,8 @@ TEST(CGameAppBoardKinds, EveryKindWithoutItsClassIsAPlaceholderOfThatKind) {
         EXPECT_EQ(board->GetPath(), "data/board.xml") << kind;
     }
     EXPECT_NE(dynamic_cast<Lark::CCredistBoard*>(CBoardFactory::Make(5, "data/board.xml").get()), nullptr);
+    EXPECT_NE(dynamic_cast<Lark::CSelectLevelMenu*>(CBoardFactory::Make(2, "data/board.xml").get()), nullptr);
+    EXPECT_NE(dynamic_cast<Lark::CTrophyRoomMenu*>(CBoardFactory::Make(4, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CCutScene*>(CBoardFactory::Make(6, "data/board.xml").get()), nullptr);
     EXPECT_NE(dynamic_cast<Lark::CSplashScreen*>(CBoardFactory::Make(7, "data/board.xml").get()), nullptr);
     EXPECT_STREQ(CBoardFactory::GetClassName(1), "CGameBoard");

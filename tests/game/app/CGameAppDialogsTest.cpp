@@ -10,7 +10,6 @@
 #include "game/app/CGameApp.h"
 #include "game/dialogs/CDeleteUserDialog.h"
 #include "game/dialogs/COptionsDialog.h"
-#include "game/dialogs/CPlaceholderDialog.h"
 
 using Lark::CGameApp;
 using Lark::Dialog;

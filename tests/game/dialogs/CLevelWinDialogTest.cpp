@@ -16,7 +16,7 @@
 #include "game/dialogs/CLevelWinDialog.h"
 #include "game/dialogs/FadingDialogSteps.h"
 #include "game/scenes/CDrawableObject.h"
-#include "game/scenes/CPlaceholderBoard.h"
+#include "support/KindBoard.h"
 
 using Lark::CGameApp;
 using Lark::CLevelWinDialog;
@@ -25,9 +25,9 @@ using Lark::CMyButton;
 namespace {
 
 // A board that remembers what the level-won dialog tells it.
-class WatchedBoard : public Lark::CPlaceholderBoard {
+class WatchedBoard : public KindBoard {
 public:
-    explicit WatchedBoard(const std::string& path) : CPlaceholderBoard(1, path) {}
+    explicit WatchedBoard(const std::string& path) : KindBoard(1, path) {}
 
     void LevelWinDialogClosed() override { ++closedCount; }
     void DrawExtras(Lark::Graphics* g, float alpha) override {

@@ -18,8 +18,8 @@
 #include "game/app/xml/GameXmlFile.h"
 #include "game/dialogs/COptionsDialog.h"
 #include "game/dialogs/FadingDialogSteps.h"
-#include "game/scenes/CPlaceholderBoard.h"
 #include "support/FakeWindow.h"
+#include "support/KindBoard.h"
 
 using Lark::CGameApp;
 using Lark::Checkbox;
@@ -33,9 +33,9 @@ using Lark::Slider;
 namespace {
 
 // A board that counts how often it heard that the options changed.
-class WatchedBoard : public Lark::CPlaceholderBoard {
+class WatchedBoard : public KindBoard {
 public:
-    explicit WatchedBoard(const std::string& path) : CPlaceholderBoard(1, path) {}
+    explicit WatchedBoard(const std::string& path) : KindBoard(1, path) {}
 
     void OptionsChanged() override { ++optionsChanged; }
 

@@ -13,7 +13,7 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CPurchaseConfirmationDialog.h"
 #include "game/dialogs/FadingDialogSteps.h"
-#include "game/scenes/CPlaceholderBoard.h"
+#include "support/KindBoard.h"
 
 using Lark::CGameApp;
 using Lark::CMyButton;
@@ -71,7 +71,7 @@ protected:
     size_t Clicks() const { return sound.callsOn("playSample", "sounds/button_click.ogg").size(); }
 
     Lark::CBoardFactory::Scope boards{[](int32_t kind, const std::string& path) {
-        return std::make_unique<Lark::CPlaceholderBoard>(kind, path);
+        return std::make_unique<KindBoard>(kind, path);
     }};
     CPurchaseConfirmationDialog* dialog = nullptr;
 };
