@@ -142,6 +142,11 @@ TEST(DemoData, TheFirstBoardsExistWithTheirKinds) {
             {"data/town/town.xml", "town_board"},
             // Opened after the last level.
             {"data/cut_scenes/finish_cut_scene/finish_cut_scene.xml", "cut_scene"},
+            // The menus the town, the options and the finish cut scene lead to; the trophy room
+            // through the debug board loader.
+            {"data/select_level/select_level.xml", "selectlevel_board"},
+            {"data/credits/credits.xml", "credits_board"},
+            {"data/trophy_room/trophy_room.xml", "trophyroom_board"},
     };
     // Every level the level select offers.
     for (int32_t level = 0; level < 40; ++level) {

@@ -19,7 +19,7 @@
 // The game as it ships: the Release executable in the program folder that ./play lays out
 // (VELLMARSH_RELEASE_GAME, which ./run-tests builds before the display tests), run on a copy of
 // that folder under Xvfb by a returning player's clicks: the main menu, its options, town mode,
-// a level and the level's options. What it shows is read back from its window
+// the level select, a level and the level's options. What it shows is read back from its window
 // at points of the demo's pictures (tools/demo/images.tsv).
 namespace {
 
@@ -33,6 +33,18 @@ const std::vector<Sample> kTownOptions = {{"town options, top left", 322, 124, 0
                                           {"town options, bottom right", 702, 644, 0xe8dcb8}};
 const std::vector<Sample> kLevelOptions = {{"level options, top left", 322, 74, 0xe8dcb8},
                                            {"level options, bottom right", 702, 694, 0xe8dcb8}};
+// The options' OK button, 160 x 44, centred on the dialog: 70 pixels above the bottom of the
+// town's, and 69 above that of a level's, 4 pixels left of the middle.
+constexpr int32_t kTownOkX = 512;
+constexpr int32_t kTownOkY = 384 - 560 / 2 + 560 - 70 + 22;
+constexpr int32_t kLevelOkX = 512 - 4;
+constexpr int32_t kLevelOkY = 384 - 660 / 2 + 660 - 69 + 22;
+// The level select: its backdrop beside the level buttons, and its back button at the bottom
+// centre.
+const std::vector<Sample> kLevelSelect = {{"level select backdrop", 900, 250, 0x3a5a3a},
+                                          {"level select backdrop", 60, 700, 0x3a5a3a}};
+constexpr int32_t kSelectBackX = 512;
+constexpr int32_t kSelectBackY = 741;
 // A level's menu button (88 x 88 at (926, 670)).
 constexpr int32_t kLevelMenuX = 970;
 constexpr int32_t kLevelMenuY = 714;
@@ -66,17 +78,17 @@ std::function<bool(const e2e::Screenshot&)> Showing(const std::vector<Sample>& s
     };
 }
 
-// Presses where the options dialog closes (anywhere on it) and waits until it has gone.
-void CloseTheOptions(const e2e::GameProcess& game, const std::vector<Sample>& options, int32_t restX, int32_t restY,
-                     const std::string& name) {
-    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, options.front().x, options.front().y, restX, restY));
+// Presses the options' OK and waits until the dialog has gone.
+void CloseTheOptions(const e2e::GameProcess& game, const std::vector<Sample>& options, int32_t okX, int32_t okY,
+                     int32_t restX, int32_t restY, const std::string& name) {
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, okX, okY, restX, restY));
     const auto gone = [&options](const e2e::Screenshot& s) {
         return !e2e::Shows(s, options);
     };
     ASSERT_TRUE(e2e::WaitForOrKeep(game, gone, 15s, name)) << "the options stay open";
 }
 
-TEST(ShippedGameDisplay, TheReleaseProgramFolderReachesTheTownItsOptionsALevelAndItsOptions) {
+TEST(ShippedGameDisplay, TheReleaseProgramFolderReachesTheTownItsOptionsTheLevelSelectALevelAndItsOptions) {
     ASSERT_TRUE(fs::is_regular_file(fs::path(VELLMARSH_RELEASE_GAME) / "vellmarsh"))
             << "no shipped game at " << VELLMARSH_RELEASE_GAME << ": ./run-tests builds it, as ./play does";
     e2e::GameInstall install(VELLMARSH_RELEASE_GAME);
@@ -98,14 +110,21 @@ TEST(ShippedGameDisplay, TheReleaseProgramFolderReachesTheTownItsOptionsALevelAn
                            e2e::kTownRestY, "shipped_town_options"))
             << "the main menu's options do not open\n"
             << e2e::Describe(game.TakeScreenshot(), kTownOptions);
-    ASSERT_NO_FATAL_FAILURE(
-            CloseTheOptions(game, kTownOptions, e2e::kTownRestX, e2e::kTownRestY, "shipped_town_options_open"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheOptions(game, kTownOptions, kTownOkX, kTownOkY, e2e::kTownRestX, e2e::kTownRestY,
+                                            "shipped_town_options_open"));
 
-    // Play: town mode; from there a level, by the debug rules' board loader, past its loading
-    // screen's tip.
+    // Play: town mode, its level select and back to town mode; from there a level, by the debug
+    // rules' board loader, past its loading screen's tip.
     ASSERT_TRUE(PressUntil(game, e2e::kPlayX, e2e::kPlayY, e2e::ShowsTownMode, e2e::kTownRestX, e2e::kTownRestY,
                            "shipped_town_mode"))
             << "play opens no town mode";
+    ASSERT_TRUE(PressUntil(game, e2e::kLeftButtonX, (e2e::kMenuButtonTop + e2e::kMenuButtonBottom) / 2,
+                           Showing(kLevelSelect), e2e::kTownRestX, e2e::kTownRestY, "shipped_level_select"))
+            << "town mode's select-level button opens no level select\n"
+            << e2e::Describe(game.TakeScreenshot(), kLevelSelect);
+    ASSERT_TRUE(PressUntil(game, kSelectBackX, kSelectBackY, e2e::ShowsTownMode, e2e::kTownRestX, e2e::kTownRestY,
+                           "shipped_level_select_back"))
+            << "the level select's back button does not return to town mode";
     ASSERT_TRUE(e2e::OpenDebugBoard(game, ShowsLevelTwo, kLevelRestX, kLevelRestY, "shipped_level.ppm"))
             << game.Output();
 
@@ -114,8 +133,8 @@ TEST(ShippedGameDisplay, TheReleaseProgramFolderReachesTheTownItsOptionsALevelAn
                            "shipped_level_options"))
             << "the level's menu button opens no options\n"
             << e2e::Describe(game.TakeScreenshot(), kLevelOptions);
-    ASSERT_NO_FATAL_FAILURE(
-            CloseTheOptions(game, kLevelOptions, kLevelRestX, kLevelRestY, "shipped_level_options_open"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheOptions(game, kLevelOptions, kLevelOkX, kLevelOkY, kLevelRestX, kLevelRestY,
+                                            "shipped_level_options_open"));
     EXPECT_TRUE(e2e::WaitForOrKeep(game, ShowsLevelTwo, 15s, "shipped_level_again")) << "the level does not come back";
 
     EXPECT_EQ(game.Quit(), 0) << game.Output();
