@@ -42,9 +42,12 @@ constexpr uint32_t kHireIcon = 0xe0c020;
 // Inside the to-menu button, whose top left is (926, 670).
 constexpr int32_t kToMenuX = 940;
 constexpr int32_t kToMenuY = 684;
-// The options placeholder from a level, 420 x 660 centred on the screen: its fill inside the
+// The options from a level, 420 x 660 centred on the screen: its fill inside the
 // frame at the left and at the bottom right.
 constexpr uint32_t kOptionsFill = 0xe8dcb8;
+// Their OK button, 160 x 44: 4 pixels left of the middle, 69 pixels above the bottom.
+constexpr int32_t kOptionsOkX = 512 - 4;
+constexpr int32_t kOptionsOkY = 384 - 660 / 2 + 660 - 69 + 22;
 constexpr int32_t kOptionsLeftX = 312;
 constexpr int32_t kOptionsBottomX = 700;
 constexpr int32_t kOptionsBottomY = 700;
@@ -61,7 +64,7 @@ TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTw
     ASSERT_NO_FATAL_FAILURE(e2e::StartOnLevelTwo(install, started, kRestX, kRestY, "level_2_opening.ppm"));
     e2e::GameProcess& game = *started;
 
-    // The to-menu button shows the options placeholder, which a click closes.
+    // The to-menu button shows the options, which their OK closes.
     ClickAndLeave(game, kToMenuX, kToMenuY);
     const auto optionsShown = [](const e2e::Screenshot& s) {
         return ShowsAt(s, kOptionsLeftX, 200, kOptionsFill) &&
@@ -71,8 +74,8 @@ TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTw
     if (options.has_value() && !optionsShown(*options)) {
         options->Save(testing::TempDir() + "level_2_options.ppm");
     }
-    ASSERT_TRUE(options.has_value() && optionsShown(*options)) << "no options placeholder";
-    ASSERT_TRUE(game.Click(512, 384));
+    ASSERT_TRUE(options.has_value() && optionsShown(*options)) << "no options";
+    ASSERT_TRUE(game.Click(kOptionsOkX, kOptionsOkY));
     const std::optional<e2e::Screenshot> closed =
             game.WaitForScreen([&](const e2e::Screenshot& s) { return !optionsShown(s); }, 10s);
     ASSERT_TRUE(closed.has_value() && !optionsShown(*closed)) << "the options stay";

@@ -39,10 +39,10 @@ constexpr int32_t kTownOkX = 512;
 constexpr int32_t kTownOkY = 384 - 560 / 2 + 560 - 70 + 22;
 constexpr int32_t kLevelOkX = 512 - 4;
 constexpr int32_t kLevelOkY = 384 - 660 / 2 + 660 - 69 + 22;
-// The level select: its backdrop beside the level buttons, and its back button at the bottom
-// centre.
+// The level select: its backdrop beside the level buttons and the darker band of its lower
+// third; its back button at the bottom centre.
 const std::vector<Sample> kLevelSelect = {{"level select backdrop", 900, 250, 0x3a5a3a},
-                                          {"level select backdrop", 60, 700, 0x3a5a3a}};
+                                          {"level select lower band", 60, 700, 0x1d2d1d}};
 constexpr int32_t kSelectBackX = 512;
 constexpr int32_t kSelectBackY = 741;
 // A level's menu button (88 x 88 at (926, 670)).
