@@ -2,13 +2,17 @@
 // renderer drawing the same quads from the same pixels into a surface of the same size, in one
 // run on one core. Three scenes: 2000 quads drawn 1:1, the same quads scaled 1.5 times (point
 // sampling on our side, SDL's nearest scaling on the other), and the game's frame: a full-screen
-// 1024 x 768 background and 200 quads. Each iteration clears (or covers) the 1024 x 768 target and
-// draws the scene; nothing is presented. Our side draws the way the Direct3D back ends do:
+// 1024 x 768 background and 200 quads. A fourth scene scales the quads 1.5 times with linear
+// filtering, against pixman's bilinear scaled composite (pixman_image_composite32 with
+// PIXMAN_FILTER_BILINEAR, OVER, the sprite premultiplied and padded at its edges as our clamped
+// addressing reads it): the same work, which SDL2's nearest scaling is not. Each iteration clears (or covers) the 1024
+// x 768 target and draws the scene; nothing is presented. Our side draws the way the Direct3D back ends do:
 // untransformed vertices through the 2D view, one DrawPrimitiveUP strip per quad, corners moved by
 // half a pixel. Counters: quads or frames per second, and how far the two frames agree:
 // "mean_difference" is the mean absolute difference per channel, "largest_difference" the largest,
 // and "matches" is 1 when the mean is below 1 and no channel differs by more than 4 (SDL rounds
 // its blending down where we round to nearest, which adds up over many layers).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +21,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include "BenchRatio.h"
 #include "QuadScene.h"
@@ -117,15 +122,19 @@ public:
         return spriteTexture && backgroundTexture;
     }
 
-    void drawQuads(int32_t count, float scale) {
+    void drawQuads(int32_t count, float scale, bool linear = false) {
         device->Clear(0, nullptr, clear::target, kClearColor, 1, 0);
         device->BeginScene();
         blended(true);
         device->SetTexture(0, spriteTexture.get());
+        const auto filter = static_cast<uint32_t>(linear ? TextureFilter::linear : TextureFilter::point);
+        device->SetSamplerState(0, SamplerState::magFilter, filter);
+        device->SetSamplerState(0, SamplerState::minFilter, filter);
         // SDL's nearest scaling takes, for each target pixel, the texel under its top-left corner;
         // Direct3D the texel under its centre. Moving the texture by half a target pixel makes both
-        // take the same texels (up to SDL's truncated 16.16 step).
-        const float shift = scale == 1.0f ? 0.0f : -0.5f / (kSide * scale);
+        // take the same texels (up to SDL's truncated 16.16 step). Bilinear filtering in pixman
+        // weighs texels about the pixel's centre, as Direct3D does: no shift.
+        const float shift = scale == 1.0f || linear ? 0.0f : -0.5f / (kSide * scale);
         for (int32_t i = 0; i < count; ++i) {
             const Place& place = places()[static_cast<size_t>(i)];
             quad(static_cast<float>(place.x), static_cast<float>(place.y), kSide * scale, kSide * scale, shift);
@@ -278,10 +287,65 @@ private:
     SDL_Texture* backgroundTexture = nullptr;
 };
 
+// pixman's bilinear scaled composite of the sprite onto an image of the same size.
+class PixmanPeer {
+public:
+    PixmanPeer() : pixels(static_cast<size_t>(kWidth) * kHeight), spritePixels(sprite()) {
+        // pixman's a8r8g8b8 is premultiplied; the sprite's colours are not.
+        for (uint32_t& pixel : spritePixels) {
+            const uint32_t alpha = pixel >> 24;
+            const auto times = [alpha](uint32_t channel) {
+                return (channel * alpha + 127) / 255;
+            };
+            pixel = alpha << 24 | times((pixel >> 16) & 0xFF) << 16 | times((pixel >> 8) & 0xFF) << 8 |
+                    times(pixel & 0xFF);
+        }
+        target = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, pixels.data(), kWidth * 4);
+        source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, spritePixels.data(), kSide * 4);
+        pixman_transform_t transform;
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(2.0 / 3.0), pixman_double_to_fixed(2.0 / 3.0));
+        pixman_image_set_transform(source, &transform);
+        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    }
+    ~PixmanPeer() {
+        pixman_image_unref(source);
+        pixman_image_unref(target);
+    }
+    PixmanPeer(const PixmanPeer&) = delete;
+    PixmanPeer& operator=(const PixmanPeer&) = delete;
+
+    bool isReady() const { return target != nullptr && source != nullptr; }
+
+    void drawQuads(int32_t count) {
+        std::fill(pixels.begin(), pixels.end(), kClearColor);
+        const int32_t side = kSide * 3 / 2;
+        for (int32_t i = 0; i < count; ++i) {
+            const Place& place = places()[static_cast<size_t>(i)];
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, place.x, place.y, side, side);
+        }
+    }
+
+    std::vector<uint32_t> frame() const {
+        std::vector<uint32_t> out = pixels;
+        for (uint32_t& pixel : out) {
+            pixel |= 0xFF000000u;
+        }
+        return out;
+    }
+
+private:
+    std::vector<uint32_t> pixels;
+    std::vector<uint32_t> spritePixels;
+    pixman_image_t* target = nullptr;
+    pixman_image_t* source = nullptr;
+};
+
 Ours* ours = nullptr;
 Peer* peer = nullptr;
+PixmanPeer* pixmanPeer = nullptr;
 
-enum class Scene { unscaled, scaled, frame };
+enum class Scene { unscaled, scaled, frame, scaledLinear };
 
 void drawScene(Scene scene, bool oursSide) {
     switch (scene) {
@@ -294,6 +358,9 @@ void drawScene(Scene scene, bool oursSide) {
         case Scene::frame:
             oursSide ? ours->drawFrame() : peer->drawFrame();
             break;
+        case Scene::scaledLinear:
+            oursSide ? ours->drawQuads(kQuads, 1.5f, true) : pixmanPeer->drawQuads(kQuads);
+            break;
     }
 }
 
@@ -301,7 +368,7 @@ void compare(Scene scene, benchmark::State& state) {
     drawScene(scene, true);
     drawScene(scene, false);
     const std::vector<uint32_t> a = ours->frame();
-    const std::vector<uint32_t> b = peer->frame();
+    const std::vector<uint32_t> b = scene == Scene::scaledLinear ? pixmanPeer->frame() : peer->frame();
     int32_t largest = 0;
     double total = 0;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -342,6 +409,12 @@ void oursQuadsScaled(benchmark::State& state) {
 void peerQuadsScaled(benchmark::State& state) {
     run(state, Scene::scaled, false);
 }
+void oursQuadsScaledLinear(benchmark::State& state) {
+    run(state, Scene::scaledLinear, true);
+}
+void peerPixmanScaledLinear(benchmark::State& state) {
+    run(state, Scene::scaledLinear, false);
+}
 void oursFrame(benchmark::State& state) {
     run(state, Scene::frame, true);
 }
@@ -355,21 +428,27 @@ BENCHMARK(oursQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(oursQuadsScaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerQuadsScaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(oursQuadsScaledLinear)->Unit(benchmark::kMillisecond);
+BENCHMARK(peerPixmanScaledLinear)->Unit(benchmark::kMillisecond);
 BENCHMARK(oursFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(peerFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     Ours oursSide;
     Peer peerSide;
-    if (!oursSide.open() || !peerSide.open()) {
+    PixmanPeer pixmanSide;
+    if (!oursSide.open() || !peerSide.open() || !pixmanSide.isReady()) {
         std::printf("D3DDeviceQuadsBench: could not set up both sides (%s)\n", SDL_GetError());
         return 1;
     }
     ours = &oursSide;
     peer = &peerSide;
-    const int status = bench::runWithRatios(argc, argv,
-                                            {{"oursQuads", "peerQuads", 1.0, "SDL2's software renderer"},
-                                             {"oursQuadsScaled", "peerQuadsScaled", 1.0, "SDL2's software renderer"},
-                                             {"oursFrame", "peerFrame", 1.0, "SDL2's software renderer"}});
+    pixmanPeer = &pixmanSide;
+    const int status = bench::runWithRatios(
+            argc, argv,
+            {{"oursQuads", "peerQuads", 1.0, "SDL2's software renderer"},
+             {"oursQuadsScaled", "peerQuadsScaled", 1.0, "SDL2's software renderer"},
+             {"oursQuadsScaledLinear", "peerPixmanScaledLinear", 1.0, "pixman's bilinear scaled composite"},
+             {"oursFrame", "peerFrame", 1.0, "SDL2's software renderer"}});
     return status;
 }

@@ -67,3 +67,45 @@ TEST(SoftwarePixels, FastBlendPathsMatchTheGeneralBlend) {
         }
     }
 }
+
+// Rows of every length around the block sizes (eight, four, then one pixel at a time), whose
+// blocks mix transparent, opaque and translucent sources, blend as the general blend does, on
+// targets with alpha and without (whose top byte is kept 0 and reads as opaque).
+TEST(SoftwarePixels, AlphaBlendedRowsOfMixedBlocksMatchTheGeneralBlend) {
+    uint32_t state = 2024;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state;
+    };
+    for (const Format format : {Format::a8r8g8b8, Format::x8r8g8b8}) {
+        const uint32_t keep = format == Format::x8r8g8b8 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        const uint32_t readAlpha = format == Format::x8r8g8b8 ? 0xFF000000u : 0;
+        SpanWriter writer;
+        writer.configure(format, true, Blend::srcAlpha, Blend::invSrcAlpha);
+        for (int32_t count = 1; count <= 40; ++count) {
+            for (int32_t round = 0; round < 8; ++round) {
+                std::vector<uint32_t> colors(static_cast<size_t>(count));
+                std::vector<uint32_t> targets(static_cast<size_t>(count));
+                for (int32_t i = 0; i < count; ++i) {
+                    // Whole blocks of one kind in some rounds, every kind mixed in others.
+                    const uint32_t kind = round < 3 ? static_cast<uint32_t>(round) : next() % 3;
+                    const uint32_t alpha = kind == 0 ? 0u : (kind == 1 ? 255u : 1 + next() % 254);
+                    colors[static_cast<size_t>(i)] = alpha << 24 | (next() & 0x00FFFFFFu);
+                    targets[static_cast<size_t>(i)] = next() & keep;
+                }
+                const std::vector<uint32_t> before = targets;
+                writer.write(colors.data(), nullptr, count, reinterpret_cast<uint8_t*>(targets.data()));
+                for (int32_t i = 0; i < count; ++i) {
+                    const auto slot = static_cast<size_t>(i);
+                    const uint32_t expected = (colors[slot] >> 24) == 0
+                                                      ? before[slot]
+                                                      : blendPixel(Blend::srcAlpha, Blend::invSrcAlpha, colors[slot],
+                                                                   before[slot] | readAlpha) &
+                                                                keep;
+                    ASSERT_EQ(targets[slot], expected) << findPixelFormat(format)->name << ", " << count
+                                                       << " pixels, round " << round << ", pixel " << i;
+                }
+            }
+        }
+    }
+}

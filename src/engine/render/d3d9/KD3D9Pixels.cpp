@@ -1,5 +1,6 @@
 #include "engine/render/d3d9/KD3D9Pixels.h"
 
+#include <cstddef>
 #include <cstring>
 
 using platform::d3d::Format;
@@ -44,6 +45,22 @@ int32_t KD3D9Pixels::texelBytes(Format format) {
             return 2;
         default:
             return 0;
+    }
+}
+
+void KD3D9Pixels::writeRow(Format format, const uint32_t* words, int32_t count, uint8_t* texels) {
+    if (format == Format::a8r8g8b8 || format == Format::x8r8g8b8) {
+        // Red and blue change places; a loop the compiler turns into vector code.
+        for (int32_t x = 0; x < count; ++x) {
+            const uint32_t word = words[x];
+            const uint32_t argb = (word & 0xFF00FF00u) | (word & 0xFFu) << 16 | ((word >> 16) & 0xFFu);
+            std::memcpy(texels + static_cast<std::ptrdiff_t>(x) * 4, &argb, 4);
+        }
+        return;
+    }
+    const int32_t bytes = texelBytes(format);
+    for (int32_t x = 0; x < count; ++x) {
+        writeTexel(format, words[x], texels + static_cast<std::ptrdiff_t>(x) * bytes);
     }
 }
 

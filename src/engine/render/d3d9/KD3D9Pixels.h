@@ -19,6 +19,8 @@ public:
     // A8R8G8B8 and X8R8G8B8 take the whole word (X8R8G8B8 keeps the alpha byte too), R8G8B8 the
     // bytes blue, green, red, and the 16-bit formats the top 5, 6 or 4 bits of each channel.
     static void writeTexel(platform::d3d::Format format, uint32_t word, uint8_t* texel);
+    // count words as consecutive texels of the format, as writeTexel writes each.
+    static void writeRow(platform::d3d::Format format, const uint32_t* words, int32_t count, uint8_t* texels);
 
     // Whether a back buffer of the format can be captured (R8G8B8 to X1R5G5B5 and A1R5G5B5).
     static bool isCaptureFormat(platform::d3d::Format format);

@@ -201,11 +201,8 @@ void KGraphicD3D9::copyPixels(const uint32_t* pixels, const KImageBuffer* mask, 
             copyPixelsBleeding(picture, withAlpha, key, rect, words, copyWidth, rows);
         }
         for (int32_t y = 0; y < rows; ++y) {
-            uint8_t* out = locked.row(toY + band + y) + static_cast<ptrdiff_t>(toX) * bytes;
-            const uint32_t* in = words.data() + static_cast<size_t>(y) * static_cast<size_t>(copyWidth);
-            for (int32_t x = 0; x < copyWidth; ++x, out += bytes) {
-                KD3D9Pixels::writeTexel(desc.format, in[x], out);
-            }
+            KD3D9Pixels::writeRow(desc.format, words.data() + static_cast<size_t>(y) * static_cast<size_t>(copyWidth),
+                                  copyWidth, locked.row(toY + band + y) + static_cast<ptrdiff_t>(toX) * bytes);
         }
     }
 }

@@ -77,6 +77,28 @@ private:
 
     void drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint32_t color, const AxisMappingPair& across,
                           const AxisMappingPair& down);
+    // Fills the column tables for count pixels whose texel coordinates start at first and move by
+    // step (texels per pixel), sampled from stage 0's texture, and sets columnPlan.
+    void planColumns(double first, double step, int32_t count, double columnGrid);
+
+    // What the column tables were made for, and what they hold: the first texel of a run read
+    // straight from the row (or -1 for the tables), and the texels blended down for linear
+    // filtering (none: count 0).
+    struct ColumnKey {
+        double first = 0;
+        double step = 0;
+        int32_t count = -1;
+        int32_t width = 0;
+        TextureAddress address = TextureAddress::wrap;
+        bool linear = false;
+
+        bool operator==(const ColumnKey&) const = default;
+    };
+    struct ColumnPlan {
+        int32_t firstColumn = -1;
+        int32_t downFrom = 0;
+        int32_t downCount = 0;
+    };
 
     void shadeChunk(int32_t y, int32_t x, int32_t count, const SpanSetup& span, int32_t offset, bool flatColor);
     uint8_t* targetRow(int32_t y) const;
@@ -102,10 +124,20 @@ private:
     std::array<uint32_t, kChunk> colorBuffer{};
     std::array<std::array<uint32_t, kChunk>, kTextureStages> texelBuffers{};
     std::array<uint8_t, kChunk> maskBuffer{};
+    ColumnKey columnKey;
+    ColumnPlan columnPlan;
     // Column tables of the axis-aligned path, one entry per pixel of the widest row.
     std::vector<int32_t> columnFirst;
     std::vector<int32_t> columnSecond;
     std::vector<uint8_t> columnWeight;
+    // Linear filtering in passes (BilinearRows.h): the two texel rows blended down, the pairs of
+    // columns the pixels read, and per pixel its pair and the pair's weights.
+    std::vector<uint16_t> downTexels;
+    std::vector<int32_t> pairFirst;
+    std::vector<int32_t> pairSecond;
+    std::vector<uint16_t> pairTexels;
+    std::vector<int32_t> pairOf;
+    std::vector<uint32_t> pairWeight;
     std::vector<uint32_t> rowTexels;
     std::vector<uint32_t> rowColors;
 };

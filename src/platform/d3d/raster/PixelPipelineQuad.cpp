@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/d3d/raster/BilinearRows.h"
 #include "platform/d3d/raster/FixedPoint.h"
 #include "platform/d3d/raster/PixelPipeline.h"
 
@@ -38,6 +39,7 @@ struct AxisMapping {
         step = (valueTo - valueFrom) * texels / (static_cast<double>(to - from) / kSubpixels);
         first = valueFrom * texels + (firstPixel - start) * step;
     }
+    AxisMapping(double firstTexel, double texelStep) : first(firstTexel), step(texelStep) {}
     double at(int32_t offset) const { return first + offset * step; }
 };
 
@@ -107,6 +109,72 @@ bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corne
     return true;
 }
 
+void PixelPipeline::planColumns(double first, double step, int32_t count, double columnGrid) {
+    const TexelView& view = samplers[0].getView();
+    const TextureSampler& sampler = samplers[0];
+    const bool linear = sampler.getFilter() == TextureFilter::linear;
+    const AxisMapping columns{first, step};
+    int32_t firstColumn = -1;
+    if (columns.step == 1.0) {
+        const int64_t fixed = linear ? TextureSampler::linearFixed(columns.first, columnGrid)
+                                     : TextureSampler::pointIndex(columns.first, columnGrid) << 8;
+        if ((fixed & 255) == 0 && fixed >= 0 && (fixed >> 8) + count <= view.width) {
+            firstColumn = static_cast<int32_t>(fixed >> 8);
+        }
+    }
+    // Linear filtering through the column tables blends the two texel rows down first, over the
+    // texels the row reads, unless that span is much wider than the row (a picture shrunk far).
+    int32_t downFrom = 0;
+    int32_t downCount = 0;
+    if (firstColumn < 0) {
+        columnFirst.resize(static_cast<size_t>(count));
+        columnSecond.resize(static_cast<size_t>(count));
+        columnWeight.resize(static_cast<size_t>(count));
+        int32_t lowest = view.width;
+        int32_t highest = -1;
+        for (int32_t i = 0; i < count; ++i) {
+            const auto slot = static_cast<size_t>(i);
+            const int64_t fixed = linear ? TextureSampler::linearFixed(columns.at(i), columnGrid)
+                                         : TextureSampler::pointIndex(columns.at(i), columnGrid) << 8;
+            columnFirst[slot] = TextureSampler::address(fixed >> 8, view.width, sampler.getAddressU());
+            columnSecond[slot] = TextureSampler::address((fixed >> 8) + 1, view.width, sampler.getAddressU());
+            columnWeight[slot] = static_cast<uint8_t>(fixed & 255);
+            lowest = std::min({lowest, columnFirst[slot], columnSecond[slot]});
+            highest = std::max({highest, columnFirst[slot], columnSecond[slot]});
+        }
+        if (linear && highest - lowest < 2 * count + 16) {
+            downFrom = lowest;
+            downCount = highest - lowest + 1;
+            // Pixels that read neighbouring columns k and k + 1 take pair k; the others, at the
+            // texture's edges, take pairs of their own after those.
+            pairFirst.clear();
+            pairSecond.clear();
+            pairOf.resize(static_cast<size_t>(count));
+            pairWeight.resize(static_cast<size_t>(count));
+            const int32_t neighbourPairs = std::max(downCount - 1, 0);
+            for (int32_t i = 0; i < count; ++i) {
+                const auto slot = static_cast<size_t>(i);
+                const int32_t firstOfPixel = columnFirst[slot] - downFrom;
+                const int32_t secondOfPixel = columnSecond[slot] - downFrom;
+                if (secondOfPixel == firstOfPixel + 1) {
+                    pairOf[slot] = firstOfPixel;
+                } else {
+                    if (pairFirst.empty() || pairFirst.back() != firstOfPixel || pairSecond.back() != secondOfPixel) {
+                        pairFirst.push_back(firstOfPixel);
+                        pairSecond.push_back(secondOfPixel);
+                    }
+                    pairOf[slot] = neighbourPairs + static_cast<int32_t>(pairFirst.size()) - 1;
+                }
+                pairWeight[slot] = pairWeights(columnWeight[slot]);
+            }
+            downTexels.resize(static_cast<size_t>(downCount) * 4);
+            pairTexels.resize((static_cast<size_t>(neighbourPairs) + pairFirst.size()) * 8);
+        }
+    }
+
+    columnPlan = ColumnPlan{firstColumn, downFrom, downCount};
+}
+
 void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t y1, uint32_t color,
                                      const AxisMappingPair& across, const AxisMappingPair& down) {
     const TextureSampler& sampler = samplers[0];
@@ -120,27 +188,16 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
     // run of texels straight from the row; others go through a table of texels and weights.
     const double columnGrid = TextureSampler::gridFor(std::abs(columns.step));
     const double rowGrid = TextureSampler::gridFor(std::abs(rows.step));
-    int32_t firstColumn = -1;
-    if (columns.step == 1.0) {
-        const int64_t fixed = linear ? TextureSampler::linearFixed(columns.first, columnGrid)
-                                     : TextureSampler::pointIndex(columns.first, columnGrid) << 8;
-        if ((fixed & 255) == 0 && fixed >= 0 && (fixed >> 8) + count <= view.width) {
-            firstColumn = static_cast<int32_t>(fixed >> 8);
-        }
+    // The column tables depend only on where the row's pixels fall in the texture: pictures of
+    // one size drawn at whole pixels share them, and keep the last quad's.
+    const ColumnKey key{columns.first, columns.step, count, view.width, sampler.getAddressU(), linear};
+    if (!(key == columnKey)) {
+        columnKey = key;
+        planColumns(columns.first, columns.step, count, columnGrid);
     }
-    if (firstColumn < 0) {
-        columnFirst.resize(static_cast<size_t>(count));
-        columnSecond.resize(static_cast<size_t>(count));
-        columnWeight.resize(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) {
-            const auto slot = static_cast<size_t>(i);
-            const int64_t fixed = linear ? TextureSampler::linearFixed(columns.at(i), columnGrid)
-                                         : TextureSampler::pointIndex(columns.at(i), columnGrid) << 8;
-            columnFirst[slot] = TextureSampler::address(fixed >> 8, view.width, sampler.getAddressU());
-            columnSecond[slot] = TextureSampler::address((fixed >> 8) + 1, view.width, sampler.getAddressU());
-            columnWeight[slot] = static_cast<uint8_t>(fixed & 255);
-        }
-    }
+    const int32_t firstColumn = columnPlan.firstColumn;
+    const int32_t downFrom = columnPlan.downFrom;
+    const int32_t downCount = columnPlan.downCount;
 
     rowTexels.resize(static_cast<size_t>(count));
     const bool modulate = combiner.isModulateOnly() && color != 0xFFFFFFFFu;
@@ -174,6 +231,13 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
             for (int32_t i = 0; i < count; ++i) {
                 rowTexels[static_cast<size_t>(i)] = first[columnFirst[static_cast<size_t>(i)]] | view.alphaOr;
             }
+        } else if (downCount > 0) {
+            blendRowsDown(first + downFrom, second + downFrom, downCount, rowWeight, downTexels.data(),
+                          pairTexels.data());
+            pairColumns(downTexels.data(), pairFirst.data(), pairSecond.data(), static_cast<int32_t>(pairFirst.size()),
+                        pairTexels.data() + static_cast<size_t>(downCount - 1) * 8);
+            blendPairsAcross(pairTexels.data(), pairOf.data(), pairWeight.data(), count, view.alphaOr,
+                             rowTexels.data());
         } else {
             for (int32_t i = 0; i < count; ++i) {
                 const auto slot = static_cast<size_t>(i);

@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/d3d/PixelFormat.h"
 
@@ -47,9 +50,63 @@ uint32_t additive(uint32_t source, uint32_t destination) {
     return addSaturated(redBlue | (alphaGreen << 8), destination);
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+
+#define SPAN_AVX2 __attribute__((target("avx2")))
+
+SPAN_AVX2 __m256i blendHalfAvx2(__m256i source, __m256i destination) {
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(source, alpha),
+                                   _mm256_mullo_epi16(destination, _mm256_sub_epi16(full, alpha)));
+    sum = _mm256_add_epi16(sum, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_srli_epi16(sum, 8)), 8);
+}
+
+// Eight pixels at a time, the arithmetic of the four-pixel blocks below; returns the pixels done.
+SPAN_AVX2 int32_t alphaBlendRowAvx2(const uint32_t* colors, int32_t count, uint32_t* out, uint32_t keepMask,
+                                    uint32_t readAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i keep = _mm256_set1_epi32(static_cast<int32_t>(keepMask));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int32_t>(readAlpha));
+    const __m256i full = _mm256_set1_epi32(255);
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colors + i));
+        const __m256i alphas = _mm256_srli_epi32(source, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) {
+            continue;  // all eight transparent
+        }
+        auto* const target = reinterpret_cast<__m256i*>(out + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, full)) == -1) {
+            _mm256_storeu_si256(target, _mm256_and_si256(source, keep));
+            continue;
+        }
+        const __m256i destination = _mm256_or_si256(_mm256_loadu_si256(target), opaque);
+        const __m256i low = blendHalfAvx2(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(destination, zero));
+        const __m256i high = blendHalfAvx2(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(destination, zero));
+        _mm256_storeu_si256(target, _mm256_and_si256(_mm256_packus_epi16(low, high), keep));
+    }
+    return i;
+}
+
+#undef SPAN_AVX2
+
+bool hasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+#endif
+
 void alphaBlendRow(const uint32_t* colors, int32_t count, uint32_t* out, uint32_t keepMask, uint32_t readAlpha) {
     int32_t i = 0;
 #if defined(__SSE2__)
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        i = alphaBlendRowAvx2(colors, count, out, keepMask, readAlpha);
+    }
+#endif
     // Four pixels at a time, each channel in a 16-bit lane: the same arithmetic as alphaBlend.
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255);

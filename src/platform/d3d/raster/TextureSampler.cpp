@@ -45,31 +45,6 @@ double TextureSampler::gridFor(double texelsPerPixel) {
     return grid;
 }
 
-std::optional<double> TextureSampler::onGrid(double texelCoordinate, double grid) {
-    // Beyond this a coordinate is far outside any texture, and reads as 0.
-    constexpr double farthest = double{1 << 22};
-    if (!(texelCoordinate > -farthest && texelCoordinate < farthest)) {
-        return std::nullopt;
-    }
-    // Exact: the grid is a power of two, and the product stays within 2^46.
-    return static_cast<double>(roundToInteger(texelCoordinate * grid)) / grid;
-}
-
-int64_t TextureSampler::pointIndex(double texelCoordinate, double grid) {
-    const std::optional<double> at = onGrid(texelCoordinate, grid);
-    return at ? static_cast<int64_t>(std::floor(*at)) : 0;
-}
-
-int64_t TextureSampler::linearFixed(double texelCoordinate, double grid) {
-    const std::optional<double> at = onGrid(texelCoordinate - 0.5, grid);
-    if (!at) {
-        return 0;
-    }
-    const double first = std::floor(*at);
-    // A weight that rounds up to 256 carries into the next texel.
-    return static_cast<int64_t>(first) * 256 + roundToInteger((*at - first) * 256);
-}
-
 uint32_t bilinear(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t wx, uint32_t wy) {
     const uint32_t ix = 256 - wx;
     const uint32_t iy = 256 - wy;

@@ -47,8 +47,19 @@ public:
     }
     // One axis of a coordinate in texels (u times the size): the texel for point sampling, or in
     // 1/256 texel (floor: the first texel, low 8 bits: the weight of the second) for linear.
-    static int64_t pointIndex(double texelCoordinate, double grid = kTexelGrid);
-    static int64_t linearFixed(double texelCoordinate, double grid = kTexelGrid);
+    static int64_t pointIndex(double texelCoordinate, double grid = kTexelGrid) {
+        const std::optional<double> at = onGrid(texelCoordinate, grid);
+        return at ? floorToInteger(*at) : 0;
+    }
+    static int64_t linearFixed(double texelCoordinate, double grid = kTexelGrid) {
+        const std::optional<double> at = onGrid(texelCoordinate - 0.5, grid);
+        if (!at) {
+            return 0;
+        }
+        const auto first = static_cast<double>(floorToInteger(*at));
+        // A weight that rounds up to 256 carries into the next texel.
+        return static_cast<int64_t>(first) * 256 + roundToInteger((*at - first) * 256);
+    }
     // A texel index brought inside 0 to size - 1 by the address mode.
     static int32_t address(int64_t index, int32_t size, TextureAddress mode) {
         return index >= 0 && index < size ? static_cast<int32_t>(index) : addressOutside(index, size, mode);
@@ -58,7 +69,20 @@ public:
 
 private:
     // The coordinate rounded to the grid, in texels; none when it is far outside any texture.
-    static std::optional<double> onGrid(double texelCoordinate, double grid);
+    static std::optional<double> onGrid(double texelCoordinate, double grid) {
+        // Beyond this a coordinate is far outside any texture, and reads as 0.
+        constexpr double farthest = double{1 << 22};
+        if (!(texelCoordinate > -farthest && texelCoordinate < farthest)) {
+            return std::nullopt;
+        }
+        // Exact: the grid is a power of two, and the product stays within 2^46.
+        return static_cast<double>(roundToInteger(texelCoordinate * grid)) / grid;
+    }
+    // floor for the coordinates onGrid gives (well inside the range of int64_t), without a call.
+    static int64_t floorToInteger(double value) {
+        const auto truncated = static_cast<int64_t>(value);
+        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+    }
     static int32_t addressOutside(int64_t index, int32_t size, TextureAddress mode);
 
     uint32_t samplePoint(float u, float v, double gridU, double gridV) const;

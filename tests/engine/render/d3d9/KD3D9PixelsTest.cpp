@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,30 @@ TEST(KD3D9Pixels, WritesTexelsOfEveryFormat) {
         EXPECT_GT(KD3D9Pixels::texelBytes(c.format), 0);
     }
     EXPECT_EQ(KD3D9Pixels::texelBytes(Format::d16), 0);
+}
+
+// A row of words lands as the same texels, one after the other, as writeTexel writes each, in
+// every format, for rows long and short (the 32-bit formats take a row loop of their own).
+TEST(KD3D9Pixels, WritesRowsAsTexelByTexel) {
+    std::vector<uint32_t> words;
+    uint32_t state = 99;
+    for (int32_t i = 0; i < 37; ++i) {
+        state = state * 1664525u + 1013904223u;
+        words.push_back(state);
+    }
+    for (const Format format : {Format::a8r8g8b8, Format::x8r8g8b8, Format::r8g8b8, Format::r5g6b5, Format::x1r5g5b5,
+                                Format::a1r5g5b5, Format::a4r4g4b4}) {
+        const auto bytes = static_cast<size_t>(KD3D9Pixels::texelBytes(format));
+        for (const size_t count : {size_t{1}, size_t{3}, size_t{8}, words.size()}) {
+            std::vector<uint8_t> row(count * bytes + 4, 0xEE);
+            std::vector<uint8_t> expected(count * bytes + 4, 0xEE);
+            KD3D9Pixels::writeRow(format, words.data(), static_cast<int32_t>(count), row.data());
+            for (size_t x = 0; x < count; ++x) {
+                KD3D9Pixels::writeTexel(format, words[x], expected.data() + x * bytes);
+            }
+            EXPECT_EQ(row, expected) << static_cast<int32_t>(format) << ", " << count << " texels";
+        }
+    }
 }
 
 // The capture shifts 16-bit channels up without filling the low bits; R8G8B8 is read as three
