@@ -167,6 +167,11 @@ TEST(OptionsDisplay, FromTheTownTheSlidersChangeTheVolumesThatTheSettingsFileKee
     EXPECT_EQ(SettingOf(settings, "MusicVolume"), 74) << settings;
     EXPECT_EQ(SettingOf(settings, "SfxVolume"), 14) << settings;
 
+    // The first press after the options have gone answers: play opens town mode.
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kPlayX, e2e::kPlayY, e2e::kTownRestX, e2e::kTownRestY));
+    EXPECT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTownMode, 15s, "options_town_play"))
+            << "the first press on play after the options is lost";
+
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     settings = ReadSettings(install);
     EXPECT_EQ(SettingOf(settings, "MusicVolume"), 74) << settings;
