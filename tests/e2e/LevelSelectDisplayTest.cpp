@@ -33,14 +33,18 @@ using Clock = std::chrono::steady_clock;
 // The level select: its backdrop (clear of the buttons, the summary and the backdrop's own
 // label), the back button's body, and where the pointer rests, clear of all of them.
 constexpr uint32_t kSelectBackdrop = 0x3a5a3a;
+// The backdrop's darker lower third, from y 512 down.
+constexpr uint32_t kSelectLowerBand = 0x1d2d1d;
 constexpr uint32_t kBackButton = 0x4a5a6a;
 constexpr int32_t kBackX = 512;
 constexpr int32_t kBackY = 741;
 constexpr int32_t kRestX = 960;
 constexpr int32_t kRestY = 120;
 // Levels are numbered as their files (data/levels/level_<i>.xml); the button of level i is
-// labelled i + 1. Level i's button has its top-left corner at (140 + 242 * (i / 10), 312 + 37 * (i % 10)) and
-// its stars centred at (50 + 242 * (i / 10) + 34 * k, 325 + 37 * (i % 10)).
+// labelled i + 1. Level i's button (132 x 32) has its top-left corner at (140 + 242 * (i / 10),
+// 312 + 37 * (i % 10)) and its stars centred at (50 + 242 * (i / 10) + 34 * k, 325 + 37 * (i % 10)).
+constexpr int32_t kIconWidth = 132;
+constexpr int32_t kIconHeight = 32;
 constexpr uint32_t kLevelIcon = 0x6a8a4a;
 constexpr uint32_t kUnavailableIcon = 0x606060;
 constexpr uint32_t kStar = 0xf0c020;
@@ -51,9 +55,12 @@ int32_t ButtonCornerX(int32_t level) {
 int32_t ButtonCornerY(int32_t level) {
     return 312 + 37 * (level % 10);
 }
-// A point of the button's body, clear of its frame and its label.
+// A point of the button's body, clear of its frame and its label, at its left or its right end.
 e2e::Sample ButtonBody(const char* what, int32_t level, uint32_t colour) {
     return {what, ButtonCornerX(level) + 8, ButtonCornerY(level) + 8, colour};
+}
+e2e::Sample ButtonRightEnd(const char* what, int32_t level, uint32_t colour) {
+    return {what, ButtonCornerX(level) + kIconWidth - 8, ButtonCornerY(level) + 8, colour};
 }
 e2e::Sample StarPlace(const char* what, int32_t level, int32_t k, uint32_t colour) {
     return {what, 50 + 242 * (level / 10) + 34 * k, 325 + 37 * (level % 10), colour};
@@ -152,6 +159,11 @@ TEST(LevelSelectDisplay, TheLevelSelectShowsTheStarsOfTheResultsIgnoresADisabled
             ButtonBody("level 5 closed", 5, kUnavailableIcon),
             ButtonBody("level 10 closed", 10, kUnavailableIcon),
             ButtonBody("level 39 closed", 39, kUnavailableIcon),
+            // The buttons end before the next column's stars, and the last column on the screen.
+            ButtonRightEnd("level 0's right end", 0, kLevelIcon),
+            StarPlace("level 10's star place, clear of level 0's button", 10, 0, kSelectBackdrop),
+            ButtonRightEnd("level 39's right end", 39, kUnavailableIcon),
+            {"right of level 39", ButtonCornerX(39) + kIconWidth + 4, ButtonCornerY(39) + 8, kSelectLowerBand},
     };
     std::string description;
     ASSERT_TRUE(e2e::WaitForSamples(game, results, 20s, "select_level_results", &description)) << description;
@@ -164,7 +176,8 @@ TEST(LevelSelectDisplay, TheLevelSelectShowsTheStarsOfTheResultsIgnoresADisabled
             << "the reading tells the counts apart";
 
     // A click on a closed level does nothing: the screen stays as it is.
-    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, ButtonCornerX(10) + 100, ButtonCornerY(10) + 16, kRestX, kRestY));
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, ButtonCornerX(10) + kIconWidth / 2,
+                                               ButtonCornerY(10) + kIconHeight / 2, kRestX, kRestY));
     std::this_thread::sleep_for(2s);
     std::vector<e2e::Sample> stays = kLevelSelectShown;
     stays.insert(stays.end(), results.begin(), results.end());
@@ -184,8 +197,9 @@ TEST(LevelSelectDisplay, ALevelsButtonLoadsThatLevel) {
     ASSERT_NO_FATAL_FAILURE(StartOnTheLevelSelect(install, running));
     e2e::GameProcess& game = *running;
     // Level 1's button: level 1 loads (behind its loading screen, whose tip waits for a click).
-    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, ButtonCornerX(1) + 100, ButtonCornerY(1) + 16,
-                                               e2e::level_one::kRestX, e2e::level_one::kRestY));
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, ButtonCornerX(1) + kIconWidth / 2,
+                                               ButtonCornerY(1) + kIconHeight / 2, e2e::level_one::kRestX,
+                                               e2e::level_one::kRestY));
     ASSERT_TRUE(e2e::ClickUntilShown(game, e2e::level_one::ShowsTheMeadow, e2e::level_one::kRestX,
                                      e2e::level_one::kRestY, "select_level_level_1.ppm"))
             << game.Output();

@@ -29,10 +29,11 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::Sample;
 
-// The town's options picture (420 x 560) centred on the screen, and its widgets at their places
+// The town's options picture (420 x 620) centred on the screen, and its widgets at their places
 // in the town's layout.
 constexpr int32_t kTownLeft = 512 - 420 / 2;
-constexpr int32_t kTownTop = 384 - 560 / 2;
+constexpr int32_t kTownHeight = 620;
+constexpr int32_t kTownTop = 384 - kTownHeight / 2;
 constexpr int32_t kSliderLength = 205;
 constexpr int32_t kThumbLength = 20;
 constexpr int32_t kSliderLeft = kTownLeft + 59;
@@ -40,7 +41,7 @@ constexpr int32_t kMusicSliderTop = kTownTop + 109;
 constexpr int32_t kSoundSliderTop = kTownTop + 173;
 constexpr int32_t kTrackHeight = 16;
 constexpr int32_t kOkX = 512;
-constexpr int32_t kTownOkY = kTownTop + 560 - 70 + 22;
+constexpr int32_t kTownOkY = kTownTop + kTownHeight - 70 + 22;
 // The level's options picture (420 x 660), its restart and town buttons (160 x 44, 4 pixels left
 // of the centre) and its OK.
 constexpr int32_t kLevelTop = 384 - 660 / 2;
@@ -65,8 +66,8 @@ constexpr uint32_t kChecked = 0x40a040;
 const std::vector<Sample> kTownOptions = {
         {"panel", kTownLeft + 20, kTownTop + 150, kPanel},
         {"OK button", kOkX - 50, kTownOkY, kWideButton},
-        {"credits button", kOkX - 50, kTownTop + 560 - 125 + 22, kWideButton},
-        {"hard button", kOkX - 50, kTownTop + 560 - 245 + 20, kDifficultyButton},
+        {"credits button", kOkX - 50, kTownTop + kTownHeight - 125 + 22, kWideButton},
+        {"hard button", kOkX - 50, kTownTop + kTownHeight - 245 + 20, kDifficultyButton},
         {"music track", kSliderLeft + kSliderLength - 6, kMusicSliderTop + 8, kTrack},
         {"full-screen box", kTownLeft + 245 + 14, kTownTop + 207 + 14, kChecked},
 };
@@ -165,6 +166,11 @@ TEST(OptionsDisplay, FromTheTownTheSlidersChangeTheVolumesThatTheSettingsFileKee
     }
     EXPECT_EQ(SettingOf(settings, "MusicVolume"), 74) << settings;
     EXPECT_EQ(SettingOf(settings, "SfxVolume"), 14) << settings;
+
+    // The first press after the options have gone answers: play opens town mode.
+    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kPlayX, e2e::kPlayY, e2e::kTownRestX, e2e::kTownRestY));
+    EXPECT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsTownMode, 15s, "options_town_play"))
+            << "the first press on play after the options is lost";
 
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     settings = ReadSettings(install);

@@ -27,16 +27,16 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using e2e::Sample;
 
-// The options dialog as the town opens it (420 x 560, centred) and as a level opens it
+// The options dialog as the town opens it (420 x 620, centred) and as a level opens it
 // (420 x 660): the panel's fill inside its top left and bottom right corners.
-const std::vector<Sample> kTownOptions = {{"town options, top left", 322, 124, 0xe8dcb8},
-                                          {"town options, bottom right", 702, 644, 0xe8dcb8}};
+const std::vector<Sample> kTownOptions = {{"town options, top left", 322, 94, 0xe8dcb8},
+                                          {"town options, bottom right", 702, 674, 0xe8dcb8}};
 const std::vector<Sample> kLevelOptions = {{"level options, top left", 322, 74, 0xe8dcb8},
                                            {"level options, bottom right", 702, 694, 0xe8dcb8}};
 // The options' OK button, 160 x 44, centred on the dialog: 70 pixels above the bottom of the
 // town's, and 69 above that of a level's, 4 pixels left of the middle.
 constexpr int32_t kTownOkX = 512;
-constexpr int32_t kTownOkY = 384 - 560 / 2 + 560 - 70 + 22;
+constexpr int32_t kTownOkY = 384 - 620 / 2 + 620 - 70 + 22;
 constexpr int32_t kLevelOkX = 512 - 4;
 constexpr int32_t kLevelOkY = 384 - 660 / 2 + 660 - 69 + 22;
 // The level select: its backdrop beside the level buttons and the darker band of its lower

@@ -29,9 +29,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// The dialogs' light panel, and the user manager's dark one under its white list.
 constexpr uint32_t kPanel = 0xe8dcb8;
+constexpr uint32_t kManagerPanel = 0x4a3c2c;
 constexpr uint32_t kOkButton = 0x6a8a4a;
-constexpr uint32_t kSelectedLine = 0xc0a060;
+constexpr uint32_t kSelectedLine = 0x8a6a3a;
 
 // The players' button at the top centre of the main menu.
 constexpr int32_t kPlayersX = 512;
@@ -69,17 +71,21 @@ constexpr int32_t LineTop(int32_t line) {
 
 const std::vector<e2e::Sample>& TheUserManager() {
     static const std::vector<e2e::Sample> samples = {
-            {"the box's top left", kManagerLeft + 8, kManagerTop + 8, kPanel},
-            {"the box's bottom right", kManagerLeft + 332, kManagerTop + 452, kPanel},
+            {"the box's top left", kManagerLeft + 8, kManagerTop + 8, kManagerPanel},
+            {"the box's bottom right", kManagerLeft + 332, kManagerTop + 452, kManagerPanel},
             {"choose", 440, kChooseY, kOkButton},
             {"delete", 440, kDeleteY, kOkButton},
     };
     return samples;
 }
 
-// The selection's picture behind the line, beside its name.
+// The selection's picture (one line high, 5 pixels below its line's top) behind the line, beside
+// its name; the line under it shows the panel there.
 e2e::Sample SelectedAt(int32_t line) {
     return {"the selected line", kListLeft + 8, LineTop(line) + 5 + 12, kSelectedLine};
+}
+e2e::Sample PanelBelowSelected(int32_t line) {
+    return {"the panel under the selected line", kListLeft + 8, LineTop(line) + 5 + kLineHeight + 2, kManagerPanel};
 }
 
 const std::vector<e2e::Sample>& TheDeleteQuestion() {
@@ -182,8 +188,13 @@ protected:
         std::this_thread::sleep_for(600ms);
     }
 
-    // The white pixels of the writing on a line of the list (its names are written in white over
-    // the light box, whose anti-aliased edges no reading of the letters survives).
+    // The name on a line of the list as the simple font writes it in white, centred on the list.
+    std::string NameOnLine(const e2e::Screenshot& shot, int32_t line, const std::string& name) const {
+        return e2e::CompareCentredLine(shot, install.program(), "simplefont", kListCentreX, LineTop(line) - 2,
+                                       LineTop(line) + kLineHeight + 2, name);
+    }
+
+    // The white pixels of the writing on a line of the list.
     static size_t WritingOnLine(const e2e::Screenshot& shot, int32_t line) {
         size_t white = 0;
         for (int32_t y = LineTop(line); y < LineTop(line) + kLineHeight; ++y) {
@@ -216,7 +227,12 @@ TEST_F(UserManagerDisplay, ChoosingAnotherPlayerRebuildsTheTownForThemAndDeletin
         EXPECT_GT(WritingOnLine(*shot, 0), kNameWriting) << "Ann's line";
         EXPECT_GT(WritingOnLine(*shot, 1), kNameWriting) << "Bob's line";
         EXPECT_LT(WritingOnLine(*shot, 2), 5u) << "a third line";
-        EXPECT_TRUE(e2e::Shows(*shot, {SelectedAt(0)})) << e2e::Describe(shot, {SelectedAt(0)});
+        // The names read on the selected line and on the panel.
+        EXPECT_EQ(NameOnLine(*shot, 0, "Ann"), "");
+        EXPECT_EQ(NameOnLine(*shot, 1, "Bob"), "");
+        EXPECT_NE(NameOnLine(*shot, 1, "Ann"), "") << "the reading tells the names apart";
+        EXPECT_TRUE(e2e::Shows(*shot, {SelectedAt(0), PanelBelowSelected(0)}))
+                << e2e::Describe(shot, {SelectedAt(0), PanelBelowSelected(0)});
 
         // Bob's line, then choose.
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kListCentreX + 60, LineTop(1) + kLineHeight / 2,

@@ -28,7 +28,7 @@ namespace {
 using Lark::CSelectLevelMenu;
 
 // The demo's level_icon picture.
-constexpr int32_t kIconWidth = 200;
+constexpr int32_t kIconWidth = 132;
 constexpr int32_t kIconHeight = 32;
 
 std::vector<int32_t> EnabledLevels(const CSelectLevelMenu& menu) {
