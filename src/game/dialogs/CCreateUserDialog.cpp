@@ -13,6 +13,7 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/app/widgets/CMyEditWidget.h"
 #include "game/dialogs/CUserManagerDialog.h"
+#include "game/dialogs/WideDialogButton.h"
 #include "game/scenes/CBaseBoard.h"
 
 namespace Lark {
@@ -22,10 +23,6 @@ namespace {
 constexpr int32_t kOkText = 2;
 constexpr int32_t kCancelText = 19;
 constexpr int32_t kAllowedCharactersText = -2;
-constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
-constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
-constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
-constexpr const char* kButtonDisabledPicture = "images/options_dialog/button_ok_disabled";
 // The prompt is centred between its margins left and right; its line spacing, and where the
 // measuring pass draws it.
 constexpr int32_t kPromptMargin = 30;
@@ -35,31 +32,8 @@ constexpr int32_t kPromptMeasureY = 40;
 constexpr int32_t kPromptBoxHeight = 768;
 constexpr float kOpaque = 255;
 
-LarkImage* NamedImage(const char* name) {
-    return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
 CProfileManager* Profiles() {
     return gGameApp != nullptr ? gGameApp->GetProfileManager() : nullptr;
-}
-
-std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, int32_t labelText) {
-    auto button = std::make_unique<CMyButton>(id, listener);
-    LarkImage* const normal = NamedImage(kButtonPicture);
-    button->SetButtonImage(normal);
-    button->SetOverImage(NamedImage(kButtonOverPicture));
-    button->SetDownImage(NamedImage(kButtonDownPicture));
-    button->SetDisabledImage(NamedImage(kButtonDisabledPicture));
-    if (normal != nullptr) {
-        button->Resize(0, 0, normal->GetWidth(), normal->GetHeight());
-    }
-    button->SetColor(0, Color(255, 255, 255));
-    button->SetHandCursor(false);
-    if (gGameApp != nullptr) {
-        button->SetGameFont(gGameApp->GetFont(CGameApp::SimpleFont));
-        button->SetLabel(gGameApp->GetText(labelText));
-    }
-    return button;
 }
 
 // The open user manager refills its list after a profile was added. Until the user manager has
@@ -77,12 +51,10 @@ void RefreshUserList(Manager* userManager) {
 
 CCreateUserDialog::CCreateUserDialog(LarkImage* picture, int32_t renameTechnicalUser)
     : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture), renameMode(renameTechnicalUser != 0) {
-    okButton = MakeButton(kOkButtonId, this, kOkText);
-    cancelButton = MakeButton(kCancelButtonId, this, kCancelText);
+    okButton = MakeWideDialogButton(kOkButtonId, this, kOkText, DisabledPicture::Own);
+    cancelButton = MakeWideDialogButton(kCancelButtonId, this, kCancelText, DisabledPicture::Own);
     const CProfileManager* const profiles = Profiles();
     cancelButton->SetDisabled(renameMode || profiles == nullptr || profiles->GetUserCount() == 0);
-    AddFadedButton(okButton.get());
-    AddFadedButton(cancelButton.get());
 
     nameBox = std::make_unique<CMyEditWidget>(kNameBoxId, this);
     nameBox->SetMaxChars(kMaxNameLength);
@@ -94,13 +66,12 @@ CCreateUserDialog::CCreateUserDialog(LarkImage* picture, int32_t renameTechnical
         initialName = gGameApp->GetText(CProfileManager::kTechnicalNameTextId);
     }
     nameBox->SetText(initialName.substr(0, kMaxNameLength), true);
-    AddFadedButton(nameBox.get());
     AllowText(kNameBoxId, nameBox->GetText());
 
-    ApplyButtonHearing();
-    okButton->SetAlphaFactor(alpha);
-    cancelButton->SetAlphaFactor(alpha);
-    nameBox->SetOpacity(alpha);
+    AdoptChild(*okButton);
+    AdoptChild(*cancelButton);
+    AdoptChild(*nameBox);
+    FadeChildren(alpha);
 }
 
 CCreateUserDialog::~CCreateUserDialog() = default;
@@ -112,28 +83,7 @@ bool CCreateUserDialog::IsControlCharacter(char16_t character) {
 void CCreateUserDialog::AddedToManager(WidgetManager* newManager) {
     CFadingGameDialog::AddedToManager(newManager);
     if (newManager != nullptr) {
-        newManager->AddWidget(okButton.get());
-        newManager->AddWidget(cancelButton.get());
-        newManager->AddWidget(nameBox.get());
         newManager->SetFocus(nameBox.get());
-    }
-}
-
-void CCreateUserDialog::RemovedFromManager(WidgetManager* oldManager) {
-    CFadingGameDialog::RemovedFromManager(oldManager);
-    if (oldManager != nullptr) {
-        oldManager->RemoveWidget(okButton.get());
-        oldManager->RemoveWidget(cancelButton.get());
-        oldManager->RemoveWidget(nameBox.get());
-    }
-}
-
-void CCreateUserDialog::ZOrderChanged() {
-    CFadingGameDialog::ZOrderChanged();
-    if (manager != nullptr) {
-        manager->MoveInFront(nameBox.get(), this);
-        manager->MoveInFront(cancelButton.get(), this);
-        manager->MoveInFront(okButton.get(), this);
     }
 }
 
@@ -148,11 +98,9 @@ void CCreateUserDialog::Update() {
         manager->SetFocus(nameBox.get());
     }
     StepFade();
-    ApplyButtonHearing();
+    ApplyChildHearing();
     alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
-    okButton->SetAlphaFactor(alpha);
-    cancelButton->SetAlphaFactor(alpha);
-    nameBox->SetOpacity(alpha);
+    FadeChildren(alpha);
 }
 
 void CCreateUserDialog::KeyDown(int32_t /*key*/) {
@@ -167,7 +115,7 @@ void CCreateUserDialog::ButtonPress(int32_t id) {
         Confirm();
     } else {
         StartClosing();
-        ApplyButtonHearing();
+        ApplyChildHearing();
     }
 }
 
@@ -194,7 +142,7 @@ void CCreateUserDialog::Confirm() {
         }
     }
     StartClosing();
-    ApplyButtonHearing();
+    ApplyChildHearing();
     if (manager != nullptr) {
         RefreshUserList(dynamic_cast<CUserManagerDialog*>(manager->GetDialog(CUserManagerDialog::kSlot)));
     }
@@ -258,9 +206,7 @@ void CCreateUserDialog::Draw(Graphics* g) {
     }
     g->SetTintImages(false);
     DrawPrompt(g);
-    okButton->SetAlphaFactor(alpha);
-    cancelButton->SetAlphaFactor(alpha);
-    nameBox->SetOpacity(alpha);
+    FadeChildren(alpha);
 }
 
 void CCreateUserDialog::DrawPrompt(Graphics* g) {

@@ -53,11 +53,8 @@ public:
     static bool IsControlCharacter(char16_t character);
 
     // The dialog's own, then both buttons and the name box join the manager; the name box takes
-    // the focus. Removing takes all three away.
+    // the focus.
     void AddedToManager(WidgetManager* newManager) override;
-    void RemovedFromManager(WidgetManager* oldManager) override;
-    // The buttons and the name box stay just in front of the dialog.
-    void ZOrderChanged() override;
     // Only while the window is active: the name box gets the focus back while the dialog is
     // open, then one step of the fade; the buttons and the name box take its alpha.
     void Update() override;

@@ -12,7 +12,7 @@
 #include "game/app/text/GameMarkupText.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CUserManagerDialog.h"
-#include "game/dialogs/CUserManagerDialogButtons.h"
+#include "game/dialogs/WideDialogButton.h"
 #include "game/scenes/CBaseBoard.h"
 
 namespace Lark {
@@ -44,13 +44,11 @@ const CUserProfile* FirstOfName(const CProfileManager& profiles, const std::u16s
 
 CDeleteUserDialog::CDeleteUserDialog(LarkImage* picture, const std::u16string& userName)
     : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture), userName(userName) {
-    yesButton = MakeUserDialogButton(kYesButtonId, this, kYesText);
-    noButton = MakeUserDialogButton(kNoButtonId, this, kNoText);
-    AddFadedButton(yesButton.get());
-    AddFadedButton(noButton.get());
-    ApplyButtonHearing();
-    yesButton->SetAlphaFactor(alpha);
-    noButton->SetAlphaFactor(alpha);
+    yesButton = MakeWideDialogButton(kYesButtonId, this, kYesText);
+    noButton = MakeWideDialogButton(kNoButtonId, this, kNoText);
+    AdoptChild(*yesButton);
+    AdoptChild(*noButton);
+    FadeChildren(alpha);
 }
 
 CDeleteUserDialog::~CDeleteUserDialog() = default;
@@ -62,30 +60,6 @@ std::u16string CDeleteUserDialog::GetQuestion() const {
     return gGameApp->GetText(kQuestionBeforeText) + userName + gGameApp->GetText(kQuestionAfterText);
 }
 
-void CDeleteUserDialog::AddedToManager(WidgetManager* newManager) {
-    CFadingGameDialog::AddedToManager(newManager);
-    if (newManager != nullptr) {
-        newManager->AddWidget(yesButton.get());
-        newManager->AddWidget(noButton.get());
-    }
-}
-
-void CDeleteUserDialog::RemovedFromManager(WidgetManager* oldManager) {
-    CFadingGameDialog::RemovedFromManager(oldManager);
-    if (oldManager != nullptr) {
-        oldManager->RemoveWidget(yesButton.get());
-        oldManager->RemoveWidget(noButton.get());
-    }
-}
-
-void CDeleteUserDialog::ZOrderChanged() {
-    CFadingGameDialog::ZOrderChanged();
-    if (manager != nullptr) {
-        manager->MoveInFront(noButton.get(), this);
-        manager->MoveInFront(yesButton.get(), this);
-    }
-}
-
 void CDeleteUserDialog::Update() {
     CFadingGameDialog::Update();
     MarkDirty();
@@ -93,10 +67,9 @@ void CDeleteUserDialog::Update() {
         return;
     }
     StepFade();
-    ApplyButtonHearing();
+    ApplyChildHearing();
     alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
-    yesButton->SetAlphaFactor(alpha);
-    noButton->SetAlphaFactor(alpha);
+    FadeChildren(alpha);
 }
 
 void CDeleteUserDialog::ButtonClicked(int32_t id) {
@@ -105,7 +78,7 @@ void CDeleteUserDialog::ButtonClicked(int32_t id) {
     }
     PlaySoundOnce("sounds/button_click");
     StartClosing();
-    ApplyButtonHearing();
+    ApplyChildHearing();
     if (id == kYesButtonId) {
         DeleteTheUser();
     }

@@ -33,11 +33,6 @@ public:
     CDeleteUserDialog(const CDeleteUserDialog&) = delete;
     CDeleteUserDialog& operator=(const CDeleteUserDialog&) = delete;
 
-    // The dialog's own, then both buttons join or leave the manager.
-    void AddedToManager(WidgetManager* newManager) override;
-    void RemovedFromManager(WidgetManager* oldManager) override;
-    // Both buttons stay just in front of the dialog.
-    void ZOrderChanged() override;
     // Only while the window is active: one step of the fade; the buttons take its alpha.
     void Update() override;
     // The question is measured at the first draw.

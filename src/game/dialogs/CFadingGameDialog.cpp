@@ -1,11 +1,19 @@
 #include "game/dialogs/CFadingGameDialog.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 
 #include "framework/app/UpdateStep.h"
+#include "framework/ui/widgets/Checkbox.h"
+#include "framework/ui/widgets/EditWidget.h"
+#include "framework/ui/widgets/ListWidget.h"
+#include "framework/ui/widgets/Slider.h"
 #include "framework/ui/widgets/Widget.h"
+#include "framework/ui/widgets/WidgetManager.h"
+#include "game/app/widgets/CMyButton.h"
+#include "game/app/widgets/CScrollbarWidget.h"
 
 namespace Lark {
 
@@ -17,6 +25,18 @@ namespace {
 constexpr int32_t kNoButtons = 0;
 // A fade of any length from the data still ends: one minute at most.
 constexpr int32_t kLongestFade = 6000;
+
+// Hands an alpha to an adopted widget through the setter of its kind.
+struct AlphaHandOver {
+    float alpha;
+
+    void operator()(CMyButton* button) const { button->SetAlphaFactor(alpha); }
+    void operator()(EditWidget* box) const { box->SetOpacity(alpha); }
+    void operator()(ListWidget* list) const { list->SetOpacity(alpha); }
+    void operator()(CScrollbarWidget* bar) const { bar->SetAlpha(alpha); }
+    void operator()(Slider* slider) const { slider->SetAlpha(alpha); }
+    void operator()(Checkbox* box) const { box->SetAlpha(alpha); }
+};
 
 }  // namespace
 
@@ -72,16 +92,59 @@ void CFadingGameDialog::StartClosing() {
     fadeUpdates = 0;
 }
 
-void CFadingGameDialog::AddFadedButton(Widget* button) {
-    if (button != nullptr) {
-        fadedButtons.push_back(button);
+void CFadingGameDialog::Adopt(Widget& widget, FadedWidget faded, Hearing hearing) {
+    assert(manager == nullptr && "a dialog adopts its widgets before it joins a manager");
+    adoptedChildren.push_back(AdoptedChild{&widget, faded, hearing});
+    ApplyHearingTo(adoptedChildren.back());
+}
+
+void CFadingGameDialog::FadeChildren(float alpha) {
+    for (const AdoptedChild& child : adoptedChildren) {
+        std::visit(AlphaHandOver{alpha}, child.faded);
     }
 }
 
-void CFadingGameDialog::ApplyButtonHearing() {
-    const bool hears = !IsFading();
-    for (Widget* const button : fadedButtons) {
-        button->SetMouseVisible(hears);
+void CFadingGameDialog::ApplyChildHearing() {
+    for (const AdoptedChild& child : adoptedChildren) {
+        ApplyHearingTo(child);
+    }
+}
+
+void CFadingGameDialog::ApplyHearingTo(const AdoptedChild& child) const {
+    if (child.hearing == Hearing::WhileStill) {
+        child.widget->SetMouseVisible(!IsFading());
+    }
+}
+
+void CFadingGameDialog::AddedToManager(WidgetManager* newManager) {
+    Dialog::AddedToManager(newManager);
+    if (newManager == nullptr) {
+        return;
+    }
+    for (const AdoptedChild& child : adoptedChildren) {
+        newManager->AddWidget(child.widget);
+    }
+}
+
+void CFadingGameDialog::RemovedFromManager(WidgetManager* oldManager) {
+    Dialog::RemovedFromManager(oldManager);
+    if (oldManager == nullptr) {
+        return;
+    }
+    for (const AdoptedChild& child : adoptedChildren) {
+        oldManager->RemoveWidget(child.widget);
+    }
+}
+
+void CFadingGameDialog::ZOrderChanged() {
+    Dialog::ZOrderChanged();
+    if (manager == nullptr) {
+        return;
+    }
+    // Each in turn just in front of the dialog, the last adopted first, so that the first ends up
+    // nearest to it.
+    for (auto child = adoptedChildren.rbegin(); child != adoptedChildren.rend(); ++child) {
+        manager->MoveInFront(child->widget, this);
     }
 }
 

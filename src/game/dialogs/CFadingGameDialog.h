@@ -1,13 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "framework/ui/widgets/Dialog.h"
 
 namespace Lark {
 
+class Checkbox;
+class CMyButton;
+class CScrollbarWidget;
+class EditWidget;
 class LarkImage;
+class ListWidget;
+class Slider;
 class Widget;
 
 // Seconds every game dialog takes to fade in when it opens and to fade out when it closes.
@@ -19,9 +26,11 @@ extern bool gOpenTownInTownMode;
 // The base of the game's own dialogs: a modal dialog without buttons of the framework's, which
 // fades in over gDialogFadeTime when it opens and out over the same time when it closes, and acts
 // once the closing fade is over. The fade counts updates, so it lasts the same number of updates
-// whatever the float sums would give: gDialogFadeTime / kUpdateSeconds, rounded. The buttons a
-// subclass registers take the mouse only while no fade runs. No game dialog can be dragged, and a
-// press on the dialog's own area does nothing.
+// whatever the float sums would give: gDialogFadeTime / kUpdateSeconds, rounded. The widgets a
+// subclass adopts stand beside the dialog in the manager: they join and leave it with the dialog,
+// stay just in front of it, take the alpha it hands them and, unless they always hear, take the
+// mouse only while no fade runs. No game dialog can be dragged, and a press on the dialog's own
+// area does nothing.
 class CFadingGameDialog : public Dialog {
 public:
     // When the closing fade is over: once the fade time has reached the fade length (after its
@@ -43,10 +52,17 @@ public:
     // Updates a whole fade takes.
     static int32_t GetFadeLength();
 
+    // The dialog's own, then the adopted widgets join or leave the manager, in the order adopted.
+    void AddedToManager(WidgetManager* newManager) override;
+    void RemovedFromManager(WidgetManager* oldManager) override;
+    // The adopted widgets stay just in front of the dialog, in the order adopted from the back.
+    void ZOrderChanged() override;
     void MouseDownButton(int32_t x, int32_t y, int32_t button, int32_t clickCount) override;
     void MouseDrag(int32_t x, int32_t y) override;
 
 protected:
+    // Whether an adopted widget takes the mouse only while no fade runs, or always.
+    enum class Hearing { WhileStill, Always };
     // One update of the fade while it runs, then FadeOutEnded when a closing fade ends. False
     // when the fade was already over and nothing changed.
     bool StepFade();
@@ -54,17 +70,35 @@ protected:
     void StartClosing();
     // The closing fade is over: the dialog does what it was closed for and removes itself.
     virtual void FadeOutEnded() = 0;
-    // The button takes the mouse only while no fade runs; not owned, and it must outlive the
-    // dialog's updates.
-    void AddFadedButton(Widget* button);
-    // Every registered button takes the mouse exactly while no fade runs.
-    void ApplyButtonHearing();
+    // The kinds of widget a dialog adopts, each taking an alpha in its own way.
+    using FadedWidget = std::variant<CMyButton*, EditWidget*, ListWidget*, CScrollbarWidget*, Slider*, Checkbox*>;
+
+    // A widget of the dialog's own, of one of the kinds above, adopted once before the dialog
+    // joins a manager: not owned, the subclass keeps it alive as long as the dialog. It hears, or
+    // not, at once as ApplyChildHearing would have it.
+    template <typename Child>
+    void AdoptChild(Child& child, Hearing hearing = Hearing::WhileStill) {
+        Adopt(child, FadedWidget(&child), hearing);
+    }
+    // Every adopted widget takes the alpha, 0 to 1, as its own factor over what it draws.
+    void FadeChildren(float alpha);
+    // Every adopted widget that hears while still takes the mouse exactly while no fade runs.
+    void ApplyChildHearing();
 
 private:
+    struct AdoptedChild {
+        Widget* widget;
+        FadedWidget faded;
+        Hearing hearing;
+    };
+
+    void Adopt(Widget& widget, FadedWidget faded, Hearing hearing);
+    void ApplyHearingTo(const AdoptedChild& child) const;
+
     int32_t fadeUpdates = 0;
     bool closing = false;
     const FadeEnd fadeEnd;
-    std::vector<Widget*> fadedButtons;
+    std::vector<AdoptedChild> adoptedChildren;
 };
 
 }  // namespace Lark

@@ -14,6 +14,7 @@
 #include "game/app/rules/NameTables.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/CScreenClipScope.h"
+#include "game/dialogs/WideDialogButton.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
 
@@ -25,9 +26,6 @@ constexpr int32_t kLevelWinDialogId = 0;
 constexpr int32_t kReplayText = 10;
 constexpr int32_t kContinueText = 11;
 constexpr int32_t kCaptionText = 157;
-constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
-constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
-constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
 constexpr const char* kRatingAnimation = "data/animations/statistics/text.anm";
 constexpr const char* kTownBoard = "data/town/town.xml";
 constexpr const char* kLastLevel = "data/levels/level_39.xml";
@@ -53,33 +51,11 @@ CBaseBoard* CurrentBoard() {
     return gGameApp != nullptr ? gGameApp->GetBoard() : nullptr;
 }
 
-LarkImage* NamedImage(const char* name) {
-    return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
 int32_t DelayUpdates(float delay) {
     if (!(delay > 0)) {
         return 0;
     }
     return static_cast<int32_t>(std::lround(std::min(delay, kLongestDelay) / kUpdateSeconds));
-}
-
-std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, int32_t labelText) {
-    auto button = std::make_unique<CMyButton>(id, listener);
-    LarkImage* const normal = NamedImage(kButtonPicture);
-    button->SetButtonImage(normal);
-    button->SetDownImage(NamedImage(kButtonDownPicture));
-    button->SetOverImage(NamedImage(kButtonOverPicture));
-    if (normal != nullptr) {
-        button->Resize(0, 0, normal->GetWidth(), normal->GetHeight());
-    }
-    button->SetColor(0, Color(255, 255, 255));
-    button->SetColor(1, Color(255, 255, 255));
-    if (gGameApp != nullptr) {
-        button->SetGameFont(gGameApp->GetFont(CGameApp::SimpleFont));
-        button->SetLabel(gGameApp->GetText(labelText));
-    }
-    return button;
 }
 
 bool HasSeenFinishCutScene() {
@@ -98,12 +74,11 @@ CLevelWinDialog::CLevelWinDialog(LarkImage* picture, int32_t stars, float delay)
     if (board != nullptr) {
         nextBoardPath = board->GetPath();
     }
-    replayButton = MakeButton(kReplayButtonId, this, kReplayText);
-    continueButton = MakeButton(kContinueButtonId, this, kContinueText);
-    AddFadedButton(replayButton.get());
-    AddFadedButton(continueButton.get());
+    replayButton = MakeWideDialogButton(kReplayButtonId, this, kReplayText);
+    continueButton = MakeWideDialogButton(kContinueButtonId, this, kContinueText);
+    AdoptChild(*replayButton);
+    AdoptChild(*continueButton);
     SetButtonsVisible(delayUpdates == 0);
-    ApplyButtonHearing();
 
     const std::string word = GetRatingWord(stars);
     const float ratingDelay = kRatingPause + kRatingPausePerStar * static_cast<float>(stars);
@@ -132,30 +107,6 @@ const char* CLevelWinDialog::GetRatingWord(int32_t stars) {
     }
 }
 
-void CLevelWinDialog::AddedToManager(WidgetManager* newManager) {
-    CFadingGameDialog::AddedToManager(newManager);
-    if (newManager != nullptr) {
-        newManager->AddWidget(replayButton.get());
-        newManager->AddWidget(continueButton.get());
-    }
-}
-
-void CLevelWinDialog::RemovedFromManager(WidgetManager* oldManager) {
-    CFadingGameDialog::RemovedFromManager(oldManager);
-    if (oldManager != nullptr) {
-        oldManager->RemoveWidget(replayButton.get());
-        oldManager->RemoveWidget(continueButton.get());
-    }
-}
-
-void CLevelWinDialog::ZOrderChanged() {
-    CFadingGameDialog::ZOrderChanged();
-    if (manager != nullptr) {
-        manager->MoveInFront(continueButton.get(), this);
-        manager->MoveInFront(replayButton.get(), this);
-    }
-}
-
 void CLevelWinDialog::Update() {
     CFadingGameDialog::Update();
     MarkDirty();
@@ -169,7 +120,7 @@ void CLevelWinDialog::Update() {
             rating->Update(false);
         }
     }
-    ApplyButtonHearing();
+    ApplyChildHearing();
 }
 
 void CLevelWinDialog::UpdateAppearanceDelay() {
@@ -243,8 +194,7 @@ void CLevelWinDialog::Draw(Graphics* g) {
     }
     const CScreenClipScope wholeScreen(*g);
     const float alpha = GetFadeProgress();
-    replayButton->SetAlphaFactor(alpha);
-    continueButton->SetAlphaFactor(alpha);
+    FadeChildren(alpha);
     g->SetTintImages(true);
     g->SetLinearFiltering(false);
     g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kOpaque)));

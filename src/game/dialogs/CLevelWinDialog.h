@@ -36,11 +36,6 @@ public:
     // "excellent" for 3 stars, "well_done" for 2, "good" for 1, "complete" for any other number.
     static const char* GetRatingWord(int32_t stars);
 
-    // The dialog's own, then both buttons join or leave the manager.
-    void AddedToManager(WidgetManager* newManager) override;
-    void RemovedFromManager(WidgetManager* oldManager) override;
-    // Both buttons stay just in front of the dialog.
-    void ZOrderChanged() override;
     // Only while the window is active: the appearance delay, then the fade, then the rating word.
     void Update() override;
     void Draw(Graphics* g) override;

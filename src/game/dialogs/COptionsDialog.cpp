@@ -1,7 +1,6 @@
 #include "game/dialogs/COptionsDialog.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 #include "engine/render/KWindow.h"
@@ -15,6 +14,8 @@
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/dialogs/COptionsDialogLayout.h"
+#include "game/dialogs/DialogImage.h"
+#include "game/dialogs/WideDialogButton.h"
 #include "game/scenes/CBaseBoard.h"
 
 namespace Lark {
@@ -34,10 +35,6 @@ constexpr int32_t kFullScreenText = 15;
 constexpr int32_t kCustomCursorText = 16;
 constexpr int32_t kScalingText = 17;
 
-constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
-constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
-constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
-constexpr const char* kButtonDisabledPicture = "images/options_dialog/button_ok_disabled";
 constexpr const char* kDifficultyPicture = "images/options_dialog/button_select_difficulty_small";
 constexpr const char* kDifficultyChosenPicture = "images/options_dialog/button_select_difficulty_small_down";
 constexpr const char* kSliderTrack = "images/options_dialog/slider";
@@ -58,10 +55,6 @@ constexpr float kExitLabelRise = -2;
 constexpr float kDifficultyLabelX = 48;
 constexpr float kOpaque = 255;
 constexpr int32_t kGreyLevel = 155;
-
-LarkImage* NamedImage(const char* name) {
-    return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
 
 CBaseBoard* CurrentBoard() {
     return gGameApp != nullptr ? gGameApp->GetBoard() : nullptr;
@@ -84,31 +77,19 @@ void LabelButton(CMyButton& button, int32_t labelText) {
     }
 }
 
-// The dialog's wide buttons: OK and the exits.
-std::unique_ptr<CMyButton> MakeWideButton(int32_t id, ButtonListener* listener, int32_t labelText) {
-    auto button = std::make_unique<CMyButton>(id, listener);
-    LarkImage* const normal = NamedImage(kButtonPicture);
-    button->SetButtonImage(normal);
-    button->SetDownImage(NamedImage(kButtonDownPicture));
-    button->SetOverImage(NamedImage(kButtonOverPicture));
-    SizeToPicture(*button, normal);
-    button->SetHandCursor(false);
-    LabelButton(*button, labelText);
-    return button;
-}
-
-std::unique_ptr<CMyButton> MakeExitButton(int32_t id, ButtonListener* listener, int32_t labelText) {
-    auto button = MakeWideButton(id, listener, labelText);
+std::unique_ptr<CMyButton> MakeExitButton(int32_t id, ButtonListener* listener, int32_t labelText,
+                                          DisabledPicture disabled = DisabledPicture::None) {
+    auto button = MakeWideDialogButton(id, listener, labelText, disabled);
     button->SetLabelOffset(0, kExitLabelRise);
     return button;
 }
 
 std::unique_ptr<CMyButton> MakeDifficultyButton(int32_t id, ButtonListener* listener, int32_t labelText) {
     auto button = std::make_unique<CMyButton>(id, listener);
-    LarkImage* const normal = NamedImage(kDifficultyPicture);
+    LarkImage* const normal = DialogImage(kDifficultyPicture);
     button->SetButtonImage(normal);
     button->SetDownImage(normal);
-    button->SetDisabledImage(NamedImage(kDifficultyChosenPicture));
+    button->SetDisabledImage(DialogImage(kDifficultyChosenPicture));
     SizeToPicture(*button, normal);
     LabelButton(*button, labelText);
     button->SetLabelJustification(kLeftJustified);
@@ -117,8 +98,8 @@ std::unique_ptr<CMyButton> MakeDifficultyButton(int32_t id, ButtonListener* list
 }
 
 std::unique_ptr<Slider> MakeSlider(int32_t id, SliderListener* listener, const char* thumb, int32_t volume) {
-    LarkImage* const track = NamedImage(kSliderTrack);
-    auto slider = std::make_unique<Slider>(track, NamedImage(thumb), id, listener);
+    LarkImage* const track = DialogImage(kSliderTrack);
+    auto slider = std::make_unique<Slider>(track, DialogImage(thumb), id, listener);
     slider->Resize(0, 0, kOptionsSliderWidth, track != nullptr ? track->GetHeight() : 0);
     slider->SetValue(static_cast<double>(volume) / kVolumeScale);
     slider->SetHandCursor(false);
@@ -126,8 +107,8 @@ std::unique_ptr<Slider> MakeSlider(int32_t id, SliderListener* listener, const c
 }
 
 std::unique_ptr<Checkbox> MakeCheckbox(int32_t id, CheckboxListener* listener, bool checked) {
-    LarkImage* const unchecked = NamedImage(kUncheckedPicture);
-    auto box = std::make_unique<Checkbox>(unchecked, NamedImage(kCheckedPicture), id, listener);
+    LarkImage* const unchecked = DialogImage(kUncheckedPicture);
+    auto box = std::make_unique<Checkbox>(unchecked, DialogImage(kCheckedPicture), id, listener);
     SizeToPicture(*box, unchecked);
     box->SetHandCursor(false);
     box->SetChecked(checked, false);
@@ -162,15 +143,12 @@ COptionsDialog::COptionsDialog(LarkImage* picture, bool fromTown, bool fromLevel
       fromTown(fromTown),
       fromLevel(fromLevel),
       layout(LayoutFor(fromTown, fromLevel)) {
-    okButton = MakeWideButton(kOkButtonId, this, kOkText);
-    okButton->SetColor(0, Color(255, 255, 255));
+    okButton = MakeWideDialogButton(kOkButtonId, this, kOkText);
     if (fromTown) {
         creditsButton = MakeExitButton(kCreditsButtonId, this, kCreditsText);
     } else {
         restartButton = MakeExitButton(kRestartButtonId, this, kRestartText);
-        townButton = MakeExitButton(kTownButtonId, this, kTownText);
-        townButton->SetDisabledImage(NamedImage(kButtonDisabledPicture));
-        townButton->SetColor(0, Color(255, 255, 255));
+        townButton = MakeExitButton(kTownButtonId, this, kTownText, DisabledPicture::Own);
         if (fromLevel) {
             verticalOffset = kLevelVerticalOffset;
         } else {
@@ -193,6 +171,7 @@ COptionsDialog::COptionsDialog(LarkImage* picture, bool fromTown, bool fromLevel
         hardButton->SetDisabled(hard);
         normalButton->SetDisabled(!hard);
     }
+    AdoptWidgets();
     ApplyHearing();
     ApplyAlpha();
 }
@@ -204,38 +183,19 @@ COptionsDialog::~COptionsDialog() {
     }
 }
 
-template <typename Visit>
-void COptionsDialog::ForEachWidget(const Visit& visit) const {
-    for (Widget* const widget :
-         std::initializer_list<Widget*>{okButton.get(), restartButton.get(), townButton.get(), creditsButton.get(),
-                                        hardButton.get(), normalButton.get(), soundSlider.get(), musicSlider.get(),
-                                        fullScreenBox.get(), customCursorBox.get(), scalingBox.get()}) {
-        if (widget != nullptr) {
-            visit(*widget);
+void COptionsDialog::AdoptWidgets() {
+    for (CMyButton* const button : {okButton.get(), restartButton.get(), townButton.get(), creditsButton.get(),
+                                    hardButton.get(), normalButton.get()}) {
+        // The layouts leave some buttons out.
+        if (button != nullptr) {
+            AdoptChild(*button);
         }
     }
-}
-
-void COptionsDialog::AddedToManager(WidgetManager* newManager) {
-    CFadingGameDialog::AddedToManager(newManager);
-    if (newManager != nullptr) {
-        ForEachWidget([newManager](Widget& widget) { newManager->AddWidget(&widget); });
-    }
-}
-
-void COptionsDialog::RemovedFromManager(WidgetManager* oldManager) {
-    CFadingGameDialog::RemovedFromManager(oldManager);
-    if (oldManager != nullptr) {
-        ForEachWidget([oldManager](Widget& widget) { oldManager->RemoveWidget(&widget); });
-    }
-}
-
-void COptionsDialog::ZOrderChanged() {
-    CFadingGameDialog::ZOrderChanged();
-    if (manager != nullptr) {
-        // Each in front of the dialog in turn, so that the first ends up at the front.
-        ForEachWidget([this](Widget& widget) { manager->MoveInFront(&widget, this); });
-    }
+    AdoptChild(*soundSlider);
+    AdoptChild(*musicSlider);
+    AdoptChild(*fullScreenBox);
+    AdoptChild(*customCursorBox);
+    AdoptChild(*scalingBox);
 }
 
 void COptionsDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
@@ -290,24 +250,13 @@ void COptionsDialog::FollowWindowState() {
 }
 
 void COptionsDialog::ApplyHearing() {
-    const bool hears = !IsFading();
-    ForEachWidget([hears](Widget& widget) { widget.SetMouseVisible(hears); });
-    fullScreenBox->SetMouseVisible(hears && !FullScreenForced());
+    ApplyChildHearing();
+    fullScreenBox->SetMouseVisible(!IsFading() && !FullScreenForced());
 }
 
 void COptionsDialog::ApplyAlpha() {
     alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
-    for (CMyButton* const button : {okButton.get(), restartButton.get(), townButton.get(), creditsButton.get(),
-                                    hardButton.get(), normalButton.get()}) {
-        if (button != nullptr) {
-            button->SetAlphaFactor(alpha);
-        }
-    }
-    soundSlider->SetAlpha(alpha);
-    musicSlider->SetAlpha(alpha);
-    fullScreenBox->SetAlpha(alpha);
-    customCursorBox->SetAlpha(alpha);
-    scalingBox->SetAlpha(alpha);
+    FadeChildren(alpha);
 }
 
 void COptionsDialog::ButtonPress(int32_t id) {

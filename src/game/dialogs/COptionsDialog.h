@@ -54,11 +54,6 @@ public:
 
     static Layout LayoutFor(bool fromTown, bool fromLevel);
 
-    // The dialog's own, then all its widgets join or leave the manager.
-    void AddedToManager(WidgetManager* newManager) override;
-    void RemovedFromManager(WidgetManager* oldManager) override;
-    // Its widgets stay just in front of it.
-    void ZOrderChanged() override;
     // Only while the window is active: one step of the fade; once open, the full-screen box
     // follows the window's real state.
     void Update() override;
@@ -103,9 +98,8 @@ public:
 
 private:
     void FadeOutEnded() override;
-    // Every widget the dialog owns, in drawing order from the back.
-    template <typename Visit>
-    void ForEachWidget(const Visit& visit) const;
+    // Every widget the dialog has, adopted in drawing order from the back.
+    void AdoptWidgets();
     void ChooseDifficulty(bool hard);
     void ApplyScaling(bool scale);
     void FollowWindowState();

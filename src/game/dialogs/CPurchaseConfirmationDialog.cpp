@@ -8,6 +8,7 @@
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/text/GameMarkupText.h"
 #include "game/app/widgets/CMyButton.h"
+#include "game/dialogs/WideDialogButton.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/town/CTownBoard.h"
 
@@ -18,9 +19,6 @@ namespace {
 constexpr int32_t kYesText = 605;
 constexpr int32_t kNoText = 19;
 constexpr int32_t kQuestionText = 604;
-constexpr const char* kButtonPicture = "images/options_dialog/button_ok";
-constexpr const char* kButtonOverPicture = "images/options_dialog/button_ok_over";
-constexpr const char* kButtonDownPicture = "images/options_dialog/button_ok_down";
 // The question's margins left and right, its line spacing, and where the measuring pass draws it.
 constexpr int32_t kTextMargin = 50;
 constexpr int32_t kLineSpacing = 22;
@@ -29,66 +27,18 @@ constexpr int32_t kMeasureY = 16;
 constexpr int32_t kTextBoxHeight = 768;
 constexpr float kOpaque = 255;
 
-LarkImage* NamedImage(const char* name) {
-    return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
-std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, int32_t labelText) {
-    auto button = std::make_unique<CMyButton>(id, listener);
-    LarkImage* const normal = NamedImage(kButtonPicture);
-    button->SetButtonImage(normal);
-    button->SetOverImage(NamedImage(kButtonOverPicture));
-    button->SetDownImage(NamedImage(kButtonDownPicture));
-    if (normal != nullptr) {
-        button->Resize(0, 0, normal->GetWidth(), normal->GetHeight());
-    }
-    button->SetColor(0, Color(255, 255, 255));
-    button->SetHandCursor(false);
-    if (gGameApp != nullptr) {
-        button->SetGameFont(gGameApp->GetFont(CGameApp::SimpleFont));
-        button->SetLabel(gGameApp->GetText(labelText));
-    }
-    return button;
-}
-
 }  // namespace
 
 CPurchaseConfirmationDialog::CPurchaseConfirmationDialog(LarkImage* picture, const std::string& itemName)
     : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture), itemName(itemName) {
-    yesButton = MakeButton(kYesButtonId, this, kYesText);
-    noButton = MakeButton(kNoButtonId, this, kNoText);
-    AddFadedButton(yesButton.get());
-    AddFadedButton(noButton.get());
-    ApplyButtonHearing();
-    yesButton->SetAlphaFactor(alpha);
-    noButton->SetAlphaFactor(alpha);
+    yesButton = MakeWideDialogButton(kYesButtonId, this, kYesText);
+    noButton = MakeWideDialogButton(kNoButtonId, this, kNoText);
+    AdoptChild(*yesButton);
+    AdoptChild(*noButton);
+    FadeChildren(alpha);
 }
 
 CPurchaseConfirmationDialog::~CPurchaseConfirmationDialog() = default;
-
-void CPurchaseConfirmationDialog::AddedToManager(WidgetManager* newManager) {
-    CFadingGameDialog::AddedToManager(newManager);
-    if (newManager != nullptr) {
-        newManager->AddWidget(yesButton.get());
-        newManager->AddWidget(noButton.get());
-    }
-}
-
-void CPurchaseConfirmationDialog::RemovedFromManager(WidgetManager* oldManager) {
-    CFadingGameDialog::RemovedFromManager(oldManager);
-    if (oldManager != nullptr) {
-        oldManager->RemoveWidget(yesButton.get());
-        oldManager->RemoveWidget(noButton.get());
-    }
-}
-
-void CPurchaseConfirmationDialog::ZOrderChanged() {
-    CFadingGameDialog::ZOrderChanged();
-    if (manager != nullptr) {
-        manager->MoveInFront(noButton.get(), this);
-        manager->MoveInFront(yesButton.get(), this);
-    }
-}
 
 void CPurchaseConfirmationDialog::Update() {
     CFadingGameDialog::Update();
@@ -97,10 +47,9 @@ void CPurchaseConfirmationDialog::Update() {
         return;
     }
     StepFade();
-    ApplyButtonHearing();
+    ApplyChildHearing();
     alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
-    yesButton->SetAlphaFactor(alpha);
-    noButton->SetAlphaFactor(alpha);
+    FadeChildren(alpha);
 }
 
 void CPurchaseConfirmationDialog::ButtonClicked(int32_t id) {
@@ -110,7 +59,7 @@ void CPurchaseConfirmationDialog::ButtonClicked(int32_t id) {
     PlaySoundOnce("sounds/button_click");
     yesChosen = id == kYesButtonId;
     StartClosing();
-    ApplyButtonHearing();
+    ApplyChildHearing();
 }
 
 void CPurchaseConfirmationDialog::ButtonMouseEnter(int32_t /*id*/) {

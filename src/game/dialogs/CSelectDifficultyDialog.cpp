@@ -11,6 +11,8 @@
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/text/GameMarkupText.h"
 #include "game/app/widgets/CMyButton.h"
+#include "game/dialogs/DialogImage.h"
+#include "game/dialogs/WideDialogButton.h"
 #include "game/level/CGameBoard.h"
 #include "game/scenes/CBaseBoard.h"
 
@@ -19,10 +21,6 @@ namespace Lark {
 namespace {
 
 constexpr int32_t kOkText = 2;
-constexpr const char* kOkPicture = "images/options_dialog/button_ok";
-constexpr const char* kOkOverPicture = "images/options_dialog/button_ok_over";
-constexpr const char* kOkDownPicture = "images/options_dialog/button_ok_down";
-constexpr const char* kOkDisabledPicture = "images/options_dialog/button_ok_disabled";
 constexpr const char* kChoicePicture = "images/user_manager/button_select_difficulty";
 constexpr const char* kChoiceOverPicture = "images/user_manager/button_select_difficulty_over";
 constexpr const char* kChoiceDownPicture = "images/user_manager/button_select_difficulty_down";
@@ -35,19 +33,15 @@ constexpr int32_t kDescriptionBoxHeight = 500;
 constexpr int32_t kLeftJustified = -1;
 constexpr float kOpaque = 255;
 
-LarkImage* NamedImage(const char* name) {
-    return gGameApp != nullptr ? gGameApp->GetImage(name, false).image : nullptr;
-}
-
-// A button sized to its normal picture; the down picture also shows it disabled when asked.
-std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, const char* normalPath,
-                                      const char* overPath, const char* downPath, const char* disabledPath) {
+// A large choice button without a label, sized to its picture; the down picture also shows it
+// disabled, which is how the selected choice looks.
+std::unique_ptr<CMyButton> MakeChoiceButton(int32_t id, ButtonListener* listener) {
     auto button = std::make_unique<CMyButton>(id, listener);
-    LarkImage* const normal = NamedImage(normalPath);
+    LarkImage* const normal = DialogImage(kChoicePicture);
     button->SetButtonImage(normal);
-    button->SetOverImage(NamedImage(overPath));
-    button->SetDownImage(NamedImage(downPath));
-    button->SetDisabledImage(NamedImage(disabledPath));
+    button->SetOverImage(DialogImage(kChoiceOverPicture));
+    button->SetDownImage(DialogImage(kChoiceDownPicture));
+    button->SetDisabledImage(DialogImage(kChoiceDownPicture));
     if (normal != nullptr) {
         button->Resize(0, 0, normal->GetWidth(), normal->GetHeight());
     }
@@ -60,55 +54,22 @@ std::unique_ptr<CMyButton> MakeButton(int32_t id, ButtonListener* listener, cons
 
 CSelectDifficultyDialog::CSelectDifficultyDialog(LarkImage* picture)
     : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture) {
-    okButton = MakeButton(kOkButtonId, this, kOkPicture, kOkOverPicture, kOkDownPicture, kOkDisabledPicture);
-    if (gGameApp != nullptr) {
-        okButton->SetGameFont(gGameApp->GetFont(CGameApp::SimpleFont));
-        okButton->SetLabel(gGameApp->GetText(kOkText));
-    }
-    normalButton = MakeButton(kNormalButtonId, this, kChoicePicture, kChoiceOverPicture, kChoiceDownPicture,
-                              kChoiceDownPicture);
-    hardButton =
-            MakeButton(kHardButtonId, this, kChoicePicture, kChoiceOverPicture, kChoiceDownPicture, kChoiceDownPicture);
+    okButton = MakeWideDialogButton(kOkButtonId, this, kOkText, DisabledPicture::Own);
+    normalButton = MakeChoiceButton(kNormalButtonId, this);
+    hardButton = MakeChoiceButton(kHardButtonId, this);
     normalButton->SetDisabled(false);
     hardButton->SetDisabled(true);
-    AddFadedButton(okButton.get());
-    ApplyButtonHearing();
-    for (CMyButton* const button : {okButton.get(), normalButton.get(), hardButton.get()}) {
-        button->SetAlphaFactor(alpha);
-    }
+    AdoptChild(*okButton);
+    // The choices hear even while the dialog fades.
+    AdoptChild(*normalButton, Hearing::Always);
+    AdoptChild(*hardButton, Hearing::Always);
+    FadeChildren(alpha);
 }
 
 CSelectDifficultyDialog::~CSelectDifficultyDialog() = default;
 
 bool CSelectDifficultyDialog::IsHardSelected() const {
     return hardButton->IsDisabled();
-}
-
-void CSelectDifficultyDialog::AddedToManager(WidgetManager* newManager) {
-    CFadingGameDialog::AddedToManager(newManager);
-    if (newManager != nullptr) {
-        newManager->AddWidget(okButton.get());
-        newManager->AddWidget(normalButton.get());
-        newManager->AddWidget(hardButton.get());
-    }
-}
-
-void CSelectDifficultyDialog::RemovedFromManager(WidgetManager* oldManager) {
-    CFadingGameDialog::RemovedFromManager(oldManager);
-    if (oldManager != nullptr) {
-        oldManager->RemoveWidget(okButton.get());
-        oldManager->RemoveWidget(normalButton.get());
-        oldManager->RemoveWidget(hardButton.get());
-    }
-}
-
-void CSelectDifficultyDialog::ZOrderChanged() {
-    CFadingGameDialog::ZOrderChanged();
-    if (manager != nullptr) {
-        manager->MoveInFront(hardButton.get(), this);
-        manager->MoveInFront(normalButton.get(), this);
-        manager->MoveInFront(okButton.get(), this);
-    }
 }
 
 void CSelectDifficultyDialog::Update() {
@@ -118,7 +79,7 @@ void CSelectDifficultyDialog::Update() {
         return;
     }
     StepFade();
-    ApplyButtonHearing();
+    ApplyChildHearing();
     alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
 }
 
@@ -129,7 +90,7 @@ void CSelectDifficultyDialog::ButtonPress(int32_t id) {
     PlaySoundOnce("sounds/button_click");
     if (id == kOkButtonId) {
         StartClosing();
-        ApplyButtonHearing();
+        ApplyChildHearing();
     } else {
         Select(id == kHardButtonId);
     }
@@ -195,9 +156,7 @@ void CSelectDifficultyDialog::Draw(Graphics* g) {
         g->SetColor(Color(255, 255, 255, shown));
         font->DrawStringG(g, (width - font->StringWidth(title)) / 2, kTitleY, title);
     }
-    for (CMyButton* const button : {okButton.get(), normalButton.get(), hardButton.get()}) {
-        button->SetAlphaFactor(alpha);
-    }
+    FadeChildren(alpha);
 }
 
 void CSelectDifficultyDialog::DrawOverlay(Graphics* g) {

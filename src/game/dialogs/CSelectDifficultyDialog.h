@@ -39,11 +39,6 @@ public:
     CSelectDifficultyDialog(const CSelectDifficultyDialog&) = delete;
     CSelectDifficultyDialog& operator=(const CSelectDifficultyDialog&) = delete;
 
-    // The dialog's own, then the three buttons join or leave the manager.
-    void AddedToManager(WidgetManager* newManager) override;
-    void RemovedFromManager(WidgetManager* oldManager) override;
-    // The buttons stay just in front of the dialog.
-    void ZOrderChanged() override;
     // Only while the window is active: one step of the fade; OK is deaf while it runs, the
     // choices are not.
     void Update() override;

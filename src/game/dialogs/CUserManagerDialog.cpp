@@ -15,7 +15,8 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/app/widgets/CMyListWidget.h"
 #include "game/app/widgets/CScrollbarWidget.h"
-#include "game/dialogs/CUserManagerDialogButtons.h"
+#include "game/dialogs/DialogImage.h"
+#include "game/dialogs/WideDialogButton.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/town/TownFade.h"
 
@@ -45,24 +46,23 @@ CProfileManager* Profiles() {
 
 CUserManagerDialog::CUserManagerDialog(LarkImage* picture)
     : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture) {
-    chooseButton = MakeUserDialogButton(kChooseButtonId, this, kChooseText);
-    newButton = MakeUserDialogButton(kNewButtonId, this, kNewText);
-    deleteButton = MakeUserDialogButton(kDeleteButtonId, this, kDeleteText);
+    chooseButton = MakeWideDialogButton(kChooseButtonId, this, kChooseText);
+    newButton = MakeWideDialogButton(kNewButtonId, this, kNewText);
+    deleteButton = MakeWideDialogButton(kDeleteButtonId, this, kDeleteText);
     ImageFont* const font = gGameApp != nullptr ? gGameApp->GetFont(CGameApp::SimpleFont) : nullptr;
     list = std::make_unique<CMyListWidget>(kListId, font, this);
     list->SetDrawOutline(false);
     list->SetJustification(kCentredLines);
     list->SetColor(kTextColour, Color(255, 255, 255));
-    list->SetSelectionImage(UserDialogImage(kSelectLinePicture));
-    scrollbar = std::make_unique<CScrollbarWidget>(kScrollbarId, this, UserDialogImage(kThumbPicture));
+    list->SetSelectionImage(DialogImage(kSelectLinePicture));
+    scrollbar = std::make_unique<CScrollbarWidget>(kScrollbarId, this, DialogImage(kThumbPicture));
     list->SetScrollbar(scrollbar.get());
-    for (Widget* const widget : {static_cast<Widget*>(chooseButton.get()), static_cast<Widget*>(newButton.get()),
-                                 static_cast<Widget*>(deleteButton.get()), static_cast<Widget*>(list.get()),
-                                 static_cast<Widget*>(scrollbar.get())}) {
-        AddFadedButton(widget);
-    }
-    ApplyButtonHearing();
-    ApplyAlpha();
+    AdoptChild(*chooseButton);
+    AdoptChild(*newButton);
+    AdoptChild(*deleteButton);
+    AdoptChild(*list);
+    AdoptChild(*scrollbar);
+    FadeChildren(alpha);
 }
 
 CUserManagerDialog::~CUserManagerDialog() {
@@ -109,39 +109,9 @@ void CUserManagerDialog::FillList() {
 
 void CUserManagerDialog::AddedToManager(WidgetManager* newManager) {
     CFadingGameDialog::AddedToManager(newManager);
-    if (newManager == nullptr) {
-        return;
+    if (newManager != nullptr) {
+        FillList();
     }
-    newManager->AddWidget(chooseButton.get());
-    newManager->AddWidget(newButton.get());
-    newManager->AddWidget(deleteButton.get());
-    newManager->AddWidget(list.get());
-    newManager->AddWidget(scrollbar.get());
-    FillList();
-}
-
-void CUserManagerDialog::RemovedFromManager(WidgetManager* oldManager) {
-    CFadingGameDialog::RemovedFromManager(oldManager);
-    if (oldManager == nullptr) {
-        return;
-    }
-    oldManager->RemoveWidget(chooseButton.get());
-    oldManager->RemoveWidget(newButton.get());
-    oldManager->RemoveWidget(deleteButton.get());
-    oldManager->RemoveWidget(list.get());
-    oldManager->RemoveWidget(scrollbar.get());
-}
-
-void CUserManagerDialog::ZOrderChanged() {
-    CFadingGameDialog::ZOrderChanged();
-    if (manager == nullptr) {
-        return;
-    }
-    manager->MoveInFront(scrollbar.get(), this);
-    manager->MoveInFront(list.get(), this);
-    manager->MoveInFront(deleteButton.get(), this);
-    manager->MoveInFront(newButton.get(), this);
-    manager->MoveInFront(chooseButton.get(), this);
 }
 
 void CUserManagerDialog::Update() {
@@ -157,16 +127,8 @@ void CUserManagerDialog::Update() {
         const bool covered = manager != nullptr && manager->GetDialogCount() > 1;
         alpha = std::clamp(ApproachInSteps(alpha, covered ? 0.0f : 1.0f, kCoverStep), 0.0f, 1.0f);
     }
-    ApplyButtonHearing();
-    ApplyAlpha();
-}
-
-void CUserManagerDialog::ApplyAlpha() {
-    chooseButton->SetAlphaFactor(alpha);
-    newButton->SetAlphaFactor(alpha);
-    deleteButton->SetAlphaFactor(alpha);
-    list->SetOpacity(alpha);
-    scrollbar->SetAlpha(alpha);
+    ApplyChildHearing();
+    FadeChildren(alpha);
 }
 
 void CUserManagerDialog::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight) {
@@ -222,7 +184,7 @@ void CUserManagerDialog::ButtonClicked(int32_t id) {
                 }
             }
             StartClosing();
-            ApplyButtonHearing();
+            ApplyChildHearing();
             break;
         case kNewButtonId:
             if (gGameApp != nullptr) {

@@ -63,12 +63,9 @@ public:
     // above it.
     void RefreshList();
 
-    // The dialog's own, then the buttons, the list and the scroll bar join or leave the manager;
-    // joining fills the list.
+    // The dialog's own, then the buttons, the list and the scroll bar join the manager, and the
+    // list is filled.
     void AddedToManager(WidgetManager* newManager) override;
-    void RemovedFromManager(WidgetManager* oldManager) override;
-    // The buttons, the list and the scroll bar stay just in front of the dialog.
-    void ZOrderChanged() override;
     // Only while the window is active: one step of the fade, or, once open, the alpha falling 2
     // a second while another dialog is open and rising as much otherwise; everything of the dialog
     // takes the alpha.
@@ -94,7 +91,6 @@ private:
     void FadeOutEnded() override;
     // Adds every player's name, selects the active one's line and scrolls to it.
     void FillList();
-    void ApplyAlpha();
     void DrawTitle(Graphics* g);
 
     LarkImage* picture;
