@@ -158,7 +158,7 @@ bool KGraphicGL::copyToWindow(float sx1, float sy1, float sx2, float sy2, float 
     }
     // A quad of a target whose alpha is hidden writes alpha 1 where the window keeps alpha.
     const KGlCapabilities& caps = cache.getWindow()->getCapabilities();
-    if (!caps.framebufferBlit || (hiddenAlpha && caps.backBufferAlpha)) {
+    if (!caps.framebufferBlit || gl.blitFramebuffer == nullptr || (hiddenAlpha && caps.backBufferAlpha)) {
         return false;
     }
     const std::optional<KGlPixelPlacement> placement = cache.getWindow()->getPixelPlacement();
