@@ -14,6 +14,7 @@
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/render/KWindow.h"
+#include "engine/render/opengl/KGlFunctions.h"
 #include "framework/core/Color.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
@@ -22,6 +23,7 @@
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "platform/window/WindowSystem.h"
+#include "support/RendererChoiceScope.h"
 
 // The whole application on a real display: start-up on the first renderer that opens, frames run
 // by the main loop, a screenshot of a presented frame read back, and the settings written when the
@@ -70,6 +72,32 @@ public:
 
     std::vector<std::pair<int32_t, int32_t>> moves;
     std::vector<std::pair<int32_t, int32_t>> drags;
+};
+
+// Counts the framebuffer copies of the OpenGL window open now while it lives.
+class FramebufferCopies {
+public:
+    FramebufferCopies() {
+        KGlFunctions& gl = KGlFunctions::get();
+        real = gl.blitFramebuffer;
+        count = 0;
+        if (real != nullptr) {
+            gl.blitFramebuffer = [](GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h,
+                                    GLbitfield mask, GLenum filter) {
+                ++count;
+                real(a, b, c, d, e, f, g, h, mask, filter);
+            };
+        }
+    }
+    ~FramebufferCopies() { KGlFunctions::get().blitFramebuffer = real; }
+    FramebufferCopies(const FramebufferCopies&) = delete;
+    FramebufferCopies& operator=(const FramebufferCopies&) = delete;
+
+    int32_t getCount() const { return count; }
+
+private:
+    static inline int32_t count = 0;
+    static inline decltype(KGlFunctions::blitFramebuffer) real = nullptr;
 };
 
 class LarkAppBaseDisplay : public ::testing::Test {
@@ -131,6 +159,52 @@ TEST_F(LarkAppBaseDisplay, StartsRunsFramesTakesAScreenshotAndWritesTheSettings)
     ASSERT_EQ(decoded.image.height, kHeight);
     const uint32_t middle = decoded.image.pixels[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)];
     EXPECT_EQ(middle & 0xFFFFFFu, 0x0000FFu) << std::hex << middle;
+}
+
+// On OpenGL in an unscaled window, each frame drawn into the render target reaches the back
+// buffer as one framebuffer copy, and a screenshot of a presented frame shows it.
+TEST_F(LarkAppBaseDisplay, OnOpenGLEachFrameReachesTheWindowByACopy) {
+    user.write("settings.xml",
+               "<?xml version=\"1.0\"?>\n<Properties><Boolean id=\"IsWindowed\">true</Boolean>"
+               "<Boolean id=\"WaitForVSync\">false</Boolean></Properties>\n");
+    const RendererChoiceScope renderer("opengl", false);
+    RedWidget red;
+    ScreenshotApp app(Lark::WidenString(Lark::Format("LarkAppCopy-%d", getpid())));
+    app.SetSize(kWidth, kHeight);
+    ASSERT_TRUE(app.Init());
+    ASSERT_EQ(app.GetRendererType(), 1);
+    ASSERT_EQ(Lark::gUseRenderTarget, 1);
+    red.Resize(0, 0, kWidth, kHeight);
+    app.GetWidgetManager()->AddWidget(&red);
+    app.onUpdate = [&app] {
+        if (app.updates == 20) {
+            app.wanted = true;
+        }
+        if (app.taken) {
+            app.GetWindow()->setQuitRequested(true);
+        }
+    };
+    int32_t copies = 0;
+    {
+        const FramebufferCopies counter;
+        app.RunMainLoop();
+        copies = counter.getCount();
+    }
+    app.GetWidgetManager()->RemoveWidget(&red);
+    ASSERT_TRUE(app.taken);
+    EXPECT_GT(app.draws, 1);
+    EXPECT_EQ(copies, app.draws);
+    const std::filesystem::path shot = user.path() / "_screenshots" / "image0.png";
+    std::ifstream file(shot, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    KImageBufferHolder decoded;
+    ASSERT_TRUE(decoded.image.decode(KEngineImage::kTypePng, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_EQ(decoded.image.width, kWidth);
+    ASSERT_EQ(decoded.image.height, kHeight);
+    for (const size_t at : {size_t{0}, static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2),
+                            static_cast<size_t>(kWidth * kHeight - 1)}) {
+        EXPECT_EQ(decoded.image.pixels[at] & 0xFFFFFFu, 0x0000FFu) << std::hex << decoded.image.pixels[at];
+    }
 }
 
 // The pointer moved by another X client (xdotool here; a remote desktop or a tablet driver warps it

@@ -64,5 +64,11 @@ KGlCapabilities KGlCapabilities::classify(const KGlDriverReport& report) {
     caps.renderTargets =
             (hasExtension(ext, "GL_ARB_framebuffer_object") || hasExtension(ext, "GL_EXT_framebuffer_object")) &&
             report.framebufferEntries;
+    caps.framebufferBlit = caps.renderTargets && report.framebufferBlitEntry &&
+                           (caps.version >= 3.0f || hasExtension(ext, "GL_ARB_framebuffer_object") ||
+                            hasExtension(ext, "GL_EXT_framebuffer_blit"));
+    caps.textureSwizzle = caps.version >= 3.3f || hasExtension(ext, "GL_ARB_texture_swizzle") ||
+                          hasExtension(ext, "GL_EXT_texture_swizzle");
+    caps.backBufferAlpha = report.backBufferAlphaBits > 0;
     return caps;
 }

@@ -18,6 +18,10 @@ struct KGlDriverReport {
     bool vertexBufferEntries = false;
     bool fragmentProgramEntries = false;
     bool framebufferEntries = false;
+    // Whether glBlitFramebuffer (or its EXT name) was found.
+    bool framebufferBlitEntry = false;
+    // GL_ALPHA_BITS of the window's back buffer.
+    int32_t backBufferAlphaBits = 0;
 };
 
 // The capabilities an OpenGL window probes when it opens: what its pictures and batches may use.
@@ -34,6 +38,12 @@ struct KGlCapabilities {
     bool renderTargets = false;  // framebuffer objects, where the system once used pbuffers
     bool vertexBuffers = false;
     bool pixelShaders = false;
+    // Copies between framebuffers (glBlitFramebuffer): render targets reach the window by them.
+    bool framebufferBlit = false;
+    // Texture swizzles: a texture can sample its alpha as 1.
+    bool textureSwizzle = false;
+    // The window's back buffer keeps alpha.
+    bool backBufferAlpha = false;
 
     // Classifies a driver. GL_MAX_TEXTURE_SIZE 0 counts as 1024. Not accelerated: a renderer named
     // "GDI Generic", or one whose name says it rasterises in software (llvmpipe, softpipe, swrast,

@@ -139,6 +139,7 @@ void findExtensions(Finder& f) {
     f.optional<&KGlFunctions::bindRenderbuffer>("glBindRenderbuffer", "glBindRenderbufferEXT");
     f.optional<&KGlFunctions::renderbufferStorage>("glRenderbufferStorage", "glRenderbufferStorageEXT");
     f.optional<&KGlFunctions::framebufferRenderbuffer>("glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT");
+    f.optional<&KGlFunctions::blitFramebuffer>("glBlitFramebuffer", "glBlitFramebufferEXT");
 }
 
 }  // namespace

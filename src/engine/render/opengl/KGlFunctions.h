@@ -93,6 +93,9 @@ struct KGlFunctions {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    // Copies between framebuffers (OpenGL 3.0, ARB_framebuffer_object, EXT_framebuffer_blit): null
+    // where the driver lacks it, and render targets are then drawn back as textured quads.
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 
     bool hasMultitexture() const {
         return multiTexCoord2fARB != nullptr && activeTextureARB != nullptr && clientActiveTextureARB != nullptr;

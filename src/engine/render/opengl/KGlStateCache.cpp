@@ -2,9 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/render/opengl/KGraphicGL.h"
+
 namespace {
 
 KGlStateCache cache;
+
+// A blend factor as it comes out where the destination's alpha is 1: the factors of destination
+// alpha become constants (the saturated source alpha, min(As, 1 - 1), is 0 for the colour).
+GLenum withOpaqueDestination(GLenum factor) {
+    switch (factor) {
+        case GL_DST_ALPHA:
+            return GL_ONE;
+        case GL_ONE_MINUS_DST_ALPHA:
+        case GL_SRC_ALPHA_SATURATE:
+            return GL_ZERO;
+        default:
+            return factor;
+    }
+}
 
 void drawQueuedQuadsFirst() {
     cache.drawQueuedQuads();
@@ -91,6 +107,10 @@ void KGlStateCache::disableBlending() {
 }
 
 void KGlStateCache::enableBlending(GLenum source, GLenum destination) {
+    if (targets[0] != nullptr && targets[0]->hasHiddenAlpha()) {
+        source = withOpaqueDestination(source);
+        destination = withOpaqueDestination(destination);
+    }
     const KGlFunctions& gl = KGlFunctions::get();
     if (blending != 1) {
         gl.enable(GL_BLEND);

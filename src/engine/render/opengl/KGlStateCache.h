@@ -55,6 +55,7 @@ public:
     float getDivisorY() const { return divisorY; }
 
     void disableBlending();
+    // Into a render target with hidden alpha, the factors blend as into one without alpha.
     void enableBlending(GLenum source, GLenum destination);
     // glColor4f only when the colour is not white or was not white before.
     void setColor(float r, float g, float b, float a);

@@ -52,6 +52,10 @@ public:
     float getTextureCoordWidth() const override;
     float getTextureCoordHeight() const override;
 
+    // A render target that keeps alpha it was not made with: its texture samples alpha as 1, and
+    // drawing into it is to blend as into a target without alpha (destination alpha 1).
+    bool hasHiddenAlpha() const { return hiddenAlpha; }
+
     // Binds texture i for a blit without blending, colours with the tint (or white); false when
     // the picture has no such texture (texturing is then off).
     bool bindOpaque(int32_t index);
@@ -109,6 +113,10 @@ private:
     void releaseRenderTarget();
     // Binds the target's framebuffer and addresses the window's view to it.
     void activateTarget();
+    // An unblended blit of this render target onto the window where each texel falls whole on
+    // one pixel goes out as a copy between the framebuffers (the same pixels, without shading
+    // them again); false when the blit is not such a one and is to be drawn as a quad.
+    bool copyToWindow(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY);
     static void endCurrentTarget();
 
     void bindTexture(int32_t index);
@@ -144,6 +152,7 @@ private:
     int32_t pieceCount = 0;
     KSliceTable pieces{};
     bool clearAtNextBegin = false;
+    bool hiddenAlpha = false;
     GLuint framebuffer = 0;
     GLuint depthRenderbuffer = 0;
 };

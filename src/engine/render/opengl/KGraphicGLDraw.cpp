@@ -203,6 +203,9 @@ void KGraphicGL::fillRect(float x1, float y1, float x2, float y2, float r, float
 
 void KGraphicGL::drawUnsliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX,
                               bool flipY) {
+    if (!blended && copyToWindow(sx1, sy1, sx2, sy2, dx, dy, flipX, flipY)) {
+        return;
+    }
     if (blended ? bindBlended(0, 1) : bindOpaque(0)) {
         queueQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
     }

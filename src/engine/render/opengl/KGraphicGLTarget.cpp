@@ -1,8 +1,10 @@
+#include <optional>
 #include <vector>
 
 #include "engine/core/KEngineLog.h"
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/render/opengl/KGlStateCache.h"
+#include "engine/render/opengl/KGlTargetCopy.h"
 #include "engine/render/opengl/KGlTexturePlan.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "engine/render/opengl/KWindowGL.h"
@@ -24,14 +26,30 @@ bool KGraphicGL::createRenderTarget(int32_t targetWidth, int32_t targetHeight, b
     const KGlFunctions& gl = KGlFunctions::get();
     Texture& texture = textures[0];
     texture.target = shape.rectangle ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
-    texture.internalFormat = hasAlpha ? GL_RGBA : GL_RGB;
+    // Where the target reaches the window by copies, its texels are kept as the window keeps its
+    // pixels, bytes B, G, R and A (the driver takes the order of the unsized format from the data
+    // it is given), so that a copy moves them as they are. Then a target without alpha keeps one
+    // as well, which nothing sees: the texture samples its alpha as 1 and drawing into the target
+    // blends as into one without alpha (KGlStateCache::enableBlending).
+    const bool windowOrder = caps.framebufferBlit && (hasAlpha || caps.textureSwizzle);
+    hiddenAlpha = windowOrder && !hasAlpha;
+    texture.internalFormat = hasAlpha || windowOrder ? GL_RGBA : GL_RGB;
     texture.width = static_cast<float>(shape.width);
     texture.height = static_cast<float>(shape.height);
     gl.flush();
     gl.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.genTextures(1, &texture.name);
     gl.bindTexture(texture.target, texture.name);
-    gl.texImage2D(texture.target, 0, texture.internalFormat, shape.width, shape.height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    if (windowOrder) {
+        gl.texImage2D(texture.target, 0, texture.internalFormat, shape.width, shape.height, 0, GL_BGRA,
+                      GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        gl.texImage2D(texture.target, 0, texture.internalFormat, shape.width, shape.height, 0, GL_RGBA, GL_FLOAT,
+                      nullptr);
+    }
+    if (hiddenAlpha) {
+        gl.texParameteri(texture.target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    }
     gl.texParameteri(texture.target, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
     gl.texParameteri(texture.target, GL_TEXTURE_MAG_FILTER, linearFilter ? GL_LINEAR : GL_NEAREST);
     gl.texParameteri(texture.target, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
@@ -83,6 +101,7 @@ void KGraphicGL::releaseRenderTarget() {
     framebuffer = 0;
     depthRenderbuffer = 0;
     clearAtNextBegin = false;
+    hiddenAlpha = false;
 }
 
 void KGraphicGL::clearRenderTarget() {
@@ -129,6 +148,37 @@ void KGraphicGL::endRenderToTarget() {
         return;
     }
     endCurrentTarget();
+}
+
+bool KGraphicGL::copyToWindow(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
+    const KGlStateCache& cache = KGlStateCache::get();
+    const KGlFunctions& gl = KGlFunctions::get();
+    if (framebuffer == 0 || tinted || flipX || flipY || !cache.hasContext() || cache.getCurrentTarget() != nullptr) {
+        return false;
+    }
+    // A quad of a target whose alpha is hidden writes alpha 1 where the window keeps alpha.
+    const KGlCapabilities& caps = cache.getWindow()->getCapabilities();
+    if (!caps.framebufferBlit || gl.blitFramebuffer == nullptr || (hiddenAlpha && caps.backBufferAlpha)) {
+        return false;
+    }
+    const std::optional<KGlPixelPlacement> placement = cache.getWindow()->getPixelPlacement();
+    if (!placement) {
+        return false;
+    }
+    const std::optional<KGlTargetCopy> copy = KGlTargetCopy::plan(
+            sx1, sy1, sx2, sy2, dx, dy, static_cast<int32_t>(width), static_cast<int32_t>(height), *placement);
+    if (!copy) {
+        return false;
+    }
+    if (copy->isEmpty()) {
+        return true;
+    }
+    // Blits held back go out first (the table's hook), so the copy lands over them.
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl.blitFramebuffer(copy->sourceX0, copy->sourceY0, copy->sourceX1, copy->sourceY1, copy->destinationX0,
+                       copy->destinationY0, copy->destinationX1, copy->destinationY1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
 }
 
 void KGraphicGL::endFrame() {

@@ -233,6 +233,10 @@ void KWindowGL::probeDriver() {
     report.vertexBufferEntries = gl.hasVertexBuffers();
     report.fragmentProgramEntries = gl.hasFragmentPrograms();
     report.framebufferEntries = gl.hasFramebuffers();
+    report.framebufferBlitEntry = gl.blitFramebuffer != nullptr;
+    GLint alphaBits = 0;
+    gl.getIntegerv(GL_ALPHA_BITS, &alphaBits);
+    report.backBufferAlphaBits = alphaBits;
     capabilities = KGlCapabilities::classify(report);
     if (!capabilities.vertexBuffers) {
         gl.forgetVertexBuffers();

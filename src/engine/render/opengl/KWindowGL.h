@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/KMatrix.h"
 #include "engine/render/KWindowBase.h"
 #include "engine/render/opengl/KGlCapabilities.h"
+#include "engine/render/opengl/KGlTargetCopy.h"
 #include "platform/window/WindowTypes.h"
 
 // The OpenGL window: a window of the window system with an SDL2 compatibility-profile context, full
@@ -61,6 +63,10 @@ public:
     // The back buffer's pixels inside the viewport as R, G, B bytes, top row first. Sets the
     // size; empty when there is nothing to read.
     std::vector<uint8_t> readViewport(int32_t& width, int32_t& height);
+    // Where game units fall one to one on the back buffer's pixels now: the window's own 2D view,
+    // unturned and unzoomed at a whole-pixel offset, unscaled, with no clip, no pixel shader and
+    // no 3D state, so that a texel drawn on a whole pixel is the pixel's colour. None otherwise.
+    std::optional<KGlPixelPlacement> getPixelPlacement() const;
     int32_t getViewportOffsetX() const { return viewportX; }
     int32_t getViewportOffsetY() const { return viewportY; }
     bool isScaled() const { return scaled; }
@@ -104,7 +110,12 @@ private:
     KPixelShader* pixelShader = nullptr;
     int32_t viewWidth = 0;
     int32_t viewHeight = 0;
-    // The model-view and projection transform of the 2D view alone moves by whole pixels.
+    // The model-view and projection transform of the 2D view alone moves by whole pixels: by
+    // these, then.
     bool pixelTransform = false;
+    int32_t pixelOffsetX = 0;
+    int32_t pixelOffsetY = 0;
+    // Between enable3D and disable3D.
+    bool threeD = false;
     bool scissorTest = false;
 };

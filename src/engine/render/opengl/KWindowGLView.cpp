@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int32_t kLightCount = 8;
+// Views moved further than this many pixels are not taken as whole-pixel ones.
+constexpr float kFarthestOffset = 1 << 24;
 
 bool isWhole(float value) {
     return std::isfinite(value) && value == std::floor(value);
@@ -48,7 +50,10 @@ void KWindowGL::set2DView(float x, float y, float angle, float zoom, bool clear)
         gl.rotatef(angle, 0, 0, 1);
         gl.scalef(zoom, zoom, 1);
         gl.translatef(static_cast<float>(-(viewWidth / 2)), static_cast<float>(-(viewHeight / 2)), 0);
-        pixelTransform = angle == 0 && zoom == 1 && isWhole(x) && isWhole(y);
+        pixelTransform = angle == 0 && zoom == 1 && isWhole(x) && isWhole(y) && std::abs(x) <= kFarthestOffset &&
+                         std::abs(y) <= kFarthestOffset;
+        pixelOffsetX = pixelTransform ? static_cast<int32_t>(x) : 0;
+        pixelOffsetY = pixelTransform ? static_cast<int32_t>(y) : 0;
         updatePixelView();
         return;
     }
@@ -128,6 +133,22 @@ void KWindowGL::setScissorTest(bool on) {
     updatePixelView();
 }
 
+std::optional<KGlPixelPlacement> KWindowGL::getPixelPlacement() const {
+    const KGlStateCache& cache = KGlStateCache::get();
+    const float extent = cache.getVerticalExtent();
+    if (context == nullptr || !cache.isPixelView() || pixelShader != nullptr || threeD || !isWhole(extent)) {
+        return std::nullopt;
+    }
+    KGlPixelPlacement placement;
+    placement.originX = viewportX + pixelOffsetX;
+    placement.originTop = viewportY + static_cast<int32_t>(extent) + pixelOffsetY;
+    placement.viewportX = viewportX;
+    placement.viewportY = viewportY;
+    placement.viewportWidth = viewportWidth;
+    placement.viewportHeight = viewportHeight;
+    return placement;
+}
+
 void KWindowGL::updatePixelView() {
     KGlStateCache::get().setPixelView(pixelTransform && !renderTargetView && !scaled && !scissorTest &&
                                       viewportWidth == viewWidth && viewportHeight == viewHeight);
@@ -138,6 +159,7 @@ void KWindowGL::enable3D(bool clearDepth, bool writeDepth, int32_t cullMode) {
         return;
     }
     const KGlFunctions& gl = KGlFunctions::get();
+    threeD = true;
     gl.enable(GL_DEPTH_TEST);
     gl.depthMask(writeDepth ? GL_TRUE : GL_FALSE);
     if (cullMode == 1 || cullMode == 2) {
@@ -229,6 +251,7 @@ void KWindowGL::disable3D() {
         return;
     }
     const KGlFunctions& gl = KGlFunctions::get();
+    threeD = false;
     gl.disable(GL_LIGHTING);
     gl.disable(GL_COLOR_MATERIAL);
     gl.disable(GL_DEPTH_TEST);

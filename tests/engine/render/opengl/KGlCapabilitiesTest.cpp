@@ -105,3 +105,42 @@ TEST(KGlCapabilities, TextureSizeAndVersion) {
     EXPECT_FLOAT_EQ(KGlCapabilities::parseVersion(""), 1.0f);
     EXPECT_FLOAT_EQ(KGlCapabilities::parseVersion("OpenGL ES"), 1.0f);
 }
+
+// Render targets reach the window by framebuffer copies where the driver copies between
+// framebuffers; their alpha can be hidden where textures take swizzles.
+TEST(KGlCapabilities, FramebufferCopiesSwizzlesAndTheBackBuffersAlpha) {
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* extensions;
+        bool framebufferEntries;
+        bool blitEntry;
+        int32_t alphaBits;
+        bool framebufferBlit;
+        bool textureSwizzle;
+        bool backBufferAlpha;
+    };
+    const Case cases[] = {
+            {"OpenGL 4.5", "4.5 (Compatibility Profile) Mesa", "GL_ARB_framebuffer_object", true, true, 0, true, true,
+             false},
+            {"OpenGL 3.0 without swizzles", "3.0", "GL_ARB_framebuffer_object", true, true, 8, true, false, true},
+            {"the blit extension", "2.1", "GL_EXT_framebuffer_object GL_EXT_framebuffer_blit GL_EXT_texture_swizzle",
+             true, true, 0, true, true, false},
+            {"framebuffer objects without the blit", "2.1", "GL_EXT_framebuffer_object GL_ARB_texture_swizzle", true,
+             true, 0, false, true, false},
+            {"no blit entry point", "4.5", "GL_ARB_framebuffer_object", true, false, 0, false, true, false},
+            {"no render targets", "4.5", "", false, true, 0, false, true, false},
+    };
+    for (const Case& c : cases) {
+        KGlDriverReport report = fullReport();
+        report.version = c.version;
+        report.extensions = c.extensions;
+        report.framebufferEntries = c.framebufferEntries;
+        report.framebufferBlitEntry = c.blitEntry;
+        report.backBufferAlphaBits = c.alphaBits;
+        const KGlCapabilities caps = KGlCapabilities::classify(report);
+        EXPECT_EQ(caps.framebufferBlit, c.framebufferBlit) << c.name;
+        EXPECT_EQ(caps.textureSwizzle, c.textureSwizzle) << c.name;
+        EXPECT_EQ(caps.backBufferAlpha, c.backBufferAlpha) << c.name;
+    }
+}
