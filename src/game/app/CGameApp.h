@@ -102,6 +102,8 @@ public:
     // A font not loaded yet is loaded when first asked for; the rest come after the first frame
     // (LoadDeferredData). Null after Shutdown.
     ImageFont* GetFont(FontSlot slot);
+    // Whether the font has been loaded (GetFont would load it).
+    bool IsFontLoaded(FontSlot slot) const { return fonts[slot] != nullptr; }
     LarkImage* GetPlaceholderImage() const { return placeholderImage.get(); }
     const GameSpeed& GetGameSpeed() const { return gameSpeed; }
     // -1 when no system cursor waits for the next update.
