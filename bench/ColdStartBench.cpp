@@ -14,7 +14,8 @@
 // surface (X11's own, the cheapest way SDL2 has without a graphics card). Both are timed from
 // just before the fork to the present returning; the aim is at most 2 times the peer's time. Each
 // side also reports the time of the steps on its way (the "<step>_ms" counters), so that a run
-// shows where the time to the first present goes.
+// shows where the time to the first present goes, and its CPU time to that present
+// ("cpu_first_present_ms"), which a busy machine stretches less than the wall time.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -302,8 +303,12 @@ public:
         }
     }
 
+    // The steps, then the process's CPU seconds so far.
     void Send(int channel) const {
-        const ssize_t written = write(channel, seconds, sizeof(double) * count);
+        double message[kMaxSteps + 1];
+        std::copy_n(seconds, count, message);
+        message[count] = processCpuSeconds();
+        const ssize_t written = write(channel, message, sizeof(double) * (count + 1));
         static_cast<void>(written);
         close(channel);
     }
@@ -431,7 +436,7 @@ private:
 };
 
 // Starts this program again as one side and returns the seconds from the fork to each of its
-// steps (empty when it presented nothing).
+// steps (empty when it presented nothing), then the side's CPU seconds to its first present.
 std::vector<double> startSide(const char* which, const std::string& folder) {
     int channel[2];
     if (pipe(channel) != 0) {
@@ -449,7 +454,7 @@ std::vector<double> startSide(const char* which, const std::string& folder) {
         _exit(127);
     }
     close(channel[1]);
-    std::vector<double> steps(StepTimes::kMaxSteps);
+    std::vector<double> steps(StepTimes::kMaxSteps + 1);
     size_t received = 0;
     while (child > 0 && received < sizeof(double) * steps.size()) {
         const ssize_t got = read(channel[0], reinterpret_cast<char*>(steps.data()) + received,
@@ -485,18 +490,21 @@ void firstPresent(benchmark::State& state, const char* which, const char* render
         setenv("VELLMARSH_RENDERER", renderer, 1);
     }
     // A first start writes the caches and converts the animations, as an installed game has them.
-    if (renderer != nullptr && startSide(which, demo.program.path().string()).size() != stepNames.size()) {
+    if (renderer != nullptr && startSide(which, demo.program.path().string()).size() != stepNames.size() + 1) {
         state.SkipWithError("the game showed no frame");
         return;
     }
     double total = 0;
+    double cpuTotal = 0;
     std::vector<double> stepTotals(stepNames.size());
     for (auto _ : state) {
-        const std::vector<double> steps = startSide(which, demo.program.path().string());
-        if (steps.size() != stepNames.size()) {
+        std::vector<double> steps = startSide(which, demo.program.path().string());
+        if (steps.size() != stepNames.size() + 1) {
             state.SkipWithError("no frame was presented");
             return;
         }
+        cpuTotal += steps.back();
+        steps.pop_back();
         for (size_t step = 0; step < steps.size(); ++step) {
             stepTotals[step] += steps[step] - (step > 0 ? steps[step - 1] : 0.0);
         }
@@ -506,6 +514,8 @@ void firstPresent(benchmark::State& state, const char* which, const char* render
     unsetenv("VELLMARSH_RENDERER");
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["mean_s"] = total / runs;
+    // What a busy machine stretches less than the wall time: the CPU time to the first present.
+    state.counters["cpu_first_present_ms"] = cpuTotal * 1000.0 / runs;
     for (size_t step = 0; step < stepNames.size(); ++step) {
         state.counters[stepNames[step] + "_ms"] = stepTotals[step] * 1000.0 / runs;
     }

@@ -119,9 +119,8 @@ bool CGameApp::Init() {
     BuildProgressCircleImages();
     indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
-    for (int32_t slot = 0; slot < FontCount; ++slot) {
-        fonts[static_cast<size_t>(slot)] = std::make_unique<ImageFont>(this, kFontFiles[slot]);
-    }
+    // The fonts wait for the first frame, or for the first call that asks for one.
+    fontsDue = true;
     LoadCursorImages();
     SetCursor(kPointerCursor);
     std::error_code ignored;
@@ -129,6 +128,27 @@ bool CGameApp::Init() {
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
     LoadResourceLists();
     return true;
+}
+
+ImageFont* CGameApp::GetFont(FontSlot slot) {
+    std::unique_ptr<ImageFont>& font = fonts[static_cast<size_t>(slot)];
+    if (font == nullptr && fontsDue) {
+        font = std::make_unique<ImageFont>(this, kFontFiles[slot]);
+    }
+    return font.get();
+}
+
+void CGameApp::PresentFrame(int32_t* lastTime, double* timeAccumulator) {
+    LarkAppBase::PresentFrame(lastTime, timeAccumulator);
+    firstFramePresented = true;
+}
+
+void CGameApp::LoadDeferredData() {
+    deferredDataLoaded = true;
+    // In the order Init used to load them.
+    for (int32_t slot = 0; slot < FontCount; ++slot) {
+        GetFont(static_cast<FontSlot>(slot));
+    }
 }
 
 void CGameApp::ShowTitle() {
@@ -161,6 +181,9 @@ void CGameApp::CopyMousePosition() {
 }
 
 void CGameApp::Update() {
+    if (firstFramePresented && !deferredDataLoaded) {
+        LoadDeferredData();
+    }
     // Live input reaches the widgets before the update that finds its count, whether or not the
     // window has focus: replayed input comes at that same point, ahead of the fader's step and of
     // the mouse position the game copies.
@@ -208,8 +231,11 @@ void CGameApp::ReadSpeedKeys() {
 
 void CGameApp::Draw(Graphics* g) {
     LarkAppBase::Draw(g);
-    ImageFont* const font = fonts[SimpleFont].get();
-    if (gameSpeed.Get() == 0 || g == nullptr || font == nullptr) {
+    if (gameSpeed.Get() == 0 || g == nullptr) {
+        return;
+    }
+    ImageFont* const font = GetFont(SimpleFont);
+    if (font == nullptr) {
         return;
     }
     const std::u16string label = WidenString(gameSpeed.GetLabel());
@@ -270,6 +296,7 @@ void CGameApp::Shutdown() {
     CAnimationCache::Destroy();
     texts.reset();
     placeholderImage.reset();
+    fontsDue = false;
     for (const FontSlot slot : kFontDeletionOrder) {
         fonts[slot].reset();
     }

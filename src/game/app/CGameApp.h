@@ -72,6 +72,8 @@ public:
     // With custom cursors off the kind only chooses a system cursor, applied at the next update:
     // the arrow for kinds 4 and 5, the hand for every other.
     void SetCursor(int32_t kind) override;
+    // The first frame presented: what Init left for later is loaded at the next update.
+    void PresentFrame(int32_t* lastTime, double* timeAccumulator) override;
 
     // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors. A
     // file that cannot be read gives the defaults and is moved aside before it is written over.
@@ -97,7 +99,11 @@ public:
     // The empty text for an id not in the table.
     std::u16string GetText(int32_t id) const;
 
-    ImageFont* GetFont(FontSlot slot) const { return fonts[slot].get(); }
+    // A font not loaded yet is loaded when first asked for; the rest come after the first frame
+    // (LoadDeferredData). Null after Shutdown.
+    ImageFont* GetFont(FontSlot slot);
+    // Whether the font has been loaded (GetFont would load it).
+    bool IsFontLoaded(FontSlot slot) const { return fonts[slot] != nullptr; }
     LarkImage* GetPlaceholderImage() const { return placeholderImage.get(); }
     const GameSpeed& GetGameSpeed() const { return gameSpeed; }
     // -1 when no system cursor waits for the next update.
@@ -255,7 +261,14 @@ private:
     // Shutdown's step: the current board leaves the widget tree and is deleted.
     void DeleteCurrentBoard();
 
+    // What the first frame does not need, loaded in the first update after it is presented.
+    void LoadDeferredData();
+
+    // Loaded on demand between Init and Shutdown (fontsDue); the rest after the first frame.
     std::array<std::unique_ptr<ImageFont>, FontCount> fonts;
+    bool fontsDue = false;
+    bool firstFramePresented = false;
+    bool deferredDataLoaded = false;
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;
     std::unique_ptr<LarkImage> placeholderImage;

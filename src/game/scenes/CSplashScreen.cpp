@@ -25,16 +25,26 @@ CSplashScreen::CSplashScreen(const std::string& boardPath) : CBaseBoard(boardPat
     if (gGameApp == nullptr) {
         return;
     }
-    for (int32_t number = 1; number <= kMaxSplashes; ++number) {
-        const std::string name = "splashes/" + Format("splash_%i", number);
-        LarkImage* image = nullptr;
-        if (number == 1) {
-            image = gGameApp->GetImage(name, false).image;
-        } else {
-            // The pictures end at the first one missing.
-            const MissingResourceProbe probe;
-            image = gGameApp->GetImage(name, false).image;
-        }
+    if (LarkImage* const first = gGameApp->GetImage(Format("splashes/splash_%i", 1), false).image) {
+        splashes.push_back(first);
+        laterSplashesPending = true;
+    }
+}
+
+size_t CSplashScreen::GetSplashCount() const {
+    FindLaterSplashes();
+    return splashes.size();
+}
+
+void CSplashScreen::FindLaterSplashes() const {
+    if (!laterSplashesPending || gGameApp == nullptr) {
+        return;
+    }
+    laterSplashesPending = false;
+    for (int32_t number = 2; number <= kMaxSplashes; ++number) {
+        // The pictures end at the first one missing.
+        const MissingResourceProbe probe;
+        LarkImage* const image = gGameApp->GetImage(Format("splashes/splash_%i", number), false).image;
         if (image == nullptr) {
             break;
         }
@@ -47,6 +57,10 @@ void CSplashScreen::Update() {
     // A frozen board has been replaced.
     if (frozen || !IsGameWindowActive() || !CScreenFader::Get().IsIdle()) {
         return;
+    }
+    // The first picture stands still from here on: the time to load the others.
+    if (fadeProgress >= 1) {
+        FindLaterSplashes();
     }
     if (fadeProgress < 1) {
         UpdateFade();

@@ -23,7 +23,9 @@ public:
     static constexpr const char* kStartCutScene = "data/cut_scenes/start_cut_scene/start_cut_scene.xml";
 
     // The fader starts its fade-in and gSplashesPending is cleared; the pictures come from the
-    // application's image map (no placeholder), which keeps them.
+    // application's image map (no placeholder), which keeps them. Only the first is loaded here:
+    // the others are looked for once the first has faded in (or when they are counted), so that
+    // the first frame does not wait for them.
     explicit CSplashScreen(const std::string& boardPath);
 
     // Waits for the screen fader's own fade-in, then fades, holds and moves on.
@@ -36,7 +38,8 @@ public:
     void MouseDown(int32_t x, int32_t y, int32_t code) override;
     int32_t GetBoardType() override { return 7; }
 
-    size_t GetSplashCount() const { return splashes.size(); }
+    // Looks for the pictures after the first when that has not been done yet.
+    size_t GetSplashCount() const;
     int32_t GetCurrentSplash() const { return currentSplash; }
     float GetHoldTime() const { return holdTime; }
     float GetFadeProgress() const { return fadeProgress; }
@@ -46,10 +49,13 @@ public:
 
 private:
     void UpdateFade();
+    // The pictures after the first, up to the first one missing; once.
+    void FindLaterSplashes() const;
 
     int32_t currentSplash = 0;
-    // From the application's image map; not owned.
-    std::vector<LarkImage*> splashes;
+    // From the application's image map; not owned. The count finds the later ones, hence mutable.
+    mutable std::vector<LarkImage*> splashes;
+    mutable bool laterSplashesPending = false;
     float holdTime = 0;
     bool nextRequested = false;
     float fadeProgress = 0;

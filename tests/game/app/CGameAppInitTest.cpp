@@ -80,6 +80,33 @@ TEST_F(CGameAppInit, PutsTheTitleTextOnTheWindowsCaption) {
     app.Shutdown();
 }
 
+using CGameAppFonts = GameAppUpdate;
+
+// The first frame does not wait for the fonts: a font is loaded when first asked for, and the
+// others at the first update after the first frame is presented, each once.
+TEST_F(CGameAppFonts, TheFontsAreLoadedWhenAskedForOrAfterTheFirstFrame) {
+    const auto loaded = [this] {
+        std::string slots;
+        for (int32_t slot = 0; slot < CGameApp::FontCount; ++slot) {
+            slots += app.IsFontLoaded(static_cast<CGameApp::FontSlot>(slot)) ? '1' : '0';
+        }
+        return slots;
+    };
+    EXPECT_EQ(loaded(), "00000000") << "after Init";
+    app.Update();
+    EXPECT_EQ(loaded(), "00000000") << "an update before the first frame";
+    Lark::ImageFont* const hud = app.GetFont(CGameApp::HudFont);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(loaded(), "00010000");
+    int32_t lastTime = 0;
+    double owed = 0;
+    app.PresentFrame(&lastTime, &owed);
+    EXPECT_EQ(loaded(), "00010000") << "the first frame presented";
+    app.Update();
+    EXPECT_EQ(loaded(), "11111111") << "the update after it";
+    EXPECT_EQ(app.GetFont(CGameApp::HudFont), hud);
+}
+
 // Counts the updates it is given.
 class CountingDialog : public Lark::Dialog {
 public:

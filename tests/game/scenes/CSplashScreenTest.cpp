@@ -45,6 +45,16 @@ protected:
     int32_t FramesUntilRequested(RequestLoggingSplash& splash) {
         return FramesUntil(splash, [&] { return !splash.requests.empty(); });
     }
+
+    // The first frame waits for the first picture only: the others are loaded while it stands
+    // still, once it has faded in and before it fades out. The frames that took.
+    int32_t FramesUntilTheOthersAreLoaded(RequestLoggingSplash& splash, int64_t loadsBefore) {
+        EXPECT_EQ(app.GetImageLoadCount(), loadsBefore + 1) << "the first picture fading in";
+        const int32_t frames = FramesUntil(splash, [&] { return app.GetImageLoadCount() == loadsBefore + 3; });
+        EXPECT_EQ(splash.GetCurrentSplash(), 0);
+        EXPECT_EQ(splash.GetSplashCount(), 3u);
+        return frames;
+    }
 };
 
 TEST_F(CSplashScreenTest, WithoutPicturesOneFadeAndOneHoldPassOverBlackThenTheCutSceneIsAsked) {
@@ -177,3 +187,32 @@ TEST_F(CSplashScreenTest, AClickWhileTheFaderFadesInEndsTheHoldOnceTheFaderIsIdl
 }
 
 }  // namespace
+
+TEST_F(CSplashScreenTest, OnlyTheFirstPictureIsLoadedBeforeItHasFadedIn) {
+    WriteSplashes(3);
+    const int64_t before = app.GetImageLoadCount();
+    RequestLoggingSplash splash("data/splashes/splashes.xml");
+    EXPECT_EQ(app.GetImageLoadCount(), before + 1) << "the board's construction";
+    FramesUntil(splash, [] { return CScreenFader::Get().IsIdle(); });
+    FramesUntil(splash, [&] { return splash.GetFadeProgress() > 0.5f; });
+    const int32_t frames = FramesUntilTheOthersAreLoaded(splash, before);
+    EXPECT_LE(frames, 51) << "loaded as the fade-in ends";
+    EXPECT_EQ(splash.GetShade(), 0.0f);
+    FramesUntil(
+            splash, [&] { return splash.GetCurrentSplash() == 2; }, 20000);
+    EXPECT_EQ(app.GetImageLoadCount(), before + 3) << "nothing loaded again";
+}
+
+// A click during the first picture's fade-in ends it at once: the next update finds the others
+// and moves on to the second picture rather than to the cut scene.
+TEST_F(CSplashScreenTest, AClickBeforeThePicturesAfterTheFirstAreLoadedMovesOnToTheSecond) {
+    WriteSplashes(3);
+    const int64_t before = app.GetImageLoadCount();
+    RequestLoggingSplash splash("data/splashes/splashes.xml");
+    FramesUntil(splash, [] { return CScreenFader::Get().IsIdle(); });
+    splash.MouseDown(10, 10, 1);
+    EXPECT_EQ(FramesUntilTheOthersAreLoaded(splash, before), 1);
+    FramesUntil(splash, [&] { return splash.GetCurrentSplash() == 1 || !splash.requests.empty(); });
+    EXPECT_EQ(splash.GetCurrentSplash(), 1);
+    EXPECT_TRUE(splash.requests.empty());
+}

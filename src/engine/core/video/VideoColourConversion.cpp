@@ -69,9 +69,9 @@ uint32_t convertColumns(const VideoColourTables& tables, const RowGroup& group, 
     return marks;
 }
 
-// Puts the kept green bytes into the pixels whose samples are exceptions.
-void patchExceptions(const VideoColourTables& tables, const RowGroup& group) {
-    for (int32_t column = 0; column < group.width; ++column) {
+// Puts the kept green bytes into the pixels of columns [from, to) whose samples are exceptions.
+void patchExceptions(const VideoColourTables& tables, const RowGroup& group, int32_t from, int32_t to) {
+    for (int32_t column = from; column < to; ++column) {
         const uint32_t mark = static_cast<uint32_t>(chromaTerms(tables, group, column).mark);
         if ((mark & VideoColourTables::kExceptionBits) == 0) {
             continue;
@@ -187,47 +187,46 @@ VIDEO_AVX2 void transposeAvx2(const __m256i* terms, __m256i& red, __m256i& green
     blue = _mm256_unpackhi_epi64(markBlue01, markBlue23);
 }
 
-// One channel's words, clamped to 0..255, for the even pixels and for the odd ones.
-VIDEO_AVX2 void channelWordsAvx2(const __m256i* luma, __m256i low, __m256i high, __m256i& even, __m256i& odd) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i top = _mm256_set1_epi16(255);
-    even = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[0], low), kFractionBits),
-                              _mm256_srai_epi32(_mm256_add_epi32(luma[1], high), kFractionBits));
-    odd = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[2], low), kFractionBits),
-                             _mm256_srai_epi32(_mm256_add_epi32(luma[3], high), kFractionBits));
-    even = _mm256_min_epi16(_mm256_max_epi16(even, zero), top);
-    odd = _mm256_min_epi16(_mm256_max_epi16(odd, zero), top);
+// One channel's bytes, clamped to 0..255, in column order within each half: the even pixels'
+// words and the odd pixels' are packed side by side, and the byte shuffle interleaves them.
+VIDEO_AVX2 __m256i channelBytesAvx2(const __m256i* luma, __m256i low, __m256i high, __m256i columnOrder) {
+    const __m256i even = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[0], low), kFractionBits),
+                                            _mm256_srai_epi32(_mm256_add_epi32(luma[1], high), kFractionBits));
+    const __m256i odd = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(luma[2], low), kFractionBits),
+                                           _mm256_srai_epi32(_mm256_add_epi32(luma[3], high), kFractionBits));
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(even, odd), columnOrder);
 }
 
 // The same as convertBlocks with 32 columns at a time: each 128-bit half of the registers does
-// what convertBlocks does for sixteen columns, the low half for the first sixteen.
-VIDEO_AVX2 int32_t convertBlocksAvx2(const VideoColourTables& tables, const RowGroup& group, uint8_t alpha,
-                                     __m128i& marks) {
+// what convertBlocks does for sixteen columns, the low half for the first sixteen. A block whose
+// samples include exceptions is patched at once.
+VIDEO_AVX2 int32_t convertBlocksAvx2(const VideoColourTables& tables, const RowGroup& group, uint8_t alpha) {
     constexpr int32_t kBlock = 32;
     const __m256i lumaFactors = _mm256_set1_epi32(static_cast<int32_t>(
             static_cast<uint32_t>(tables.lumaStep >> 6) | static_cast<uint32_t>(tables.lumaStep & 63) << 16));
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
-    const __m256i alphaWords = _mm256_set1_epi16(static_cast<int16_t>(alpha << 8));
+    const __m256i alphaBytes = _mm256_set1_epi8(static_cast<char>(alpha));
+    const __m256i exceptionBits = _mm256_set1_epi32(static_cast<int32_t>(VideoColourTables::kExceptionBits));
+    // Even pixels 0, 2, .. 14 then odd pixels 1, 3, .. 15 to columns 0 .. 15, in each half.
+    const __m256i columnOrder = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2,
+                                                 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    const auto* const crTerms = reinterpret_cast<const __m128i*>(tables.crTerms.data());
+    const auto* const cbTerms = reinterpret_cast<const __m128i*>(tables.cbTerms.data());
 
-    __m256i blockMarks = _mm256_setzero_si256();
     int32_t column = 0;
     for (; column + kBlock <= group.width; column += kBlock) {
+        const uint8_t* const cr = group.cr + (column >> 1);
+        const uint8_t* const cb = group.cb + (column >> 1);
         __m256i terms[8];
-        for (int32_t i = 0; i < 8; ++i) {
-            const int32_t first = (column >> 1) + i;
-            const int32_t second = first + 8;
-            const __m128i low =
-                    _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&tables.crTerms[group.cr[first]])),
-                                  _mm_load_si128(reinterpret_cast<const __m128i*>(&tables.cbTerms[group.cb[first]])));
+        for (size_t i = 0; i < 8; ++i) {
+            const __m128i low = _mm_add_epi32(_mm_load_si128(crTerms + cr[i]), _mm_load_si128(cbTerms + cb[i]));
             const __m128i high =
-                    _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&tables.crTerms[group.cr[second]])),
-                                  _mm_load_si128(reinterpret_cast<const __m128i*>(&tables.cbTerms[group.cb[second]])));
+                    _mm_add_epi32(_mm_load_si128(crTerms + cr[i + 8]), _mm_load_si128(cbTerms + cb[i + 8]));
             terms[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
         }
         __m256i red[2], green[2], mark[2], blue[2];
         transposeAvx2(terms, red[0], green[0], mark[0], blue[0]);
         transposeAvx2(terms + 4, red[1], green[1], mark[1], blue[1]);
-        blockMarks = _mm256_or_si256(blockMarks, _mm256_or_si256(mark[0], mark[1]));
 
         for (int32_t row = 0; row < group.rows; ++row) {
             const __m256i luma = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(group.luma[row] + column));
@@ -235,34 +234,29 @@ VIDEO_AVX2 int32_t convertBlocksAvx2(const VideoColourTables& tables, const RowG
             __m256i lumaTerms[4];
             lumaTermsAvx2(_mm256_and_si256(luma, lowBytes), lumaFactors, lumaTerms[0], lumaTerms[1]);
             lumaTermsAvx2(_mm256_srli_epi16(luma, 8), lumaFactors, lumaTerms[2], lumaTerms[3]);
-            __m256i redEven, redOdd, greenEven, greenOdd, blueEven, blueOdd;
-            channelWordsAvx2(lumaTerms, red[0], red[1], redEven, redOdd);
-            channelWordsAvx2(lumaTerms, green[0], green[1], greenEven, greenOdd);
-            channelWordsAvx2(lumaTerms, blue[0], blue[1], blueEven, blueOdd);
-            // Words R | G << 8 and B | A << 8, then pixel words, for the even pixels and the odd ones.
-            const __m256i redGreenEven = _mm256_or_si256(redEven, _mm256_slli_epi16(greenEven, 8));
-            const __m256i redGreenOdd = _mm256_or_si256(redOdd, _mm256_slli_epi16(greenOdd, 8));
-            const __m256i blueAlphaEven = _mm256_or_si256(blueEven, alphaWords);
-            const __m256i blueAlphaOdd = _mm256_or_si256(blueOdd, alphaWords);
-            const __m256i even0 = _mm256_unpacklo_epi16(redGreenEven, blueAlphaEven);
-            const __m256i even1 = _mm256_unpackhi_epi16(redGreenEven, blueAlphaEven);
-            const __m256i odd0 = _mm256_unpacklo_epi16(redGreenOdd, blueAlphaOdd);
-            const __m256i odd1 = _mm256_unpackhi_epi16(redGreenOdd, blueAlphaOdd);
-            // Back into column order; each register holds four pixels of the first sixteen columns
-            // and four of the next.
-            const __m256i pixels0 = _mm256_unpacklo_epi32(even0, odd0);
-            const __m256i pixels1 = _mm256_unpackhi_epi32(even0, odd0);
-            const __m256i pixels2 = _mm256_unpacklo_epi32(even1, odd1);
-            const __m256i pixels3 = _mm256_unpackhi_epi32(even1, odd1);
+            const __m256i reds = channelBytesAvx2(lumaTerms, red[0], red[1], columnOrder);
+            const __m256i greens = channelBytesAvx2(lumaTerms, green[0], green[1], columnOrder);
+            const __m256i blues = channelBytesAvx2(lumaTerms, blue[0], blue[1], columnOrder);
+            // Words R | G << 8 and B | A << 8 of columns 0-7 and 8-15 of each half, then pixel words.
+            const __m256i redGreen0 = _mm256_unpacklo_epi8(reds, greens);
+            const __m256i redGreen1 = _mm256_unpackhi_epi8(reds, greens);
+            const __m256i blueAlpha0 = _mm256_unpacklo_epi8(blues, alphaBytes);
+            const __m256i blueAlpha1 = _mm256_unpackhi_epi8(blues, alphaBytes);
+            // Each register holds four pixels of the first sixteen columns and four of the next.
+            const __m256i pixels0 = _mm256_unpacklo_epi16(redGreen0, blueAlpha0);
+            const __m256i pixels1 = _mm256_unpackhi_epi16(redGreen0, blueAlpha0);
+            const __m256i pixels2 = _mm256_unpacklo_epi16(redGreen1, blueAlpha1);
+            const __m256i pixels3 = _mm256_unpackhi_epi16(redGreen1, blueAlpha1);
             __m256i* const out = reinterpret_cast<__m256i*>(group.out[row] + column);
             _mm256_storeu_si256(out, _mm256_permute2x128_si256(pixels0, pixels1, 0x20));
             _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(pixels2, pixels3, 0x20));
             _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(pixels0, pixels1, 0x31));
             _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(pixels2, pixels3, 0x31));
         }
+        if (!_mm256_testz_si256(_mm256_or_si256(mark[0], mark[1]), exceptionBits)) {
+            patchExceptions(tables, group, column, column + kBlock);
+        }
     }
-    marks = _mm_or_si128(marks,
-                         _mm_or_si128(_mm256_castsi256_si128(blockMarks), _mm256_extracti128_si256(blockMarks, 1)));
     return column;
 }
 
@@ -288,7 +282,7 @@ void convertGroup(const VideoColourTables& tables, const RowGroup& group, uint8_
         __m128i blockMarks = _mm_setzero_si128();
 #if defined(__x86_64__)
         if (hasAvx2()) {
-            done = convertBlocksAvx2(tables, group, alpha, blockMarks);
+            done = convertBlocksAvx2(tables, group, alpha);
         }
 #endif
         done = convertBlocks(tables, group, done, alpha, blockMarks);
@@ -299,7 +293,7 @@ void convertGroup(const VideoColourTables& tables, const RowGroup& group, uint8_
 #endif
     marks |= convertColumns(tables, group, done, alphaBits);
     if ((marks & VideoColourTables::kExceptionBits) != 0) {
-        patchExceptions(tables, group);
+        patchExceptions(tables, group, 0, group.width);
     }
 }
 

@@ -274,3 +274,77 @@ TEST(VideoColourConversionTest, AlphaOfEveryLumaAndCrIsTheFormulasRed) {
         ASSERT_EQ(pixels[static_cast<size_t>(i)], table[video::formulaColour(y, 0, c).red]) << int(y) << " " << int(c);
     }
 }
+
+namespace {
+
+// FNV-1a over the pixel words.
+uint64_t checksum(const std::vector<uint32_t>& pixels) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const uint32_t pixel : pixels) {
+        for (int32_t shift = 0; shift < 32; shift += 8) {
+            hash = (hash ^ ((pixel >> shift) & 0xFFu)) * 0x100000001b3ull;
+        }
+    }
+    return hash;
+}
+
+// Samples of a frame: random bytes, or runs of the extreme values 0, 1, 16, 128, 235, 254 and
+// 255 in a pattern that puts every extreme beside every other in each plane.
+uint8_t frameSample(std::mt19937& random, bool extremes, int32_t plane, size_t index) {
+    static constexpr uint8_t kExtremes[] = {0, 255, 16, 235, 128, 1, 254};
+    if (!extremes) {
+        return static_cast<uint8_t>(random() >> 24);
+    }
+    return kExtremes[(index * (2 * plane + 1) + index / 7 + static_cast<size_t>(plane)) % std::size(kExtremes)];
+}
+
+}  // namespace
+
+// The bytes of whole frames as the conversion gave them when its blocks were first made faster:
+// any later way of computing them (wider blocks, other tables) must give them again, bit for bit.
+// Each case is a frame of random or extreme samples in one layout, at an odd size and offset or at
+// the video size, converted opaque and with alpha 0.
+TEST(VideoColourConversionTest, FramesKeepTheirBytes) {
+    struct Case {
+        const char* name;
+        bool extremes;
+        int32_t shiftX, shiftY;
+        int32_t width, height, x, y;
+        uint64_t opaque, clear;
+    };
+    const Case cases[] = {
+            {"random 4:2:0 640x480", false, 1, 1, 640, 480, 0, 0, 0xc8d31d1fc4293525ull, 0x7fc22d591e81fd05ull},
+            {"extreme 4:2:0 640x480", true, 1, 1, 640, 480, 0, 0, 0x374e77beb3566ef6ull, 0x891a1ed644755a6aull},
+            {"random 4:2:0 odd", false, 1, 1, 101, 77, 3, 5, 0xbd7fe841c1ee4d68ull, 0xedba2ac212235ccdull},
+            {"extreme 4:2:0 odd", true, 1, 1, 99, 35, 1, 2, 0x7f87b00a71fa97f2ull, 0x43e08594d2da8cffull},
+            {"random 4:2:2 odd", false, 1, 0, 131, 19, 2, 1, 0xdb7157a0c93f7c35ull, 0x7b377d70a1d04be8ull},
+            {"random 4:4:4 odd", false, 0, 0, 45, 23, 1, 1, 0xc667d3ea56763cc9ull, 0x4b247e89a9854c80ull},
+            {"extreme 4:4:4", true, 0, 0, 64, 16, 0, 0, 0x21c7ccd1e52c6943ull, 0xa146fb6b280f86abull},
+    };
+    std::mt19937 random(4243);
+    for (const Case& c : cases) {
+        const int32_t lumaWidth = c.x + c.width + 7;
+        const int32_t lumaHeight = c.y + c.height + 3;
+        Planes planes(lumaWidth, lumaHeight, (lumaWidth + c.shiftX) >> c.shiftX, (lumaHeight + c.shiftY) >> c.shiftY);
+        for (int32_t p = 0; p < 3; ++p) {
+            for (size_t i = 0; i < planes.bytes[p].size(); ++i) {
+                planes.bytes[p][i] = frameSample(random, c.extremes, p, i);
+            }
+        }
+        planes.picture.x = c.x;
+        planes.picture.y = c.y;
+        planes.picture.width = c.width;
+        planes.picture.height = c.height;
+        for (const bool wide : {true, false}) {
+            const bool previous = video::allowWideBlocks(wide);
+            std::vector<uint32_t> pixels(static_cast<size_t>(c.width * c.height));
+            video::convertFrame(planes.picture, pixels.data(), 255);
+            const uint64_t opaque = checksum(pixels);
+            video::convertFrame(planes.picture, pixels.data(), 0);
+            const uint64_t clear = checksum(pixels);
+            video::allowWideBlocks(previous);
+            EXPECT_EQ(opaque, c.opaque) << c.name << (wide ? " wide" : " narrow") << std::hex << " 0x" << opaque;
+            EXPECT_EQ(clear, c.clear) << c.name << (wide ? " wide" : " narrow") << std::hex << " 0x" << clear;
+        }
+    }
+}
