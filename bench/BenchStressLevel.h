@@ -13,7 +13,8 @@
 // them (level 31): three wolves at their posts between the building places and the producers,
 // their dens in the top right corner, a bear holding a way point of the grid, a robber whose
 // hideout is a grid point and one whose hideout lies on two way points linked only to each other,
-// which no route from the camp reaches.
+// which no route from the camp reaches, and a sheriff's house standing built from the start, whose
+// sheriff is the hero set on the cut-off robber's trail (BenchThreatTally.h).
 namespace bench {
 
 constexpr const char* kStressLevel = "data/levels/level_30.xml";
@@ -54,6 +55,10 @@ constexpr int32_t kHideoutLeftX = 915;
 constexpr int32_t kHideoutRightX = 965;
 constexpr int32_t kHideoutY = 402;
 
+// The sheriff's house on the level with threats.
+constexpr int32_t kSheriffHouseX = 740;
+constexpr int32_t kSheriffHouseY = 420;
+
 // A grid point's centre, as "x y".
 inline std::string GridPosition(int32_t column, int32_t row) {
     return Lark::Format("%d %d", 40 + column * 50, 60 + row * 36);
@@ -91,6 +96,10 @@ inline std::string StressThreatObjects() {
             "<Object image=\"images/persons/robber/stay/stay_0000\" center_pos=\"%d %d\"/>",
             kHideoutLeftX, kHideoutY, kHideoutFirstId, kHideoutSecondId, kHideoutRightX, kHideoutY, kHideoutSecondId,
             kHideoutFirstId, kHideoutRightX, kHideoutY);
+    // Built, left of the hideout and more than a chase's reach (100) from it.
+    objects += Lark::Format(
+            "<Object image=\"images/buildings/sheriff_house/stay/sheriff_house_stay\" center_pos=\"%d %d\"/>",
+            kSheriffHouseX, kSheriffHouseY);
     return objects;
 }
 

@@ -30,7 +30,10 @@
 //     bear holding a way point and two robbers, one of them at a hideout no route from the camp
 //     reaches (BenchStressLevel.h); the player presses the threats too. The crew runs from them,
 //     the hero answers them and the robbers rob, each counted ("frights", "robberies",
-//     "encounters", "threat_presses").
+//     "encounters", "threat_presses"). A sheriff whose house stands built from the start chases
+//     the cut-off robber all along: every update he searches for a route to it, finds none and
+//     stands ("unreachable_chase_updates", the updates he stood on its trail; the run fails when
+//     he ever left it).
 //
 // Each prints "times_real_time" (10 ms of game time per update over the time the updates and
 // draws took), "mean_ms", "p99_ms" and "max_ms" per update (the longest are the updates that load a
@@ -187,12 +190,18 @@ void PlayLevel(benchmark::State& state, const LevelRun& run) {
     player.pressesAbilities = run.playsDialogsAndAbilities;
     player.leavesUnbuilt = run.leavesUnbuilt;
     BenchThreatTally threats;
+    BenchUnreachableChase chase;
+    if (run.pressesThreats && !chase.Start(*game.Level())) {
+        state.SkipWithError("the level has no sheriff to chase the cut-off robber");
+        return;
+    }
     LevelEventTally events;
     for (auto _ : state) {
         times.Clear();
         for (int32_t update = 0; update < run.updates && !(run.untilWon && game.Level()->levelWon); ++update) {
             if (run.pressesThreats) {
                 threats.Observe(*game.Level());
+                chase.Observe();
             }
             if (run.playsDialogsAndAbilities) {
                 events.Observe(*game.Level());
@@ -218,6 +227,10 @@ void PlayLevel(benchmark::State& state, const LevelRun& run) {
         state.counters["frights"] = static_cast<double>(threats.frights);
         state.counters["robberies"] = static_cast<double>(threats.robberies);
         state.counters["encounters"] = static_cast<double>(threats.encounters);
+        state.counters["unreachable_chase_updates"] = static_cast<double>(chase.standingUpdates);
+        if (chase.leftTrail || chase.standingUpdates != static_cast<int64_t>(times.Count())) {
+            state.SkipWithError("the sheriff left the trail of the robber no route reaches");
+        }
     }
 }
 

@@ -59,13 +59,18 @@ void CBuilding::UpdateBuildProgress() {
     }
     if (!HasResourcesForLongBuild(nullptr)) {
         if (paying) {
-            for (CPerson* const person : board->GetBusyPersonsAt(this)) {
+            const std::vector<CPerson*> busy = board->GetBusyPersonsAt(this);
+            for (CPerson* const person : busy) {
                 if (person->paused == 0) {
                     person->PauseWork();
                 }
             }
             layoutBoard->SetAnimationsPaused(true);
             waitingForResources = true;
+            // The player is pointed at a stalled site he is not looking at, while builders wait there.
+            if (board->GetSelectedObject() != this && !busy.empty()) {
+                ShowTutorialArrow();
+            }
         }
         paying = false;
         return;

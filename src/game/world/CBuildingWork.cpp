@@ -151,6 +151,7 @@ bool CBuilding::WorkBuilding(CPerson* worker) {
         }
         if (waitingForResources) {
             if (HasResourcesForLongBuild(nullptr)) {
+                HideTutorialArrow();
                 waitingForResources = false;
                 layoutBoard->SetAnimationsPaused(false);
             } else {
@@ -603,6 +604,7 @@ void CBuilding::Update() {
     if (!enabled) {
         return;
     }
+    UpdateTutorialArrow();
     pulse->Update();
     hovered = board->GetHoveredObject() == this;
     if (!waitingProducts.empty()) {
@@ -640,7 +642,6 @@ void CBuilding::Update() {
         DoWork(nullptr);
     }
     UpdateAttentionIcon();
-    UpdateTutorialArrow();
 }
 
 bool CBuilding::IsBusyForGlow() const {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "game/persons/CPerson.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
+#include "support/CallLog.h"
 #include "support/MissingResourceLog.h"
+#include "support/RecordingGraphic.h"
 #include "support/ShownText.h"
 
 // The level's HUD as the player sees it on the demo's levels: counters, clock, selection, goal
@@ -144,6 +147,75 @@ TEST_F(LevelHudTest, TheClockPanelShowsTheSandLeftUntilTheBronzeTime) {
         EXPECT_EQ(sand[0].sourceTop, static_cast<float>(120 - c.sand)) << c.what;
         EXPECT_EQ(sand[0].sourceBottom, 120) << c.what;
     }
+}
+
+TEST_F(LevelHudTest, TheFrostCoversTheClockFromBelowByTheTimeLeftAtItsAlpha) {
+    // The demo's frost picture is 120 x 150; it hangs from y 370 at x0 = 1024 - 120, after the
+    // clock's other pictures.
+    struct Case {
+        const char* what;
+        bool hard;
+        float frostLeft;
+        float frostAlpha;
+        // Rows of frost from its bottom; 0 for none drawn.
+        int32_t rows;
+        int32_t alpha;
+    };
+    const Case cases[] = {
+            {"all of it left", true, 1, 1, 150, 255},
+            {"half left, an odd count cut to even", true, 0.5f, 1, 74, 255},
+            {"a fifth left, half faded", true, 0.2f, 0.5f, 30, 127},
+            {"one row and a half left keeps its one row", true, 0.01f, 1, 1, 255},
+            {"more than the whole left", true, 1.5f, 1, 150, 255},
+            {"nothing left", true, 0, 1, 0, 0},
+            {"faded out", true, 0.5f, 0, 0, 0},
+            {"no clock in normal mode", false, 0.5f, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenInMode(c.hard)) << c.what;
+        for (int32_t frame = 0; frame < 100 && board->timePanelAlpha != (c.hard ? 1.0f : 0.0f); ++frame) {
+            Frame();
+        }
+        board->bronzeTime = 256;
+        board->goldTime = 128;
+        board->silverTime = 192;
+        board->frostLeft = c.frostLeft;
+        board->frostAlpha = c.frostAlpha;
+        ForgetDrawn();
+        CallTrace trace;
+        static_cast<RecordingGraphic*>(board->frostImage.image->GetGraphic())->calls.setLabel("frost");
+        static_cast<RecordingGraphic*>(board->timePanelOverImage.image->GetGraphic())->calls.setLabel("over");
+        static_cast<RecordingGraphic*>(board->timeStickImage.image->GetGraphic())->calls.setLabel("stick");
+        board->DrawHud(&g);
+        const Quads frost = Drawn(board->frostImage);
+        if (c.rows == 0) {
+            EXPECT_TRUE(frost.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(frost.size(), 1u) << c.what;
+        EXPECT_EQ(frost[0].left, 904) << c.what;
+        EXPECT_EQ(frost[0].right, 1024) << c.what;
+        // The drawing context centres a picture on a whole pixel, so an odd count of rows (only one
+        // row can be) lands half a pixel higher.
+        const float slack = c.rows % 2 == 0 ? 0.0f : 0.5f;
+        EXPECT_EQ(frost[0].top + slack, static_cast<float>(150 - c.rows + 370)) << c.what;
+        EXPECT_EQ(frost[0].bottom + slack, 520) << c.what;
+        EXPECT_EQ(frost[0].sourceTop, static_cast<float>(150 - c.rows)) << c.what;
+        EXPECT_EQ(frost[0].sourceBottom, 150) << c.what;
+        EXPECT_EQ(frost[0].alpha, c.alpha) << c.what;
+        EXPECT_EQ(frost[0].blend, 1) << c.what;
+        std::vector<std::string> order;
+        for (const RecordedCall& call : trace.log.calls()) {
+            if (call.name.ends_with(".drawToQuad")) {
+                order.push_back(call.name.substr(0, call.name.find('.')));
+            }
+        }
+        const std::vector<std::string> clock(order.begin(), std::find(order.begin(), order.end(), "frost") + 1);
+        EXPECT_EQ(std::count(clock.begin(), clock.end(), "over"), 1) << c.what;
+        EXPECT_EQ(std::count(clock.begin(), clock.end(), "stick"), 2) << c.what;
+        EXPECT_EQ(clock.back(), "frost") << c.what << ": the frost lies over the rest of the clock";
+    }
+    board->frostLeft = 0;
 }
 
 TEST_F(LevelHudTest, InNormalModeNothingOfTheClockIsDrawn) {

@@ -588,6 +588,8 @@ protected:
         tree.goldBuildCost = 10;
         tree.buildTime = 10;
         level.counters = {{"gold", 100}, {"food", 100}, {"wood", 100}, {"coal", 100}};
+        Image("images/dialogs/arrow_tutorial.png", 20, 30);
+        Animation("data/animations/tutorial_arrow.anm", 1);
     }
 
     // A fallen tree that the driver's first worker has started to clear.
@@ -688,6 +690,63 @@ TEST_F(CBuildingLongTime, AnEmptyCounterPausesTheWorkUntilItIsRestocked) {
     EXPECT_EQ(worker.paused, 0);
     EXPECT_GT(tree->workElapsed, stopped);
     EXPECT_FALSE(tree->MustWorkerWait());
+}
+
+TEST_F(CBuildingLongTime, AStalledSitePointsTheArrowAtItselfUntilItGoesOnOrIsSelected) {
+    struct Case {
+        const char* what;
+        // The tree is the level's selected object while it stalls.
+        bool selected;
+        // Its worker has left before it stalls.
+        bool workerGone;
+        bool arrow;
+    };
+    const Case cases[] = {
+            {"a worker waits at the site", false, false, true},
+            {"the player looks at the site", true, false, false},
+            {"nobody waits there", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<CBuilding> tree = Started(1);
+        if (c.workerGone) {
+            driver->atBuilding.front()->StopAction(false);
+        }
+        level.selectedObject = c.selected ? tree.get() : nullptr;
+        level.counters["gold"] = 0;
+        driver->Step();
+        ASSERT_FALSE(tree->paying);
+        if (!c.arrow) {
+            EXPECT_EQ(tree->tutorialArrow, nullptr);
+            continue;
+        }
+        Lark::CDrawableObject* const arrow = tree->tutorialArrow.get();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_TRUE(arrow->IsVisible());
+        EXPECT_EQ(arrow->GetPosition(), (CFloatPoint{tree->posX, tree->posY - 70}));
+        // It fades in with the site's updates, and the stall shows it only once.
+        for (int32_t update = 0; update < 20; ++update) {
+            driver->Step();
+        }
+        EXPECT_EQ(arrow->GetAlpha(), 40) << "20 updates after the one that stalled";
+        EXPECT_TRUE(arrow->IsFadingIn());
+        // Restocked, the worker takes up the work and the arrow leaves.
+        level.counters["gold"] = 10;
+        driver->Step();
+        EXPECT_FALSE(tree->waitingForResources);
+        EXPECT_TRUE(arrow->IsFadingOut());
+        for (int32_t update = 0; update < 20; ++update) {
+            driver->Step();
+        }
+        EXPECT_FALSE(arrow->IsVisible());
+        // Stalled again, the same arrow comes back.
+        level.counters["gold"] = 0;
+        driver->Step();
+        EXPECT_EQ(tree->tutorialArrow.get(), arrow);
+        EXPECT_TRUE(arrow->IsVisible());
+        EXPECT_TRUE(arrow->IsFadingIn());
+    }
+    level.selectedObject = nullptr;
 }
 
 TEST_F(CBuildingLongTime, TheFinishedTreeTakesWhatIsStillOwedAndNeverMoreThanItsCost) {
