@@ -41,6 +41,14 @@ void DemoLevelPlay::Frame() {
     PlayMainLoopPass(app);
 }
 
+void DemoLevelPlay::Step() {
+    if (++steps % 10 == 0) {
+        PlayMainLoopPass(app);
+    } else {
+        PlayMainLoopUpdate(app);
+    }
+}
+
 Lark::CGameBoard* DemoLevelPlay::Level() {
     return dynamic_cast<Lark::CGameBoard*>(app.GetBoard());
 }
