@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "game/app/text/CGameTexts.h"
@@ -41,7 +41,9 @@ bool gameFileExists(const std::string& relative) {
 
 std::string readGameFile(const std::string& relative) {
     std::ifstream file(gameFolder() / relative, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return std::move(bytes).str();
 }
 
 bool pictureExists(const std::string& name) {

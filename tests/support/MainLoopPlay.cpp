@@ -9,6 +9,11 @@ void PlayMainLoopPass(Lark::CGameApp& app) {
     app.DeleteQueuedWidgets();
 }
 
+void PlayMainLoopUpdate(Lark::CGameApp& app) {
+    app.Update();
+    app.DeleteQueuedWidgets();
+}
+
 void ClickAt(Lark::CGameApp& app, int32_t x, int32_t y) {
     Lark::WidgetManager& widgets = *app.GetWidgetManager();
     widgets.MouseMove(x, y);

@@ -10,6 +10,8 @@ class CMyButton;
 
 // One pass of the game's main loop: an update, a drawn frame and the queued widgets deleted.
 void PlayMainLoopPass(Lark::CGameApp& app);
+// The same pass without the drawn frame, as the game's loop skips drawing when it falls behind.
+void PlayMainLoopUpdate(Lark::CGameApp& app);
 
 // Passes of the main loop until the check holds, at most limit; false when it never does.
 template <typename Check>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-class CWayPoint;
+struct CWayPoint;
 
 // The nearest point within the radius, the first of equals; with stopBelow, the first one whose
 // squared distance is below it ends the search. The squared distance goes to best.

@@ -32,7 +32,7 @@ class DemoLevelEncounters : public DemoLevelPlay {
 protected:
     template <class Condition>
     bool Until(Condition condition, int32_t limit = 3000) {
-        return FramesUntil(*this, &DemoLevelEncounters::Frame, condition, limit);
+        return FramesUntil(*this, &DemoLevelEncounters::Step, condition, limit);
     }
     // A press on the person as the level takes it.
     bool PressOn(const CPerson& person) {

@@ -41,6 +41,14 @@ void DemoLevelPlay::Frame() {
     PlayMainLoopPass(app);
 }
 
+void DemoLevelPlay::Step() {
+    if (++steps % 10 == 0) {
+        PlayMainLoopPass(app);
+    } else {
+        PlayMainLoopUpdate(app);
+    }
+}
+
 Lark::CGameBoard* DemoLevelPlay::Level() {
     return dynamic_cast<Lark::CGameBoard*>(app.GetBoard());
 }
@@ -51,7 +59,13 @@ void DemoLevelPlay::Click(int32_t x, int32_t y) {
 
 bool DemoLevelPlay::PlayUntilLoaded(int32_t limit) {
     for (int32_t pass = 0; pass < limit; ++pass) {
-        Frame();
+        // The loading screen is drawn on every tenth pass only: the fades and the loading run on
+        // the updates, and drawing its tip on every pass made up most of a level test's time.
+        if (pass % 10 == 0) {
+            Frame();
+        } else {
+            PlayMainLoopUpdate(app);
+        }
         if (pass == 0) {
             Click();
         }

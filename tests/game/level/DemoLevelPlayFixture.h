@@ -24,6 +24,9 @@ protected:
     // A profile whose results and tutorial flags keep the level's scripts quiet.
     void QuietProfile(int32_t level);
     void Frame();
+    // A pass of the main loop that draws a frame after every tenth update only, as the game's loop
+    // draws when it falls behind: for play whose checks look at no drawn frame.
+    void Step();
     Lark::CGameBoard* Level();
     // A left click as the engine delivers it, at a place of the screen with nothing of the level.
     void Click(int32_t x = 20, int32_t y = 120);
@@ -50,4 +53,7 @@ protected:
     RecordingGraphic::RealSizes realSizes;
     Lark::CGameApp app;
     Lark::CParticleDevice device{1024, 768, nullptr};
+
+private:
+    int32_t steps = 0;
 };

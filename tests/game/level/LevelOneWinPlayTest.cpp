@@ -13,6 +13,7 @@
 #include "game/dialogs/CLevelWinDialog.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/LevelOnePlayFixture.h"
+#include "game/scenes/CAnimation.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
@@ -157,6 +158,16 @@ TEST_F(LevelOneTreesAndDrops, ADropWaitingInHardModeStaysWhereAndAsLargeAsItLand
     for (int32_t update = 0; update < 2500; ++update) {
         Pass();
     }
+    ASSERT_TRUE(drop.IsWaiting());
+    // The reminders come at random times: one may be pulsing right now. Its pulse ends within a
+    // second, and the drop is then as large as before it.
+    const auto pulsing = [&] {
+        return picture.GetAnimation() != nullptr && !picture.GetAnimation()->IsFinished();
+    };
+    for (int32_t update = 0; update < 100 && pulsing(); ++update) {
+        Pass();
+    }
+    ASSERT_FALSE(pulsing());
     ASSERT_TRUE(drop.IsWaiting());
     EXPECT_NEAR(picture.GetPosition().x, landed.x, 0.5f);
     EXPECT_NEAR(picture.GetPosition().y, landed.y, 0.5f);

@@ -8,13 +8,17 @@ namespace Lark {
 // The container keeps the address of a walk that lives on its caller's stack: the walk takes
 // itself out again in its destructor, before that stack frame ends. GCC cannot see the pairing once
 // the constructor is inlined into the loops below.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 ChildWalk::ChildWalk(WidgetContainer& container)
     : container(container), position(container.children.begin()), outer(container.walks) {
     container.walks = this;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 ChildWalk::~ChildWalk() {
     container.walks = outer;
