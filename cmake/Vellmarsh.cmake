@@ -46,13 +46,17 @@ set(VELLMARSH_DISPLAY_ENVIRONMENT
 # DISPLAY, so a unit test that tries to open a window fails instead of hanging. A display suite runs
 # as one process on one server, as a unit suite does: starting a sanitized program with a server
 # and a GL driver costs more than most of its tests. DISPLAY_ALONE runs each display test as a
-# process of its own with no other test beside it (still on its own server): the real game, whose
-# checks follow its clock, and which a machine short of cores slows past them.
+# process of its own that counts as four of ctest's parallel jobs (still on its own server): the
+# real game, whose checks follow its clock, with its renderer's threads, its X server and the
+# screenshots beside it. A machine short of cores, which would slow it past its checks, runs it
+# alone (ctest runs a test that needs more jobs than -j allows by itself); one with eight runs two.
 function(vellmarsh_test_executable name folder)
     cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
     set(alone FALSE)
+    set(processors 1)
     if(ARG_DISPLAY_ALONE)
         set(alone TRUE)
+        set(processors 4)
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     if(NOT sources)
@@ -91,7 +95,7 @@ function(vellmarsh_test_executable name folder)
         "endforeach()\n"
         "if(${name}_display)\n"
         "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\"\n"
-        "      RUN_SERIAL ${alone})\n"
+        "      PROCESSORS ${processors})\n"
         "endif()\n")
     if(NOT alone)
         string(CONCAT environment "${environment}"
