@@ -23,6 +23,8 @@ constexpr int32_t kChoppedTreeX = 745;
 constexpr int32_t kChoppedTreeY = 380;
 constexpr std::chrono::seconds kDropGone{6};
 constexpr ScreenArea kField{0, 60, 1024, 660};
+// How long a press on a producer is given to answer before the player presses again.
+constexpr std::chrono::seconds kPressAgain{8};
 
 }  // namespace
 
@@ -36,6 +38,17 @@ bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<b
         return FindDisc(s, {colour}, kField);
     };
     return e2e::PickUpUntil(game, find, check, {kRestX, kRestY}, limit);
+}
+
+bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour,
+                         const std::function<bool(const Screenshot&)>& check, std::chrono::seconds limit) {
+    const auto find = [colour](const Screenshot& s) {
+        return FindDisc(s, {colour}, kField);
+    };
+    const auto press = [&game, x, y] {
+        ClickAndLeave(game, x, y, kRestX, kRestY);
+    };
+    return e2e::PickUpAndPressUntil(game, find, check, press, kPressAgain, {kRestX, kRestY}, limit);
 }
 
 void ChopATreeForTheFarm(const GameProcess& game) {

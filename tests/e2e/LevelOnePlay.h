@@ -43,6 +43,12 @@ bool ShowsTheMeadow(const Screenshot& shot);
 bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
                  std::chrono::seconds limit);
 
+// PickUpUntil after a press at the point, pressed again every few seconds until the check holds:
+// a player presses again what did not answer. A press on a producer a worker already heads for
+// changes nothing.
+bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour,
+                         const std::function<bool(const Screenshot&)>& check, std::chrono::seconds limit);
+
 // Presses a tree and picks up its wood until none lies on the ground: fails the test when that
 // does not happen within 90 s.
 void ChopATreeForTheFarm(const GameProcess& game);

@@ -129,13 +129,13 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     ASSERT_TRUE(e2e::WaitForOrKeep(game, dialogGone, 30s, "level_one_tutorial_last_phrase")) << "the dialog stays";
 
     // A bush picked: its food, the first resource picked up, brings the lesson with its arrow at
-    // the resource panel's counters.
-    ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, kBushes[0][0], kBushes[0][1], kRestX, kRestY));
-    // It lasts some seconds only: the player presses its skip button as soon as it shows.
+    // the resource panel's counters. The last phrase may still be fading out of sight, and a
+    // press then goes to the dialog: the player presses the bush again.
+    // The lesson lasts some seconds only: the player presses its skip button as soon as it shows.
     const auto lesson = [](const e2e::Screenshot& s) {
         return ShowsTheBox(s) && e2e::Shows(s, {kSkip}) && ShowsTheArrowAround(s, 463, 90);
     };
-    if (!PickUpUntil(game, kFood, lesson, 90s)) {
+    if (!PressAndPickUpUntil(game, kBushes[0][0], kBushes[0][1], kFood, lesson, 90s)) {
         Keep(game, "level_one_tutorial_lesson");
         FAIL() << "no lesson on the resource panel comes with the first food";
     }
