@@ -85,8 +85,13 @@ TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTw
     const auto hireButtonShown = [](const e2e::Screenshot& s) {
         return ShowsAt(s, kHireButtonX, kHireButtonY, kHireButton);
     };
-    ClickAndLeave(game, kCampX, kCampY);
-    const std::optional<e2e::Screenshot> selected = game.WaitForScreen(hireButtonShown, 10s);
+    // A press that comes while the options are still fading out goes to them: the player presses
+    // the camp again.
+    std::optional<e2e::Screenshot> selected;
+    for (int32_t press = 0; press < 4 && !(selected.has_value() && hireButtonShown(*selected)); ++press) {
+        ClickAndLeave(game, kCampX, kCampY);
+        selected = game.WaitForScreen(hireButtonShown, 3s);
+    }
     ASSERT_TRUE(selected.has_value() && hireButtonShown(*selected)) << "no hire button";
     // The hire's five seconds are the game's: a game slowed by the machine catches up afterwards,
     // so the wall clock cannot time them (the level's own tests count its updates).
