@@ -158,11 +158,15 @@ TEST(TownDisplay, TheBarIsRestoredWithConfettiSoonAfterTheTownShowsWhenThePlayer
         if (!e2e::ShowsTheTown(*shot)) {
             continue;
         }
-        // The first screenshot past the ruin, taken soon enough after the last one that showed
-        // it, shows the confetti still flying.
-        if (!pastTheRuin && ruinTaken.has_value() && Clock::now() - *ruinTaken < 1600ms) {
-            confetti = e2e::CountConfetti(*shot);
-            shot->Save(testing::TempDir() + "town_confetti.ppm");
+        // The screenshots past the ruin, taken soon enough after the last one that showed it,
+        // see the confetti fly: the most that one of them shows counts (the first may come while
+        // the bar is still fading, before the confetti has risen).
+        if (ruinTaken.has_value() && Clock::now() - *ruinTaken < 1600ms) {
+            const size_t seen = e2e::CountConfetti(*shot);
+            if (!confetti.has_value() || seen > *confetti) {
+                confetti = seen;
+                shot->Save(testing::TempDir() + "town_confetti.ppm");
+            }
         }
         pastTheRuin = true;
         if (!restored.has_value() && e2e::ShowsTheRestoredBar(*shot)) {
