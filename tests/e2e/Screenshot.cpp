@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <unordered_set>
 
@@ -71,8 +72,8 @@ std::optional<Screenshot> Screenshot::ReadPpm(const std::string& bytes) {
     Screenshot shot;
     shot.pictureWidth = static_cast<int32_t>(width);
     shot.pictureHeight = static_cast<int32_t>(height);
-    shot.rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+    shot.rgb.resize(size);
+    std::memcpy(shot.rgb.data(), bytes.data() + at, size);
     return shot;
 }
 
