@@ -195,11 +195,13 @@ struct StillPart {
     }
 };
 
-// Four shots 0.4 s apart, for a StillPart.
+// Six shots 0.8 s apart, for a StillPart. The butterflies drift slowly and the persons bob: over
+// a shorter span, a pixel that one of them covers in every shot of one run would count as still.
+constexpr size_t kStillShots = 6;
 std::vector<e2e::Screenshot> Shots(const e2e::GameProcess& game) {
     std::vector<e2e::Screenshot> shots;
-    for (int32_t shot = 0; shot < 4; ++shot) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (size_t shot = 0; shot < kStillShots; ++shot) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
         if (std::optional<e2e::Screenshot> taken = game.TakeScreenshot()) {
             shots.push_back(std::move(*taken));
         }
@@ -243,7 +245,7 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
         ASSERT_TRUE(game.MovePointer(512, 700));
         game.WaitForScreen([](const e2e::Screenshot& shot) { return e2e::ShowsTheCursorAt(shot, 512, 700); });
         const std::vector<e2e::Screenshot> shots = Shots(game);
-        ASSERT_EQ(shots.size(), 4u);
+        ASSERT_EQ(shots.size(), kStillShots);
         recorded.emplace(shots);
         ASSERT_EQ(game.Quit(), 0) << game.Output();
     }
@@ -267,7 +269,7 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
     ASSERT_TRUE(e2e::WaitForOutput(game, "The replay of record_00 is over")) << game.Output();
     ASSERT_TRUE(Reaches(game, ShowsLevel0)) << game.Output();
     const std::vector<e2e::Screenshot> replayShots = Shots(game);
-    ASSERT_EQ(replayShots.size(), 4u);
+    ASSERT_EQ(replayShots.size(), kStillShots);
     const StillPart replayed(replayShots);
     const auto [still, differences] = recorded->Compare(replayed);
     // Most of the level stands still: its backdrop, luggage, workers, customers and the pointer.
