@@ -53,6 +53,18 @@ public:
     bool wanted = false;
     bool taken = false;
 
+    // Asks for a screenshot at the 20th update and quits once it is taken.
+    void QuitAfterAScreenshot() {
+        onUpdate = [this] {
+            if (updates == 20) {
+                wanted = true;
+            }
+            if (taken) {
+                GetWindow()->setQuitRequested(true);
+            }
+        };
+    }
+
     void DrawDebugOverlay() override {
         if (wanted) {
             SaveScreenshot();
@@ -110,6 +122,17 @@ protected:
         Lark::gUserDataFolder = previousUserFolder;
     }
 
+    // The first screenshot the app saved, decoded: a window-sized picture.
+    void ReadTheScreenshot(KImageBufferHolder& decoded) const {
+        const std::filesystem::path shot = user.path() / "_screenshots" / "image0.png";
+        ASSERT_TRUE(std::filesystem::exists(shot));
+        std::ifstream file(shot, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_TRUE(decoded.image.decode(KEngineImage::kTypePng, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        ASSERT_EQ(decoded.image.width, kWidth);
+        ASSERT_EQ(decoded.image.height, kHeight);
+    }
+
     TempFolder program;
     TempFolder user;
     FileRegistryScope files{program.path().string()};
@@ -134,14 +157,7 @@ TEST_F(LarkAppBaseDisplay, StartsRunsFramesTakesAScreenshotAndWritesTheSettings)
         EXPECT_TRUE(app.IsWindowed());
         red.Resize(0, 0, kWidth, kHeight);
         app.GetWidgetManager()->AddWidget(&red);
-        app.onUpdate = [&app] {
-            if (app.updates == 20) {
-                app.wanted = true;
-            }
-            if (app.taken) {
-                app.GetWindow()->setQuitRequested(true);
-            }
-        };
+        app.QuitAfterAScreenshot();
         app.RunMainLoop();
         EXPECT_TRUE(app.taken);
         EXPECT_GT(app.draws, 1);
@@ -149,14 +165,8 @@ TEST_F(LarkAppBaseDisplay, StartsRunsFramesTakesAScreenshotAndWritesTheSettings)
     }
 
     EXPECT_TRUE(std::filesystem::exists(user.path() / "settings.xml"));
-    const std::filesystem::path shot = user.path() / "_screenshots" / "image0.png";
-    ASSERT_TRUE(std::filesystem::exists(shot));
-    std::ifstream file(shot, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     KImageBufferHolder decoded;
-    ASSERT_TRUE(decoded.image.decode(KEngineImage::kTypePng, bytes.data(), static_cast<uint32_t>(bytes.size())));
-    ASSERT_EQ(decoded.image.width, kWidth);
-    ASSERT_EQ(decoded.image.height, kHeight);
+    ASSERT_NO_FATAL_FAILURE(ReadTheScreenshot(decoded));
     const uint32_t middle = decoded.image.pixels[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)];
     EXPECT_EQ(middle & 0xFFFFFFu, 0x0000FFu) << std::hex << middle;
 }
@@ -176,14 +186,7 @@ TEST_F(LarkAppBaseDisplay, OnOpenGLEachFrameReachesTheWindowByACopy) {
     ASSERT_EQ(Lark::gUseRenderTarget, 1);
     red.Resize(0, 0, kWidth, kHeight);
     app.GetWidgetManager()->AddWidget(&red);
-    app.onUpdate = [&app] {
-        if (app.updates == 20) {
-            app.wanted = true;
-        }
-        if (app.taken) {
-            app.GetWindow()->setQuitRequested(true);
-        }
-    };
+    app.QuitAfterAScreenshot();
     int32_t copies = 0;
     {
         const FramebufferCopies counter;
@@ -194,13 +197,8 @@ TEST_F(LarkAppBaseDisplay, OnOpenGLEachFrameReachesTheWindowByACopy) {
     ASSERT_TRUE(app.taken);
     EXPECT_GT(app.draws, 1);
     EXPECT_EQ(copies, app.draws);
-    const std::filesystem::path shot = user.path() / "_screenshots" / "image0.png";
-    std::ifstream file(shot, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     KImageBufferHolder decoded;
-    ASSERT_TRUE(decoded.image.decode(KEngineImage::kTypePng, bytes.data(), static_cast<uint32_t>(bytes.size())));
-    ASSERT_EQ(decoded.image.width, kWidth);
-    ASSERT_EQ(decoded.image.height, kHeight);
+    ASSERT_NO_FATAL_FAILURE(ReadTheScreenshot(decoded));
     for (const size_t at : {size_t{0}, static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2),
                             static_cast<size_t>(kWidth * kHeight - 1)}) {
         EXPECT_EQ(decoded.image.pixels[at] & 0xFFFFFFu, 0x0000FFu) << std::hex << decoded.image.pixels[at];

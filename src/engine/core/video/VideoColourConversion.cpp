@@ -12,6 +12,7 @@
 
 #include "engine/core/image/KImagePixels.h"
 #include "engine/core/video/VideoColourTables.h"
+#include "platform/system/CpuFeatures.h"
 
 namespace video {
 
@@ -265,8 +266,7 @@ VIDEO_AVX2 int32_t convertBlocksAvx2(const VideoColourTables& tables, const RowG
 std::atomic<bool> wideBlocksAllowed{true};
 
 bool hasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available && wideBlocksAllowed.load(std::memory_order_relaxed);
+    return platform::cpuHasAvx2() && wideBlocksAllowed.load(std::memory_order_relaxed);
 }
 
 #endif

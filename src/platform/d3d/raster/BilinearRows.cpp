@@ -7,6 +7,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/system/CpuFeatures.h"
+
 namespace platform::d3d {
 
 namespace {
@@ -123,11 +125,6 @@ BILINEAR_AVX2 int32_t blendPairsAcrossAvx2(const uint16_t* pairs, const int32_t*
 
 #undef BILINEAR_AVX2
 
-bool hasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
 #endif
 
 void blendPairsAcross(const uint16_t* pairs, const int32_t* pairOf, const uint32_t* weights, int32_t count,
@@ -135,7 +132,7 @@ void blendPairsAcross(const uint16_t* pairs, const int32_t* pairOf, const uint32
     int32_t i = 0;
 #if defined(__SSE2__)
 #if defined(__x86_64__)
-    if (hasAvx2()) {
+    if (cpuHasAvx2()) {
         i = blendPairsAcrossAvx2(pairs, pairOf, weights, count, alphaOr, out);
     }
 #endif

@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/d3d/PixelFormat.h"
+#include "platform/system/CpuFeatures.h"
 
 namespace platform::d3d {
 
@@ -92,18 +93,13 @@ SPAN_AVX2 int32_t alphaBlendRowAvx2(const uint32_t* colors, int32_t count, uint3
 
 #undef SPAN_AVX2
 
-bool hasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
 #endif
 
 void alphaBlendRow(const uint32_t* colors, int32_t count, uint32_t* out, uint32_t keepMask, uint32_t readAlpha) {
     int32_t i = 0;
 #if defined(__SSE2__)
 #if defined(__x86_64__)
-    if (hasAvx2()) {
+    if (cpuHasAvx2()) {
         i = alphaBlendRowAvx2(colors, count, out, keepMask, readAlpha);
     }
 #endif
