@@ -20,6 +20,8 @@ using namespace std::chrono_literals;
 constexpr uint32_t kDialogFill = 0xe8dcb8;
 constexpr uint32_t kButton = 0x6a8a4a;
 constexpr int32_t kReplayY = 583;
+// Long enough for the town's fade-in and the start of its first tutorial.
+constexpr std::chrono::seconds kTownSettles = 2s;
 
 }  // namespace
 
@@ -75,6 +77,9 @@ void ContinueToTheTown(const GameProcess& game, ScreenPoint rest, const std::str
         Keep(game, failurePrefix + "_continue");
         FAIL() << "continue does not lead to the town";
     }
+    // The town's fade-in ends and the tutorial it starts with, if any, marks the player before
+    // the game is closed: a replay, which goes on by itself after its last event, gets as far.
+    std::this_thread::sleep_for(kTownSettles);
 }
 
 void ReplayToTheTown(const GameInstall& install, const GameOptions& options, const std::string& won) {
@@ -88,11 +93,18 @@ void ReplayToTheTown(const GameInstall& install, const GameOptions& options, con
         Keep(game, "replay_end");
         ADD_FAILURE() << "the replay does not end in the town";
     }
+    // As the recording did, the replay lets the town settle before it is closed: the player's file
+    // then comes to hold what the recorded one held.
+    const std::filesystem::path replayed = install.userFolder() / "record_00_replay/profiles.xml";
+    const auto deadline = std::chrono::steady_clock::now() + kTownSettles * 10;
+    std::this_thread::sleep_for(kTownSettles);
+    while (ReadFile(replayed) != won && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+    }
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
     const std::filesystem::path players = install.userFolder() / "profiles.xml";
-    EXPECT_EQ(ReadFile(install.userFolder() / "record_00_replay/profiles.xml"), won)
-            << "the replayed player ends as the recorded one";
+    EXPECT_EQ(ReadFile(replayed), won) << "the replayed player ends as the recorded one";
     EXPECT_EQ(ReadFile(players), won) << "the replay leaves the player's own file alone";
 }
 
