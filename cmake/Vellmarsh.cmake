@@ -50,6 +50,10 @@ set(VELLMARSH_DISPLAY_ENVIRONMENT
 # real game, whose checks follow its clock, with its renderer's threads, its X server and the
 # screenshots beside it. A machine short of cores, which would slow it past its checks, runs it
 # alone (ctest runs a test that needs more jobs than -j allows by itself); one with eight runs two.
+# A test source spends most of its compile parsing GoogleTest and our headers, so the tests compile
+# in batches of neighbouring files (a unity build) that parse them once; a test file's helpers
+# therefore need names of their own. Sources with definitions of their own compile alone.
+set(VELLMARSH_TEST_BATCH_SIZE 12 CACHE STRING "Test sources compiled together in one unity batch")
 function(vellmarsh_test_executable name folder)
     cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
     set(alone FALSE)
@@ -63,6 +67,11 @@ function(vellmarsh_test_executable name folder)
         return()
     endif()
     add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+        UNITY_BUILD_BATCH_SIZE ${VELLMARSH_TEST_BATCH_SIZE})
+    # GoogleTest's test classes derive from fixtures in their file's anonymous namespace, which GCC
+    # only accepts without a warning in the file it compiles, no longer the test file itself.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gmock GTest::gtest_main)
     # ctest starts every test, and the listing of the tests, through this script.
     set(launcher ${PROJECT_SOURCE_DIR}/tests/support/run-test)

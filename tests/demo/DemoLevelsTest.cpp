@@ -22,6 +22,8 @@
 #include "game/world/CBuilding.h"
 #include "game/world/CInteractionObj.h"
 
+namespace demo_levels_test {
+
 // The maps of the demo's forty levels: their walking graphs, the settings of what they place, and
 // the buildings as the game's own level start places them.
 namespace {
@@ -181,3 +183,5 @@ TEST_F(DemoLevels, EveryWolfBearAndRobberOfEveryMapFindsItsWayPoints) {
     // The demo meets each kind somewhere.
     EXPECT_EQ(placed.size(), 3u);
 }
+
+}  // namespace demo_levels_test

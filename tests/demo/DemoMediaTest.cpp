@@ -6,6 +6,8 @@
 
 #include "DemoTree.h"
 
+namespace demo_media_test {
+
 // Every picture, animation, clip, emitter and sound that the data names, and those the start-up
 // asks for by fixed names, exist in the program folder.
 namespace {
@@ -189,3 +191,5 @@ TEST(DemoMedia, EverySoundAndTuneTheDataNamesExists) {
     }
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
+
+}  // namespace demo_media_test

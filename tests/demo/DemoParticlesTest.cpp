@@ -8,6 +8,8 @@
 #include "DemoTree.h"
 #include "platform/particles/ParticleFileReader.h"
 
+namespace demo_particles_test {
+
 // The particle files: each reads with the game's reader, each texture exists, and every emitter
 // that the code or the data asks for is defined exactly once over all of them.
 namespace {
@@ -110,3 +112,5 @@ TEST(DemoParticles, EveryEmitterAskedForIsDefinedExactlyOnce) {
     }
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
+
+}  // namespace demo_particles_test

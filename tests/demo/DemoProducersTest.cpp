@@ -22,6 +22,8 @@
 #include "game/world/CResourceProducer.h"
 #include "support/FakeLevelContext.h"
 
+namespace demo_producers_test {
+
 // The resource producers of the demo as the game's own level start makes them: each placed one
 // has its settings and a way point for its worker, each type the layout and pictures of every
 // look its uses reach, and the worker has the frames of each type's interaction.
@@ -199,3 +201,5 @@ TEST_F(DemoProducers, TheChecksNameAProducerWithoutSettingsWayPointLooksOrFrames
 }
 
 }  // namespace
+
+}  // namespace demo_producers_test

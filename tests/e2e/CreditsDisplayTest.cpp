@@ -14,6 +14,8 @@
 #include "e2e/Screenshot.h"
 #include "e2e/WindowGrab.h"
 
+namespace credits_display_test {
+
 // The demo's credits screen in the real game under Xvfb, reached by a returning player through
 // the debug rules' board loader (F5): its backdrop, logo and back button, the title at the top
 // right, the credit lines rising in the left column, and the back button leading to the town,
@@ -132,3 +134,5 @@ TEST(CreditsDisplay, TheTitleAndTheRisingLinesShowAndBackLeadsToTheTownWithoutLo
 }
 
 }  // namespace
+
+}  // namespace credits_display_test

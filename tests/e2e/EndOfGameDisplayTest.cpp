@@ -18,6 +18,8 @@
 #include "e2e/Screenshot.h"
 #include "e2e/TownScreens.h"
 
+namespace end_of_game_display_test {
+
 // The end of the game as a player meets it in the real game under Xvfb: a returning player who
 // has won every level before the last wins level 39 with the mouse; the level-won dialog's
 // continue leads to the finish cut scene, and its skip button to the credits; the players' file
@@ -215,3 +217,5 @@ TEST(EndOfGameDisplay, APlayerWhoHasSeenTheEndGoesFromTheLastLevelToTheTown) {
 }
 
 }  // namespace
+
+}  // namespace end_of_game_display_test

@@ -8,6 +8,8 @@
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
+namespace find_disc_test {
+
 // Finding a drop's disc on a picture, as the level plays find what the pointer picks up.
 namespace {
 
@@ -86,3 +88,5 @@ TEST(FindDiscTest, FindsAPointInsideTheFirstDiscOfTheColoursWithinTheArea) {
 }
 
 }  // namespace
+
+}  // namespace find_disc_test

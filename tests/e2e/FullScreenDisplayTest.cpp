@@ -29,6 +29,8 @@
 #include "support/RendererChoiceScope.h"
 #include "support/RendererMakersScope.h"
 
+namespace full_screen_display_test {
+
 // Full screen on every renderer, as the X server shows it: a screen of the test's own, whose size
 // makes the game full screen, or a game that the window scales onto the screen. The window covers
 // the screen from its origin, the picture lies where the window's fit puts it, and a click lands
@@ -296,3 +298,5 @@ TEST_P(FullScreenDisplay, AScaledGameLiesInTheMiddleOfTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRenderer, FullScreenDisplay, testing::Values("d3d9", "d3d8", "opengl"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace full_screen_display_test

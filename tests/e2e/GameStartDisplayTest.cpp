@@ -17,6 +17,8 @@
 #include "e2e/LevelWinSteps.h"
 #include "e2e/ToolRun.h"
 
+namespace game_start_display_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -293,3 +295,5 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
 }
 
 }  // namespace
+
+}  // namespace game_start_display_test

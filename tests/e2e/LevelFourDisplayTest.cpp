@@ -20,6 +20,8 @@
 #include "e2e/Screenshot.h"
 #include "e2e/WindowGrab.h"
 
+namespace level_four_display_test {
+
 // The demo's fourth level played with the real mouse by a returning player, as the real game
 // under Xvfb: the trees chopped for the wood goal and, meanwhile, the supply plane called as soon
 // as it is ready, whose parcel opens into two lots of coal, the scarcest resource, which the coal
@@ -271,3 +273,5 @@ TEST_F(LevelFourDisplay, TheRainThePlaneAndThePumpWorkedByTwoPutTheFireOut) {
 }
 
 }  // namespace
+
+}  // namespace level_four_display_test

@@ -15,6 +15,8 @@
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
+namespace level_hud_display_test {
+
 // The level's HUD as the real game shows it on the demo's level 2 to a returning player in normal
 // mode: the resources panel, the HUD bar with the cutting picture, the selected camp's icon in
 // place of that picture, and the cost panel over the hire button while the pointer rests on it.
@@ -73,3 +75,5 @@ TEST(LevelHudDisplay, TheHudShowsItsPanelsTheSelectedCampAndTheHireCostOnLevelTw
 }
 
 }  // namespace
+
+}  // namespace level_hud_display_test

@@ -17,6 +17,8 @@
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
+namespace level_one_tutorial_display_test {
+
 // The demo's first level with the real mouse, as the real game under Xvfb, by a player who has
 // won level 0 and has not finished the tutorial: the mayor's dialog greets, points at the camp and
 // waits for a press on it, hands over a letter; the first food picked up brings the lesson on the
@@ -173,3 +175,5 @@ TEST(LevelOneTutorialDisplay, ThePlayerIsTaughtTheCampTheLetterAndTheResourcePan
 }
 
 }  // namespace
+
+}  // namespace level_one_tutorial_display_test

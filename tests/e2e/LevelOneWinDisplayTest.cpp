@@ -13,6 +13,8 @@
 #include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
 
+namespace level_one_win_display_test {
+
 // The demo's first level won with the real mouse by a returning player in normal mode, as the
 // real game under Xvfb: a tree chopped, its wood picked up, the farm built and manned, the
 // bushes picked and the food picked up until the goals are done; the level-won dialog, continue,
@@ -58,3 +60,5 @@ TEST(LevelOneWinDisplay, TheMouseWinsLevelOneForThreeStarsAndTheReplayOfThatPlay
 }
 
 }  // namespace
+
+}  // namespace level_one_win_display_test

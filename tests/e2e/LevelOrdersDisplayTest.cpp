@@ -10,6 +10,8 @@
 #include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
 
+namespace level_orders_display_test {
+
 // Orders given with the real mouse on the demo's level 2, the river with the broken bridge, by a
 // returning player who has played the first levels: the to-menu button, hiring a worker at the
 // camp and repairing the bridge, each read back from the window. The level is reached as the game
@@ -127,3 +129,5 @@ TEST(LevelOrdersDisplay, TheMenuTheHireAndTheBridgeRepairAnswerTheMouseOnLevelTw
 }
 
 }  // namespace
+
+}  // namespace level_orders_display_test

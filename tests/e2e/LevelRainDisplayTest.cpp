@@ -12,6 +12,8 @@
 #include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
 
+namespace level_rain_display_test {
+
 // The rain of the demo's level 4 as a returning player sees it in the real game: once the story is
 // skipped, the burnt forest's backdrop shows in its own colour, and while it rains the whole
 // screen darkens, the backdrop with it. Colours are those of tools/demo/images.tsv.
@@ -93,3 +95,5 @@ TEST(LevelRainDisplay, TheRainDarkensTheBackdrop) {
 }
 
 }  // namespace
+
+}  // namespace level_rain_display_test

@@ -19,6 +19,8 @@
 #include "e2e/Screenshot.h"
 #include "e2e/TownScreens.h"
 
+namespace level_select_display_test {
+
 // The level select and the trophy room as a returning player meets them in the real game under
 // Xvfb: the level select reached from town mode, the stars of the player's results beside the
 // level buttons, a disabled level that ignores its click, a level started by its button and the
@@ -234,3 +236,5 @@ TEST(LevelSelectDisplay, F5OfTheDebugRulesOpensTheTrophyRoomWhoseBackButtonRetur
 }
 
 }  // namespace
+
+}  // namespace level_select_display_test

@@ -18,6 +18,8 @@
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
+namespace level_three_win_display_test {
+
 // The demo's third level played with the real mouse by a returning player, as the real game under
 // Xvfb: its layout sampled on the screen (HUD bar, counters, goal list, the bear's panel while the
 // pointer rests on it), the farm upgraded through its floating button, the bear fed, the sheriff's
@@ -216,3 +218,5 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
 }
 
 }  // namespace
+
+}  // namespace level_three_win_display_test

@@ -15,6 +15,8 @@
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
+namespace level_two_scripts_display_test {
+
 // The demo's second level with its scripts, as a player who has not won it yet meets them with
 // the real mouse in the real game under Xvfb: the story in the dialog box, read press by press;
 // two workers hired at the camp; the bridge repaired; the run's introduction in the dialog box
@@ -238,3 +240,5 @@ TEST_F(LevelTwoScriptsDisplay, TheStoryHiringTheBridgeTheRunAndTheWolfsTutorialS
 }
 
 }  // namespace
+
+}  // namespace level_two_scripts_display_test

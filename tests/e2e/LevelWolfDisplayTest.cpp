@@ -14,6 +14,8 @@
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
+namespace level_wolf_display_test {
+
 // The wolf of the demo's level 2 as a returning player meets it with the real mouse: seen at its
 // post by the road beyond the broken bridge, pressed once the bridge stands, the main person walks
 // up to it, the order's marker on the wolf meanwhile, and the wolf runs into its den at the top
@@ -102,3 +104,5 @@ TEST(LevelWolfDisplay, ThePressedWolfRunsFromTheMainPersonIntoItsDenWhereItIsNot
 }
 
 }  // namespace
+
+}  // namespace level_wolf_display_test

@@ -42,7 +42,7 @@ constexpr int32_t kIconSize = 56;
 constexpr int32_t kDropSize = 40;
 constexpr int32_t kSizeSlack = 6;
 // A panel stands at the left edge once it has slid in; its icon's middle is 150 pixels in.
-constexpr int32_t kIconX = 150;
+constexpr int32_t kWishIconX = 150;
 // The platform the things drop on, above the HUD.
 constexpr int32_t kFieldTop = 80;
 constexpr int32_t kFieldBottom = 655;
@@ -50,8 +50,8 @@ constexpr int32_t kFieldBottom = 655;
 // everything pressed or picked up; and where a click reaches the board's dialog and nothing else.
 constexpr int32_t kRestX = 990;
 constexpr int32_t kRestY = 400;
-constexpr int32_t kDialogClickX = 960;
-constexpr int32_t kDialogClickY = 250;
+constexpr int32_t kBoardDialogClickX = 960;
+constexpr int32_t kBoardDialogClickY = 250;
 // A suitcase is pressed again when the wish for its thing stays this long (its worker may have
 // walked to it while another thing was wished).
 constexpr auto kPressAgain = 8s;
@@ -416,7 +416,7 @@ bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds li
                 }
             }
             const bool wished = std::any_of(blobs.begin(), blobs.end(), [](const Blob& blob) {
-                return Sized(blob, kIconSize) && std::abs(blob.CentreX() - kIconX) <= kSizeSlack;
+                return Sized(blob, kIconSize) && std::abs(blob.CentreX() - kWishIconX) <= kSizeSlack;
             });
             const auto last = pressed.find(thing.name);
             if (wished && (last == pressed.end() || Clock::now() - last->second > kPressAgain)) {
@@ -445,7 +445,7 @@ bool ListenToTheMayorUntilTheNameDialog(const GameProcess& game, std::chrono::se
         // Each click shows the phrase whole or ends it; the clicks alternate between two points
         // clear of the name dialog, so that each comes with a motion of the pointer.
         if (shot.has_value() && ShowsTheMayorsWords(*shot) && Clock::now() - clicked > 1s) {
-            game.Click(kDialogClickX + (clicks % 2) * 20, kDialogClickY);
+            game.Click(kBoardDialogClickX + (clicks % 2) * 20, kBoardDialogClickY);
             ++clicks;
             clicked = Clock::now();
         }

@@ -20,6 +20,8 @@
 #include "e2e/ToolRun.h"
 #include "e2e/TownScreens.h"
 
+namespace options_display_test {
+
 // The options dialog as a player meets it in the real game under Xvfb: from the town's main menu,
 // its volume sliders worked with the real mouse and kept in the settings file; from a level, its
 // restart, which loads the level anew, and its way back to the town. What the game shows is read
@@ -218,3 +220,5 @@ TEST(OptionsDisplay, FromALevelRestartLoadsItAnewAndTownReturnsToTheTownInTownMo
 }
 
 }  // namespace
+
+}  // namespace options_display_test

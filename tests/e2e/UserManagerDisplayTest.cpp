@@ -19,6 +19,8 @@
 #include "e2e/ToolRun.h"
 #include "e2e/TownScreens.h"
 
+namespace user_manager_display_test {
+
 // The players' dialogs as a player meets them in the real game under Xvfb: the town's players'
 // button opens the user manager; a click on another player's line and choose make that player the
 // active one, and the town is built again for them; the delete-user dialog's yes deletes a player
@@ -318,3 +320,5 @@ TEST_F(UserManagerDisplay, NewNamesAPlayerWhoBecomesTheActiveOneAfterTheDifficul
 }
 
 }  // namespace
+
+}  // namespace user_manager_display_test

@@ -6,6 +6,8 @@
 #include "platform/window/WindowConstants.h"
 #include "support/ScriptedWindowSource.h"
 
+namespace kengine_input_keys_test {
+
 using namespace platform;
 
 namespace {
@@ -182,3 +184,5 @@ TEST(KEngineInputKeys, EverySdlKeyBecomesItsKeyMessage) {
         }
     }
 }
+
+}  // namespace kengine_input_keys_test

@@ -13,6 +13,8 @@
 #include "support/ScriptedGameWindow.h"
 #include "support/ScriptedWindowSource.h"
 
+namespace kengine_input_mouse_test {
+
 using namespace platform;
 
 namespace {
@@ -219,3 +221,5 @@ TEST(KEngineReleaseHooks, RunInOrderOnceEach) {
     KEngineReleaseHooks::remove(second);
     EXPECT_EQ(KEngineReleaseHooks::count(), before);
 }
+
+}  // namespace kengine_input_mouse_test

@@ -61,6 +61,8 @@ CRASHING int recurseWithoutEnd(int depth) {
     return result + frame[0];
 }
 
+#undef CRASHING
+
 void crashByNullWrite() {
     crashingFunction = reinterpret_cast<uintptr_t>(&writeThroughNullRecord);
     writeThroughNullRecord();

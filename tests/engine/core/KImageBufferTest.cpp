@@ -8,6 +8,8 @@
 #include "engine/core/KImageBuffer.h"
 #include "engine/core/KImageBufferHolder.h"
 
+namespace kimage_buffer_test {
+
 namespace {
 
 uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -221,3 +223,5 @@ TEST(KImageBuffer, ResampleMatchesTheStatedAlgorithmAtAnySize) {
                 << c.width << " x " << c.height << " to " << c.newWidth << " x " << c.newHeight;
     }
 }
+
+}  // namespace kimage_buffer_test

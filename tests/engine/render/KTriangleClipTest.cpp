@@ -7,6 +7,8 @@
 
 #include "engine/render/KEngineRender.h"
 
+namespace ktriangle_clip_test {
+
 namespace {
 
 using Triangle = std::array<float, 6>;
@@ -156,3 +158,5 @@ TEST(KTriangleMap, SourceWithoutAreaGivesTheFirstCorner) {
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
 }
+
+}  // namespace ktriangle_clip_test

@@ -14,6 +14,8 @@
 #include "support/RendererMakersScope.h"
 #include "support/ScriptedGameWindow.h"
 
+namespace kwindow_base_display_test {
+
 using namespace platform;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(KWindowBaseDisplay, SdlInputBecomesEngineEvents) {
     EXPECT_TRUE(window.isQuitRequested()) << "closing the window asks to quit";
     EXPECT_TRUE(system.isWindow(window.getWindowHandle()));
 }
+
+}  // namespace kwindow_base_display_test

@@ -13,6 +13,8 @@
 #include "support/ScriptedGameWindow.h"
 #include "support/ScriptedWindowSource.h"
 
+namespace kwindow_base_events_test {
+
 using namespace platform;
 
 namespace {
@@ -494,3 +496,5 @@ TEST(WindowBaseLifetime, AWindowLeftBehindNoLongerReachesItsObject) {
     }
     EXPECT_TRUE(source.system().destroyWindow(handle));
 }
+
+}  // namespace kwindow_base_events_test

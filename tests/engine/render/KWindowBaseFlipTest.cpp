@@ -14,6 +14,8 @@
 #include "support/ScriptedGameWindow.h"
 #include "support/ScriptedWindowSource.h"
 
+namespace kwindow_base_flip_test {
+
 using namespace platform;
 
 namespace {
@@ -369,3 +371,5 @@ TEST_F(Flip, FullScreenReportsTheRateOfItsMode) {
     source.desktop.frequency = 50;
     EXPECT_EQ(window.getDisplayFrequency(), 75);
 }
+
+}  // namespace kwindow_base_flip_test

@@ -10,6 +10,8 @@
 #include "support/ScriptedGameWindow.h"
 #include "support/ScriptedWindowSource.h"
 
+namespace kwindow_base_touch_test {
+
 using namespace platform;
 
 namespace {
@@ -247,3 +249,5 @@ TEST(TouchEmulationFunctions, WorkOnRecordsAndTolerateNoCallback) {
     KEngineInput::tickTouchRelease(100, nullptr);
     KEngineInput::resetTouchState();
 }
+
+}  // namespace kwindow_base_touch_test

@@ -21,6 +21,8 @@
 #include "support/MainLoopPlay.h"
 #include "support/MonoImageFont.h"
 
+namespace ccreate_user_dialog_test {
+
 using Lark::CCreateUserDialog;
 using Lark::CGameApp;
 using Lark::EditWidget;
@@ -385,3 +387,5 @@ TEST_F(CreateUserDialogTest, DuringTheFadesTheButtonsAndTheNameBoxIgnoreTheMouse
 }
 
 }  // namespace
+
+}  // namespace ccreate_user_dialog_test

@@ -19,6 +19,8 @@
 #include "game/scenes/CBaseBoard.h"
 #include "game/world/TooltipDrawing.h"
 
+namespace cdelete_user_dialog_test {
+
 // The delete-user dialog in the started game, opened from the user manager as the player opens it:
 // its question, its fade, and what yes and no do to the players, the user manager and the board.
 namespace {
@@ -186,3 +188,5 @@ TEST_F(DeleteUserDialogs, DeletingTheLastPlayerOpensTheCreateUserDialog) {
 }
 
 }  // namespace
+
+}  // namespace cdelete_user_dialog_test

@@ -18,6 +18,8 @@
 #include "game/scenes/CDrawableObject.h"
 #include "support/KindBoard.h"
 
+namespace clevel_win_dialog_test {
+
 using Lark::CGameApp;
 using Lark::CLevelWinDialog;
 using Lark::CMyButton;
@@ -234,3 +236,5 @@ TEST_F(CLevelWinDialogTest, TheWidenedClipIsGivenBackAfterEveryDraw) {
 }
 
 }  // namespace
+
+}  // namespace clevel_win_dialog_test

@@ -21,6 +21,8 @@
 #include "support/FakeWindow.h"
 #include "support/KindBoard.h"
 
+namespace coptions_dialog_test {
+
 using Lark::CGameApp;
 using Lark::Checkbox;
 using Lark::CMyButton;
@@ -569,3 +571,5 @@ TEST_F(COptionsDialogTest, PressesActAndTheReleaseLeavesTheDialogOpen) {
 }
 
 }  // namespace
+
+}  // namespace coptions_dialog_test

@@ -15,6 +15,8 @@
 #include "game/dialogs/FadingDialogSteps.h"
 #include "support/KindBoard.h"
 
+namespace cpurchase_confirmation_dialog_test {
+
 using Lark::CGameApp;
 using Lark::CMyButton;
 using Lark::CPurchaseConfirmationDialog;
@@ -164,3 +166,5 @@ TEST_F(CPurchaseConfirmationDialogTest, OtherButtonIdsAreNoAnswer) {
 }
 
 }  // namespace
+
+}  // namespace cpurchase_confirmation_dialog_test

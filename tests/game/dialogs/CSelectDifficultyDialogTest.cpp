@@ -18,6 +18,8 @@
 #include "support/MainLoopPlay.h"
 #include "support/MonoImageFont.h"
 
+namespace cselect_difficulty_dialog_test {
+
 using Lark::CGameApp;
 using Lark::CMyButton;
 using Lark::CSelectDifficultyDialog;
@@ -217,3 +219,5 @@ TEST_F(SelectDifficultyDialogTest, TheFirstFrameMeasuresTheDescriptionsInvisibly
 }
 
 }  // namespace
+
+}  // namespace cselect_difficulty_dialog_test

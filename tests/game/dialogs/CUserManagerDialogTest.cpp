@@ -21,6 +21,8 @@
 #include "game/dialogs/UserDialogsFixture.h"
 #include "game/world/TooltipDrawing.h"
 
+namespace cuser_manager_dialog_test {
+
 // The user manager in the started game: its list of players, its scroll bar, its three buttons and
 // its fade, driven through the widget tree as the mouse gives it.
 namespace {
@@ -314,3 +316,5 @@ TEST_F(UserDialogs, ALineShownAfterScrollingIsChosenByItsClick) {
 }
 
 }  // namespace
+
+}  // namespace cuser_manager_dialog_test

@@ -16,6 +16,8 @@
 #include "game/world/CResourceProducer.h"
 #include "game/world/CSpawnedResource.h"
 
+namespace level_three_win_play_test {
+
 // The demo's third level won as a returning player wins it, in normal mode: the bear on the only
 // road east shuts the robber in until the main person has fed it; the sheriff of the house built
 // beyond it arrests the robber, who leaves a drop where he fades; the farm is upgraded through
@@ -220,3 +222,5 @@ TEST_F(LevelThreeWin, TheFedBearLetsTheRobberOutTheSheriffArrestsHimAndTheUpgrad
 }
 
 }  // namespace
+
+}  // namespace level_three_win_play_test

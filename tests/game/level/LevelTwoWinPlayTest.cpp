@@ -16,6 +16,8 @@
 #include "game/world/CResourceProducer.h"
 #include "support/MissingResourceLog.h"
 
+namespace level_two_win_play_test {
+
 // The demo's second level won as a player new to its scripts wins it: the story is read press by
 // press, two workers are hired at the camp, the bridge is repaired, the run is introduced as soon
 // as it is ready and used, the first worker sent past the wolf brings the wolf's tutorial, which
@@ -269,3 +271,5 @@ TEST_F(LevelTwoWin, TheStoryHiringTheBridgeTheRunAndTheWolfsTutorialLeadToTheFis
 }
 
 }  // namespace
+
+}  // namespace level_two_win_play_test

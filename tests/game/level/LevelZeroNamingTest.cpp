@@ -19,6 +19,8 @@
 #include "game/level/LevelInputFixture.h"
 #include "support/MissingResourceLog.h"
 
+namespace level_zero_naming_test {
+
 // The end of the first level for the player the game made at its first start: once the mayor has
 // spoken, the game asks for a name in place of the technical one and then for the difficulty; the
 // statistics follow when the difficulty dialog has gone.
@@ -130,3 +132,5 @@ TEST_F(LevelZeroNaming, AfterTheMayorTheTechnicalPlayerIsAskedForANameAndANamedO
 }
 
 }  // namespace
+
+}  // namespace level_zero_naming_test

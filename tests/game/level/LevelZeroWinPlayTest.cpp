@@ -22,6 +22,8 @@
 #include "game/world/CSpawnedResource.h"
 #include "support/MissingResourceLog.h"
 
+namespace level_zero_win_play_test {
+
 // The demo's mini-game level won as a new player meets it: the mayor's introduction pressed
 // through, the luggage the customers' wishes point at pressed so that a worker opens it, each
 // item picked up by the pointer and flown to its customer's wish icon, the mayor's words at the
@@ -225,3 +227,5 @@ TEST_F(LevelZeroWin, ANewPlayerServesEveryCustomerAndTheMayorSpeaksBeforeTheStat
 }
 
 }  // namespace
+
+}  // namespace level_zero_win_play_test

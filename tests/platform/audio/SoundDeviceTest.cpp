@@ -12,6 +12,8 @@
 #include "fixtures/SoundFixtures.h"
 #include "platform/audio/ManualSoundDevice.h"
 
+namespace sound_device_test {
+
 using namespace platform::audio;
 
 namespace {
@@ -493,3 +495,5 @@ TEST_F(SoundDeviceTest, CooperativeLevelMustBeKnown) {
 }
 
 }  // namespace
+
+}  // namespace sound_device_test

@@ -11,6 +11,8 @@
 #include "platform/d3d/VertexBuffer.h"
 #include "platform/window/WindowRecord.h"
 
+namespace direct3d8_facade_test {
+
 using namespace platform::d3d;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(Direct3D8Facade, PixelShadersAreHandlesAndNoneIsMade) {
     EXPECT_EQ(t.device->SetPixelShader(3), Result::invalidCall);
     EXPECT_EQ(t.device->DeletePixelShader(3), Result::invalidCall);
 }
+
+}  // namespace direct3d8_facade_test

@@ -17,6 +17,8 @@
 #include "platform/window/WindowSystem.h"
 #include "support/SdlPresenterReadBack.h"
 
+namespace sdl_presenter_display_test {
+
 using namespace platform;
 using namespace platform::d3d;
 
@@ -190,3 +192,5 @@ TEST(SdlPresenterDriverDisplay, OnlySdlWindowsGetAPresenter) {
     WindowRecord stranger;
     EXPECT_EQ(makeSdlPresenter(&stranger), nullptr);
 }
+
+}  // namespace sdl_presenter_display_test

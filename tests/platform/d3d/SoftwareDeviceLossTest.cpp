@@ -2,6 +2,8 @@
 
 #include "TestDevice.h"
 
+namespace software_device_loss_test {
+
 using namespace d3dtest;
 
 namespace {
@@ -279,3 +281,5 @@ TEST(SoftwareDeviceLoss, PresentShowsTheBackBufferWithTheChosenSync) {
     t.screen().setFailing(true);
     EXPECT_EQ(present(device), Result::invalidCall);
 }
+
+}  // namespace software_device_loss_test

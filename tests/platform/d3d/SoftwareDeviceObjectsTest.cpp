@@ -7,6 +7,8 @@
 #include "platform/d3d/PixelShader.h"
 #include "platform/d3d/Query.h"
 
+namespace software_device_objects_test {
+
 using namespace d3dtest;
 
 namespace {
@@ -527,3 +529,5 @@ TEST(SoftwareDevice, RunsNoPixelShadersButKeepsTheirConstants) {
     EXPECT_EQ(device.getState().pixelShaderConstants[222 * 4 + 5], 6.0f);
     EXPECT_EQ(device.SetPixelShaderConstantF(223, values, 2), Result::invalidCall);
 }
+
+}  // namespace software_device_objects_test

@@ -9,6 +9,8 @@
 #include "platform/d3d/raster/BilinearRows.h"
 #include "platform/d3d/raster/TextureSampler.h"
 
+namespace software_linear_rows_test {
+
 using namespace d3dtest;
 
 namespace {
@@ -206,3 +208,5 @@ INSTANTIATE_TEST_SUITE_P(
                 LinearCase{"blended_and_tinted", 2.25f, 1.5f, 50.25f, 41.5f, 0, 0, 1, 1, TextureAddress::clamp,
                            Format::a8r8g8b8, true, 0xC080FF40u}),
         [](const ::testing::TestParamInfo<LinearCase>& info) { return info.param.name; });
+
+}  // namespace software_linear_rows_test

@@ -6,6 +6,8 @@
 #include "platform/d3d/PixelFormat.h"
 #include "platform/d3d/raster/SpanWriter.h"
 
+namespace software_pixels_test {
+
 using namespace platform::d3d;
 
 // Every 16-bit pixel widened and narrowed again is the pixel it was (the X format's unused bit
@@ -109,3 +111,5 @@ TEST(SoftwarePixels, AlphaBlendedRowsOfMixedBlocksMatchTheGeneralBlend) {
         }
     }
 }
+
+}  // namespace software_pixels_test

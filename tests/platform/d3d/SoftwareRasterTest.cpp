@@ -11,6 +11,8 @@
 
 #include "TestDevice.h"
 
+namespace software_raster_test {
+
 using namespace d3dtest;
 
 namespace {
@@ -781,3 +783,5 @@ TEST(SoftwareRaster, DepthStartsFarthestWithoutAClear) {
     quadAt(0.99f, 0xFF00FF00u);
     EXPECT_EQ(t.pixel(1, 1), 0xFF00FF00u);
 }
+
+}  // namespace software_raster_test

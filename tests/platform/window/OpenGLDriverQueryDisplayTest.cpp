@@ -6,6 +6,8 @@
 
 #include "platform/window/OpenGLDriverQuery.h"
 
+namespace opengl_driver_query_display_test {
+
 // Xvfb offers no direct rendering: its OpenGL can only be Mesa's software rasteriser.
 
 using namespace platform;
@@ -50,3 +52,5 @@ TEST(OpenGLDriverQueryDisplay, MesaAnswersWithoutAContext) {
     EXPECT_FALSE(answer->accelerated);
     EXPECT_FALSE(answer->renderer.empty());
 }
+
+}  // namespace opengl_driver_query_display_test

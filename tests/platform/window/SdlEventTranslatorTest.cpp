@@ -9,6 +9,8 @@
 #include "platform/window/WindowConstants.h"
 #include "support/ScriptedWindowSource.h"
 
+namespace sdl_event_translator_test {
+
 using namespace platform;
 
 namespace {
@@ -284,3 +286,5 @@ TEST(Utf16Text, ConvertsBothWaysAndReplacesMalformedInput) {
     EXPECT_EQ(utf8ToUtf16("\xE2\x82"), u"\uFFFD") << "cut short";
     EXPECT_EQ(utf16ToUtf8(std::u16string(1, static_cast<char16_t>(0xD800))), "\xEF\xBF\xBD");
 }
+
+}  // namespace sdl_event_translator_test

@@ -9,6 +9,8 @@
 #include "platform/window/WindowSystem.h"
 #include "support/EnvironmentScope.h"
 
+namespace window_system_display_test {
+
 using namespace platform;
 
 namespace {
@@ -89,3 +91,5 @@ TEST(WindowSystemWithoutServerDisplay, NoWindowWhenNoDisplayServerAnswers) {
     }
     EXPECT_TRUE(system.unregisterClass(u"no display test"));
 }
+
+}  // namespace window_system_display_test

@@ -4,6 +4,8 @@
 #include "platform/window/WindowSystem.h"
 #include "support/ScriptedWindowSource.h"
 
+namespace window_system_test {
+
 using namespace platform;
 
 namespace {
@@ -546,3 +548,5 @@ TEST(WindowSystem, OpenGLContextsOnlyForOpenGLSurfaces) {
     source.failGlContexts = true;
     EXPECT_EQ(system.createGlContext(window), nullptr);
 }
+
+}  // namespace window_system_test

@@ -12,6 +12,8 @@
 #include "platform/window/WindowRecord.h"
 #include "platform/window/WindowSystem.h"
 
+namespace x11_windows_display_test {
+
 // The SDL window back end on a real X server, with another X client (xdotool) acting on the
 // pointer and on the game's window behind the program's back.
 
@@ -105,3 +107,5 @@ TEST_F(X11WindowsDisplay, AWindowAnotherClientDestroyedIsClosedOnce) {
 }
 
 }  // namespace
+
+}  // namespace x11_windows_display_test

@@ -8,6 +8,8 @@
 #include "support/CapturingLogSink.h"
 #include "support/MagickConvert.h"
 
+namespace kimage_handler_bmp_test {
+
 namespace {
 
 uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -440,3 +442,5 @@ TEST(KImageHandlerBmp, EncoderWritesWholeWidthsAndRefusesBrokenRecords) {
     EXPECT_FALSE(handler.encode(bytes, size, negative, 0));
     EXPECT_EQ(bytes, nullptr);
 }
+
+}  // namespace kimage_handler_bmp_test

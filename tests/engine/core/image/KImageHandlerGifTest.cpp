@@ -9,6 +9,8 @@
 #include "support/CapturingLogSink.h"
 #include "support/GifBuilder.h"
 
+namespace kimage_handler_gif_test {
+
 namespace {
 
 uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) {
@@ -266,3 +268,5 @@ TEST(KImageHandlerGif, EncodingIsNotSupported) {
     EXPECT_EQ(bytes, nullptr);
     EXPECT_TRUE(log.contains("GIF: encoding isn't supported"));
 }
+
+}  // namespace kimage_handler_gif_test

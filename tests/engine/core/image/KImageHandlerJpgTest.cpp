@@ -11,6 +11,8 @@
 #include "fixtures/JpegFixture.h"
 #include "support/CapturingLogSink.h"
 
+namespace kimage_handler_jpg_test {
+
 namespace {
 
 uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -262,3 +264,5 @@ TEST(KImageHandlerJpg, LibraryErrorsWhileEncodingReturnFalse) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(bytes, nullptr);
 }
+
+}  // namespace kimage_handler_jpg_test

@@ -11,6 +11,8 @@
 #include "support/CgbiFixture.h"
 #include "support/PngFixture.h"
 
+namespace kimage_handler_png_test {
+
 namespace {
 
 uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -333,3 +335,5 @@ TEST(KImageHandlerPng, CgbiChunkOfTheWrongLengthFails) {
     EXPECT_FALSE(decode(CgbiFixture::fromPng(fixture.encode(), 5), holder));
     EXPECT_TRUE(log.contains("PNG: library error: Incorrect CgBI chunk length"));
 }
+
+}  // namespace kimage_handler_png_test

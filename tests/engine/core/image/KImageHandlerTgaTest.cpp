@@ -9,6 +9,8 @@
 #include "support/CapturingLogSink.h"
 #include "support/MagickConvert.h"
 
+namespace kimage_handler_tga_test {
+
 namespace {
 
 uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -276,3 +278,5 @@ TEST(KImageHandlerTga, EncoderRefusesSizesTheHeaderCannotHold) {
     EXPECT_FALSE(handler.encode(bytes, size, missing, 0));
     EXPECT_EQ(bytes, nullptr);
 }
+
+}  // namespace kimage_handler_tga_test

@@ -8,6 +8,8 @@
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImageHandlerWebp.h"
 
+namespace kimage_handler_webp_test {
+
 namespace {
 
 uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -102,3 +104,5 @@ TEST(KImageHandlerWebp, BrokenFilesFailAndEncodingIsNotSupported) {
     EXPECT_FALSE(handler.encode(bytes, written, holder.image, 90));
     EXPECT_EQ(bytes, nullptr);
 }
+
+}  // namespace kimage_handler_webp_test

@@ -17,6 +17,8 @@
 #include "support/EngineEventRecorder.h"
 #include "support/ManualClock.h"
 
+namespace kwindow_d3d_test {
+
 using namespace platform::d3d;
 
 namespace {
@@ -203,3 +205,5 @@ TEST(KWindowD3D, TargetWithoutDepthUnbindsTheDepthBuffer) {
     target.endRenderToTarget();
     EXPECT_EQ(test.device().getState().depthStencil, windowDepth);
 }
+
+}  // namespace kwindow_d3d_test

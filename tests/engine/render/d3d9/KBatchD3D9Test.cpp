@@ -11,6 +11,8 @@
 #include "support/D3D9TestWindow.h"
 #include "support/RenderScenes.h"
 
+namespace kbatch_d3d9_test {
+
 using namespace platform::d3d;
 
 namespace {
@@ -279,3 +281,5 @@ TEST(KBatchD3D9, ScalesPreTransformedVertices) {
     std::memcpy(&first, batch.getDeviceBuffer()->data() + 6 * sizeof(KD3D9ScreenVertex), sizeof(first));
     EXPECT_FLOAT_EQ(first.x, 9.5f);
 }
+
+}  // namespace kbatch_d3d9_test

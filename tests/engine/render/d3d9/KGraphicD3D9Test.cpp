@@ -16,6 +16,8 @@
 #include "support/TempFolder.h"
 #include "support/WorkingFolderScope.h"
 
+namespace kgraphic_d3d9_test {
+
 using namespace platform::d3d;
 
 namespace {
@@ -500,3 +502,5 @@ TEST(KGraphicD3D9, CopiesTheBackBufferAndLoads) {
     EXPECT_FALSE(twoStep.loadFromMemory("x.png", junk, sizeof(junk), true, false, false, 0, nullptr));
     EXPECT_EQ(twoStep.getTextureCount(), 0);
 }
+
+}  // namespace kgraphic_d3d9_test

@@ -15,6 +15,8 @@
 #include "support/RenderScenes.h"
 #include "support/TempFolder.h"
 
+namespace kwindow_d3d9_loss_test {
+
 // Device loss and recovery end to end, with the loss injected into the software device: what a
 // lost device draws and presents, the flip's reset, and what render targets, batches and loads
 // see across it.
@@ -380,3 +382,5 @@ TEST(KWindowD3D9Loss, NothingIsSavedWhileTheDeviceIsLost) {
         EXPECT_TRUE(std::filesystem::exists(shot));
     }
 }
+
+}  // namespace kwindow_d3d9_loss_test

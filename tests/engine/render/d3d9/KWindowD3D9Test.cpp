@@ -21,6 +21,8 @@
 #include "support/ManualClock.h"
 #include "support/TempFolder.h"
 
+namespace kwindow_d3d9_test {
+
 using namespace platform::d3d;
 
 namespace {
@@ -494,3 +496,5 @@ TEST(KWindowD3D9, SystemKeysArriveAsKeys) {
     EXPECT_EQ(enterDowns, 0);
     EXPECT_TRUE(altReleased);
 }
+
+}  // namespace kwindow_d3d9_test

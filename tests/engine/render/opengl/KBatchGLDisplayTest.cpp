@@ -12,6 +12,8 @@
 #include "engine/render/opengl/KGraphicGL.h"
 #include "support/GlTestWindow.h"
 
+namespace kbatch_gl_display_test {
+
 namespace {
 
 constexpr uint32_t kBlack = rgba(0, 0, 0);
@@ -355,3 +357,5 @@ TEST(KBatchGLDisplay, PicturesDrawAfterABatchIsGone) {
     EXPECT_EQ(test.pixel(4, 4), pattern(0, 0));
     EXPECT_EQ(test.pixel(7, 7), pattern(3, 3));
 }
+
+}  // namespace kbatch_gl_display_test

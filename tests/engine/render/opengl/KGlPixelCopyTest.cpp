@@ -4,6 +4,8 @@
 
 #include "engine/render/opengl/KGlPixelCopy.h"
 
+namespace kgl_pixel_copy_test {
+
 namespace {
 
 constexpr uint32_t word(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -89,3 +91,5 @@ TEST(KGlPixelCopy, RectanglesAreClippedOnBothSides) {
                        3);
     EXPECT_EQ(tooSmall, (std::vector<uint32_t>{0, 0}));
 }
+
+}  // namespace kgl_pixel_copy_test

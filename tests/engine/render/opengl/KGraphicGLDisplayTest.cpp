@@ -13,6 +13,8 @@
 #include "support/GlTestWindow.h"
 #include "support/PngFixture.h"
 
+namespace kgraphic_gl_display_test {
+
 namespace {
 
 constexpr uint32_t kBlack = rgba(0, 0, 0);
@@ -918,3 +920,5 @@ TEST(KGraphicGLDisplay, APictureUploadedAfterItsDecodeDraws) {
         EXPECT_EQ(test.pixel(5, 5), rgba(255, 255, 255)) << "round " << round;
     }
 }
+
+}  // namespace kgraphic_gl_display_test

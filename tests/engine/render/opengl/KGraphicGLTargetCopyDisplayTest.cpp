@@ -12,6 +12,8 @@
 #include "engine/render/opengl/KGraphicGL.h"
 #include "support/GlTestWindow.h"
 
+namespace kgraphic_gl_target_copy_display_test {
+
 namespace {
 
 constexpr int32_t kWindowWidth = 96;
@@ -266,3 +268,5 @@ TEST(KGraphicGLTargetCopyDisplay, ATargetWithoutAlphaShowsNone) {
     }
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
+
+}  // namespace kgraphic_gl_target_copy_display_test

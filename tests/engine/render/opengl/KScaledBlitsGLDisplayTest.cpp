@@ -14,6 +14,8 @@
 #include "engine/render/opengl/KGraphicGL.h"
 #include "support/GlTestWindow.h"
 
+namespace kscaled_blits_gl_display_test {
+
 namespace {
 
 constexpr int32_t kSide = 128;
@@ -238,3 +240,5 @@ TEST(KScaledBlitsGLDisplay, ARunShowsTheTexelsOfBlitsDrawnOneByOne) {
     }
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
+
+}  // namespace kscaled_blits_gl_display_test

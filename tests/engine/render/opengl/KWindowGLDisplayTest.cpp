@@ -22,6 +22,8 @@
 #include "support/GlTestWindow.h"
 #include "support/TempFolder.h"
 
+namespace kwindow_gl_display_test {
+
 namespace {
 
 constexpr uint32_t kBlack = rgba(0, 0, 0);
@@ -368,3 +370,5 @@ TEST(KWindowGLDisplay, ThreeDimensionalStateLightsAndTurnsOff) {
     window.setMatrix(7, identity);
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
+
+}  // namespace kwindow_gl_display_test

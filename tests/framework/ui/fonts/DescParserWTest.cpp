@@ -12,6 +12,8 @@
 #include "support/FileRegistryScope.h"
 #include "support/TempFolder.h"
 
+namespace desc_parser_w_test {
+
 using Lark::DataElement;
 using Lark::DescParserW;
 using Lark::ListDataElement;
@@ -413,3 +415,5 @@ TEST_F(DescParserWFileTest, NamesAreMatchedWithoutCaseAndBackslashes) {
     ASSERT_TRUE(parser.LoadDescriptor(folder.file("fonts") + "\\font.txt"));
     EXPECT_EQ(parser.commands.size(), 1u);
 }
+
+}  // namespace desc_parser_w_test

@@ -11,6 +11,8 @@
 #include "support/GlTestWindow.h"
 #include "support/WindowApp.h"
 
+namespace graphics_display_test {
+
 // Scenes drawn through the drawing context on the real OpenGL back end and read back pixel by
 // pixel.
 
@@ -159,3 +161,5 @@ TEST_F(GraphicsDisplay, DrawingIntoAnImageThenOntoTheScreen) {
     EXPECT_EQ(test.pixel(31, 33), kBlack);
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
+
+}  // namespace graphics_display_test

@@ -11,6 +11,8 @@
 #include "support/GlSceneSurface.h"
 #include "support/WindowApp.h"
 
+namespace graphics_lines_display_test {
+
 // Lines and outlines of the drawing context as every back end puts them on the screen: a line
 // covers the pixels its ends name and those between, an outline covers w + 1 by h + 1 pixels,
 // closed, where the fill of the same rectangle starts, each pixel once.
@@ -135,3 +137,5 @@ TEST_P(GraphicsLinesDisplay, APolygonCoversThePixelsOfItsSpansOnly) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBackEnd, GraphicsLinesDisplay, testing::ValuesIn(kBackEnds),
                          [](const testing::TestParamInfo<BackEnd>& info) { return std::string(info.param.name); });
+
+}  // namespace graphics_lines_display_test

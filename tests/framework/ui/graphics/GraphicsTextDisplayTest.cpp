@@ -13,6 +13,8 @@
 #include "support/TextStateScope.h"
 #include "support/WindowApp.h"
 
+namespace graphics_text_display_test {
+
 // Rectangles and a described font's text drawn through the drawing context on the real OpenGL
 // back end and read back pixel by pixel.
 
@@ -80,3 +82,5 @@ TEST_F(TextDisplay, TextOutsideTheClipIsCutByTheScissor) {
     EXPECT_EQ(others(10, 10, 15, 16, rgba(255, 255, 255)), 0);
     EXPECT_EQ(others(25, 10, 15, 16, rgba(0, 0, 0)), 0);
 }
+
+}  // namespace graphics_text_display_test

@@ -22,6 +22,8 @@
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
 
+namespace button_widget_test {
+
 using Lark::ButtonWidget;
 using Lark::Color;
 using Lark::Rect;
@@ -385,3 +387,5 @@ TEST_F(ButtonWidgetTest, DefaultFontIsTheSharedArialAtTwelve) {
     EXPECT_EQ(plain.GetColors().size(), 6u);
     EXPECT_EQ(plain.GetColor(5), Color(212, 212, 212));
 }
+
+}  // namespace button_widget_test

@@ -16,6 +16,8 @@
 #include "support/TextStateScope.h"
 #include "support/WindowApp.h"
 
+namespace dialog_display_test {
+
 // A dialog with its two buttons drawn by the widget manager on the real OpenGL back end, its box,
 // shadow, header and buttons read back at sampled points.
 
@@ -81,3 +83,5 @@ TEST_F(DialogDisplay, PlainDialogWithItsButtons) {
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
     manager.RemoveWidget(&dialog);
 }
+
+}  // namespace dialog_display_test

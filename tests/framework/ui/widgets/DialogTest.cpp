@@ -23,6 +23,8 @@
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
 
+namespace dialog_test {
+
 using Lark::Color;
 using Lark::Dialog;
 using Lark::DialogButton;
@@ -404,3 +406,5 @@ TEST_F(DialogTest, ComponentImagesAreDrawnAsNineSliceBoxes) {
         EXPECT_EQ(drawnColourAt(trace.log, 30, 15, background), Color(0, 255, 0));
     }
 }
+
+}  // namespace dialog_test

@@ -14,6 +14,8 @@
 #include "support/TempFolder.h"
 #include "support/TextStateScope.h"
 
+namespace edit_list_draw_test {
+
 using Lark::Color;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(EditListDrawTest, ScrollbarTrackWhilePaging) {
     EXPECT_EQ(drawnColourAt(trace.log, 10, 85, kBackground), Color(212, 212, 212));
     EXPECT_EQ(drawnColourAt(trace.log, 10, 110, kBackground), Color(48, 48, 48));
 }
+
+}  // namespace edit_list_draw_test

@@ -6,6 +6,8 @@
 #include "game/app/rules/CBuildingSettings.h"
 #include "game/app/rules/GameRules.h"
 
+namespace cbuilding_settings_test {
+
 using namespace Lark;
 
 namespace {
@@ -379,3 +381,5 @@ TEST_F(BuildingSettings, ALaterTypeOfTheSameNameReplacesTheRecord) {
 }
 
 }  // namespace
+
+}  // namespace cbuilding_settings_test

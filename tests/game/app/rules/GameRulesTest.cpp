@@ -7,6 +7,8 @@
 #include "game/app/rules/GameRules.h"
 #include "game/app/xml/GameXmlFile.h"
 
+namespace game_rules_test {
+
 using namespace Lark;
 
 namespace {
@@ -362,3 +364,5 @@ TEST_F(GameRules, TheDemoRulesFileReadsAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace game_rules_test

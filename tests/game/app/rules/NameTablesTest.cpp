@@ -4,6 +4,8 @@
 #include "game/app/rules/GameRules.h"
 #include "game/app/rules/NameTables.h"
 
+namespace name_tables_test {
+
 using namespace Lark;
 
 namespace {
@@ -162,3 +164,5 @@ TEST_F(NameTables, CursorKinds) {
 }
 
 }  // namespace
+
+}  // namespace name_tables_test

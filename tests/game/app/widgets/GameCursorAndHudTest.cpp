@@ -14,6 +14,8 @@
 #include "support/CallLog.h"
 #include "support/RecordingGraphic.h"
 
+namespace game_cursor_and_hud_test {
+
 using Lark::CMouseWidget;
 using Lark::Graphics;
 using Lark::LarkImage;
@@ -178,3 +180,5 @@ TEST_F(GameCursorAndHud, InfoPanelsTileTheirMiddleBetweenTheCaps) {
 }
 
 }  // namespace
+
+}  // namespace game_cursor_and_hud_test

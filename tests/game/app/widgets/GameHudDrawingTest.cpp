@@ -12,6 +12,8 @@
 #include "support/RecordingApp.h"
 #include "support/RecordingGraphic.h"
 
+namespace game_hud_drawing_test {
+
 using Lark::Graphics;
 using Lark::LarkImage;
 
@@ -108,3 +110,5 @@ TEST(GameHudDrawing, InfoPanelHeights) {
 }
 
 }  // namespace
+
+}  // namespace game_hud_drawing_test
