@@ -53,6 +53,12 @@ protected:
     bool PlayUntil(Check check, int32_t limit) {
         return PlayMainLoopUntil(app, check, limit);
     }
+    // The same with a frame drawn after every tenth update only: for play whose checks read no
+    // drawn frame.
+    template <typename Check>
+    bool StepUntil(Check check, int32_t limit) {
+        return StepMainLoopUntil(app, check, limit);
+    }
     // Passes until the town has loaded and the screen fader is idle; false when it does not.
     bool PlayUntilShown(int32_t limit = 4000);
     // A left press and release at the point as the engine delivers them, with a pass between.
