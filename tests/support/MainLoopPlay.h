@@ -25,6 +25,24 @@ bool PlayMainLoopUntil(Lark::CGameApp& app, Check check, int32_t limit) {
     return check();
 }
 
+// The same, drawing a frame after every tenth update only, as the game's loop draws when it falls
+// behind: for play whose check and whose checks after it read no drawn frame.
+template <typename Check>
+bool StepMainLoopUntil(Lark::CGameApp& app, Check check, int32_t limit) {
+    constexpr int32_t kUpdatesPerFrame = 10;
+    for (int32_t pass = 0; pass < limit; ++pass) {
+        if (check()) {
+            return true;
+        }
+        if (pass % kUpdatesPerFrame == kUpdatesPerFrame - 1) {
+            PlayMainLoopPass(app);
+        } else {
+            PlayMainLoopUpdate(app);
+        }
+    }
+    return check();
+}
+
 // A left press and release at the point as the engine delivers them to the widget manager, with a
 // pass of the main loop between.
 void ClickAt(Lark::CGameApp& app, int32_t x, int32_t y);

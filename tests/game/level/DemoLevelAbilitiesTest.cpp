@@ -45,16 +45,25 @@ protected:
     }
     Lark::CAbilitySettings& State(const std::string& name) const { return board->abilities.at(Button(name)); }
     Lark::LarkImage* Picture(const std::string& name) { return app.GetImage(name, true).image; }
-    void Frames(int32_t count) {
-        for (int32_t frame = 0; frame < count; ++frame) {
-            Frame();
-        }
-    }
     // Frames until the condition holds, at most limit; false when it does not.
     template <typename Condition>
     bool FramesUntil(Condition condition, int32_t limit) {
         for (int32_t frame = 0; frame < limit && !condition(); ++frame) {
             Frame();
+        }
+        return condition();
+    }
+    // Updates with a frame drawn after every tenth only, for play whose checks read no drawn frame:
+    // count of them, or until the condition holds, at most limit.
+    void Steps(int32_t count) {
+        for (int32_t step = 0; step < count; ++step) {
+            Step();
+        }
+    }
+    template <typename Condition>
+    bool StepsUntil(Condition condition, int32_t limit) {
+        for (int32_t step = 0; step < limit && !condition(); ++step) {
+            Step();
         }
         return condition();
     }
@@ -97,7 +106,7 @@ TEST_F(DemoLevelAbilities, ThreeButtonsStandAlongTheTopAndChargeFromTheStart) {
     }
     // A second of play charges every ability by a second.
     const float before = State("fast_run").chargeProgress;
-    Frames(100);
+    Steps(100);
     EXPECT_NEAR(State("fast_run").chargeProgress - before, 1.0f, 0.02f);
     EXPECT_NEAR(State("drop_resources").chargeProgress - before, 1.0f, 0.02f);
 }
@@ -128,7 +137,7 @@ TEST_F(DemoLevelAbilities, TheChargeBarGrowsOverTheDisabledButtonAndTheWorkBarSh
     ASSERT_FALSE(run.IsDisabled());
     Press(run);
     ASSERT_TRUE(State("fast_run").active);
-    ASSERT_TRUE(FramesUntil([this] { return State("fast_run").workLeft <= State("fast_run").workTime / 2; }, 2000));
+    ASSERT_TRUE(StepsUntil([this] { return State("fast_run").workLeft <= State("fast_run").workTime / 2; }, 2000));
     ForgetDrawn();
     board->DrawAbilityButtons(&g);
     const int32_t work = static_cast<int32_t>(static_cast<float>(gold->GetWidth()) * State("fast_run").workLeft /
@@ -165,16 +174,16 @@ TEST_F(DemoLevelAbilities, ThePlaneDropsAParcelOfTheScarcestResourceThatThePlaye
     EXPECT_FALSE(Drawn(planePicture).empty());
     EXPECT_EQ(sound.callsOn("playSample", "sounds/parachute.ogg").size(), 1u);
     const CFloatPoint landing = board->parcels.front().target;
-    ASSERT_TRUE(FramesUntil([this] { return board->spawnedResources.size() == 2; }, 2000));
+    ASSERT_TRUE(StepsUntil([this] { return board->spawnedResources.size() == 2; }, 2000));
     for (const std::unique_ptr<CSpawnedResource>& resource : board->spawnedResources) {
         EXPECT_EQ(resource->GetResourceName(), "coal");
         EXPECT_EQ(resource->GetAmount(), 5);
     }
     // The close animations run out and the parcel goes.
-    ASSERT_TRUE(FramesUntil([this] { return board->parcels.empty(); }, 300));
+    ASSERT_TRUE(StepsUntil([this] { return board->parcels.empty(); }, 300));
 
     // Both lots wait on the ground, picked up as the mouse passes over them.
-    ASSERT_TRUE(FramesUntil(
+    ASSERT_TRUE(StepsUntil(
             [this] {
                 return std::all_of(board->spawnedResources.begin(), board->spawnedResources.end(),
                                    [](const std::unique_ptr<CSpawnedResource>& resource) {
@@ -185,12 +194,12 @@ TEST_F(DemoLevelAbilities, ThePlaneDropsAParcelOfTheScarcestResourceThatThePlaye
     Lark::WidgetManager& widgets = *app.GetWidgetManager();
     widgets.MouseMove(static_cast<int32_t>(landing.x), static_cast<int32_t>(landing.y));
     Frame();
-    ASSERT_TRUE(FramesUntil([this] { return board->coal == 10; }, 1000));
+    ASSERT_TRUE(StepsUntil([this] { return board->coal == 10; }, 1000));
     EXPECT_TRUE(std::none_of(board->spawnedResources.begin(), board->spawnedResources.end(),
                              [](const std::unique_ptr<CSpawnedResource>& resource) { return resource->IsWaiting(); }));
 
     // The plane flies off the screen and vanishes.
-    ASSERT_TRUE(FramesUntil([this] { return board->planePosition == board->planeTarget; }, 2000));
+    ASSERT_TRUE(StepsUntil([this] { return board->planePosition == board->planeTarget; }, 2000));
     Frame();
     EXPECT_FALSE(board->plane->objects[0]->IsVisible());
 }
@@ -202,7 +211,7 @@ TEST_F(DemoLevelAbilities, AnAbilityReadyForTheFirstTimeIntroducesItselfWithTheA
         app.GetActiveUser()->SetFlag(flag, "no");
         // Charged all but the last update.
         State(name).chargeProgress = State(name).chargeTime - 0.005f;
-        ASSERT_TRUE(FramesUntil([this] { return board->HasGameDialog(); }, 10));
+        ASSERT_TRUE(StepsUntil([this] { return board->HasGameDialog(); }, 10));
         EXPECT_EQ(app.GetActiveUser()->GetFlag(flag), "yes");
         const CDialogPhrase* const first = board->gameDialog->GetPhrase(0);
         ASSERT_NE(first, nullptr);
@@ -212,7 +221,7 @@ TEST_F(DemoLevelAbilities, AnAbilityReadyForTheFirstTimeIntroducesItselfWithTheA
         EXPECT_EQ(first->arrow->center,
                   (CFloatPoint{static_cast<float>(button.GetX()) + static_cast<float>(button.GetWidth()) / 2, 110}));
         board->gameDialog->Close();
-        ASSERT_TRUE(FramesUntil([this] { return !board->HasGameDialog(); }, 200));
+        ASSERT_TRUE(StepsUntil([this] { return !board->HasGameDialog(); }, 200));
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(DemoLevelPlay, OnLevelTwoAWorkerAndTheMainPersonIdleAtTheFarTreeForTheirS
         }
     };
     for (int32_t pass = 0; pass < 6000 && (walks[worker].home < 0 || walks[hero].home < 0); ++pass) {
-        Frame();
+        Step();
         watch(worker, pass);
         watch(hero, pass);
     }

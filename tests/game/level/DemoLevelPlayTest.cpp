@@ -174,7 +174,7 @@ TEST_F(DemoLevelPlay, OnLevelTwoTheCrewWalksTheGraphToTheFarTreeAndIsDrawnInDept
     ASSERT_GT(route.size(), 4u);
     std::vector<bool> passed(route.size(), false);
     for (int32_t pass = 0; pass < 3000 && (worker->state != CPerson::Idle || hero->state != CPerson::Idle); ++pass) {
-        Frame();
+        Step();
         for (size_t index = 0; index < route.size(); ++index) {
             const float dx = worker->x - route[index]->x;
             const float dy = worker->y - route[index]->y;

@@ -61,7 +61,7 @@ bool LevelInputPlay::RepairTheBridge(int32_t limit) {
         return false;
     }
     Press(Centre(*bridge));
-    return PlayUntil([&] { return bridge->blockedWayPoint->blocked == 0; }, limit);
+    return StepUntil([&] { return bridge->blockedWayPoint->blocked == 0; }, limit);
 }
 
 void LevelInputPlay::PressOn(const CPerson& person) {

@@ -33,14 +33,21 @@ protected:
     bool PlayUntil(Check check, int32_t limit) {
         return PlayMainLoopUntil(app, check, limit);
     }
+    // The same with a frame drawn after every tenth update: for play whose checks read no drawn
+    // frame.
+    template <typename Check>
+    bool StepUntil(Check check, int32_t limit) {
+        return StepMainLoopUntil(app, check, limit);
+    }
     // How many times the sound (its file's path) was played.
     size_t Plays(const char* path) const;
     // The sound's latest copy stops, so that a copy more may play.
     void EndSound(const char* path);
 
     // Level 2's broken bridge and its wolf, as the player meets them.
-    // A press on the bridge, and the passes until the worker it sends has repaired it; false
-    // without a broken bridge or when it still stands broken after limit passes.
+    // A press on the bridge, and the passes until the worker it sends has repaired it, a frame drawn
+    // after every tenth; false without a broken bridge or when it still stands broken after limit
+    // passes.
     bool RepairTheBridge(int32_t limit = 6000);
     // A press where the person shows: its frame is centred on its place.
     void PressOn(const CPerson& person);

@@ -85,7 +85,7 @@ TEST_F(WolfOnLevelTwo, AWorkerSentPastTheWolfFleesAndThePressedWolfRunsFromTheMa
     const std::vector<CPerson*> workers = PoolWorkers();
     Press(kFarTreeX, kFarTreeY);
     CPerson* fleeing = nullptr;
-    ASSERT_TRUE(PlayUntil(
+    ASSERT_TRUE(StepUntil(
             [&] {
                 for (CPerson* const worker : workers) {
                     if (worker->running != 0) {
@@ -101,22 +101,22 @@ TEST_F(WolfOnLevelTwo, AWorkerSentPastTheWolfFleesAndThePressedWolfRunsFromTheMa
     EXPECT_EQ(fleeing->GetJob(), nullptr) << "the tree's order is given up";
 
     // A press on the wolf sends the main person, and the wolf carries the order's marker.
-    ASSERT_TRUE(PlayUntil([&] { return wolf->IsIdle() && wolf->IsAtPost(); }, 3000));
+    ASSERT_TRUE(StepUntil([&] { return wolf->IsIdle() && wolf->IsAtPost(); }, 3000));
     EXPECT_TRUE(MarkersAtWolf().empty());
     PressOn(*wolf);
     ASSERT_EQ(hero->GetJob(), wolf->ownTarget.get());
-    ASSERT_TRUE(PlayUntil([&] { return hero->IsWalkingToJob(); }, 50));
+    ASSERT_TRUE(StepUntil([&] { return hero->IsWalkingToJob(); }, 50));
     const std::vector<PrimitiveRecorder::Call> markers = MarkersAtWolf();
     ASSERT_EQ(markers.size(), 1u) << "the marker shows while the main person heads for the wolf";
     EXPECT_EQ(markers[0].x1, wolf->x);
     EXPECT_EQ(markers[0].y1, wolf->y);
 
     // Scared, the wolf runs to its den, where nothing of it is drawn.
-    ASSERT_TRUE(PlayUntil([&] { return wolf->state == CPerson::BeingHandled; }, 3000)) << "the hero never arrives";
+    ASSERT_TRUE(StepUntil([&] { return wolf->state == CPerson::BeingHandled; }, 3000)) << "the hero never arrives";
     EXPECT_LE(std::hypot(hero->x - wolf->x, hero->y - wolf->y), 100.0f);
-    ASSERT_TRUE(PlayUntil([&] { return !wolf->IsAtPost(); }, 3000));
-    EXPECT_TRUE(PlayUntil([&] { return !WolfDrawn().empty() && wolf->x > 800; }, 3000)) << "the wolf is seen running";
-    ASSERT_TRUE(PlayUntil([&] { return wolf->IsIdle(); }, 3000));
+    ASSERT_TRUE(StepUntil([&] { return !wolf->IsAtPost(); }, 3000));
+    EXPECT_TRUE(StepUntil([&] { return !WolfDrawn().empty() && wolf->x > 800; }, 3000)) << "the wolf is seen running";
+    ASSERT_TRUE(StepUntil([&] { return wolf->IsIdle(); }, 3000));
     const CWayPoint* const den = board->FindWayPointById(9);
     EXPECT_EQ(wolf->GetPosition(), (CFloatPoint{den->x, den->y}));
     EXPECT_TRUE(WolfDrawn().empty()) << "the den hides the wolf";
@@ -125,7 +125,7 @@ TEST_F(WolfOnLevelTwo, AWorkerSentPastTheWolfFleesAndThePressedWolfRunsFromTheMa
 
 TEST_F(WolfOnLevelTwo, APressOnTheWolfWhileTheMainPersonIsBusyQueuesAnOrderWhoseMarkerShowsAtTheWolf) {
     ASSERT_TRUE(RepairTheBridge());
-    ASSERT_TRUE(PlayUntil([&] { return !hero->IsBusy(false); }, 3000));
+    ASSERT_TRUE(StepUntil([&] { return !hero->IsBusy(false); }, 3000));
     EXPECT_TRUE(MarkersAtWolf().empty()) << "no order, no marker";
 
     hero->busyTimer = 1000;

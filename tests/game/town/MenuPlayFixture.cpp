@@ -10,7 +10,7 @@
 bool MenuPlay::OpenMenu(const std::string& path) {
     app.LoadBoard(path);
     app.DeleteQueuedWidgets();
-    return PlayUntil([&] { return Lark::CScreenFader::Get().IsIdle(); }, 300);
+    return StepUntil([&] { return Lark::CScreenFader::Get().IsIdle(); }, 300);
 }
 
 Lark::CSelectLevelMenu* MenuPlay::SelectLevel() {

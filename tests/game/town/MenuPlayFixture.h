@@ -19,8 +19,8 @@ protected:
     static constexpr const char* kSelectLevelPath = "data/select_level/select_level.xml";
     static constexpr const char* kTrophyRoomPath = "data/trophy_room/trophy_room.xml";
 
-    // The board of the path as the board switch makes it, then passes until it has faded in;
-    // false when it does not.
+    // The board of the path as the board switch makes it, then passes until it has faded in, a
+    // frame drawn after every tenth update; false when it does not.
     bool OpenMenu(const std::string& path);
     // The current board as each menu; null when it is another.
     Lark::CSelectLevelMenu* SelectLevel();

@@ -49,7 +49,7 @@ TEST_F(TownPlay, AReturningPlayersFirstTownShowsTheSplashesOverItsLoadingScreenT
     ASSERT_NE(second, nullptr);
 
     // The first picture fades in over the loading town.
-    Frames(kSplashFadeUpdates);
+    Steps(kSplashFadeUpdates);
     EXPECT_TRUE(town->IsLoading());
     EXPECT_EQ(town->GetSplashIndex(), 0);
     EXPECT_EQ(town->GetSplashCoverAlpha(), 0);
@@ -60,11 +60,11 @@ TEST_F(TownPlay, AReturningPlayersFirstTownShowsTheSplashesOverItsLoadingScreenT
     EXPECT_FALSE(Drawn(second));
 
     // A click ends its hold: it fades out at once, and the second comes.
-    Frames(20);
+    Steps(20);
     Click(512, 384);
-    EXPECT_TRUE(PlayUntil([&] { return town->GetSplashIndex() == 1; }, kSplashFadeUpdates + 2));
+    EXPECT_TRUE(StepUntil([&] { return town->GetSplashIndex() == 1; }, kSplashFadeUpdates + 2));
     EXPECT_TRUE(town->IsLoading()) << "the town waits behind its splashes";
-    Frames(kSplashFadeUpdates);
+    Steps(kSplashFadeUpdates);
     Drawn(first);
     Drawn(second);
     Frame();
@@ -72,9 +72,9 @@ TEST_F(TownPlay, AReturningPlayersFirstTownShowsTheSplashesOverItsLoadingScreenT
     EXPECT_FALSE(Drawn(first));
 
     // Left alone, the second holds its time and fades out; then the town shows.
-    EXPECT_FALSE(PlayUntil([&] { return town->GetSplashIndex() == 2; }, kSplashHoldUpdates - 10));
+    EXPECT_FALSE(StepUntil([&] { return town->GetSplashIndex() == 2; }, kSplashHoldUpdates - 10));
     EXPECT_TRUE(PlayUntil([&] { return town->GetSplashIndex() == 2; }, kSplashFadeUpdates + 20));
-    ASSERT_TRUE(PlayUntilShown());
+    ASSERT_TRUE(StepUntilShown());
     ASSERT_EQ(Town(), town);
     Drawn(first);
     Drawn(second);

@@ -66,9 +66,30 @@ void TownPlay::Frames(int32_t count) {
     }
 }
 
+void TownPlay::Step() {
+    if (++steps % 10 == 0) {
+        PlayMainLoopPass(app);
+    } else {
+        PlayMainLoopUpdate(app);
+    }
+}
+
+void TownPlay::Steps(int32_t count) {
+    for (int32_t pass = 0; pass < count; ++pass) {
+        Step();
+    }
+}
+
+bool TownPlay::Shown() {
+    return Town() != nullptr && !Town()->IsLoading() && Lark::CScreenFader::Get().IsIdle();
+}
+
 bool TownPlay::PlayUntilShown(int32_t limit) {
-    return PlayUntil([&] { return Town() != nullptr && !Town()->IsLoading() && Lark::CScreenFader::Get().IsIdle(); },
-                     limit);
+    return PlayUntil([&] { return Shown(); }, limit);
+}
+
+bool TownPlay::StepUntilShown(int32_t limit) {
+    return StepUntil([&] { return Shown(); }, limit);
 }
 
 void TownPlay::Click(int32_t x, int32_t y) {

@@ -48,13 +48,25 @@ protected:
     // One pass of the main loop.
     void Frame();
     void Frames(int32_t count);
+    // One update, a frame drawn after every tenth, as the game's loop draws when it falls behind:
+    // for play whose checks read no drawn frame.
+    void Step();
+    void Steps(int32_t count);
     // Passes until the check holds, at most limit; false when it never does.
     template <typename Check>
     bool PlayUntil(Check check, int32_t limit) {
         return PlayMainLoopUntil(app, check, limit);
     }
+    // The same with a frame drawn after every tenth update only: for play whose checks read no
+    // drawn frame.
+    template <typename Check>
+    bool StepUntil(Check check, int32_t limit) {
+        return StepMainLoopUntil(app, check, limit);
+    }
     // Passes until the town has loaded and the screen fader is idle; false when it does not.
     bool PlayUntilShown(int32_t limit = 4000);
+    // The same with a frame drawn after every tenth update.
+    bool StepUntilShown(int32_t limit = 4000);
     // A left press and release at the point as the engine delivers them, with a pass between.
     void Click(int32_t x, int32_t y);
     void ClickButton(const Lark::CMyButton& button);
@@ -78,5 +90,9 @@ protected:
     Lark::CGameApp app;
 
 private:
+    // The town has loaded and the screen fader is idle.
+    bool Shown();
+
     bool previousSplashesPending = false;
+    int32_t steps = 0;
 };

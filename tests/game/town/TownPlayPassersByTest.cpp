@@ -33,7 +33,7 @@ std::vector<CTownPerson*> PassersBy(const CTownBoard& town) {
 TEST_F(TownPlay, ThePassersByWalkAndStopToChatAtTheBakersHomePoint) {
     Player(2, {{"was_buy_town_building_tutorial", "yes"}});
     OpenTown();
-    ASSERT_TRUE(PlayUntilShown());
+    ASSERT_TRUE(StepUntilShown());
     CTownBoard& town = *Town();
     CTownPerson* const baker = Person("baker");
     ASSERT_NE(baker, nullptr);
@@ -55,7 +55,7 @@ TEST_F(TownPlay, ThePassersByWalkAndStopToChatAtTheBakersHomePoint) {
     const CTownPerson* chatter = nullptr;
     bool bakerAnswered = false;
     for (int32_t pass = 0; pass < 6000 && (chatter == nullptr || !bakerAnswered || walked.size() < 2); ++pass) {
-        Frame();
+        Step();
         for (size_t index = 0; index < passersBy.size(); ++index) {
             const CTownPerson& person = *passersBy[index];
             if (person.GetState() == CTownPerson::Walking &&
@@ -80,8 +80,8 @@ TEST_F(TownPlay, ThePassersByWalkAndStopToChatAtTheBakersHomePoint) {
     EXPECT_TRUE(bakerAnswered);
 
     // The chat ends: the passer-by walks on, and the point is free for the next one.
-    EXPECT_TRUE(PlayUntil([&] { return !chatter->IsHeadingTo(home); }, 6000));
-    EXPECT_TRUE(PlayUntil([&] { return chatter->GetState() == CTownPerson::Walking; }, 3000));
+    EXPECT_TRUE(StepUntil([&] { return !chatter->IsHeadingTo(home); }, 6000));
+    EXPECT_TRUE(StepUntil([&] { return chatter->GetState() == CTownPerson::Walking; }, 3000));
     ExpectNothingMissing();
 }
 

@@ -44,7 +44,7 @@ std::string Look(const CTownBuilding& building) {
 TEST_F(TownPlay, AtLevelTwoTheBarIsRestoredWithConfettiOneAndAHalfSecondsAfterTheTownShowsAndNotAgainNextTime) {
     Lark::CUserProfile& user = Player(2, {{"was_buy_town_building_tutorial", "yes"}});
     OpenTown();
-    ASSERT_TRUE(PlayUntil([&] { return Town() != nullptr && !Town()->IsLoading(); }, 4000));
+    ASSERT_TRUE(StepUntil([&] { return Town() != nullptr && !Town()->IsLoading(); }, 4000));
     CTownBoard& town = *Town();
     CTownBuilding* const bar = Bar(town);
     ASSERT_NE(bar, nullptr);
@@ -54,33 +54,33 @@ TEST_F(TownPlay, AtLevelTwoTheBarIsRestoredWithConfettiOneAndAHalfSecondsAfterTh
     const size_t emittersBefore = town.freeEmitters.size();
 
     // The ruin stands for 1.5 s.
-    Frames(kWaitUpdates - 2);
+    Steps(kWaitUpdates - 2);
     EXPECT_TRUE(bar->IsRestorePending());
     EXPECT_FALSE(bar->GetScene()->IsSceneFadingOut());
     EXPECT_EQ(SoundsPlayed(kNewBuildingSound), 0u);
     EXPECT_NE(user.GetFlag(kRestoredFlag), "yes");
 
     // Then it fades out, and the restored bar fades in with confetti and the new-building sound.
-    Frames(3);
+    Steps(3);
     EXPECT_FALSE(bar->IsRestorePending());
     EXPECT_TRUE(bar->GetScene()->IsSceneFadingOut());
-    EXPECT_TRUE(PlayUntil([&] { return Look(*bar) == "bar"; }, kFadeUpdates + 5));
+    EXPECT_TRUE(StepUntil([&] { return Look(*bar) == "bar"; }, kFadeUpdates + 5));
     EXPECT_EQ(SoundsPlayed(kNewBuildingSound), 1u);
     EXPECT_EQ(town.freeEmitters.size(), emittersBefore + 1) << "the confetti";
     EXPECT_EQ(user.GetFlag(kRestoredFlag), "yes");
-    Frames(kFadeUpdates + 10);
+    Steps(kFadeUpdates + 10);
     EXPECT_EQ(bar->GetScene()->GetSceneAlpha(), 1);
     EXPECT_EQ(Look(*bar), "bar");
 
     // The next visit finds the bar restored at once, and nothing happens to it.
     OpenTown(true);
-    ASSERT_TRUE(PlayUntilShown());
+    ASSERT_TRUE(StepUntilShown());
     CTownBuilding* const again = Bar(*Town());
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->IsRestorePending());
     EXPECT_EQ(Look(*again), "bar");
     const size_t emittersAgain = Town()->freeEmitters.size();
-    Frames(kWaitUpdates + kFadeUpdates * 2 + 50);
+    Steps(kWaitUpdates + kFadeUpdates * 2 + 50);
     EXPECT_EQ(Look(*again), "bar");
     EXPECT_FALSE(again->GetScene()->IsSceneFadingOut());
     EXPECT_EQ(SoundsPlayed(kNewBuildingSound), 1u);

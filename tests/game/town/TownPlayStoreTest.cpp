@@ -42,12 +42,12 @@ TEST_F(TownPlay, WithThreeStarsAndNoPurchaseTheStoreTutorialRunsInTownModeAndThe
     Lark::CUserProfile& user = Player(2);
     user.SetFlag("stars_count", "3");
     OpenTown();
-    ASSERT_TRUE(PlayUntilShown());
+    ASSERT_TRUE(StepUntilShown());
     CTownBoard& town = *Town();
 
     // The main menu keeps the tutorial waiting.
     EXPECT_TRUE(town.IsStoreTutorialPending());
-    Frames(100);
+    Steps(100);
     EXPECT_EQ(town.GetRunningDialog(), nullptr);
     EXPECT_NE(user.GetFlag("was_buy_town_building_tutorial"), "yes");
     const Lark::CTownStoreItem* const fountain = Fountain(town);
@@ -63,8 +63,8 @@ TEST_F(TownPlay, WithThreeStarsAndNoPurchaseTheStoreTutorialRunsInTownModeAndThe
     EXPECT_EQ(town.GetRunningDialog()->GetFilePath(), CTownBoard::kStoreTutorialPath);
     EXPECT_FALSE(town.IsStoreTutorialPending());
     EXPECT_EQ(user.GetFlag("was_buy_town_building_tutorial"), "yes");
-    ASSERT_TRUE(PlayUntil([&] { return town.GetStorePanelOffset() == 0; }, 200));
-    Frames(20);
+    ASSERT_TRUE(StepUntil([&] { return town.GetStorePanelOffset() == 0; }, 200));
+    Steps(20);
     EXPECT_EQ(town.GetStorePanelOffset(), 0) << "the tutorial keeps the panel out";
 
     // The fountain's button in the panel: its press closes the tutorial and asks for confirmation.
@@ -80,24 +80,24 @@ TEST_F(TownPlay, WithThreeStarsAndNoPurchaseTheStoreTutorialRunsInTownModeAndThe
     EXPECT_EQ(user.GetStars(), 3) << "nothing is spent before the answer";
 
     // Yes, once the dialog has faded in.
-    Frames(kDialogFadeUpdates + 5);
+    Steps(kDialogFadeUpdates + 5);
     ClickButton(*confirmation->GetYesButton());
-    EXPECT_TRUE(PlayUntil(
+    EXPECT_TRUE(StepUntil(
             [&] { return app.GetWidgetManager()->GetDialog(Lark::CGameApp::PurchaseConfirmation) == nullptr; },
             kDialogFadeUpdates + 10));
     EXPECT_EQ(user.GetStars(), 0);
     EXPECT_EQ(user.GetFlag("fontane_purchased"), "yes");
     EXPECT_TRUE(fountain->purchased);
     EXPECT_EQ(SoundsPlayed("sounds/buy_staff"), 1u);
-    EXPECT_TRUE(PlayUntil([&] { return town.GetRunningDialog() == nullptr; }, 200));
-    Frames(60);
+    EXPECT_TRUE(StepUntil([&] { return town.GetRunningDialog() == nullptr; }, 200));
+    Steps(60);
     for (const CTownBuilding* const building : fountain->buildings) {
         EXPECT_TRUE(Standing(*building));
     }
 
     // The fountain stands on the next visit, and the tutorial is not offered again.
     OpenTown(true);
-    ASSERT_TRUE(PlayUntilShown());
+    ASSERT_TRUE(StepUntilShown());
     EXPECT_FALSE(Town()->IsStoreTutorialPending());
     const Lark::CTownStoreItem* const bought = Fountain(*Town());
     ASSERT_NE(bought, nullptr);

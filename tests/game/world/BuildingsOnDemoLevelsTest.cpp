@@ -30,8 +30,6 @@ protected:
         ASSERT_TRUE(PlayQuietLevel(number));
         board = Level();
     }
-    // One pass of the main loop: the level's update and its frame.
-    void Step() { Frame(); }
     // Sends the worker to the building's first work point; false when no route leads there. An order
     // of work pays its costs as the worker sets out; adding a worker to a building costs nothing.
     bool Send(CPerson& worker, CBuilding& building, CActionKind kind) {
