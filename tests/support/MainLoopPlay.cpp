@@ -14,6 +14,15 @@ void PlayMainLoopUpdate(Lark::CGameApp& app) {
     app.DeleteQueuedWidgets();
 }
 
+void StepMainLoop(Lark::CGameApp& app, int32_t& steps) {
+    constexpr int32_t kUpdatesPerFrame = 10;
+    if (++steps % kUpdatesPerFrame == 0) {
+        PlayMainLoopPass(app);
+    } else {
+        PlayMainLoopUpdate(app);
+    }
+}
+
 void ClickAt(Lark::CGameApp& app, int32_t x, int32_t y) {
     Lark::WidgetManager& widgets = *app.GetWidgetManager();
     widgets.MouseMove(x, y);

@@ -12,6 +12,9 @@ class CMyButton;
 void PlayMainLoopPass(Lark::CGameApp& app);
 // The same pass without the drawn frame, as the game's loop skips drawing when it falls behind.
 void PlayMainLoopUpdate(Lark::CGameApp& app);
+// One update that counts itself in steps, the frame drawn on every tenth only, as the game's loop
+// draws when it falls behind: for play whose checks read no drawn frame.
+void StepMainLoop(Lark::CGameApp& app, int32_t& steps);
 
 // Passes of the main loop until the check holds, at most limit; false when it never does.
 template <typename Check>
@@ -29,16 +32,12 @@ bool PlayMainLoopUntil(Lark::CGameApp& app, Check check, int32_t limit) {
 // behind: for play whose check and whose checks after it read no drawn frame.
 template <typename Check>
 bool StepMainLoopUntil(Lark::CGameApp& app, Check check, int32_t limit) {
-    constexpr int32_t kUpdatesPerFrame = 10;
+    int32_t steps = 0;
     for (int32_t pass = 0; pass < limit; ++pass) {
         if (check()) {
             return true;
         }
-        if (pass % kUpdatesPerFrame == kUpdatesPerFrame - 1) {
-            PlayMainLoopPass(app);
-        } else {
-            PlayMainLoopUpdate(app);
-        }
+        StepMainLoop(app, steps);
     }
     return check();
 }

@@ -42,11 +42,7 @@ void DemoLevelPlay::Frame() {
 }
 
 void DemoLevelPlay::Step() {
-    if (++steps % 10 == 0) {
-        PlayMainLoopPass(app);
-    } else {
-        PlayMainLoopUpdate(app);
-    }
+    StepMainLoop(app, steps);
 }
 
 Lark::CGameBoard* DemoLevelPlay::Level() {

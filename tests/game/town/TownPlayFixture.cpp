@@ -67,11 +67,7 @@ void TownPlay::Frames(int32_t count) {
 }
 
 void TownPlay::Step() {
-    if (++steps % 10 == 0) {
-        PlayMainLoopPass(app);
-    } else {
-        PlayMainLoopUpdate(app);
-    }
+    StepMainLoop(app, steps);
 }
 
 void TownPlay::Steps(int32_t count) {
