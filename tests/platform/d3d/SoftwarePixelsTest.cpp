@@ -112,4 +112,49 @@ TEST(SoftwarePixels, AlphaBlendedRowsOfMixedBlocksMatchTheGeneralBlend) {
     }
 }
 
+// Texels copied straight onto a row land as the row of their colours (each texel or-ed with the
+// texture's alpha) would be written, on targets with alpha and without; only writers that replace
+// 32-bit pixels copy.
+TEST(SoftwarePixels, CopiedTexelsLandAsTheirWrittenRowWould) {
+    struct Case {
+        Format format;
+        bool blend;
+        Blend source;
+        Blend destination;
+        bool copies;
+    };
+    const std::array<Case, 6> cases{{
+            {Format::a8r8g8b8, false, Blend::srcAlpha, Blend::invSrcAlpha, true},
+            {Format::x8r8g8b8, false, Blend::srcAlpha, Blend::invSrcAlpha, true},
+            {Format::a8r8g8b8, true, Blend::one, Blend::zero, true},
+            {Format::x8r8g8b8, true, Blend::one, Blend::zero, true},
+            {Format::a8r8g8b8, true, Blend::srcAlpha, Blend::invSrcAlpha, false},
+            {Format::r5g6b5, false, Blend::one, Blend::zero, false},
+    }};
+    std::vector<uint32_t> texels(37);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<uint32_t>(i * 0x9E3779B9u);
+    }
+    for (const Case& c : cases) {
+        SpanWriter writer;
+        writer.configure(c.format, c.blend, c.source, c.destination);
+        ASSERT_EQ(writer.copies(), c.copies) << findPixelFormat(c.format)->name;
+        if (!c.copies) {
+            continue;
+        }
+        for (const uint32_t alphaOr : {0u, 0xFF000000u}) {
+            std::vector<uint32_t> colors(texels.size());
+            for (size_t i = 0; i < texels.size(); ++i) {
+                colors[i] = texels[i] | alphaOr;
+            }
+            std::vector<uint32_t> written(texels.size(), 0x12345678u);
+            std::vector<uint32_t> copied = written;
+            const auto count = static_cast<int32_t>(texels.size());
+            writer.write(colors.data(), nullptr, count, reinterpret_cast<uint8_t*>(written.data()));
+            writer.copyTexels(texels.data(), alphaOr, count, reinterpret_cast<uint8_t*>(copied.data()));
+            EXPECT_EQ(copied, written) << findPixelFormat(c.format)->name << ", alpha or " << alphaOr;
+        }
+    }
+}
+
 }  // namespace software_pixels_test

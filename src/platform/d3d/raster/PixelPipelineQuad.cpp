@@ -212,6 +212,11 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
         const uint32_t* const first = view.texels + static_cast<size_t>(row0) * static_cast<size_t>(view.pitch);
         const uint32_t* const second = view.texels + static_cast<size_t>(row1) * static_cast<size_t>(view.pitch);
         const uint32_t* texels = rowTexels.data();
+        if (firstColumn >= 0 && rowWeight == 0 && !modulate && !combined && writer.copies()) {
+            // Texels straight onto the target, as an opaque picture at whole pixels lands.
+            writer.copyTexels(first + firstColumn, view.alphaOr, count, targetRow(y) + x0 * targetBytes);
+            continue;
+        }
         if (firstColumn >= 0 && rowWeight == 0) {
             if (view.alphaOr == 0) {
                 texels = first + firstColumn;

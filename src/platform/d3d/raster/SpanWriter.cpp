@@ -261,4 +261,15 @@ void SpanWriter::write(const uint32_t* colors, const uint8_t* mask, int32_t coun
     }
 }
 
+void SpanWriter::copyTexels(const uint32_t* texels, uint32_t alphaOr, int32_t count, uint8_t* row) const {
+    auto* const out = reinterpret_cast<uint32_t*>(row);
+    if ((alphaOr & keepMask) == 0 && keepMask == 0xFFFFFFFFu) {
+        std::memcpy(out, texels, static_cast<size_t>(count) * 4);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = (texels[i] | alphaOr) & keepMask;
+    }
+}
+
 }  // namespace platform::d3d

@@ -22,6 +22,12 @@ public:
     // colours: count colours; row: the first target pixel.
     void write(const uint32_t* colors, const uint8_t* mask, int32_t count, uint8_t* row) const;
 
+    // Whether colours replace the 32-bit pixels they land on (blending off, or one and zero).
+    bool copies() const { return kind == Kind::copy32; }
+    // What write gives for the colours texels[i] | alphaOr when copies(), in one pass: no row of
+    // colours is built first.
+    void copyTexels(const uint32_t* texels, uint32_t alphaOr, int32_t count, uint8_t* row) const;
+
 private:
     enum class Kind { copy32, alphaBlend32, additive32, general32, generalAnyFormat };
 
