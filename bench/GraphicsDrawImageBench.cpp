@@ -185,5 +185,7 @@ BENCHMARK(BM_DirectDrawToQuad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectSameState)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphicsDrawImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImGuiAddImage)->Unit(benchmark::kMillisecond);
-VELLMARSH_BENCH_MAIN({"BM_GraphicsDrawImage", "BM_ImGuiAddImage", 1.0, "Dear ImGui AddImage"},
-                     {"BM_GraphicsDrawImage", "BM_DirectDrawToQuad", 0, "our own KGraphic::drawToQuad, not a peer"})
+VELLMARSH_BENCH_MAIN(
+        {"BM_GraphicsDrawImage", "BM_ImGuiAddImage", 1.0,
+         "Dear ImGui AddImage, which only fills a vertex list while ours logs every engine call: does other work"},
+        {"BM_GraphicsDrawImage", "BM_DirectDrawToQuad", 0, "our own KGraphic::drawToQuad, not a peer"})
