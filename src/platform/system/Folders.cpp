@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -46,6 +47,31 @@ bool walkFolder(const std::string& path, const std::function<bool(const char* na
     }
     closedir(folder);
     return true;
+}
+
+int64_t fileTimeResolutionNanoseconds(const std::string& path) {
+    // Local file systems whose times come from the kernel's coarse clock, a tick of at most 10 ms.
+    constexpr int64_t kKernelClock = 20'000'000;
+    constexpr int64_t kCoarsest = 2'000'000'000;
+    constexpr unsigned long kKernelStamped[] = {
+            0xEF53,      // ext2, ext3, ext4
+            0x01021994,  // tmpfs
+            0x858458F6,  // ramfs
+            0x58465342,  // XFS
+            0x9123683E,  // Btrfs
+            0xF2F52010,  // F2FS
+            0x794C7630,  // overlayfs
+    };
+    struct statfs system {};
+    if (statfs(path.c_str(), &system) != 0) {
+        return kCoarsest;
+    }
+    for (const unsigned long type : kKernelStamped) {
+        if (static_cast<unsigned long>(system.f_type) == type) {
+            return kKernelClock;
+        }
+    }
+    return kCoarsest;
 }
 
 std::string applicationDataFolder() {

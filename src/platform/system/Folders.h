@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ bool pathExists(const std::string& path);
 // Calls visit(name, isFolder) for every entry, "." and ".." included, in the system's order,
 // until it returns false. False when the folder cannot be opened.
 bool walkFolder(const std::string& path, const std::function<bool(const char* name, bool isFolder)>& visit);
+
+// How far apart two changes inside the folder must lie for the folder's times to tell them apart:
+// a margin over one tick of the kernel's clock on the local file systems that stamp their times
+// from it, two seconds (the coarsest file system clock) on any other or when the folder cannot be
+// asked.
+int64_t fileTimeResolutionNanoseconds(const std::string& path);
 
 // $XDG_DATA_HOME when it is absolute, else $HOME/.local/share, else the home folder of the
 // password entry followed by /.local/share; without a trailing '/'. "" when none can be found.

@@ -38,6 +38,18 @@ TEST(PlatformFolders, FontsFolderEndsWithASeparator) {
     EXPECT_EQ(folder.back(), '/');
 }
 
+// A tick of the kernel's clock (with a margin) on memory and local disk file systems; two seconds
+// on a file system that keeps its own times, and where nothing can be asked.
+TEST(PlatformFolders, FileTimeResolutionFollowsTheFileSystem) {
+    constexpr int64_t kKernelClock = 20'000'000;
+    constexpr int64_t kCoarsest = 2'000'000'000;
+    EXPECT_EQ(platform::fileTimeResolutionNanoseconds("/no/such/folder"), kCoarsest);
+    EXPECT_EQ(platform::fileTimeResolutionNanoseconds("/proc"), kCoarsest);
+    if (platform::pathExists("/dev/shm")) {
+        EXPECT_EQ(platform::fileTimeResolutionNanoseconds("/dev/shm"), kKernelClock);
+    }
+}
+
 TEST(PlatformClock, NeverGoesBackwards) {
     int64_t previous = platform::monotonicNanoseconds();
     for (int i = 0; i < 10000; ++i) {

@@ -11,7 +11,6 @@ namespace archive {
 namespace {
 
 constexpr size_t kMaxFolders = 256;
-constexpr int64_t kSettleNanoseconds = 2'000'000'000;
 
 int64_t nanoseconds(const timespec& time) {
     return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
@@ -72,7 +71,8 @@ FolderListings::Listing* FolderListings::walk(const std::string& folder) {
     Listing fresh;
     fresh.modified = nanoseconds(status.st_mtim);
     fresh.changed = nanoseconds(status.st_ctim);
-    fresh.settled = std::max(fresh.modified, fresh.changed) < start - kSettleNanoseconds;
+    fresh.settled = std::max(fresh.modified, fresh.changed) <
+                    start - platform::fileTimeResolutionNanoseconds(folderToWalk(folder));
     const bool walked = platform::walkFolder(folderToWalk(folder), [&](const char* name, bool) {
         std::vector<std::string>& names = fresh.names[foldAsciiCase(name)];
         names.insert(std::upper_bound(names.begin(), names.end(), std::string_view(name)), name);

@@ -17,9 +17,9 @@ namespace archive {
 // The names of folders already walked, keyed by their letters folded to one case, so that a path
 // component written in another case is matched without walking the folder again. A listing is
 // used while the folder's modification and status-change times stay as they were when it was
-// made, and only when those times lay two seconds before the walk: an entry added within the
-// same tick of the file system's clock as the change before it would leave them unchanged. The
-// 256 folders used last are kept. Any thread.
+// made, and only when those times lay one tick of the file system's clock before the walk (two
+// seconds where the system cannot tell that tick): an entry added within the same tick as the
+// change before it would leave them unchanged. The 256 folders used last are kept. Any thread.
 class FolderListings {
 public:
     // What a folder holds of one path component.

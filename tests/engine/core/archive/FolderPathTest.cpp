@@ -10,6 +10,7 @@
 
 #include "engine/core/archive/FolderListings.h"
 #include "engine/core/archive/FolderPath.h"
+#include "platform/system/Folders.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -68,12 +69,13 @@ TEST(FolderPath, RecentChangesAreSeenAtOnce) {
     EXPECT_EQ(archive::findForReading(folder.file("CRATE/TWO.TXT")), folder.file("Crate/Two.txt"));
 }
 
-// Once the folder's times lie two seconds back, its listing serves every look-up until the folder
-// changes, even when its modification time is put back afterwards.
+// Once the folder's times lie a tick of the file system's clock back, its listing serves every
+// look-up until the folder changes, even when its modification time is put back afterwards.
 TEST(FolderPath, SettledListingsServeUntilTheFolderChanges) {
     TempFolder folder;
     folder.write("Old/A.txt", "a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const int64_t tick = platform::fileTimeResolutionNanoseconds(folder.file("Old"));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(tick) + std::chrono::milliseconds(100));
     const std::string old = folder.file("old");
     EXPECT_EQ(archive::findForReading(old + "/a.TXT"), folder.file("Old/A.txt"));
     const uint64_t walked = walks();
