@@ -1,9 +1,20 @@
 # Helpers shared by every folder: libraries, test executables, benchmarks and fuzz targets.
 # Sources are picked up from their folder, so adding a file needs no edit here.
 
-# vellmarsh_library(<name> <folder> [LINKS ...])
+# vellmarsh_library(<name> <folder> [BATCHED] [LINKS ...])
+# A source of the layers spends most of its compile parsing the standard headers and ours, the same
+# ones its neighbours parse, so a BATCHED library compiles in batches of neighbouring files (a unity
+# build) that parse them once. It does in every build type, so that the Release program the tests
+# run is the one ./play builds. A batch is one translation unit: a file's internal helpers
+# (anonymous namespace or static) need names no other file of its library uses, and a file opens
+# no namespace at file scope, where it would reach the files after it. Sources with compile
+# definitions or options of their own compile alone. In batches of sixteen the layers compile in a
+# quarter of the time they take file by file; batches of 32 saved a tenth more but doubled the
+# rebuild after an edit of one file. VELLMARSH_LIBRARY_BATCHES=OFF compiles the layers file by file.
+option(VELLMARSH_LIBRARY_BATCHES "Compile the layers' sources in unity batches" ON)
+set(VELLMARSH_LIBRARY_BATCH_SIZE 16 CACHE STRING "Layer sources compiled together in one unity batch")
 function(vellmarsh_library name folder)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "BATCHED" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     if(NOT sources)
@@ -16,6 +27,10 @@ function(vellmarsh_library name folder)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    if(ARG_BATCHED AND VELLMARSH_LIBRARY_BATCHES)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+            UNITY_BUILD_BATCH_SIZE ${VELLMARSH_LIBRARY_BATCH_SIZE})
+    endif()
 endfunction()
 
 set(VELLMARSH_TEST_ENVIRONMENT

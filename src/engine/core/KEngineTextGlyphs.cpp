@@ -8,9 +8,9 @@
 namespace {
 
 constexpr size_t kMaxGlyphs = 2048;
-constexpr uint32_t kReplacementCharacter = 0xFFFD;
-constexpr uint32_t kByteOrderMark = 0xFEFF;
-constexpr uint32_t kLastCodePoint = 0x10FFFF;
+constexpr uint32_t kGlyphsReplacementCharacter = 0xFFFD;
+constexpr uint32_t kGlyphsByteOrderMark = 0xFEFF;
+constexpr uint32_t kGlyphsLastCodePoint = 0x10FFFF;
 
 struct GlyphList {
     bool set = false;
@@ -44,7 +44,7 @@ int32_t countBlocks(const std::vector<uint32_t>& sorted) {
 std::vector<uint32_t> startList(uint32_t first, uint32_t last) {
     std::vector<uint32_t> list;
     list.reserve(kMaxGlyphs);
-    list.push_back(kReplacementCharacter);
+    list.push_back(kGlyphsReplacementCharacter);
     for (uint32_t codePoint = first; codePoint <= last; ++codePoint) {
         list.push_back(codePoint);
     }
@@ -77,7 +77,7 @@ bool KEngineText::hasExtendedGlyphs() {
 
 bool KEngineText::setGlyphList(int32_t count, const void* const* strings, int32_t encoding) {
     // One bit per code point up to U+10FFFF.
-    const auto listed = std::make_unique<std::bitset<kLastCodePoint + 1>>();
+    const auto listed = std::make_unique<std::bitset<kGlyphsLastCodePoint + 1>>();
     std::vector<uint32_t> list = startList(32, 127);
     for (uint32_t codePoint = 32; codePoint <= 127; ++codePoint) {
         listed->set(codePoint);
@@ -90,8 +90,8 @@ bool KEngineText::setGlyphList(int32_t count, const void* const* strings, int32_
         int32_t position = 0;
         for (uint32_t codePoint = decodeChar(encoding, strings[i], position, true); codePoint != 0;
              codePoint = decodeChar(encoding, strings[i], position, true)) {
-            if (codePoint < 32 || codePoint > kLastCodePoint || codePoint == kByteOrderMark ||
-                codePoint == kReplacementCharacter || listed->test(codePoint)) {
+            if (codePoint < 32 || codePoint > kGlyphsLastCodePoint || codePoint == kGlyphsByteOrderMark ||
+                codePoint == kGlyphsReplacementCharacter || listed->test(codePoint)) {
                 continue;
             }
             if (list.size() >= kMaxGlyphs) {

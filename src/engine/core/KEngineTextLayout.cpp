@@ -11,7 +11,7 @@ constexpr size_t kMaxParagraph = 4094;
 constexpr uint32_t kLineFeed = 10;
 constexpr uint32_t kBlank = 32;
 constexpr uint32_t kTab = 9;
-constexpr uint32_t kByteOrderMark = 0xFEFF;
+constexpr uint32_t kLayoutByteOrderMark = 0xFEFF;
 
 bool isBlankOrTab(uint32_t codePoint) {
     return codePoint == kBlank || codePoint == kTab;
@@ -19,7 +19,7 @@ bool isBlankOrTab(uint32_t codePoint) {
 
 // Characters from which on a paragraph may break between any two characters.
 bool startsBreakAnywhere(uint32_t codePoint) {
-    return codePoint >= 0x1000 && codePoint <= 0xFFFF && codePoint != kByteOrderMark;
+    return codePoint >= 0x1000 && codePoint <= 0xFFFF && codePoint != kLayoutByteOrderMark;
 }
 
 // The nearest pixel, halves upwards.
@@ -55,7 +55,7 @@ public:
                 ended = codePoint == 0;
                 break;
             }
-            if (codePoint < kBlank || codePoint == kByteOrderMark || paragraph.text.size() >= kMaxParagraph) {
+            if (codePoint < kBlank || codePoint == kLayoutByteOrderMark || paragraph.text.size() >= kMaxParagraph) {
                 continue;
             }
             paragraph.text.push_back(codePoint);

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t kDirect3D8 = 0;
-constexpr int32_t kDirect3D9 = 3;
+constexpr int32_t kChoiceDirect3D8 = 0;
+constexpr int32_t kChoiceDirect3D9 = 3;
 
 // An OpenGL window that only asks the driver: it touches no engine-wide state.
 class OpenGLProbe final : public KWindowGL {
@@ -79,14 +79,14 @@ bool KRendererChoice::isDirect3DPresent(int32_t rendererType) {
 }
 
 bool KRendererChoice::isDirect3DPresent(Setting setting, int32_t rendererType, bool (*hardwareOpenGL)()) {
-    if (rendererType != kDirect3D9 && rendererType != kDirect3D8) {
+    if (rendererType != kChoiceDirect3D9 && rendererType != kChoiceDirect3D8) {
         return false;
     }
     switch (setting) {
         case Setting::direct3D9:
-            return rendererType == kDirect3D9;
+            return rendererType == kChoiceDirect3D9;
         case Setting::direct3D8:
-            return rendererType == kDirect3D8;
+            return rendererType == kChoiceDirect3D8;
         case Setting::openGL:
             return false;
         case Setting::automatic:

@@ -5,8 +5,6 @@
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
-using namespace platform;
-
 namespace {
 
 int32_t sixteenBits(int32_t value) {
@@ -15,16 +13,17 @@ int32_t sixteenBits(int32_t value) {
 
 // Where a mouse message happened, in client pixels of the window: moves and buttons carry it,
 // the wheels carry the screen position. Nothing for messages that carry no position.
-std::optional<Point> clientPositionOf(WindowHandle window, uint32_t message, LParam lParam) {
-    const Point carried{xOfLParam(lParam), yOfLParam(lParam)};
-    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) {
-        Point client = carried;
-        if (!WindowSystem::current().screenToClient(window, client)) {
+std::optional<platform::Point> clientPositionOf(platform::WindowHandle window, uint32_t message,
+                                                platform::LParam lParam) {
+    const platform::Point carried{platform::xOfLParam(lParam), platform::yOfLParam(lParam)};
+    if (message == platform::WM_MOUSEWHEEL || message == platform::WM_MOUSEHWHEEL) {
+        platform::Point client = carried;
+        if (!platform::WindowSystem::current().screenToClient(window, client)) {
             return std::nullopt;
         }
         return client;
     }
-    if (message >= WM_MOUSEMOVE && message <= WM_XBUTTONDBLCLK) {
+    if (message >= platform::WM_MOUSEMOVE && message <= platform::WM_XBUTTONDBLCLK) {
         return carried;
     }
     return std::nullopt;
@@ -32,8 +31,9 @@ std::optional<Point> clientPositionOf(WindowHandle window, uint32_t message, LPa
 
 }  // namespace
 
-LResult KWindowBase::windowProcedure(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
-    WindowSystem& system = WindowSystem::current();
+platform::LResult KWindowBase::windowProcedure(platform::WindowHandle window, uint32_t message, platform::WParam wParam,
+                                               platform::LParam lParam) {
+    platform::WindowSystem& system = platform::WindowSystem::current();
     auto* const owner = static_cast<KWindowBase*>(system.getUserData(window));
     if (owner == nullptr) {
         return system.defWindowProc(window, message, wParam, lParam);
@@ -41,20 +41,20 @@ LResult KWindowBase::windowProcedure(WindowHandle window, uint32_t message, WPar
     return owner->handleMessage(window, message, wParam, lParam);
 }
 
-void KWindowBase::translateActivation(KEngineEvent& event, WParam wParam) {
-    WindowSystem& system = WindowSystem::current();
-    const uint32_t state = lowWord(wParam);
-    if (state == WA_INACTIVE) {
+void KWindowBase::translateActivation(KEngineEvent& event, platform::WParam wParam) {
+    platform::WindowSystem& system = platform::WindowSystem::current();
+    const uint32_t state = platform::lowWord(wParam);
+    if (state == platform::WA_INACTIVE) {
         event.type = KEngineEventType::deactivated;
         system.clipCursor(nullptr);
         if (!fullScreen) {
             KEngineInput::showHiddenCursorForNow();
             skipInactiveWait = true;
         }
-    } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+    } else if (state == platform::WA_ACTIVE || state == platform::WA_CLICKACTIVE) {
         event.type = KEngineEventType::activated;
         if (fullScreen) {
-            system.showWindow(windowHandle, SW_SHOWNORMAL);
+            system.showWindow(windowHandle, platform::SW_SHOWNORMAL);
             system.setFocus(windowHandle);
         } else {
             KEngineInput::hideHiddenCursorAgain();
@@ -62,39 +62,40 @@ void KWindowBase::translateActivation(KEngineEvent& event, WParam wParam) {
     }
 }
 
-void KWindowBase::translate(KEngineEvent& event, uint32_t message, WParam wParam, LParam lParam) {
+void KWindowBase::translate(KEngineEvent& event, uint32_t message, platform::WParam wParam, platform::LParam lParam) {
     switch (message) {
-        case WM_ACTIVATE:
+        case platform::WM_ACTIVATE:
             translateActivation(event, wParam);
             break;
-        case WM_CONTEXTMENU:
+        case platform::WM_CONTEXTMENU:
             event.type = KEngineEventType::contextMenu;
             break;
-        case WM_SYSKEYDOWN:
+        case platform::WM_SYSKEYDOWN:
             if (!systemKeysAsKeys) {
                 break;
             }
             [[fallthrough]];
-        case WM_KEYDOWN:
-            event.type = message == WM_SYSKEYDOWN && wParam == VK_RETURN ? KEngineEventType::altEnter
-                                                                         : KEngineEventType::keyDown;
+        case platform::WM_KEYDOWN:
+            event.type = message == platform::WM_SYSKEYDOWN && wParam == platform::VK_RETURN
+                                 ? KEngineEventType::altEnter
+                                 : KEngineEventType::keyDown;
             event.virtualKey = wParam;
             event.keyCode = KEngineInput::getKeyFromVirtualKey(static_cast<int32_t>(wParam));
             event.charCode8 = static_cast<uint8_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFF);
             break;
-        case WM_SYSKEYUP:
+        case platform::WM_SYSKEYUP:
             // Without this a key let go while Alt was held would stay down for the receiver.
             if (!systemKeysAsKeys) {
                 break;
             }
             [[fallthrough]];
-        case WM_KEYUP:
+        case platform::WM_KEYUP:
             event.type = KEngineEventType::keyUp;
             event.virtualKey = wParam;
             event.keyCode = KEngineInput::getKeyFromVirtualKey(static_cast<int32_t>(wParam));
             event.charCode8 = static_cast<uint8_t>(wParam & 0xFF);
             break;
-        case WM_CHAR:
+        case platform::WM_CHAR:
             if (wParam < 256 && eventCallback != nullptr) {
                 KEngineEvent character8 = event;
                 character8.type = KEngineEventType::character8;
@@ -104,30 +105,30 @@ void KWindowBase::translate(KEngineEvent& event, uint32_t message, WParam wParam
             event.type = KEngineEventType::character;
             event.charCode = static_cast<int32_t>(wParam);
             break;
-        case WM_MOUSEMOVE:
+        case platform::WM_MOUSEMOVE:
             event.type = KEngineEventType::mouseMove;
             break;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
+        case platform::WM_LBUTTONDOWN:
+        case platform::WM_RBUTTONDOWN:
+        case platform::WM_MBUTTONDOWN:
             event.type = KEngineEventType::buttonDown;
-            event.button = message == WM_LBUTTONDOWN ? 1 : (message == WM_RBUTTONDOWN ? 2 : 3);
+            event.button = message == platform::WM_LBUTTONDOWN ? 1 : (message == platform::WM_RBUTTONDOWN ? 2 : 3);
             break;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
+        case platform::WM_LBUTTONUP:
+        case platform::WM_RBUTTONUP:
+        case platform::WM_MBUTTONUP:
             event.type = KEngineEventType::buttonUp;
-            event.button = message == WM_LBUTTONUP ? 1 : (message == WM_RBUTTONUP ? 2 : 3);
+            event.button = message == platform::WM_LBUTTONUP ? 1 : (message == platform::WM_RBUTTONUP ? 2 : 3);
             break;
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
+        case platform::WM_LBUTTONDBLCLK:
+        case platform::WM_RBUTTONDBLCLK:
+        case platform::WM_MBUTTONDBLCLK:
             event.type = KEngineEventType::doubleClick;
-            event.button = message == WM_LBUTTONDBLCLK ? 1 : (message == WM_RBUTTONDBLCLK ? 2 : 3);
+            event.button = message == platform::WM_LBUTTONDBLCLK ? 1 : (message == platform::WM_RBUTTONDBLCLK ? 2 : 3);
             break;
-        case WM_MOUSEWHEEL:
+        case platform::WM_MOUSEWHEEL:
             event.type = KEngineEventType::wheel;
-            event.wheelDelta = static_cast<int16_t>(highWord(wParam));
+            event.wheelDelta = static_cast<int16_t>(platform::highWord(wParam));
             break;
         default:
             break;
@@ -159,8 +160,9 @@ bool KWindowBase::deliver(KEngineEvent& event) {
     return true;
 }
 
-LResult KWindowBase::handleMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
-    WindowSystem& system = WindowSystem::current();
+platform::LResult KWindowBase::handleMessage(platform::WindowHandle window, uint32_t message, platform::WParam wParam,
+                                             platform::LParam lParam) {
+    platform::WindowSystem& system = platform::WindowSystem::current();
     if (messageHook == nullptr || messageHook(window, message, wParam, lParam)) {
         KEngineEvent event;
         translate(event, message, wParam, lParam);
@@ -169,7 +171,7 @@ LResult KWindowBase::handleMessage(WindowHandle window, uint32_t message, WParam
         // Input is read in bursts: several messages wait in the queue, and the pointer may have
         // moved on before a press is handled. A mouse message is placed where it happened; the
         // others where the pointer is now.
-        if (const std::optional<Point> client = clientPositionOf(window, message, lParam)) {
+        if (const std::optional<platform::Point> client = clientPositionOf(window, message, lParam)) {
             event.x = sixteenBits(KEngineInput::clientToGameX(client->x));
             event.y = sixteenBits(KEngineInput::clientToGameY(client->y));
         } else {
@@ -181,25 +183,25 @@ LResult KWindowBase::handleMessage(WindowHandle window, uint32_t message, WParam
         }
     }
     switch (message) {
-        case WM_DESTROY:
-        case WM_CLOSE:
+        case platform::WM_DESTROY:
+        case platform::WM_CLOSE:
             quit = true;
             system.postQuitMessage(0);
             return 1;
-        case WM_NCMOUSEMOVE:
+        case platform::WM_NCMOUSEMOVE:
             if (!fullScreen && !cursorOverFrame) {
                 KEngineInput::showHiddenCursorForNow();
                 cursorOverFrame = true;
             }
             break;
-        case WM_SYSCOMMAND: {
+        case platform::WM_SYSCOMMAND: {
             const uint32_t command = wParam & 0xFFF0;
-            if (command == SC_SCREENSAVE || command == SC_MONITORPOWER) {
+            if (command == platform::SC_SCREENSAVE || command == platform::SC_MONITORPOWER) {
                 return 0;
             }
             break;
         }
-        case WM_MOUSEMOVE:
+        case platform::WM_MOUSEMOVE:
             if (!fullScreen && cursorOverFrame && hasFocus()) {
                 KEngineInput::hideHiddenCursorAgain();
                 cursorOverFrame = false;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kScreenshotQuality = 94;
+constexpr int32_t kSavedScreenshotQuality = 94;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::optional<std::pair<int32_t, int32_t>> KWindowBase::getSaveSize(int32_t widt
 bool KWindowBase::writeImageFile(const KImageBuffer& image, const char* fileName, int32_t imageType, const char* area) {
     uint8_t* bytes = nullptr;
     uint32_t size = 0;
-    if (!image.encode(imageType, bytes, size, kScreenshotQuality)) {
+    if (!image.encode(imageType, bytes, size, kSavedScreenshotQuality)) {
         KEngineLog::log("%s: failed to encode image in format %d for saveBackBuffer", area, imageType);
         return false;
     }

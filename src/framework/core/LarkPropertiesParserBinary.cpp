@@ -31,8 +31,6 @@ namespace Lark {
 
 namespace {
 
-using namespace PropertiesFormat;
-
 // The fewest bytes an entry of each section type takes: an empty id and the smallest value.
 constexpr size_t kSmallestEntry[] = {4, 3, 6, 10, 6};
 constexpr size_t kSmallestString = 2;
@@ -162,7 +160,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties& store) {
         return false;
     }
     switch (type) {
-        case kStrings: {
+        case PropertiesFormat::kStrings: {
             std::u16string value;
             if (!reader.ReadString(value)) {
                 return false;
@@ -170,7 +168,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties& store) {
             store.SetString(id, DecodeXmlEntities(value));
             return true;
         }
-        case kBooleans: {
+        case PropertiesFormat::kBooleans: {
             uint8_t value = 0;
             if (!reader.ReadBytes(&value, 1)) {
                 return false;
@@ -178,7 +176,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties& store) {
             store.SetBoolean(id, value != 0);
             return true;
         }
-        case kIntegers: {
+        case PropertiesFormat::kIntegers: {
             int32_t value = 0;
             if (!reader.ReadLong(value)) {
                 return false;
@@ -186,7 +184,7 @@ bool readEntry(FieldReader& reader, int32_t type, LarkProperties& store) {
             store.SetInteger(id, value);
             return true;
         }
-        case kDoubles: {
+        case PropertiesFormat::kDoubles: {
             double value = 0;
             if (!reader.ReadDouble(value)) {
                 return false;
@@ -230,7 +228,8 @@ bool LarkPropertiesParser::ParsePropertiesFileBinary(std::u16string_view path) {
 }
 
 bool LarkPropertiesParser::ParsePropertiesBinary(const Buffer& buffer, std::u16string_view path) {
-    if (buffer.GetDataLen() < sizeof kMagic || std::memcmp(buffer.GetDataPtr(), kMagic, sizeof kMagic) != 0) {
+    if (buffer.GetDataLen() < sizeof PropertiesFormat::kMagic ||
+        std::memcmp(buffer.GetDataPtr(), PropertiesFormat::kMagic, sizeof PropertiesFormat::kMagic) != 0) {
         KEngineLog::log("%s", Format("ParsePropertiesFileBinary :Error: Failed to Parse Binary Properties File \"%s\" "
                                      "with Bad Header.",
                                      path)
@@ -241,7 +240,7 @@ bool LarkPropertiesParser::ParsePropertiesBinary(const Buffer& buffer, std::u16s
     LarkProperties unused;
     LarkProperties& store = properties != nullptr ? *properties : unused;
     FieldReader reader(buffer.GetDataPtr(), buffer.GetDataLen());
-    reader.Skip(sizeof kMagic);
+    reader.Skip(sizeof PropertiesFormat::kMagic);
     const auto fail = [&] {
         return Fail(reader.Problem() + Format(u" in File '%s'", path));
     };
@@ -251,7 +250,7 @@ bool LarkPropertiesParser::ParsePropertiesBinary(const Buffer& buffer, std::u16s
         if (!reader.ReadLong(type)) {
             return fail();
         }
-        if (type < kStrings || type > kStringVectors) {
+        if (type < PropertiesFormat::kStrings || type > PropertiesFormat::kStringVectors) {
             reader.FailAt(start, Format(u"Invalid Section '%d'", type));
             return fail();
         }

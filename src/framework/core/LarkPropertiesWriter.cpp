@@ -17,11 +17,9 @@ namespace {
 
 constexpr std::u16string_view kNoStore = u"Error: Cannot write NULL Properties Pointer.";
 
-using namespace PropertiesFormat;
-
 // Writes a string unless it is longer than the form can hold; false then.
 bool writeString(Buffer& buffer, std::u16string_view text) {
-    if (text.size() > kLongestString) {
+    if (text.size() > PropertiesFormat::kLongestString) {
         return false;
     }
     buffer.WriteWString(text);
@@ -98,29 +96,29 @@ bool LarkPropertiesWriter::WritePropertiesBinary(Buffer& buffer) {
     if (properties == nullptr) {
         return Fail(kNoStore);
     }
-    buffer.WriteBytes(kMagic, sizeof kMagic);
+    buffer.WriteBytes(PropertiesFormat::kMagic, sizeof PropertiesFormat::kMagic);
     bool fits = true;
-    writeSectionHead(buffer, kIntegers, properties->Integers());
+    writeSectionHead(buffer, PropertiesFormat::kIntegers, properties->Integers());
     for (const auto& [id, value] : properties->Integers()) {
         fits = writeString(buffer, id) && fits;
         buffer.WriteLong(value);
     }
-    writeSectionHead(buffer, kBooleans, properties->Booleans());
+    writeSectionHead(buffer, PropertiesFormat::kBooleans, properties->Booleans());
     for (const auto& [id, value] : properties->Booleans()) {
         fits = writeString(buffer, id) && fits;
         buffer.WriteBoolean(value);
     }
-    writeSectionHead(buffer, kDoubles, properties->Doubles());
+    writeSectionHead(buffer, PropertiesFormat::kDoubles, properties->Doubles());
     for (const auto& [id, value] : properties->Doubles()) {
         fits = writeString(buffer, id) && fits;
         writeDouble(buffer, value);
     }
-    writeSectionHead(buffer, kStrings, properties->Strings());
+    writeSectionHead(buffer, PropertiesFormat::kStrings, properties->Strings());
     for (const auto& [id, value] : properties->Strings()) {
         fits = writeString(buffer, id) && fits;
         fits = writeString(buffer, EncodeXmlEntities(value)) && fits;
     }
-    writeSectionHead(buffer, kStringVectors, properties->StringVectors());
+    writeSectionHead(buffer, PropertiesFormat::kStringVectors, properties->StringVectors());
     for (const auto& [id, items] : properties->StringVectors()) {
         fits = writeString(buffer, id) && fits;
         buffer.WriteLong(static_cast<int32_t>(items.size()));

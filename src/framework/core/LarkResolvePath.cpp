@@ -6,7 +6,7 @@ namespace Lark {
 
 namespace {
 
-constexpr std::string_view kSeparators = "\\/";
+constexpr std::string_view kPathSeparators = "\\/";
 
 bool HasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':';
@@ -16,7 +16,7 @@ bool HasDrive(std::string_view path) {
 // that name is ".." itself, which can only climb further.
 void ClimbOut(std::string& folder, char separator) {
     const std::string_view inner = std::string_view(folder).substr(0, folder.size() - 1);
-    const size_t earlier = inner.find_last_of(kSeparators);
+    const size_t earlier = inner.find_last_of(kPathSeparators);
     const size_t nameStart = earlier == std::string_view::npos ? 0 : earlier + 1;
     if (inner.substr(nameStart) == "..") {
         folder += "..";
@@ -42,13 +42,13 @@ std::string ResolvePath(std::string_view relative, std::string_view base) {
         drive = base.substr(0, 2);
         folder.erase(0, 2);
     }
-    if (!folder.empty() && kSeparators.find(folder.back()) == std::string_view::npos) {
+    if (!folder.empty() && kPathSeparators.find(folder.back()) == std::string_view::npos) {
         folder += separator;
     }
 
     std::string_view rest = relative;
     while (!folder.empty()) {
-        const size_t split = rest.find_first_of(kSeparators);
+        const size_t split = rest.find_first_of(kPathSeparators);
         if (split == std::string_view::npos) {
             break;
         }

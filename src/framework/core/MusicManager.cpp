@@ -8,10 +8,10 @@ namespace Lark {
 
 namespace {
 
-constexpr std::string_view kInvalidId = "WARNING : Invalid stream ID.";
-constexpr std::string_view kNoSound = "WARNING : No sound instance for specified stream ID.";
+constexpr std::string_view kInvalidStreamId = "WARNING : Invalid stream ID.";
+constexpr std::string_view kNoStreamSound = "WARNING : No sound instance for specified stream ID.";
 // Setting a volume and playing report a free id in shorter words.
-constexpr std::string_view kNoSoundShort = "No sound instance for specified stream ID.";
+constexpr std::string_view kNoStreamSoundShort = "No sound instance for specified stream ID.";
 
 }  // namespace
 
@@ -52,21 +52,21 @@ void MusicManager::Update() {
 
 void MusicManager::SetMusicVolume(int32_t id, int32_t volume) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSoundShort)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSoundShort)) {
         SetSlotVolume(*slot, volume);
     }
 }
 
 void MusicManager::AdjustMusicVolume(int32_t id, int32_t delta) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound)) {
         SetSlotVolume(*slot, static_cast<int64_t>(slot->volume) + delta);
     }
 }
 
 int32_t MusicManager::GetMusicVolume(int32_t id) {
     const ScopedLock guard(lock);
-    const SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound);
+    const SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound);
     if (slot == nullptr) {
         return 0;
     }
@@ -76,27 +76,27 @@ int32_t MusicManager::GetMusicVolume(int32_t id) {
 
 void MusicManager::StopMusic(int32_t id) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound)) {
         slot->sound->stopStream();
     }
 }
 
 void MusicManager::PauseMusic(int32_t id, bool pause) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound)) {
         slot->sound->pauseStream(pause);
     }
 }
 
 bool MusicManager::IsMusicPlaying(int32_t id) {
     const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound);
+    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound);
     return slot != nullptr && slot->sound->isPlaying();
 }
 
 void MusicManager::FadeOutMusic(int32_t id, float speed) {
     const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound);
+    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound);
     if (slot == nullptr) {
         return;
     }
@@ -140,7 +140,7 @@ int32_t MusicManager::GetFreeStreamId() {
 
 KSound* MusicManager::GetMusicSound(int32_t id) {
     if (!IsValidSlotId(id)) {
-        LogText(kInvalidId);
+        LogText(kInvalidStreamId);
         return nullptr;
     }
     const ScopedLock guard(lock);
@@ -160,7 +160,7 @@ void MusicManager::UnreserveStreamId(int32_t id) {
 
 bool MusicManager::LoadMusic(int32_t id, const std::u16string& path) {
     if (!IsValidSlotId(id)) {
-        LogText(kInvalidId);
+        LogText(kInvalidStreamId);
         return false;
     }
     const ScopedLock guard(lock);
@@ -222,7 +222,7 @@ void MusicManager::PlayMusic(int32_t id) {
 
 void MusicManager::PlayStep(int32_t id, bool loop, float speed) {
     if (!IsValidSlotId(id)) {
-        LogText(kInvalidId);
+        LogText(kInvalidStreamId);
         return;
     }
     if (!(speed >= 0.0f)) {
@@ -230,7 +230,7 @@ void MusicManager::PlayStep(int32_t id, bool loop, float speed) {
         return;
     }
     const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSoundShort);
+    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSoundShort);
     if (slot == nullptr) {
         return;
     }

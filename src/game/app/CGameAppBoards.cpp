@@ -23,7 +23,7 @@ constexpr BoardKindName kBoardKinds[] = {
         {"game_board", 1},    {"selectlevel_board", 2}, {"town_board", 3},    {"trophyroom_board", 4},
         {"credits_board", 5}, {"cut_scene", 6},         {"splash_screen", 7},
 };
-constexpr int32_t kTownKind = 3;
+constexpr int32_t kGameAppBoardsTownKind = 3;
 
 constexpr const char* kSplashesBoard = "data/splashes/splashes.xml";
 constexpr const char* kStartCutSceneBoard = "data/cut_scenes/start_cut_scene/start_cut_scene.xml";
@@ -41,16 +41,16 @@ const char* CGameApp::ChooseFirstBoard(bool newPlayer, bool showSplashes) {
 int32_t CGameApp::GetBoardKind(const std::string& path) {
     const std::unique_ptr<CXmlNode> root = LoadXmlFile(path);
     if (root == nullptr) {
-        return kTownKind;
+        return kGameAppBoardsTownKind;
     }
     const CXmlAttribute* const levelType = root->FindAttribute("level_type");
     if (levelType == nullptr) {
-        return kTownKind;
+        return kGameAppBoardsTownKind;
     }
     const auto* const found =
             std::find_if(std::begin(kBoardKinds), std::end(kBoardKinds),
                          [&](const BoardKindName& entry) { return levelType->value == entry.levelType; });
-    return found != std::end(kBoardKinds) ? found->kind : kTownKind;
+    return found != std::end(kBoardKinds) ? found->kind : kGameAppBoardsTownKind;
 }
 
 std::string CGameApp::GetBoardSoundsFile(const std::string& path) {

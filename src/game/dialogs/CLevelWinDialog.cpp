@@ -27,7 +27,7 @@ constexpr int32_t kReplayText = 10;
 constexpr int32_t kContinueText = 11;
 constexpr int32_t kCaptionText = 157;
 constexpr const char* kRatingAnimation = "data/animations/statistics/text.anm";
-constexpr const char* kTownBoard = "data/town/town.xml";
+constexpr const char* kLevelWinDialogTownBoard = "data/town/town.xml";
 constexpr const char* kLastLevel = "data/levels/level_39.xml";
 constexpr const char* kFinishCutScene = "data/cut_scenes/finish_cut_scene/finish_cut_scene.xml";
 constexpr const char* kEndCutSceneFlag = "was_end_cutscene";
@@ -43,7 +43,7 @@ constexpr int32_t kReplayRise = 83;
 constexpr int32_t kContinueRise = 139;
 constexpr int32_t kCaptionY = 100;
 constexpr int32_t kLetterSpacing = 6;
-constexpr float kOpaque = 255;
+constexpr float kLevelWinDialogOpaque = 255;
 // An appearance delay from anywhere still ends: ten minutes at most.
 constexpr float kLongestDelay = 600;
 
@@ -149,7 +149,7 @@ void CLevelWinDialog::ButtonClicked(int32_t id) {
     } else if (id == kContinueButtonId) {
         gOpenTownInTownMode = true;
         StartClosing();
-        nextBoardPath = kTownBoard;
+        nextBoardPath = kLevelWinDialogTownBoard;
         const CBaseBoard* const board = CurrentBoard();
         if (board != nullptr && PathsEqual(board->GetPath(), kLastLevel) && !HasSeenFinishCutScene()) {
             nextBoardPath = kFinishCutScene;
@@ -197,13 +197,13 @@ void CLevelWinDialog::Draw(Graphics* g) {
     FadeChildren(alpha);
     g->SetTintImages(true);
     g->SetLinearFiltering(false);
-    g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kOpaque)));
+    g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kLevelWinDialogOpaque)));
     if (picture != nullptr) {
         g->DrawImage(picture, 0, 0);
     }
     DrawCaption(g);
     for (const std::unique_ptr<CDrawableObject>& rating : ratingObjects) {
-        rating->SetAlpha(alpha * kOpaque);
+        rating->SetAlpha(alpha * kLevelWinDialogOpaque);
         rating->DrawDirect(g, nullptr);
     }
 }

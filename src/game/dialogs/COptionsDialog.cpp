@@ -22,13 +22,13 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kOkText = 11;
+constexpr int32_t kOptionsDialogOkText = 11;
 constexpr int32_t kRestartText = 10;
 constexpr int32_t kTownText = 12;
 constexpr int32_t kCreditsText = 620;
 constexpr int32_t kHardText = 603;
 constexpr int32_t kNormalText = 602;
-constexpr int32_t kCaptionText = 9;
+constexpr int32_t kOptionsDialogCaptionText = 9;
 constexpr int32_t kMusicText = 13;
 constexpr int32_t kSoundText = 14;
 constexpr int32_t kFullScreenText = 15;
@@ -42,25 +42,25 @@ constexpr const char* kSoundThumb = "images/options_dialog/sound_tick";
 constexpr const char* kMusicThumb = "images/options_dialog/music_tick";
 constexpr const char* kCheckedPicture = "images/options_dialog/checkbox_on";
 constexpr const char* kUncheckedPicture = "images/options_dialog/checkbox_off";
-constexpr const char* kTownBoard = "data/town/town.xml";
+constexpr const char* kOptionsDialogTownBoard = "data/town/town.xml";
 constexpr const char* kCreditsBoard = "data/credits/credits.xml";
 constexpr const char* kHardModeFlag = "hard_mode";
 
 constexpr int32_t kLevelVerticalOffset = 5;
 constexpr double kVolumeScale = 100;
-constexpr int32_t kLeftJustified = -1;
+constexpr int32_t kOptionsDialogLeftJustified = -1;
 // Labels of the exit buttons sit 2 pixels higher; those of the difficulty buttons start right of
 // the mark drawn on their picture.
 constexpr float kExitLabelRise = -2;
 constexpr float kDifficultyLabelX = 48;
-constexpr float kOpaque = 255;
+constexpr float kOptionsDialogOpaque = 255;
 constexpr int32_t kGreyLevel = 155;
 
-CBaseBoard* CurrentBoard() {
+CBaseBoard* OptionsCurrentBoard() {
     return gGameApp != nullptr ? gGameApp->GetBoard() : nullptr;
 }
 
-CUserProfile* ActiveUser() {
+CUserProfile* OptionsActiveUser() {
     return gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr;
 }
 
@@ -92,7 +92,7 @@ std::unique_ptr<CMyButton> MakeDifficultyButton(int32_t id, ButtonListener* list
     button->SetDisabledImage(DialogImage(kDifficultyChosenPicture));
     SizeToPicture(*button, normal);
     LabelButton(*button, labelText);
-    button->SetLabelJustification(kLeftJustified);
+    button->SetLabelJustification(kOptionsDialogLeftJustified);
     button->SetLabelOffset(kDifficultyLabelX, 0);
     return button;
 }
@@ -143,7 +143,7 @@ COptionsDialog::COptionsDialog(LarkImage* picture, bool fromTown, bool fromLevel
       fromTown(fromTown),
       fromLevel(fromLevel),
       layout(LayoutFor(fromTown, fromLevel)) {
-    okButton = MakeWideDialogButton(kOkButtonId, this, kOkText);
+    okButton = MakeWideDialogButton(kOkButtonId, this, kOptionsDialogOkText);
     if (fromTown) {
         creditsButton = MakeExitButton(kCreditsButtonId, this, kCreditsText);
     } else {
@@ -166,7 +166,7 @@ COptionsDialog::COptionsDialog(LarkImage* picture, bool fromTown, bool fromLevel
 
     hardButton = MakeDifficultyButton(kHardButtonId, this, kHardText);
     normalButton = MakeDifficultyButton(kNormalButtonId, this, kNormalText);
-    if (const CUserProfile* const user = ActiveUser()) {
+    if (const CUserProfile* const user = OptionsActiveUser()) {
         const bool hard = user->GetFlag(kHardModeFlag) == "yes";
         hardButton->SetDisabled(hard);
         normalButton->SetDisabled(!hard);
@@ -299,7 +299,7 @@ void COptionsDialog::ChooseDifficulty(bool hard) {
     hardButton->SetDisabled(hard);
     normalButton->SetDisabled(!hard);
     // Without a player the choice has nowhere to go: only the buttons' looks change.
-    if (CUserProfile* const user = ActiveUser()) {
+    if (CUserProfile* const user = OptionsActiveUser()) {
         user->SetFlag(kHardModeFlag, hard ? "yes" : "no");
     }
 }
@@ -348,7 +348,7 @@ void COptionsDialog::ApplyScaling(bool scale) {
 }
 
 void COptionsDialog::FadeOutEnded() {
-    CBaseBoard* const board = CurrentBoard();
+    CBaseBoard* const board = OptionsCurrentBoard();
     if (board != nullptr) {
         board->OptionsChanged();
     }
@@ -363,7 +363,7 @@ void COptionsDialog::FadeOutEnded() {
         board->RequestBoard(board->GetPath(), 0);
     } else if (exitToTown) {
         gOpenTownInTownMode = true;
-        board->RequestBoard(kTownBoard, 0);
+        board->RequestBoard(kOptionsDialogTownBoard, 0);
     } else if (exitToCredits) {
         board->RequestBoard(kCreditsBoard, 0);
     }
@@ -375,7 +375,7 @@ void COptionsDialog::Draw(Graphics* g) {
     }
     g->SetLinearFiltering(false);
     g->SetTintImages(true);
-    g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kOpaque)));
+    g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kOptionsDialogOpaque)));
     if (picture != nullptr) {
         g->DrawImage(picture, 0, 0);
     }
@@ -387,7 +387,7 @@ void COptionsDialog::DrawTexts(Graphics* g) {
     if (gGameApp == nullptr) {
         return;
     }
-    const int32_t shownAlpha = static_cast<int32_t>(alpha * kOpaque);
+    const int32_t shownAlpha = static_cast<int32_t>(alpha * kOptionsDialogOpaque);
     const Color white(255, 255, 255, shownAlpha);
     const int32_t v = verticalOffset;
     g->SetColor(white);
@@ -397,7 +397,7 @@ void COptionsDialog::DrawTexts(Graphics* g) {
             font->DrawStringG(g, width / 2 - font->StringWidth(text) / 2, atY, text);
         }
     };
-    centred(gGameApp->GetFont(CGameApp::MainMenuFont), kCaptionText, v + kOptionsCaptionY);
+    centred(gGameApp->GetFont(CGameApp::MainMenuFont), kOptionsDialogCaptionText, v + kOptionsCaptionY);
     ImageFont* const simple = gGameApp->GetFont(CGameApp::SimpleFont);
     if (simple == nullptr) {
         return;

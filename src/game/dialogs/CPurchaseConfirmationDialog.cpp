@@ -16,23 +16,23 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kYesText = 605;
-constexpr int32_t kNoText = 19;
+constexpr int32_t kPurchaseConfirmationDialogYesText = 605;
+constexpr int32_t kPurchaseConfirmationDialogNoText = 19;
 constexpr int32_t kQuestionText = 604;
 // The question's margins left and right, its line spacing, and where the measuring pass draws it.
-constexpr int32_t kTextMargin = 50;
-constexpr int32_t kLineSpacing = 22;
-constexpr int32_t kLeftJustified = -1;
-constexpr int32_t kMeasureY = 16;
-constexpr int32_t kTextBoxHeight = 768;
-constexpr float kOpaque = 255;
+constexpr int32_t kPurchaseConfirmationDialogTextMargin = 50;
+constexpr int32_t kPurchaseConfirmationDialogLineSpacing = 22;
+constexpr int32_t kPurchaseConfirmationDialogLeftJustified = -1;
+constexpr int32_t kPurchaseConfirmationDialogMeasureY = 16;
+constexpr int32_t kPurchaseConfirmationDialogTextBoxHeight = 768;
+constexpr float kPurchaseConfirmationDialogOpaque = 255;
 
 }  // namespace
 
 CPurchaseConfirmationDialog::CPurchaseConfirmationDialog(LarkImage* picture, const std::string& itemName)
     : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture), itemName(itemName) {
-    yesButton = MakeWideDialogButton(kYesButtonId, this, kYesText);
-    noButton = MakeWideDialogButton(kNoButtonId, this, kNoText);
+    yesButton = MakeWideDialogButton(kYesButtonId, this, kPurchaseConfirmationDialogYesText);
+    noButton = MakeWideDialogButton(kNoButtonId, this, kPurchaseConfirmationDialogNoText);
     AdoptChild(*yesButton);
     AdoptChild(*noButton);
     FadeChildren(alpha);
@@ -92,7 +92,7 @@ void CPurchaseConfirmationDialog::Draw(Graphics* g) {
         return;
     }
     g->SetLinearFiltering(false);
-    g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kOpaque)));
+    g->SetColor(Color(255, 255, 255, static_cast<int32_t>(alpha * kPurchaseConfirmationDialogOpaque)));
     g->SetTintImages(true);
     if (picture != nullptr) {
         g->DrawImage(picture, 0, 0);
@@ -107,16 +107,22 @@ void CPurchaseConfirmationDialog::DrawQuestion(Graphics* g) {
         return;
     }
     const std::u16string question = gGameApp->GetText(kQuestionText);
-    const int32_t textWidth = width - 2 * kTextMargin;
+    const int32_t textWidth = width - 2 * kPurchaseConfirmationDialogTextMargin;
     if (textHeight == 0) {
         const Color kept = g->GetColor();
         g->SetColor(Color(255, 255, 255, 0));
-        textHeight = DrawWordWrappedText(font, g, Rect{kTextMargin, kMeasureY, textWidth, kTextBoxHeight}, question,
-                                         kLineSpacing, kLeftJustified, nullptr, -1, nullptr);
+        textHeight =
+                DrawWordWrappedText(font, g,
+                                    Rect{kPurchaseConfirmationDialogTextMargin, kPurchaseConfirmationDialogMeasureY,
+                                         textWidth, kPurchaseConfirmationDialogTextBoxHeight},
+                                    question, kPurchaseConfirmationDialogLineSpacing,
+                                    kPurchaseConfirmationDialogLeftJustified, nullptr, -1, nullptr);
         g->SetColor(kept);
     }
-    const Rect box{kTextMargin, kQuestionCentreY - textHeight / 2, textWidth, kTextBoxHeight};
-    DrawWordWrappedText(font, g, box, question, kLineSpacing, kLeftJustified, nullptr, -1, nullptr);
+    const Rect box{kPurchaseConfirmationDialogTextMargin, kQuestionCentreY - textHeight / 2, textWidth,
+                   kPurchaseConfirmationDialogTextBoxHeight};
+    DrawWordWrappedText(font, g, box, question, kPurchaseConfirmationDialogLineSpacing,
+                        kPurchaseConfirmationDialogLeftJustified, nullptr, -1, nullptr);
 }
 
 }  // namespace Lark

@@ -20,7 +20,7 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kOkText = 2;
+constexpr int32_t kSelectDifficultyDialogOkText = 2;
 constexpr const char* kChoicePicture = "images/user_manager/button_select_difficulty";
 constexpr const char* kChoiceOverPicture = "images/user_manager/button_select_difficulty_over";
 constexpr const char* kChoiceDownPicture = "images/user_manager/button_select_difficulty_down";
@@ -30,8 +30,8 @@ constexpr int32_t kTitleY = 70;
 constexpr int32_t kDescriptionMargin = 10;
 constexpr int32_t kDescriptionLineSpacing = 24;
 constexpr int32_t kDescriptionBoxHeight = 500;
-constexpr int32_t kLeftJustified = -1;
-constexpr float kOpaque = 255;
+constexpr int32_t kSelectDifficultyDialogLeftJustified = -1;
+constexpr float kSelectDifficultyDialogOpaque = 255;
 
 // A large choice button without a label, sized to its picture; the down picture also shows it
 // disabled, which is how the selected choice looks.
@@ -54,7 +54,7 @@ std::unique_ptr<CMyButton> MakeChoiceButton(int32_t id, ButtonListener* listener
 
 CSelectDifficultyDialog::CSelectDifficultyDialog(LarkImage* picture)
     : CFadingGameDialog(picture, kSlot, FadeEnd::Reached), picture(picture) {
-    okButton = MakeWideDialogButton(kOkButtonId, this, kOkText, DisabledPicture::Own);
+    okButton = MakeWideDialogButton(kOkButtonId, this, kSelectDifficultyDialogOkText, DisabledPicture::Own);
     normalButton = MakeChoiceButton(kNormalButtonId, this);
     hardButton = MakeChoiceButton(kHardButtonId, this);
     normalButton->SetDisabled(false);
@@ -142,7 +142,7 @@ void CSelectDifficultyDialog::Draw(Graphics* g) {
         return;
     }
     QueueOverlay(0);
-    const int32_t shown = static_cast<int32_t>(alpha * kOpaque);
+    const int32_t shown = static_cast<int32_t>(alpha * kSelectDifficultyDialogOpaque);
     g->SetColor(Color(255, 255, 255, shown));
     g->SetTintImages(alpha < 1.0f);
     g->SetLinearFiltering(false);
@@ -170,7 +170,7 @@ void CSelectDifficultyDialog::DrawOverlay(Graphics* g) {
     g->SetTintImages(true);
     // The first pass only measures: nothing shows until both heights are known.
     const bool measuring = normalTextHeight < 0 && hardTextHeight < 0;
-    g->SetColor(Color(0, 0, 0, measuring ? 0 : static_cast<int32_t>(alpha * kOpaque)));
+    g->SetColor(Color(0, 0, 0, measuring ? 0 : static_cast<int32_t>(alpha * kSelectDifficultyDialogOpaque)));
     normalTextHeight = DrawDescription(g, *normalButton, kNormalText, normalTextHeight);
     hardTextHeight = DrawDescription(g, *hardButton, kHardText, hardTextHeight);
     g->SetTintImages(false);
@@ -186,8 +186,8 @@ int32_t CSelectDifficultyDialog::DrawDescription(Graphics* g, const CMyButton& b
     }
     const Rect box{button.GetX() - x + kDescriptionMargin, button.GetY() + button.GetHeight() / 2 - textHeight / 2 - y,
                    button.GetWidth() - 2 * kDescriptionMargin, kDescriptionBoxHeight};
-    return DrawWordWrappedText(font, g, box, gGameApp->GetText(textId), kDescriptionLineSpacing, kLeftJustified,
-                               nullptr, -1, nullptr);
+    return DrawWordWrappedText(font, g, box, gGameApp->GetText(textId), kDescriptionLineSpacing,
+                               kSelectDifficultyDialogLeftJustified, nullptr, -1, nullptr);
 }
 
 }  // namespace Lark

@@ -31,14 +31,14 @@ constexpr int32_t kTitleText = 18;
 constexpr const char* kSelectLinePicture = "images/user_manager/select_line";
 constexpr const char* kThumbPicture = "images/user_manager/slider";
 // The title's baseline, from the dialog's top.
-constexpr int32_t kTitleY = 45;
+constexpr int32_t kUserManagerDialogTitleY = 45;
 // How fast the dialog fades away behind another dialog and comes back, per update.
 constexpr float kCoverStep = 2.0f * kUpdateSeconds;
 constexpr int32_t kCentredLines = 1;
 constexpr int32_t kTextColour = 2;
 constexpr int32_t kSingleClick = 1;
 
-CProfileManager* Profiles() {
+CProfileManager* ManagerProfiles() {
     return gGameApp != nullptr ? gGameApp->GetProfileManager() : nullptr;
 }
 
@@ -93,7 +93,7 @@ void CUserManagerDialog::RefreshList() {
 }
 
 void CUserManagerDialog::FillList() {
-    const CProfileManager* const profiles = Profiles();
+    const CProfileManager* const profiles = ManagerProfiles();
     if (profiles == nullptr) {
         return;
     }
@@ -166,7 +166,7 @@ void CUserManagerDialog::DrawTitle(Graphics* g) {
     }
     const std::u16string title = gGameApp->GetText(kTitleText);
     g->SetColor(Color(255, 255, 255, AlphaOfFactor(alpha)));
-    font->DrawStringG(g, (width - font->StringWidth(title)) / 2, kTitleY, title);
+    font->DrawStringG(g, (width - font->StringWidth(title)) / 2, kUserManagerDialogTitleY, title);
 }
 
 void CUserManagerDialog::ButtonClicked(int32_t id) {
@@ -179,7 +179,7 @@ void CUserManagerDialog::ButtonClicked(int32_t id) {
     switch (id) {
         case kChooseButtonId:
             if (lineSelected) {
-                if (CProfileManager* const profiles = Profiles()) {
+                if (CProfileManager* const profiles = ManagerProfiles()) {
                     profiles->SelectUser(list->GetStringAt(selected));
                 }
             }

@@ -30,7 +30,7 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kPointerCursor = 4;
+constexpr int32_t kGameBoardPointerCursor = 4;
 constexpr int32_t kOptionsDialogId = 1;
 constexpr float kPulsePeriod = 5;
 constexpr float kLabelFadeSpeed = 2;
@@ -161,7 +161,7 @@ void CGameBoard::LevelLoaded() {
 
 void CGameBoard::Update() {
     if (gGameApp != nullptr) {
-        gGameApp->SetCursor(kPointerCursor);
+        gGameApp->SetCursor(kGameBoardPointerCursor);
         if (hoveredObject != nullptr) {
             gGameApp->SetCursor(hoveredObject->GetCursorType());
         }

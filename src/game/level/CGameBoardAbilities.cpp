@@ -77,11 +77,11 @@ LarkImage* AbilityImage(const std::string& name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
 }
 
-int32_t WidthOf(const LarkImage* image) {
+int32_t AbilityWidthOf(const LarkImage* image) {
     return image != nullptr ? image->GetWidth() : 0;
 }
 
-int32_t HeightOf(const LarkImage* image) {
+int32_t AbilityHeightOf(const LarkImage* image) {
     return image != nullptr ? image->GetHeight() : 0;
 }
 
@@ -134,7 +134,7 @@ void CGameBoard::CreateAbilityButtons() {
         CMyButton* const button = row[static_cast<size_t>(k)];
         const LarkImage* const normal = button->GetButtonImage();
         button->Resize(kAbilityRowCentre - kAbilityButtonStep / 2 * count + kAbilityButtonStep * k, kAbilityRowY,
-                       WidthOf(normal), HeightOf(normal));
+                       AbilityWidthOf(normal), AbilityHeightOf(normal));
     }
 }
 
@@ -282,17 +282,17 @@ void CGameBoard::DrawAbilityButtons(Graphics* g) {
 
 void CGameBoard::DrawAbilityBar(Graphics* g, const CMyButton& button, const CAbilitySettings& ability) {
     LarkImage* const normal = button.GetButtonImage();
-    const int32_t height = HeightOf(normal);
+    const int32_t height = AbilityHeightOf(normal);
     if (ability.active) {
         LarkImage* const gold = abilityBarImages.at(&button);
         const int32_t width =
-                ability.workTime > 0 ? EvenBarWidth(WidthOf(gold), ability.workLeft / ability.workTime) : 0;
+                ability.workTime > 0 ? EvenBarWidth(AbilityWidthOf(gold), ability.workLeft / ability.workTime) : 0;
         if (width > 0) {
             g->DrawImageRect(gold, Rect{button.GetX(), button.GetY(), width, height}, Rect{0, 0, width, height});
         }
         return;
     }
-    const int32_t width = ability.chargeTime > 0 ? EvenBarWidth(WidthOf(normal) - 2 * kChargeBarMargin,
+    const int32_t width = ability.chargeTime > 0 ? EvenBarWidth(AbilityWidthOf(normal) - 2 * kChargeBarMargin,
                                                                 ability.chargeProgress / ability.chargeTime)
                                                  : 0;
     if (width > 0) {

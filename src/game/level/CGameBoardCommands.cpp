@@ -17,7 +17,7 @@ namespace {
 constexpr float kStartRadius = 100;
 constexpr const char* kWorkerStartSound = "sounds/worker_start_action/worker_start_action_0000";
 constexpr const char* kHeroStartSound = "sounds/mh_start_action/mh_start_action_0000";
-constexpr const char* kClickSound = "sounds/button_click";
+constexpr const char* kGameBoardCommandsClickSound = "sounds/button_click";
 
 }  // namespace
 
@@ -56,18 +56,18 @@ void CGameBoard::PressCommandButton(CActionKind kind) {
             AddWorkerToSelected();
             return;
         case ActionRemoveWorker:
-            PlayLevelSound(kClickSound);
+            PlayLevelSound(kGameBoardCommandsClickSound);
             selectedObject->ReleaseWorker(false, 0);
             UpdateBuildingPanel(false);
             return;
         case ActionUpgrade:
-            PlayLevelSound(kClickSound);
+            PlayLevelSound(kGameBoardCommandsClickSound);
             selectedObject->OnExtraCommand();
             UpdateBuildingPanel(false);
             return;
         case ActionBuyWorker:
             if (mainBuilding != nullptr && selectedObject == mainBuilding) {
-                PlayLevelSound(kClickSound);
+                PlayLevelSound(kGameBoardCommandsClickSound);
                 HideTutorialArrow();
                 selectedObject->PayForAction(ActionBuyWorker);
                 hireTime = 0;

@@ -67,7 +67,7 @@ constexpr int32_t kHireIconX = 515;
 constexpr int32_t kHireIconY = 690;
 constexpr float kHireBarX = 730;
 constexpr float kHireBarY = 725;
-constexpr float kHireSeconds = 5;
+constexpr float kGameBoardHudHireSeconds = 5;
 constexpr int32_t kTradeIconX = 505;
 constexpr int32_t kTradeIconY = 683;
 constexpr float kTradeBarX = 740;
@@ -206,7 +206,7 @@ void CGameBoard::DrawHireProgress(Graphics* g) {
     g->SetTintImages(false);
     DrawHudImage(g, buyWorkerIconImage, kHireIconX, kHireIconY);
     DrawProgressBar(g, kHireBarX, kHireBarY, buyWorkerProgressBackImage.image, buyWorkerProgressImage.image,
-                    std::clamp(hireTime / kHireSeconds, 0.0f, 1.0f));
+                    std::clamp(hireTime / kGameBoardHudHireSeconds, 0.0f, 1.0f));
 }
 
 void CGameBoard::DrawSawmillTradeProgress(Graphics* g) {

@@ -35,7 +35,7 @@ constexpr int32_t kKeyAddResources = 11;
 constexpr int32_t kKeyInstantActions = 12;
 constexpr int32_t kKeyWinLevel = 13;
 constexpr int32_t kCheatAmount = 100;
-constexpr const char* kClickSound = "sounds/button_click";
+constexpr const char* kGameBoardInputClickSound = "sounds/button_click";
 
 bool IsThreat(const CPerson& person) {
     return person.isWolf != 0 || person.isBear != 0 || person.isRobber != 0;
@@ -145,7 +145,7 @@ void CGameBoard::ButtonPress(int32_t id) {
         return;
     }
     if (IsButton(toMenuButton.get(), id)) {
-        PlayLevelSound(kClickSound);
+        PlayLevelSound(kGameBoardInputClickSound);
         int32_t result = 0;
         const bool freshLevelZero = levelNumber == 0 && (profile == nullptr || !profile->GetLevelResult(0, &result));
         if (gGameApp != nullptr) {
@@ -154,7 +154,7 @@ void CGameBoard::ButtonPress(int32_t id) {
         return;
     }
     if (IsButton(skipDialogButton.get(), id)) {
-        PlayLevelSound(kClickSound);
+        PlayLevelSound(kGameBoardInputClickSound);
         SkipGameDialog();
         return;
     }

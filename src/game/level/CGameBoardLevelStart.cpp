@@ -52,7 +52,7 @@ const CXmlAttribute* Attribute(const CXmlNode& node, const char* name) {
     return node.FindAttribute(name);
 }
 
-int32_t IntOr(const CXmlNode& node, const char* name, int32_t fallback) {
+int32_t LevelStartIntOr(const CXmlNode& node, const char* name, int32_t fallback) {
     const CXmlAttribute* const attribute = node.FindAttribute(name);
     return attribute != nullptr ? ReadDecimalInt(attribute->value) : fallback;
 }
@@ -105,12 +105,12 @@ void CGameBoard::ReadLevelXml() {
     if (const CXmlAttribute* const wanted = Attribute(*root, "mini_game_need_objects")) {
         SplitWords(wanted->value, minigameObjects);
     }
-    gold = IntOr(*root, "gold", gold);
-    wood = IntOr(*root, "wood", wood);
-    coal = IntOr(*root, "coal", coal);
-    food = IntOr(*root, "food", food);
-    minButterflies = IntOr(*root, "min_butterlys_count", minButterflies);
-    maxButterflies = IntOr(*root, "max_butterlys_count", maxButterflies);
+    gold = LevelStartIntOr(*root, "gold", gold);
+    wood = LevelStartIntOr(*root, "wood", wood);
+    coal = LevelStartIntOr(*root, "coal", coal);
+    food = LevelStartIntOr(*root, "food", food);
+    minButterflies = LevelStartIntOr(*root, "min_butterlys_count", minButterflies);
+    maxButterflies = LevelStartIntOr(*root, "max_butterlys_count", maxButterflies);
     if (const CXmlAttribute* const dialog = Attribute(*root, "dialog");
         dialog != nullptr && profile != nullptr && !HasStoredResult(profile, levelNumber)) {
         openingDialog = dialog->value;
@@ -118,8 +118,8 @@ void CGameBoard::ReadLevelXml() {
     if (const CXmlNode* const weather = root->FindChild("weather")) {
         ReadWeather(*weather);
     }
-    workerCount = std::clamp(IntOr(*root, "workers_at_main_building", workerCount), 0, kMaxStartWorkers);
-    maxWorkers = IntOr(*root, "workers_at_main_building_max", maxWorkers);
+    workerCount = std::clamp(LevelStartIntOr(*root, "workers_at_main_building", workerCount), 0, kMaxStartWorkers);
+    maxWorkers = LevelStartIntOr(*root, "workers_at_main_building_max", maxWorkers);
     if (const CXmlAttribute* const time = Attribute(*root, "gold_time")) {
         goldTime = ReadDecimalFloat(time->value);
         silverTime = goldTime * gSilverTimeMult;
@@ -150,13 +150,13 @@ void CGameBoard::ReadLevelXml() {
         }
         CLevelGoal goal;
         goal.type = static_cast<CLevelGoal::Type>(type);
-        goal.needCount =
-                IntOr(element, "need_count",
-                      goal.type == CLevelGoal::CompleteMinigame ? static_cast<int32_t>(minigameObjects.size()) : 0);
+        goal.needCount = LevelStartIntOr(
+                element, "need_count",
+                goal.type == CLevelGoal::CompleteMinigame ? static_cast<int32_t>(minigameObjects.size()) : 0);
         if (goal.type != CLevelGoal::BuyWorkers) {
             goal.needName = GetStringAttribute(element, "need_name");
         }
-        goal.needUpgradeLevel = IntOr(element, "need_upgrade_level", goal.needUpgradeLevel);
+        goal.needUpgradeLevel = LevelStartIntOr(element, "need_upgrade_level", goal.needUpgradeLevel);
         if (const CXmlAttribute* const text = element.FindAttribute("text"); text != nullptr && gGameApp != nullptr) {
             goal.textTemplate = gGameApp->GetText(ReadDecimalInt(text->value));
         }

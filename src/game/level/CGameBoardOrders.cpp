@@ -15,7 +15,7 @@ namespace {
 // Way points this near a robber count as its place.
 constexpr float kRobberWayPointRadius = 250.0f;
 // A walk starts and ends at the way points this near its two ends.
-constexpr float kWalkEndRadius = 100.0f;
+constexpr float kGameBoardOrdersWalkEndRadius = 100.0f;
 
 }  // namespace
 
@@ -65,11 +65,11 @@ bool CGameBoard::OrderThreatResponse() {
     CWayPoint* goal = nullptr;
     CFloatPoint stop = place;
     if (threat->isWolf != 0) {
-        goal = FindNearestWayPoint(place.x, place.y, kWalkEndRadius, nullptr);
+        goal = FindNearestWayPoint(place.x, place.y, kGameBoardOrdersWalkEndRadius, nullptr);
     } else if (threat->isBear != 0) {
         goal = threat->wayPoints.empty() ? nullptr : threat->wayPoints.front();
     } else {
-        goal = FindNearestWayPoint(threat->x, threat->y, kWalkEndRadius, nullptr);
+        goal = FindNearestWayPoint(threat->x, threat->y, kGameBoardOrdersWalkEndRadius, nullptr);
         stop = threat->GetPosition();
     }
     std::vector<CWayPoint*> route;

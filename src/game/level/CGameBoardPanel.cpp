@@ -39,7 +39,7 @@ bool IsWoodTrade(CActionKind kind) {
     return kind >= ActionBuyWood1 && kind <= ActionBuyWood3;
 }
 
-bool IsTrade(CActionKind kind) {
+bool PanelIsTrade(CActionKind kind) {
     return IsFoodTrade(kind) || IsWoodTrade(kind);
 }
 
@@ -51,7 +51,7 @@ LarkImage* PanelImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
 }
 
-int32_t IconWidth(const CImageInfo& icon) {
+int32_t PanelIconWidth(const CImageInfo& icon) {
     if (icon.image == nullptr) {
         return 0;
     }
@@ -222,8 +222,8 @@ void CGameBoard::ShowCommandShortage(CInteractionObj* object, CMyButton* button)
     for (const auto& amount : amounts) {
         if (amount.have < amount.cost) {
             *amount.text = Format(u"%i", amount.cost - amount.have);
-            panel.width += (hintFont != nullptr ? hintFont->StringWidth(*amount.text) : 0) + IconWidth(*amount.icon) +
-                           kAmountGap;
+            panel.width += (hintFont != nullptr ? hintFont->StringWidth(*amount.text) : 0) +
+                           PanelIconWidth(*amount.icon) + kAmountGap;
         }
     }
     const auto clearAmounts = [&panel](int32_t title) {
@@ -244,7 +244,7 @@ void CGameBoard::ShowCommandShortage(CInteractionObj* object, CMyButton* button)
         panel.title = Text(kNobodyToRemoveTitle);
     } else if (kind == ActionBuyWorker && workerCount >= maxWorkers) {
         clearAmounts(kCampFullTitle);
-    } else if (IsTrade(kind) && panel.goldText.empty() && panel.foodText.empty() && panel.woodText.empty() &&
+    } else if (PanelIsTrade(kind) && panel.goldText.empty() && panel.foodText.empty() && panel.woodText.empty() &&
                panel.coalText.empty()) {
         clearAmounts(kAlreadyOrderedTitle);
     }

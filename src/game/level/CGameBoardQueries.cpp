@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kNoDistance = 10000000.0f;
 // Start and end of a walk are the way points this near to its two ends.
-constexpr float kWalkEndRadius = 100.0f;
+constexpr float kGameBoardQueriesWalkEndRadius = 100.0f;
 
 float SquaredDistance(float x1, float y1, float x2, float y2) {
     const float dx = x2 - x1;
@@ -106,8 +106,8 @@ bool CGameBoard::GetPathLength(CWayPoint* from, CWayPoint* to, float* length, bo
 }
 
 float CGameBoard::GetWalkDistance(float x1, float y1, float x2, float y2, std::vector<CWayPoint*>* route) {
-    CWayPoint* const start = FindNearestWayPoint(x1, y1, kWalkEndRadius, nullptr);
-    CWayPoint* const end = FindNearestWayPoint(x2, y2, kWalkEndRadius, nullptr);
+    CWayPoint* const start = FindNearestWayPoint(x1, y1, kGameBoardQueriesWalkEndRadius, nullptr);
+    CWayPoint* const end = FindNearestWayPoint(x2, y2, kGameBoardQueriesWalkEndRadius, nullptr);
     if (start == nullptr || end == nullptr || pathFinder == nullptr) {
         return kNoRoute;
     }

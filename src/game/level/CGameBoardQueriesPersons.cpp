@@ -28,13 +28,13 @@ int32_t CountIf(const PersonList& persons, const Predicate& predicate) {
                           [&predicate](const std::unique_ptr<CPerson>& person) { return predicate(*person); }));
 }
 
-bool IsThreat(const CPerson& person) {
+bool IsThreatToPersons(const CPerson& person) {
     return person.isWolf != 0 || person.isBear != 0 || person.isRobber != 0;
 }
 
 // Workers, the main person and the sheriff.
 bool IsCrew(const CPerson& person) {
-    return !IsThreat(person);
+    return !IsThreatToPersons(person);
 }
 
 bool IsPoolWorker(const CPerson& person) {
@@ -94,7 +94,7 @@ CPerson* CGameBoard::FindActiveRobber() {
 
 CPerson* CGameBoard::FindThreatAt(float x, float y) {
     return FindFirst(persons, [x, y](CPerson& person) {
-        return IsThreat(person) && !person.IsBusy(false) && person.ContainsPoint(x, y);
+        return IsThreatToPersons(person) && !person.IsBusy(false) && person.ContainsPoint(x, y);
     });
 }
 
@@ -136,7 +136,7 @@ bool CGameBoard::HasFreeWorkerOrHero() {
 
 bool CGameBoard::AreWorkersAndHeroIdle() {
     return FindFirst(persons, [](CPerson& person) {
-               return !IsThreat(person) && person.isSheriff == 0 && person.IsBusy(false);
+               return !IsThreatToPersons(person) && person.isSheriff == 0 && person.IsBusy(false);
            }) == nullptr;
 }
 

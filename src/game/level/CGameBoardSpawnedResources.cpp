@@ -20,7 +20,7 @@ constexpr const char* kSpawnSound = "sounds/spawn_resourse/spawn_resourse_0000";
 constexpr const char* kCollectSound = "sounds/collect_resourse/collect_resourse_0000";
 constexpr int32_t kSoundVolume = 100;
 // Every drop and every pick-up is heard.
-constexpr int32_t kUnlimitedCopies = 10;
+constexpr int32_t kGameBoardSpawnedResourcesUnlimitedCopies = 10;
 // Each further drop of one delivery lands this much later.
 constexpr float kDropInterval = 0.25f;
 constexpr int32_t kRandomDropAmount = 5;
@@ -36,10 +36,10 @@ uint32_t CGameBoard::SpawnResource(float x, float y, const std::string& name, in
     }
     if (delay <= 0) {
         if (gGameApp != nullptr) {
-            gGameApp->PlaySound(kSpawnSound, false, kSoundVolume, kUnlimitedCopies, nullptr);
+            gGameApp->PlaySound(kSpawnSound, false, kSoundVolume, kGameBoardSpawnedResourcesUnlimitedCopies, nullptr);
         }
     } else {
-        AddDelayedSound(kSpawnSound, delay, kUnlimitedCopies);
+        AddDelayedSound(kSpawnSound, delay, kGameBoardSpawnedResourcesUnlimitedCopies);
     }
     const std::string folder = levelNumber == 0 ? "images/minigame_resources/" : "images/resources/";
     auto object = std::make_unique<CDrawableObject>(folder + name, this);
@@ -88,7 +88,7 @@ void CGameBoard::CollectSpawnedResource(CSpawnedResource& resource) {
         ShowResourceText(at.x, at.y, resource.GetAmount(), resource.GetResourceName(), 0);
     }
     if (gGameApp != nullptr) {
-        gGameApp->PlaySound(kCollectSound, false, kSoundVolume, kUnlimitedCopies, nullptr);
+        gGameApp->PlaySound(kCollectSound, false, kSoundVolume, kGameBoardSpawnedResourcesUnlimitedCopies, nullptr);
     }
 }
 

@@ -27,8 +27,8 @@ constexpr int32_t kProductLineText = 103;
 constexpr int32_t kFirstLine = 18;
 constexpr int32_t kLineStep = 18;
 // An icon's top lies this far above the line's baseline, plus half its height.
-constexpr int32_t kIconRaise = 6;
-constexpr int32_t kAmountGap = 10;
+constexpr int32_t kGameBoardTooltipsIconRaise = 6;
+constexpr int32_t kGameBoardTooltipsAmountGap = 10;
 // Command tooltips are raised by this much per line and keep left of kCommandRightLimit; moved,
 // they end kCommandRightMargin before the screen's right edge.
 constexpr int32_t kCommandRaisePerLine = 15;
@@ -52,7 +52,7 @@ public:
     void AddAmount(const CImageInfo& icon, const std::u16string& amount) {
         if (!amount.empty()) {
             pieces.push_back({&icon, {}, 0});
-            pieces.push_back({nullptr, amount, kAmountGap});
+            pieces.push_back({nullptr, amount, kGameBoardTooltipsAmountGap});
         }
     }
 
@@ -68,8 +68,9 @@ public:
         int32_t pen = x;
         for (const Piece& piece : pieces) {
             if (piece.icon != nullptr) {
-                DrawHudImage(g, *piece.icon, static_cast<float>(pen),
-                             static_cast<float>(baseline - HudImageHeight(*piece.icon) / 2 - kIconRaise));
+                DrawHudImage(
+                        g, *piece.icon, static_cast<float>(pen),
+                        static_cast<float>(baseline - HudImageHeight(*piece.icon) / 2 - kGameBoardTooltipsIconRaise));
             } else if (font != nullptr) {
                 font->DrawStringG(g, pen, baseline, piece.text);
             }

@@ -43,8 +43,8 @@ using Lark::StartBoardTalkAnimations;
 
 namespace {
 
-constexpr float kFadeStep = 2 * kUpdateSeconds;
-constexpr int32_t kCaptionText = 126;
+constexpr float kGameDialogFadeStep = 2 * kUpdateSeconds;
+constexpr int32_t kGameDialogCaptionText = 126;
 constexpr float kSceneOffsetX = -150;
 constexpr float kSceneOffsetY = 35;
 constexpr int32_t kSkipButtonOffsetX = -125;
@@ -58,11 +58,11 @@ constexpr std::array<const char*, 8> kFrameFifteenSpeakers = {
 constexpr float kSpeakerStartFrame = 15;
 
 void FadeUp(float& alpha) {
-    alpha = std::min(alpha + kFadeStep, 1.0f);
+    alpha = std::min(alpha + kGameDialogFadeStep, 1.0f);
 }
 
 void FadeDown(float& alpha) {
-    alpha = std::max(alpha - kFadeStep, 0.0f);
+    alpha = std::max(alpha - kGameDialogFadeStep, 0.0f);
 }
 
 CImageInfo NamedImage(const char* name) {
@@ -80,7 +80,7 @@ CGameDialog::CGameDialog(const std::string& path, CMyButton* skipButton, CLevelC
     : filePath(path), skipButton(skipButton), owner(owner) {
     boxImage = NamedImage("images/dialogs/back");
     if (gGameApp != nullptr) {
-        caption = gGameApp->GetText(kCaptionText);
+        caption = gGameApp->GetText(kGameDialogCaptionText);
     }
     if (skipButton != nullptr) {
         skipButton->SetSkipInTree(true);

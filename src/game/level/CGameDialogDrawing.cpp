@@ -27,7 +27,7 @@ using Lark::TextWidth;
 
 namespace {
 
-constexpr int32_t kLineStep = 18;
+constexpr int32_t kGameDialogDrawingLineStep = 18;
 constexpr int32_t kBoxTextLeft = 45;
 constexpr int32_t kBoxTextMargins = 90;
 constexpr int32_t kBoxLineHeight = 17;
@@ -110,17 +110,17 @@ void CGameDialog::DrawPhraseText(Graphics* g, CDialogPhrase& phrase) {
     const float percent = share * 100;
     if (!phrase.letterPhrase) {
         const int32_t top = static_cast<int32_t>(position.y) - (kBoxLineHeight * phrase.lineCount) / 2 + kBoxTextMiddle;
-        phrase.lineCount =
-                DrawJustifiedText(g, phrase.text, static_cast<int32_t>(position.x) + kBoxTextLeft, top, kLineStep,
-                                  HudImageWidth(boxImage) - kBoxTextMargins, Font(CGameApp::DialogFont), percent);
+        phrase.lineCount = DrawJustifiedText(g, phrase.text, static_cast<int32_t>(position.x) + kBoxTextLeft, top,
+                                             kGameDialogDrawingLineStep, HudImageWidth(boxImage) - kBoxTextMargins,
+                                             Font(CGameApp::DialogFont), percent);
         return;
     }
     const int32_t letterWidth = HudImageWidth(letterImage);
     const int32_t letterHeight = HudImageHeight(letterImage);
     const int32_t left = gScreenSize[0] / 2 - letterWidth / 2 + kLetterTextLeft;
-    const int32_t top = gScreenSize[1] / 2 - (kLineStep * phrase.lineCount) / 2 + kLetterTextTop;
-    phrase.lineCount = DrawJustifiedText(g, phrase.text, left, top, kLineStep, letterWidth - kLetterTextMargins,
-                                         Font(CGameApp::LetterFont), percent);
+    const int32_t top = gScreenSize[1] / 2 - (kGameDialogDrawingLineStep * phrase.lineCount) / 2 + kLetterTextTop;
+    phrase.lineCount = DrawJustifiedText(g, phrase.text, left, top, kGameDialogDrawingLineStep,
+                                         letterWidth - kLetterTextMargins, Font(CGameApp::LetterFont), percent);
     const int32_t captionX = gScreenSize[0] / 2 - TextWidth(Font(CGameApp::DialogFont), caption) / 2;
     DrawCaptionText(g, caption, phrase.alpha, captionX, gScreenSize[1] / 2 + letterHeight / 2 - kLetterCaptionRise);
 }

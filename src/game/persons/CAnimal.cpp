@@ -36,7 +36,7 @@ constexpr int32_t kWanderTries = 5;
 constexpr float kWanderFirstDistance = 80;
 constexpr float kWanderDistanceDivisor = 1.5f;
 // A walk starts from the animal way point within this many pixels.
-constexpr float kStartRadius = 150;
+constexpr float kAnimalStartRadius = 150;
 
 bool IsHoppingKind(const std::string& kind) {
     for (const char* const name : kHoppingKinds) {
@@ -122,7 +122,7 @@ void CAnimal::WalkTo(CWayPoint* target) {
     }
     walkPath.reset();
     state = Walking;
-    CWayPoint* const start = board->FindNearestAnimalWayPoint(x, y, kStartRadius);
+    CWayPoint* const start = board->FindNearestAnimalWayPoint(x, y, kAnimalStartRadius);
     std::vector<CWayPoint*> route;
     CPathFinder* const finder = board->GetPathFinder();
     if (start == nullptr || finder == nullptr || !finder->FindPath(start, target, route, false)) {

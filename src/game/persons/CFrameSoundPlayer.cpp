@@ -13,7 +13,7 @@
 namespace {
 
 // Volume a fading sound loses per update: it dies away in 0.5 s.
-constexpr float kFadeStep = 2 * Lark::kUpdateSeconds;
+constexpr float kFrameSoundPlayerFadeStep = 2 * Lark::kUpdateSeconds;
 constexpr int32_t kVolume = 100;
 // A one-shot plays once at a time, a looped sound in at most two slots.
 constexpr int32_t kOneShotCopies = 1;
@@ -77,7 +77,7 @@ void CFrameSoundPlayer::Fade(const std::string& animationName) {
             ++sound;
             continue;
         }
-        sound->volume = std::max(sound->volume - kFadeStep, 0.0f);
+        sound->volume = std::max(sound->volume - kFrameSoundPlayerFadeStep, 0.0f);
         const bool ownSlot = SlotStillHolds(sound->soundId, sound->fileName);
         if (ownSlot) {
             Lark::gGameApp->SetSoundVolume(sound->soundId, Lark::TruncateToInt(sound->volume * kVolume));

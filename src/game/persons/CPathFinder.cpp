@@ -9,7 +9,7 @@ namespace {
 
 // In single precision, as every cost of the search: the sum is rounded to a float before a
 // parent's cost is added to it.
-float SquaredDistance(const CWayPoint& from, const CWayPoint& to) {
+float SquaredWayPointDistance(const CWayPoint& from, const CWayPoint& to) {
     const float dx = to.x - from.x;
     const float dy = to.y - from.y;
     const float squared = dx * dx + dy * dy;
@@ -50,7 +50,7 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
 uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked) {
     Reset();
     // The start is taken first whatever its estimate, since it is alone then.
-    MakeEntry(SlotOf(start), start, 0, goal != nullptr ? SquaredDistance(*start, *goal) : 0, kNoParent);
+    MakeEntry(SlotOf(start), start, 0, goal != nullptr ? SquaredWayPointDistance(*start, *goal) : 0, kNoParent);
     while (!open.empty()) {
         const uint32_t taken = TakeCheapest();
         CWayPoint* const wayPoint = entries[taken].wayPoint;
@@ -67,7 +67,7 @@ uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignor
             if (slots[slot].stamp == stamp) {
                 continue;
             }
-            const float cost = entries[taken].g + SquaredDistance(*wayPoint, *link);
+            const float cost = entries[taken].g + SquaredWayPointDistance(*wayPoint, *link);
             MakeEntry(slot, link, cost, cost, taken);
         }
         ++expanded;

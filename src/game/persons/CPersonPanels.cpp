@@ -27,43 +27,43 @@ constexpr int32_t kPanelLeftShift = 15;
 constexpr int32_t kRightEdge = 1000;
 constexpr int32_t kLineBaseline = 18;
 constexpr int32_t kIconRise = 6;
-constexpr int32_t kAmountGap = 10;
+constexpr int32_t kPersonPanelsAmountGap = 10;
 constexpr int32_t kBearRequirementText = 129;
 constexpr int32_t kWolfRequirementText = 114;
 constexpr int32_t kShortageText = 105;
 
 // One piece of a panel line: a text, an icon or a gap.
-struct Piece {
+struct PanelPiece {
     std::u16string text;
     const Lark::CImageInfo* icon = nullptr;
     int32_t gap = 0;
 };
 
-int32_t TextWidth(Lark::ImageFont* font, const std::u16string& text) {
+int32_t PanelTextWidth(Lark::ImageFont* font, const std::u16string& text) {
     return font != nullptr && !text.empty() ? font->StringWidth(text) : 0;
 }
 
-int32_t IconWidth(const Lark::CImageInfo& icon) {
+int32_t PersonPanelIconWidth(const Lark::CImageInfo& icon) {
     return icon.image != nullptr ? icon.sourceRect.width : 0;
 }
 
-std::u16string Text(int32_t id) {
+std::u16string PanelText(int32_t id) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetText(id) : std::u16string();
 }
 
-int32_t PieceWidth(Lark::ImageFont* font, const Piece& piece) {
-    return piece.icon != nullptr ? IconWidth(*piece.icon) : piece.gap + TextWidth(font, piece.text);
+int32_t PieceWidth(Lark::ImageFont* font, const PanelPiece& piece) {
+    return piece.icon != nullptr ? PersonPanelIconWidth(*piece.icon) : piece.gap + PanelTextWidth(font, piece.text);
 }
 
 // The frame of the panel at (left, top), its content width the wider of the two lines plus the
 // margin; line 1 centred in the width the frame reports, line 2 starting lineWidth / 2 left of its
 // centre, piece after piece.
 void DrawPanel(Lark::Graphics* g, Lark::ImageFont* font, float alpha, float left, float top, const std::u16string& name,
-               const std::vector<Piece>& line2, int32_t lineWidth) {
+               const std::vector<PanelPiece>& line2, int32_t lineWidth) {
     g->SetDrawMode(Lark::Graphics::DrawModeNormal);
     g->SetTintImages(true);
     g->SetColor(Lark::Color(255, 255, 255, Lark::TruncateToInt(alpha * 255)));
-    const int32_t nameWidth = TextWidth(font, name);
+    const int32_t nameWidth = PanelTextWidth(font, name);
     const int32_t drawn = Lark::DrawInfoPanel(g, kPanelSize, left, top, std::max(nameWidth, lineWidth) + kPanelMargin);
     const int32_t centre = Lark::TruncateToInt(left) + drawn / 2;
     const int32_t baseline1 = Lark::TruncateToInt(top) + kLineBaseline;
@@ -72,7 +72,7 @@ void DrawPanel(Lark::Graphics* g, Lark::ImageFont* font, float alpha, float left
         font->DrawStringG(g, centre - nameWidth / 2, baseline1, name);
     }
     int32_t pen = centre - lineWidth / 2;
-    for (const Piece& piece : line2) {
+    for (const PanelPiece& piece : line2) {
         if (piece.icon != nullptr) {
             if (piece.icon->image != nullptr) {
                 const int32_t iconTop = baseline2 - kIconRise - piece.icon->sourceRect.height / 2;
@@ -142,19 +142,20 @@ void CPerson::DrawRequirementPanel(Lark::Graphics* g) {
     if (requirementPanelAlpha <= 0) {
         return;
     }
-    std::vector<Piece> line;
+    std::vector<PanelPiece> line;
     int32_t lineWidth = 0;
     if (isBear != 0) {
-        line = {{Text(kBearRequirementText)}, {{}, &mainPersonIcon}, {u"1"},
-                {{}, nullptr, kAmountGap},    {{}, &foodIcon},       {Lark::Format(u"%i", feedCost)}};
-        lineWidth = TextWidth(panelFont, line[0].text) + TextWidth(panelFont, u"1") + IconWidth(mainPersonIcon) +
-                    IconWidth(foodIcon) + TextWidth(panelFont, line[5].text) + 2 * kAmountGap;
+        line = {{PanelText(kBearRequirementText)},     {{}, &mainPersonIcon}, {u"1"},
+                {{}, nullptr, kPersonPanelsAmountGap}, {{}, &foodIcon},       {Lark::Format(u"%i", feedCost)}};
+        lineWidth = PanelTextWidth(panelFont, line[0].text) + PanelTextWidth(panelFont, u"1") +
+                    PersonPanelIconWidth(mainPersonIcon) + PersonPanelIconWidth(foodIcon) +
+                    PanelTextWidth(panelFont, line[5].text) + 2 * kPersonPanelsAmountGap;
     } else if (isWolf != 0) {
-        line = {{Text(kWolfRequirementText)}, {{}, &mainPersonIcon}, {u"1"}};
-        lineWidth = TextWidth(panelFont, line[0].text) + TextWidth(panelFont, u"1") + IconWidth(mainPersonIcon) +
-                    kAmountGap;
+        line = {{PanelText(kWolfRequirementText)}, {{}, &mainPersonIcon}, {u"1"}};
+        lineWidth = PanelTextWidth(panelFont, line[0].text) + PanelTextWidth(panelFont, u"1") +
+                    PersonPanelIconWidth(mainPersonIcon) + kPersonPanelsAmountGap;
     }
-    const int32_t content = std::max(TextWidth(panelFont, settings->drawName), lineWidth);
+    const int32_t content = std::max(PanelTextWidth(panelFont, settings->drawName), lineWidth);
     const float left = KeepInside(x - static_cast<float>(lineWidth / 2 + kPanelLeftShift), content);
     DrawPanel(g, panelFont, requirementPanelAlpha, left, y - kPanelRise, settings->drawName, line, lineWidth);
 }
@@ -163,14 +164,14 @@ void CPerson::DrawShortagePanel(Lark::Graphics* g) {
     if (shortagePanelAlpha <= 0) {
         return;
     }
-    std::vector<Piece> line = {{Text(kShortageText)}};
+    std::vector<PanelPiece> line = {{PanelText(kShortageText)}};
     if (isBear != 0) {
         line.push_back({{}, &foodIcon});
         line.push_back({missingAmount});
     }
-    const int32_t lineWidth =
-            TextWidth(panelFont, line[0].text) + TextWidth(panelFont, missingAmount) + IconWidth(foodIcon) + kAmountGap;
-    const int32_t content = std::max(TextWidth(panelFont, settings->drawName), lineWidth);
+    const int32_t lineWidth = PanelTextWidth(panelFont, line[0].text) + PanelTextWidth(panelFont, missingAmount) +
+                              PersonPanelIconWidth(foodIcon) + kPersonPanelsAmountGap;
+    const int32_t content = std::max(PanelTextWidth(panelFont, settings->drawName), lineWidth);
     const float left = KeepInside(x - static_cast<float>(content / 2 + kPanelLeftShift), content);
     DrawPanel(g, panelFont, shortagePanelAlpha, left, y - kPanelRise, settings->drawName, line, lineWidth);
 }

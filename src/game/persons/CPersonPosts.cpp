@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kSheriffIdleFactor = 0.55f;
+constexpr float kPersonPostsSheriffIdleFactor = 0.55f;
 
 }  // namespace
 
@@ -27,5 +27,5 @@ void CPerson::UpdateSheriffIdle() {
     atPost = 1;
     WalkToWayPoint(wayPoints.front(), sheriffPostX, sheriffPostY);
     stay.Load(FramesPath("stay/stay_"), true);
-    idleAnimationFactor = kSheriffIdleFactor;
+    idleAnimationFactor = kPersonPostsSheriffIdleFactor;
 }

@@ -14,7 +14,7 @@ namespace {
 
 // The reach of the way points a robber's walk starts from, and the route length a target far
 // enough away has at least.
-constexpr float kRobberWayPointRadius = 250;
+constexpr float kPersonRobberRobberWayPointRadius = 250;
 constexpr float kFarTargetLength = 250;
 // Seconds past the stay time that make a woken robber choose at its next idle update.
 constexpr float kWakeMargin = 10;
@@ -48,7 +48,7 @@ void CPerson::UpdateRobberIdle() {
         return;
     }
     CPathFinder* const finder = board->GetPathFinder();
-    CWayPoint* const from = board->FindNearestWayPoint(x, y, kRobberWayPointRadius, nullptr);
+    CWayPoint* const from = board->FindNearestWayPoint(x, y, kPersonRobberRobberWayPointRadius, nullptr);
     std::vector<CWayPoint*> route;
     if (finder == nullptr || !finder->FindPath(from, target->wayPoints.front(), route, false)) {
         return;

@@ -21,7 +21,7 @@ constexpr float kFadeOutSpeed = 2;
 constexpr float kProgressAlphaSpeed = 3;
 constexpr float kHighlightSpeed = 2.5f;
 constexpr float kHighlightHovered = 120.0f / 255.0f;
-constexpr float kSheriffIdleFactor = 0.55f;
+constexpr float kPersonUpdateSheriffIdleFactor = 0.55f;
 // The reach of the nearest way point a person walks home from, and of the stranded test.
 constexpr float kHomeWayPointRadius = 150;
 constexpr float kStrandedRadius = 200;
@@ -344,7 +344,7 @@ void CPerson::GoIdle(bool restart) {
     state = Idle;
     job = nullptr;
     if (isSheriff != 0) {
-        idleAnimationFactor = kSheriffIdleFactor;
+        idleAnimationFactor = kPersonUpdateSheriffIdleFactor;
     }
 }
 
@@ -365,7 +365,7 @@ void CPerson::StopAction(bool setIdleTimer) {
         idleTimer = settings->stayTime;
     }
     if (isSheriff != 0) {
-        idleAnimationFactor = kSheriffIdleFactor;
+        idleAnimationFactor = kPersonUpdateSheriffIdleFactor;
     }
     if (isWorker != 0) {
         CheckThreats();

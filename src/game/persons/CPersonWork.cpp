@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kNoDirection = 8;
+constexpr int32_t kPersonWorkNoDirection = 8;
 constexpr int32_t kUp = 0;
 
 }  // namespace
@@ -81,14 +81,14 @@ void CPerson::BeginWorkAt(CBuilding* building) {
 int32_t CPerson::StartInteraction(const std::string& name, bool checkPrimary) {
     paused = 0;
     if (job == nullptr) {
-        return kNoDirection;
+        return kPersonWorkNoDirection;
     }
     if (checkPrimary) {
         primaryWorker = board->CountBusyPersonsAt(job) < 2 ? 1 : 0;
     }
     const auto found = interactionSets.find(name.empty() ? job->GetActionName() : name);
     if (found == interactionSets.end()) {
-        return kNoDirection;
+        return kPersonWorkNoDirection;
     }
     CPersonInteractionSet& set = found->second;
     framePosition = 0;
@@ -112,7 +112,7 @@ int32_t CPerson::StartInteraction(const std::string& name, bool checkPrimary) {
             currentSet = &set.down;
             return 1;
         }
-        return kNoDirection;
+        return kPersonWorkNoDirection;
     }
     const CFloatPoint toFace =
             CFloatPoint{job->faceX - x, job->faceY + static_cast<float>(job->faceHeight) * 0.5f - y}.GetNormalized();
@@ -163,7 +163,7 @@ void CPerson::PlayFoundEmpty() {
     framePosition = 0;
     mirror = 1;
     paused = 0;
-    direction = kNoDirection;
+    direction = kPersonWorkNoDirection;
     currentSet = &foundEmpty;
     state = PlayReaction;
     job = nullptr;
@@ -234,7 +234,7 @@ void CPerson::Frighten(float fromX, float fromY) {
         currentSet = &frightRight;
     }
     framePosition = 0;
-    direction = kNoDirection;
+    direction = kPersonWorkNoDirection;
     animationName = "fright";
 }
 
@@ -246,7 +246,7 @@ void CPerson::UpdateFright() {
     if (isWolf != 0 || isRobber != 0) {
         mirror = 1;
         state = Idle;
-        direction = kNoDirection;
+        direction = kPersonWorkNoDirection;
         currentSet = &stay;
         animationName = "stay";
         return;

@@ -21,15 +21,15 @@
 
 namespace {
 
-constexpr const char* kFolder = "images/town_persons/";
+constexpr const char* kTownPersonFolder = "images/town_persons/";
 // The numbered stay sets beside the first one: stay_2 up to stay_9.
-constexpr int32_t kFirstExtraStay = 2;
-constexpr int32_t kLastExtraStay = 9;
+constexpr int32_t kTownPersonFirstExtraStay = 2;
+constexpr int32_t kTownPersonLastExtraStay = 9;
 // A passer-by chats at a home point for 3 to 9 loops.
 constexpr int32_t kTalkLoopsSpread = 7;
 constexpr int32_t kTalkLoopsLeast = 3;
 // The walk speed is raised by up to this share of the rules', drawn once per person.
-constexpr float kWalkSpeedSpread = 0.15f;
+constexpr float kTownPersonWalkSpeedSpread = 0.15f;
 constexpr float kStandOffsetRadius = 25;
 constexpr float kSmallStandOffsetRadius = 5;
 constexpr float kFullTurn = 360;
@@ -67,9 +67,9 @@ CTownPerson::CTownPerson(CTownContext* board, const std::string& name, float x, 
     talkCountdown = DrawTalkLoops();
     stationary = Lark::IsTownPerson(name);
     settings = SettingsOf(name);
-    walkSpeed = settings->walkSpeed + Lark::GameRandomFloat(settings->walkSpeed * kWalkSpeedSpread);
+    walkSpeed = settings->walkSpeed + Lark::GameRandomFloat(settings->walkSpeed * kTownPersonWalkSpeedSpread);
     LoadStaySets();
-    const std::string base = kFolder + name;
+    const std::string base = kTownPersonFolder + name;
     if (ImageExists(base + "/attention/attention_0000")) {
         attentionSet.Load(base + "/attention/attention_", true);
     }
@@ -95,9 +95,9 @@ CTownPerson::CTownPerson(CTownContext* board, const std::string& name, float x, 
 CTownPerson::~CTownPerson() = default;
 
 void CTownPerson::LoadStaySets() {
-    const std::string base = kFolder + name;
+    const std::string base = kTownPersonFolder + name;
     staySets.emplace_back().Load(base + "/stay/stay_", true);
-    for (int32_t number = kFirstExtraStay; number <= kLastExtraStay; ++number) {
+    for (int32_t number = kTownPersonFirstExtraStay; number <= kTownPersonLastExtraStay; ++number) {
         const std::string extra = base + Lark::Format("/stay_%i/stay_", number);
         if (!ImageExists(extra + "0000")) {
             break;
@@ -107,7 +107,7 @@ void CTownPerson::LoadStaySets() {
 }
 
 void CTownPerson::LoadDirectionFrames(const std::string& animation, CPersonInteractionSet& frames) {
-    const std::string base = kFolder + name + "/" + animation + "/" + animation;
+    const std::string base = kTownPersonFolder + name + "/" + animation + "/" + animation;
     if (stationary) {
         frames.up.Load(base + "_", true);
         return;

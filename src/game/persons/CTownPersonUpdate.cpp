@@ -29,7 +29,7 @@ using Lark::kUpdateSeconds;
 // A passer-by that has chatted walks on to a point at least this far off.
 constexpr float kWalkOnDistance = 1024;
 // A walk starts from the way point within this many pixels.
-constexpr float kStartRadius = 150;
+constexpr float kTownPersonUpdateStartRadius = 150;
 constexpr float kIconFadeInStep = 3.5f;
 constexpr float kIconFadeStep = 2.0f;
 constexpr float kFullAlpha = 255;
@@ -47,7 +47,7 @@ constexpr float kFasterFactor = 1.1f;
 constexpr float kSlowerFactor = 0.9f;
 constexpr float kLeastFactor = 0.6f;
 constexpr float kMostFactor = 1.4f;
-constexpr const char* kEndGameDialog = "data/game_dialogs/dialog_end_game.xml";
+constexpr const char* kTownPersonUpdateEndGameDialog = "data/game_dialogs/dialog_end_game.xml";
 
 // The rectangle the current frame covers, centred where it is drawn; empty without a frame.
 Lark::Rect FrameRect(const CFrameSequence* set, float frame, float x, float y, float mirror, int32_t shiftY) {
@@ -272,7 +272,7 @@ void CTownPerson::WalkToWayPoint(CWayPoint* target) {
     animationName = "walk";
     walkPath.reset();
     state = Walking;
-    CWayPoint* const start = board->FindNearestWayPoint(x, y, kStartRadius, nullptr);
+    CWayPoint* const start = board->FindNearestWayPoint(x, y, kTownPersonUpdateStartRadius, nullptr);
     std::vector<CWayPoint*> route;
     CPathFinder* const finder = board->GetPathFinder();
     if (start == nullptr || finder == nullptr || !finder->FindPath(start, target, route, false)) {
@@ -344,7 +344,7 @@ bool CTownPerson::OnClick() {
     if (attentionIcon != nullptr) {
         attentionIcon->FadeOut(kIconFadeStep, 0);
     }
-    if (Lark::PathsEqual(dialogPath, kEndGameDialog)) {
+    if (Lark::PathsEqual(dialogPath, kTownPersonUpdateEndGameDialog)) {
         // The end of the game is offered once per visit of the town.
         dialogPath.clear();
     }

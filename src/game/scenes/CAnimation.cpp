@@ -18,7 +18,7 @@ namespace {
 using Lark::kUpdateSeconds;
 // The mesh is recomputed at most this often unless a setter forces it.
 constexpr float kMeshRefresh = 0.04f;
-constexpr float kScreenWidth = 1024;
+constexpr float kAnimationScreenWidth = 1024;
 constexpr float kScreenHeight = 768;
 
 float Blend(float from, float to, float t) {
@@ -242,7 +242,7 @@ void CAnimation::UpdateMesh(bool force) {
         for (int32_t corner = 0; corner < 3; ++corner) {
             const CFloatPoint point = SampleCorner(*span, triangle * 3 + corner);
             Lark::TriVertex& vertex = vertices[static_cast<size_t>(triangle * 3 + 2 - corner)];
-            vertex.x = point.x * kScreenWidth * sceneScale.x + meshOffset.x + position.x;
+            vertex.x = point.x * kAnimationScreenWidth * sceneScale.x + meshOffset.x + position.x;
             vertex.y = point.y * kScreenHeight * sceneScale.y + meshOffset.y + position.y;
             triangleX += vertex.x;
             triangleY += vertex.y;
@@ -273,7 +273,7 @@ void CAnimation::RotateMesh(float cx, float cy, float degrees, bool hold) {
     for (int32_t triangle = 0; triangle < triangleCount; ++triangle) {
         for (int32_t corner = 0; corner < 3; ++corner) {
             const CFloatPoint sampled = SampleCorner(*span, triangle * 3 + corner);
-            const float point[2] = {sampled.x * kScreenWidth + position.x - cx,
+            const float point[2] = {sampled.x * kAnimationScreenWidth + position.x - cx,
                                     sampled.y * kScreenHeight + position.y - cy};
             float turned[2];
             matrix.TransformPoint(turned, point);

@@ -29,7 +29,7 @@ constexpr int32_t kBarY = 731;
 constexpr int32_t kBarWidth = 784;
 constexpr Rect kTipTextRect{100, 500, 824, 500};
 constexpr int32_t kTipLineSpacing = 20;
-constexpr int32_t kLeftJustified = -1;
+constexpr int32_t kBaseBoardSwitchLeftJustified = -1;
 constexpr int32_t kTipImageRaise = 70;
 constexpr int32_t kPromptY = 700;
 constexpr int32_t kPromptText = 126;
@@ -164,8 +164,8 @@ void CBaseBoard::DrawLoadingScreen(Graphics* g) {
 void CBaseBoard::DrawLoadingTip(Graphics* g) {
     ImageFont* const font = gGameApp != nullptr ? gGameApp->GetFont(CGameApp::SimpleFont) : nullptr;
     g->SetColor(Color(255, 255, 255));
-    DrawWordWrappedText(font, g, kTipTextRect, loadScreenTip->text, kTipLineSpacing, kLeftJustified, nullptr, -1,
-                        nullptr);
+    DrawWordWrappedText(font, g, kTipTextRect, loadScreenTip->text, kTipLineSpacing, kBaseBoardSwitchLeftJustified,
+                        nullptr, -1, nullptr);
     if (!loadScreenTip->imageName.empty()) {
         if (LarkImage* const image = GetNamedImage(loadScreenTip->imageName)) {
             g->DrawImage(image, width / 2 - image->GetWidth() / 2,

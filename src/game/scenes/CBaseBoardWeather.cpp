@@ -38,7 +38,7 @@ constexpr float kSoundFadeInSpeed = 0.1f;
 constexpr float kSoundFadeOutSpeed = 0.3f;
 // Weather emitters wait just above the top centre of the screen.
 constexpr float kEmitterTop = -50.0f;
-constexpr float kOpaque = 255.0f;
+constexpr float kBaseBoardWeatherOpaque = 255.0f;
 constexpr const char* kWeatherSoundFolder = "sounds/weather/";
 
 // 0.9 to 1.1 times the mean length: two periods are never quite alike.
@@ -155,7 +155,7 @@ void CBaseBoard::UpdateWeather() {
                 continue;
             }
             object->Show();
-            object->SetAlpha(kOpaque);
+            object->SetAlpha(kBaseBoardWeatherOpaque);
             object->SetShowDelay(static_cast<float>(lastEmitter) * kStagger + kAfterWeatherDelay);
             object->HideWhenAnimationEnds();
             if (CAnimation* const animation = object->GetAnimation()) {
@@ -182,7 +182,7 @@ void CBaseBoard::UpdateWeather() {
         }
         object->emitter->restart();
         object->Show();
-        object->SetAlpha(kOpaque);
+        object->SetAlpha(kBaseBoardWeatherOpaque);
         object->SetShowDelay(static_cast<float>(index) * kStagger + kEmitterShowDelay);
     }
     if (!weatherSound.empty()) {
@@ -192,7 +192,7 @@ void CBaseBoard::UpdateWeather() {
 
 void CBaseBoard::DrawWeather(Graphics* g) {
     if (darkness != 0) {
-        CScreenFader::Get().DrawWithAlpha(g, darkness * kOpaque);
+        CScreenFader::Get().DrawWithAlpha(g, darkness * kBaseBoardWeatherOpaque);
     }
     for (CDrawableObject* const object : weatherObjects) {
         object->DrawDirect(g, this);

@@ -23,8 +23,8 @@ constexpr int32_t kMarginLeft = 100;
 constexpr int32_t kMarginRight = 923;
 constexpr int32_t kMarginTop = 100;
 constexpr int32_t kMarginBottom = 667;
-constexpr float kCentreX = 512.0f;
-constexpr float kCentreY = 384.0f;
+constexpr float kButterflyCentreX = 512.0f;
+constexpr float kButterflyCentreY = 384.0f;
 // About 14 picks in 100 are a fast flight.
 constexpr int32_t kFastFlightAbove = 85;
 
@@ -50,7 +50,7 @@ void CButterfly::PickDirection(bool atOnce) {
     const auto cellX = static_cast<int32_t>(x);
     const auto cellY = static_cast<int32_t>(y);
     if (cellX < kMarginLeft || cellX > kMarginRight || cellY < kMarginTop || cellY > kMarginBottom) {
-        wantedDirection = {kCentreX - x, kCentreY - y};
+        wantedDirection = {kButterflyCentreX - x, kButterflyCentreY - y};
     } else {
         // Both randoms are drawn in this order, whatever the compiler's argument order.
         const float wishX = 1.0f - GameRandomFloat(2.0f);

@@ -23,9 +23,9 @@ namespace Lark {
 namespace {
 
 // Phrase alpha per update: a cross-fade takes half a second.
-constexpr float kAlphaStep = 2 * kUpdateSeconds;
+constexpr float kCutSceneAlphaStep = 2 * kUpdateSeconds;
 constexpr int32_t kNormalCursor = 4;
-constexpr int32_t kSkipLabelText = 123;
+constexpr int32_t kCutSceneSkipLabelText = 123;
 constexpr int32_t kSkipMargin = 10;
 // The skip button's back sits this far up and to the left of the button.
 constexpr int32_t kSkipBackLeft = 4;
@@ -34,11 +34,11 @@ constexpr int32_t kSkipBackUp = 3;
 // free on either side.
 constexpr int32_t kTextX = 45;
 constexpr int32_t kTextCentreY = 725;
-constexpr int32_t kLineSpacing = 18;
+constexpr int32_t kCutSceneLineSpacing = 18;
 constexpr int32_t kTextMargins = 90;
-constexpr float kOpaque = 255.0f;
+constexpr float kCutSceneOpaque = 255.0f;
 
-LarkImage* NamedImage(const char* name) {
+LarkImage* CutSceneImage(const char* name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
 }
 
@@ -49,8 +49,8 @@ bool VoicePlays(const CCutScenePhrase& phrase) {
 }  // namespace
 
 CCutScene::CCutScene(const std::string& boardPath) : CBaseBoard(boardPath, true) {
-    textBackImage = NamedImage("images/cut_scenes/text_back");
-    skipBackImage = NamedImage("images/cut_scenes/back_skip_all");
+    textBackImage = CutSceneImage("images/cut_scenes/text_back");
+    skipBackImage = CutSceneImage("images/cut_scenes/back_skip_all");
     LoadScene();
     LoadBoardSounds();
     InitMusic();
@@ -104,16 +104,16 @@ void CCutScene::AddedToManager(WidgetManager* newManager) {
     CBaseBoard::AddedToManager(newManager);
     RemoveSkipButton();
     skipButton = std::make_unique<CMyButton>(kSkipButtonId, this);
-    LarkImage* const normal = NamedImage("images/dialogs/button_skip");
+    LarkImage* const normal = CutSceneImage("images/dialogs/button_skip");
     skipButton->SetButtonImage(normal);
-    skipButton->SetOverImage(NamedImage("images/dialogs/button_skip_over"));
-    skipButton->SetDownImage(NamedImage("images/dialogs/button_skip_down"));
+    skipButton->SetOverImage(CutSceneImage("images/dialogs/button_skip_over"));
+    skipButton->SetDownImage(CutSceneImage("images/dialogs/button_skip_down"));
     const int32_t buttonWidth = normal != nullptr ? normal->GetWidth() : 0;
     const int32_t buttonHeight = normal != nullptr ? normal->GetHeight() : 0;
     skipButton->Resize(width - buttonWidth - kSkipMargin, kSkipMargin, buttonWidth, buttonHeight);
     if (gGameApp != nullptr) {
         skipButton->SetGameFont(gGameApp->GetFont(CGameApp::SimpleFont));
-        skipButton->SetLabel(gGameApp->GetText(kSkipLabelText));
+        skipButton->SetLabel(gGameApp->GetText(kCutSceneSkipLabelText));
     }
     if (newManager != nullptr) {
         newManager->AddWidget(skipButton.get());
@@ -150,7 +150,7 @@ void CCutScene::Update() {
     UpdateCurrentPhrase();
     for (size_t index = 0; index < phrases.size(); ++index) {
         CCutScenePhrase& phrase = phrases[index];
-        const float change = static_cast<int32_t>(index) == currentPhrase ? kAlphaStep : -kAlphaStep;
+        const float change = static_cast<int32_t>(index) == currentPhrase ? kCutSceneAlphaStep : -kCutSceneAlphaStep;
         phrase.alpha = std::clamp(phrase.alpha + change, 0.0f, 1.0f);
     }
 }
@@ -203,7 +203,7 @@ void CCutScene::Draw(Graphics* g) {
 void CCutScene::DrawPhrase(Graphics* g, CCutScenePhrase& phrase) {
     if (phrase.alpha < 1) {
         g->SetTintImages(true);
-        g->SetColor(Color(255, 255, 255, TruncateToInt(phrase.alpha * kOpaque)));
+        g->SetColor(Color(255, 255, 255, TruncateToInt(phrase.alpha * kCutSceneOpaque)));
     } else {
         g->SetTintImages(false);
         g->SetColor(Color(255, 255, 255));
@@ -216,8 +216,9 @@ void CCutScene::DrawPhrase(Graphics* g, CCutScenePhrase& phrase) {
     const float reveal = std::min(phrase.elapsed / phrase.revealTime, 1.0f);
     if (reveal > 0) {
         ImageFont* const font = gGameApp != nullptr ? gGameApp->GetFont(CGameApp::SimpleFont) : nullptr;
-        phrase.lineCount = DrawJustifiedText(g, phrase.text, kTextX, kTextCentreY - phrase.lineCount * kLineSpacing / 2,
-                                             kLineSpacing, width - kTextMargins, font, reveal * 100);
+        phrase.lineCount =
+                DrawJustifiedText(g, phrase.text, kTextX, kTextCentreY - phrase.lineCount * kCutSceneLineSpacing / 2,
+                                  kCutSceneLineSpacing, width - kTextMargins, font, reveal * 100);
     }
 }
 

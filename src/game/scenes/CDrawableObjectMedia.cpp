@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kEmitterPlaceholder = "images/ps";
 constexpr const char* kVideoPlaceholder = "images/video";
 
-bool Contains(const std::string& text, const char* part) {
+bool MediaPathContains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -45,9 +45,9 @@ CImageInfo FetchImage(const std::string& name, bool usePlaceholder) {
 void CDrawableObject::LoadMedia(const std::string& path, bool fromXml) {
     const std::string folder = PathFolder(path, true);
     const std::string stem = PathFileName(path, true);
-    if (Contains(path, ".emt")) {
+    if (MediaPathContains(path, ".emt")) {
         mainImage = FetchImage(kEmitterPlaceholder, true);
-        const bool action = Contains(path, "action_");
+        const bool action = MediaPathContains(path, "action_");
         actionEmitter = actionEmitter || (fromXml && action);
         if (gDeferActionEmitters && action) {
             emitterDeferred = true;
@@ -57,7 +57,7 @@ void CDrawableObject::LoadMedia(const std::string& path, bool fromXml) {
                 emitter->restart();
             }
         }
-    } else if (Contains(path, ".ogv")) {
+    } else if (MediaPathContains(path, ".ogv")) {
         const std::string companion = folder + stem + "_.ogv";
         if (PathExists(companion)) {
             alphaVideo = std::make_unique<KVideo>();
@@ -260,7 +260,7 @@ void CDrawableObject::ReadXml(const CXmlNode& element) {
         pathObject = true;
         pathNumber = fileName == "path" ? 1 : 2;
     }
-    if (Contains(fileName, "need_predraw_pers")) {
+    if (MediaPathContains(fileName, "need_predraw_pers")) {
         needPredrawPersons = true;
     }
 }

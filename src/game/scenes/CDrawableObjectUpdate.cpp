@@ -29,7 +29,7 @@ constexpr float kHiddenEmitterFade = 3;
 // A trail is drawn in at most this many part steps per update, however short its step length.
 constexpr int32_t kMaxTrailSteps = 64;
 constexpr float kTrailAdvanceMilliseconds = 15;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kDrawableObjectUpdatePi = 3.14159265358979f;
 
 // Into 0..1 as whole turns of 1 are added or taken away (1 itself stays 1); not a number gives 0.
 float WrapScroll(float value) {
@@ -237,7 +237,7 @@ void CDrawableObject::MoveWithEmitterTrail() {
         CFloatPoint place = GetDrawPosition(true);
         if (trailAmplitude != 0) {
             const CFloatPoint covered{center.x - moveStart.x, center.y - moveStart.y};
-            const float wave = std::sin(kPi * covered.GetLength() / distance) * trailAmplitude;
+            const float wave = std::sin(kDrawableObjectUpdatePi * covered.GetLength() / distance) * trailAmplitude;
             place.x += side.x * wave;
             place.y += side.y * wave;
         }

@@ -15,7 +15,7 @@ constexpr float kClear = 0.0f;
 constexpr float kBlack = 255.0f;
 constexpr int32_t kImageSide = 2;
 
-std::unique_ptr<CScreenFader>& Instance() {
+std::unique_ptr<CScreenFader>& FaderInstance() {
     static std::unique_ptr<CScreenFader> instance;
     return instance;
 }
@@ -23,7 +23,7 @@ std::unique_ptr<CScreenFader>& Instance() {
 }  // namespace
 
 CScreenFader& CScreenFader::Get() {
-    std::unique_ptr<CScreenFader>& instance = Instance();
+    std::unique_ptr<CScreenFader>& instance = FaderInstance();
     if (instance == nullptr) {
         instance = std::make_unique<CScreenFader>();
     }
@@ -31,7 +31,7 @@ CScreenFader& CScreenFader::Get() {
 }
 
 void CScreenFader::Destroy() {
-    Instance().reset();
+    FaderInstance().reset();
 }
 
 CScreenFader::CScreenFader() : blackImage(std::make_unique<LarkImage>()) {

@@ -16,7 +16,7 @@ bool gSplashesPending = true;
 
 namespace {
 
-constexpr float kOpaque = 255.0f;
+constexpr float kSplashScreenOpaque = 255.0f;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ void CSplashScreen::Draw(Graphics* g) {
     if (currentSplash >= 0 && static_cast<size_t>(currentSplash) < splashes.size()) {
         g->DrawImage(splashes[static_cast<size_t>(currentSplash)], 0, 0);
     }
-    CScreenFader::Get().DrawWithAlpha(g, shade * kOpaque);
+    CScreenFader::Get().DrawWithAlpha(g, shade * kSplashScreenOpaque);
 }
 
 void CSplashScreen::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) {

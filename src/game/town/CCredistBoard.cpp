@@ -19,11 +19,11 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kNormalCursor = 4;
+constexpr int32_t kCredistBoardNormalCursor = 4;
 constexpr int32_t kBackLabelText = 127;
 constexpr const char* kBackButtonImage = "images/credits/button_back";
 
-LarkImage* NamedImage(const std::string& name) {
+LarkImage* CreditsImage(const std::string& name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
 }
 
@@ -71,10 +71,10 @@ void CCredistBoard::AddedToManager(WidgetManager* newManager) {
     // A board added again lets go of the button it made the first time.
     RemoveBackButton();
     backButton = std::make_unique<CMyButton>(kBackButtonId, this);
-    LarkImage* const normal = NamedImage(kBackButtonImage);
+    LarkImage* const normal = CreditsImage(kBackButtonImage);
     backButton->SetButtonImage(normal);
-    backButton->SetOverImage(NamedImage(std::string(kBackButtonImage) + "_over"));
-    backButton->SetDownImage(NamedImage(std::string(kBackButtonImage) + "_down"));
+    backButton->SetOverImage(CreditsImage(std::string(kBackButtonImage) + "_over"));
+    backButton->SetDownImage(CreditsImage(std::string(kBackButtonImage) + "_down"));
     backButton->Resize(kBackButtonX, kBackButtonY, normal != nullptr ? normal->GetWidth() : 0,
                        normal != nullptr ? normal->GetHeight() : 0);
     if (gGameApp != nullptr) {
@@ -98,7 +98,7 @@ void CCredistBoard::Update() {
         return;
     }
     if (gGameApp != nullptr) {
-        gGameApp->SetCursor(kNormalCursor);
+        gGameApp->SetCursor(kCredistBoardNormalCursor);
     }
     CBaseBoard::Update();
     // A frozen board has been replaced during its update.

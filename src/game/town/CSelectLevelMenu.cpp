@@ -21,14 +21,14 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kPointerCursor = 4;
+constexpr int32_t kSelectLevelMenuPointerCursor = 4;
 constexpr int32_t kBackText = 127;
 constexpr int32_t kLevelText = 116;
 constexpr int32_t kSummaryText = 156;
-constexpr int32_t kScreenCentreX = 512;
+constexpr int32_t kSelectLevelMenuScreenCentreX = 512;
 constexpr int32_t kBackButtonBottom = 766;
 // The level the player's progress stands at without a profile.
-constexpr int32_t kFirstLevel = 1;
+constexpr int32_t kSelectLevelMenuFirstLevel = 1;
 
 LarkImage* MenuImage(const std::string& name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
@@ -105,7 +105,7 @@ void CSelectLevelMenu::ReleaseButtons() {
 
 void CSelectLevelMenu::CreateLevelButtons() {
     const CUserProfile* const user = gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr;
-    const int32_t currentLevel = user != nullptr ? user->GetCurrentLevel() : kFirstLevel;
+    const int32_t currentLevel = user != nullptr ? user->GetCurrentLevel() : kSelectLevelMenuFirstLevel;
     const std::u16string label = gGameApp != nullptr ? gGameApp->GetText(kLevelText) : std::u16string();
     WidgetManager* const widgets = manager;
     for (int32_t level = 0; level < kLevelCount; ++level) {
@@ -168,7 +168,7 @@ void CSelectLevelMenu::Update() {
 
 void CSelectLevelMenu::UpdateMenu(CBaseBoard& board) {
     if (gGameApp != nullptr) {
-        gGameApp->SetCursor(kPointerCursor);
+        gGameApp->SetCursor(kSelectLevelMenuPointerCursor);
     }
     board.MarkDirty();
     board.CBaseBoard::Update();
@@ -184,7 +184,7 @@ std::unique_ptr<CMyButton> CSelectLevelMenu::MakeBackButton(ButtonListener* list
     if (gGameApp != nullptr) {
         button->SetLabel(gGameApp->GetText(kBackText));
     }
-    button->Move(kScreenCentreX - button->GetWidth() / 2, kBackButtonBottom - button->GetHeight());
+    button->Move(kSelectLevelMenuScreenCentreX - button->GetWidth() / 2, kBackButtonBottom - button->GetHeight());
     return button;
 }
 

@@ -37,7 +37,7 @@ constexpr float kHudFadeStep = 0.02f;
 constexpr const char* kSelectLevelBoard = "data/select_level/select_level.xml";
 constexpr const char* kFirstLevelBoard = "data/levels/level_1.xml";
 
-struct HudButtonPlace {
+struct TownButtonPlace {
     std::unique_ptr<CMyButton> CTownBoard::*member;
     int32_t id;
     const char* image;
@@ -53,11 +53,11 @@ struct HudButtonPlace {
     int32_t downShift;
 };
 
-constexpr int32_t kCentred = -1;
+constexpr int32_t kTownBoardCentred = -1;
 constexpr int32_t kPlayX = -2;
 constexpr int32_t kBottom = -3;
 
-LarkImage* HudImage(const std::string& name) {
+LarkImage* TownHudImage(const std::string& name) {
     return gGameApp != nullptr ? gGameApp->GetImage(name, true).image : nullptr;
 }
 
@@ -69,9 +69,9 @@ CImageInfo HudImageInfo(const char* name) {
 
 // The HUD buttons in the order they join the widget tree.
 struct CTownBoardHudTable {
-    static constexpr HudButtonPlace kButtons[] = {
-            {&CTownBoard::profilesButton, CTownBoard::kProfilesButton, "images/town_hud/button_profiles", kCentred, 0,
-             0, false, true, 9, 7},
+    static constexpr TownButtonPlace kButtons[] = {
+            {&CTownBoard::profilesButton, CTownBoard::kProfilesButton, "images/town_hud/button_profiles",
+             kTownBoardCentred, 0, 0, false, true, 9, 7},
             {&CTownBoard::playButton, CTownBoard::kPlayButton, "images/town_hud/button_play", kPlayX, kBottom, 0, false,
              false, 0, 0},
             {&CTownBoard::menuButton, CTownBoard::kMenuButton, "images/town_hud/button_menu", 106, 687, 9, true, true,
@@ -148,7 +148,7 @@ CTownBoard::~CTownBoard() {
     townBuildings.clear();
     storeItems.clear();
     storeButtons.clear();
-    for (const HudButtonPlace& place : CTownBoardHudTable::kButtons) {
+    for (const TownButtonPlace& place : CTownBoardHudTable::kButtons) {
         (this->*place.member).reset();
     }
     wayPoints1.clear();
@@ -157,7 +157,7 @@ CTownBoard::~CTownBoard() {
 
 std::vector<std::pair<int32_t, CMyButton*>> CTownBoard::HudButtons() const {
     std::vector<std::pair<int32_t, CMyButton*>> buttons;
-    for (const HudButtonPlace& place : CTownBoardHudTable::kButtons) {
+    for (const TownButtonPlace& place : CTownBoardHudTable::kButtons) {
         buttons.emplace_back(place.id, (this->*place.member).get());
     }
     return buttons;
@@ -174,7 +174,7 @@ CMyButton* CTownBoard::GetButton(int32_t id) const {
 
 void CTownBoard::AddedToManager(WidgetManager* newManager) {
     CBaseBoard::AddedToManager(newManager);
-    for (const HudButtonPlace& place : CTownBoardHudTable::kButtons) {
+    for (const TownButtonPlace& place : CTownBoardHudTable::kButtons) {
         std::unique_ptr<CMyButton>& slot = this->*place.member;
         // A board added again lets go of the buttons it made the first time.
         if (slot != nullptr && slot->GetParent() != nullptr) {
@@ -182,14 +182,14 @@ void CTownBoard::AddedToManager(WidgetManager* newManager) {
         }
         slot = std::make_unique<CMyButton>(place.id, this);
         const std::string name = place.image;
-        LarkImage* const normal = HudImage(name);
+        LarkImage* const normal = TownHudImage(name);
         slot->SetButtonImage(normal);
-        slot->SetOverImage(HudImage(name + "_over"));
-        slot->SetDownImage(HudImage(name + "_down"));
+        slot->SetOverImage(TownHudImage(name + "_over"));
+        slot->SetDownImage(TownHudImage(name + "_down"));
         const int32_t imageWidth = normal != nullptr ? normal->GetWidth() : 0;
         const int32_t imageHeight = normal != nullptr ? normal->GetHeight() : 0;
         int32_t x = place.x;
-        if (x == kCentred) {
+        if (x == kTownBoardCentred) {
             x = (width - imageWidth) / 2;
         } else if (x == kPlayX) {
             x = 512 - imageWidth / 2;

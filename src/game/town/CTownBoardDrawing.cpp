@@ -27,14 +27,14 @@ namespace {
 constexpr int32_t kMenuCaptionText = 155;
 constexpr int32_t kCaptionDrop = 100;
 constexpr int32_t kUserNameDrop = 140;
-constexpr float kOpaque = 255;
+constexpr float kTownBoardDrawingOpaque = 255;
 
 bool IsDebugViewHeld() {
     return gCheatMode && IsGameWindowActive() &&
            KEngineInput::isKeyDown(KEngineInput::getKeyFromVirtualKey(platform::VK_F1));
 }
 
-void DrawCentred(Graphics* g, ImageFont* font, int32_t boardWidth, int32_t y, const std::u16string& text) {
+void DrawCentredOnBoard(Graphics* g, ImageFont* font, int32_t boardWidth, int32_t y, const std::u16string& text) {
     if (font != nullptr) {
         font->DrawStringG(g, (boardWidth - font->StringWidth(text)) / 2, y, text);
     }
@@ -92,7 +92,7 @@ void CTownBoard::DrawOverlay(Graphics* g) {
         g->DrawImage(splashes[static_cast<size_t>(splashIndex)], 0, 0);
         fader.Draw(g);
         if (splashCoverAlpha > 0) {
-            fader.DrawWithAlpha(g, splashCoverAlpha * kOpaque);
+            fader.DrawWithAlpha(g, splashCoverAlpha * kTownBoardDrawingOpaque);
         }
         return;
     }
@@ -100,17 +100,18 @@ void CTownBoard::DrawOverlay(Graphics* g) {
         // The loading screen brings the fader with it.
         DrawLoadingScreen(g);
         if (splashCoverAlpha > 0) {
-            fader.DrawWithAlpha(g, splashCoverAlpha * kOpaque);
+            fader.DrawWithAlpha(g, splashCoverAlpha * kTownBoardDrawingOpaque);
         }
         return;
     }
     if (profilesButton != nullptr && gGameApp != nullptr) {
         ImageFont* const font = gGameApp->GetFont(CGameApp::MainMenuFont);
-        g->SetColor(Color(255, 255, 255, static_cast<int32_t>(profilesButton->GetAlphaFactor() * kOpaque)));
+        g->SetColor(
+                Color(255, 255, 255, static_cast<int32_t>(profilesButton->GetAlphaFactor() * kTownBoardDrawingOpaque)));
         const int32_t top = profilesButton->GetY() + profilesButton->GetLabelShift();
-        DrawCentred(g, font, width, top + kCaptionDrop, gGameApp->GetText(kMenuCaptionText));
+        DrawCentredOnBoard(g, font, width, top + kCaptionDrop, gGameApp->GetText(kMenuCaptionText));
         if (const CUserProfile* const user = gGameApp->GetActiveUser()) {
-            DrawCentred(g, font, width, top + kUserNameDrop, user->GetName());
+            DrawCentredOnBoard(g, font, width, top + kUserNameDrop, user->GetName());
         }
     }
     CBaseBoard::DrawOverlay(g);

@@ -33,7 +33,7 @@ constexpr int32_t kNewButtonY = 687;
 // The visible column of the panel, and where items off the page are parked beyond the right edge.
 constexpr int32_t kSlotsPerPage = 5;
 constexpr float kSlotX = 910;
-constexpr float kFirstSlotY = 72;
+constexpr float kTownBoardStoreFirstSlotY = 72;
 constexpr float kSlotStepY = 128;
 constexpr float kParkedX = 1030;
 constexpr float kParkedBelowY = 584;
@@ -52,7 +52,7 @@ constexpr int32_t kPanelTop = 50;
 constexpr int32_t kPanelBottom = 890;
 constexpr float kPanelLeft = 850;
 
-CUserProfile* ActiveUser() {
+CUserProfile* StoreActiveUser() {
     return gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr;
 }
 
@@ -73,7 +73,7 @@ bool IsAway(const CFloatPoint& current, const CFloatPoint& target) {
 }  // namespace
 
 void CTownBoard::BuildStore() {
-    const CUserProfile* const user = ActiveUser();
+    const CUserProfile* const user = StoreActiveUser();
     for (size_t i = 0; i < gStoreItems.size(); ++i) {
         const CStoreItem& settings = gStoreItems[i];
         auto button = std::make_unique<CMyButton>(kFirstStoreButtonId + static_cast<int32_t>(i), this);
@@ -106,7 +106,7 @@ void CTownBoard::BuildStore() {
 }
 
 void CTownBoard::RefreshStoreButtons() {
-    const CUserProfile* const user = ActiveUser();
+    const CUserProfile* const user = StoreActiveUser();
     if (user == nullptr || storeItems.empty()) {
         return;
     }
@@ -130,9 +130,9 @@ CFloatPoint CTownBoard::GetStoreSlotPosition(int32_t slot) const {
         return {kParkedX, kParkedBelowY};
     }
     if (slot < 0) {
-        return {kParkedX, kFirstSlotY};
+        return {kParkedX, kTownBoardStoreFirstSlotY};
     }
-    return {kSlotX, kFirstSlotY + kSlotStepY * static_cast<float>(slot)};
+    return {kSlotX, kTownBoardStoreFirstSlotY + kSlotStepY * static_cast<float>(slot)};
 }
 
 void CTownBoard::LayoutStoreItems(bool placeAtOnce) {
@@ -247,7 +247,7 @@ bool CTownBoard::IsDialogAskingForStore() const {
 }
 
 bool CTownBoard::OnStoreButton(int32_t id) {
-    const CUserProfile* const user = ActiveUser();
+    const CUserProfile* const user = StoreActiveUser();
     if (user == nullptr || storeItems.empty()) {
         return false;
     }
@@ -270,7 +270,7 @@ bool CTownBoard::OnStoreButton(int32_t id) {
 }
 
 void CTownBoard::Purchase(const std::string& itemName) {
-    CUserProfile* const user = ActiveUser();
+    CUserProfile* const user = StoreActiveUser();
     if (user == nullptr) {
         return;
     }
@@ -291,7 +291,7 @@ void CTownBoard::Purchase(const std::string& itemName) {
 
 void CTownBoard::StartStoreTutorial() {
     storeTutorialPending = false;
-    if (CUserProfile* const user = ActiveUser()) {
+    if (CUserProfile* const user = StoreActiveUser()) {
         user->SetFlag(kStoreTutorialFlag, CUserProfile::kYes);
     }
     runningDialog = std::make_unique<CGameDialog>(kStoreTutorialPath, skipButton.get(), nullptr);

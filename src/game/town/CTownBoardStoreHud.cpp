@@ -14,8 +14,8 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kScreenHeight = 768;
-constexpr float kPanelTop = 56;
+constexpr int32_t kTownBoardStoreHudScreenHeight = 768;
+constexpr float kTownBoardStoreHudPanelTop = 56;
 constexpr int32_t kStarsRight = 985;
 constexpr int32_t kStarsY = 46;
 // From an item button's top-left corner to its purchased mark and to its price.
@@ -23,10 +23,10 @@ constexpr int32_t kMarkX = 52;
 constexpr int32_t kMarkY = 36;
 constexpr int32_t kCostCentreX = 85;
 constexpr int32_t kCostY = 121;
-constexpr float kOpaque = 255;
+constexpr float kTownBoardStoreHudOpaque = 255;
 
-Color White(float alpha) {
-    return Color(255, 255, 255, static_cast<int32_t>(alpha * kOpaque));
+Color StoreWhite(float alpha) {
+    return Color(255, 255, 255, static_cast<int32_t>(alpha * kTownBoardStoreHudOpaque));
 }
 
 void DrawNumber(Graphics* g, ImageFont* font, int32_t value, int32_t x, int32_t y, bool centred) {
@@ -44,22 +44,22 @@ void CTownBoard::DrawHud(Graphics* g) {
     if (g == nullptr) {
         return;
     }
-    g->SetColor(White(1));
+    g->SetColor(StoreWhite(1));
     g->SetTintImages(false);
     g->SetDrawMode(Graphics::DrawModeNormal);
     g->SetLinearFiltering(false);
-    DrawHudImage(g, hudBackImage, 0, static_cast<float>(kScreenHeight - HudImageHeight(hudBackImage)));
+    DrawHudImage(g, hudBackImage, 0, static_cast<float>(kTownBoardStoreHudScreenHeight - HudImageHeight(hudBackImage)));
     if (hudFade == 0) {
         return;
     }
 
     g->SetTintImages(true);
-    g->SetColor(White(hudFade));
+    g->SetColor(StoreWhite(hudFade));
     const float boardWidth = static_cast<float>(width);
     DrawHudImage(g, storePanelImage,
                  static_cast<float>(static_cast<int32_t>(storePanelOffset)) + boardWidth -
                          static_cast<float>(HudImageWidth(storePanelImage)) + 1,
-                 kPanelTop);
+                 kTownBoardStoreHudPanelTop);
     DrawHudImage(g, storePanelTopImage, boardWidth - static_cast<float>(HudImageWidth(storePanelTopImage)) + 1, 0);
 
     if (const CUserProfile* const user = gGameApp != nullptr ? gGameApp->GetActiveUser() : nullptr) {
@@ -77,14 +77,14 @@ void CTownBoard::DrawHud(Graphics* g) {
         button.SetAlphaFactor(hudFade);
         button.DrawAtOwnPosition(g);
         if (item.purchased) {
-            g->SetColor(White(hudFade < 1 ? hudFade : 1));
+            g->SetColor(StoreWhite(hudFade < 1 ? hudFade : 1));
             DrawHudImage(g, purchasedImage, static_cast<float>(buttonX + kMarkX), static_cast<float>(buttonY + kMarkY));
         }
-        g->SetColor(White(hudFade));
+        g->SetColor(StoreWhite(hudFade));
         DrawNumber(g, costFont, item.cost, buttonX + kCostCentreX, buttonY + kCostY, true);
     }
     g->SetTintImages(false);
-    g->SetColor(White(1));
+    g->SetColor(StoreWhite(1));
 }
 
 }  // namespace Lark

@@ -35,10 +35,10 @@ constexpr const char* kSteamSound = "sounds/steam_01";
 
 constexpr const char* kPlaneLayout = "data/buildings/plane/back.xml";
 constexpr const char* kMirroredPlaneLayout = "data/buildings/plane/back_mirror.xml";
-constexpr const char* kPlaneSound = "sounds/plane";
+constexpr const char* kTownBoardTrainPlaneSound = "sounds/plane";
 constexpr float kPlaneSoundFadeSpeed = 1;
 // Pixels per second.
-constexpr float kPlaneSpeed = 150;
+constexpr float kTownBoardTrainPlaneSpeed = 150;
 
 // The active user's current level; -1 without one, which no start level allows.
 int32_t ActiveUserLevel() {
@@ -139,7 +139,7 @@ void CTownBoard::UpdatePlaneTimer() {
 }
 
 void CTownBoard::StartPlaneFlight() {
-    AddSound(kPlaneSound, true, 0, kPlaneSoundFadeSpeed);
+    AddSound(kTownBoardTrainPlaneSound, true, 0, kPlaneSoundFadeSpeed);
     planeTimer = gPlaneFlyPeriod;
     std::string layout = kPlaneLayout;
     CFloatPoint start{-200, GameRandomFloat(200) - 150};
@@ -172,11 +172,11 @@ void CTownBoard::UpdatePlane() {
     if (planePosition == planeEndPoint) {
         return;
     }
-    const bool arrived =
-            MovePointTowards(&planePosition, planeEndPoint.x, planeEndPoint.y, kPlaneSpeed * kUpdateSeconds);
+    const bool arrived = MovePointTowards(&planePosition, planeEndPoint.x, planeEndPoint.y,
+                                          kTownBoardTrainPlaneSpeed * kUpdateSeconds);
     planeScene->SetScrollOffset(planePosition.x, planePosition.y);
     if (arrived) {
-        FadeSoundsByPath(kPlaneSound, true, 0, kPlaneSoundFadeSpeed);
+        FadeSoundsByPath(kTownBoardTrainPlaneSound, true, 0, kPlaneSoundFadeSpeed);
         for (CDrawableObject* const object : planeScene->objects) {
             object->HideAfter(0);
         }

@@ -16,11 +16,11 @@ namespace Lark {
 
 namespace {
 
-constexpr int32_t kPointerCursor = 4;
-constexpr float kCoverStep = 0.02f;
+constexpr int32_t kTownBoardUpdatePointerCursor = 4;
+constexpr float kTownBoardUpdateCoverStep = 0.02f;
 constexpr float kSplashHoldTime = 3.5f;
 constexpr float kArrowDelay = 15;
-constexpr float kArrowFadeStep = 2;
+constexpr float kTownBoardUpdateArrowFadeStep = 2;
 constexpr const char* kStartCutScene = "data/cut_scenes/start_cut_scene/start_cut_scene.xml";
 
 // Timers that add 0.01 per update end on the update that brings them to their time, whatever the
@@ -33,7 +33,7 @@ bool HasReached(float timer, float time) {
 
 void CTownBoard::Update() {
     if (gGameApp != nullptr) {
-        gGameApp->SetCursor(kPointerCursor);
+        gGameApp->SetCursor(kTownBoardUpdatePointerCursor);
     }
     MarkDirty();
     if (IsGameWindowActive()) {
@@ -78,17 +78,17 @@ void CTownBoard::Update() {
 
 void CTownBoard::UpdateSplashOverlay() {
     if (splashes.empty()) {
-        splashCoverAlpha = ApproachInSteps(splashCoverAlpha, 0, kCoverStep);
+        splashCoverAlpha = ApproachInSteps(splashCoverAlpha, 0, kTownBoardUpdateCoverStep);
         return;
     }
     if (!HasReached(splashHoldTimer, kSplashHoldTime)) {
-        splashCoverAlpha = ApproachInSteps(splashCoverAlpha, 0, kCoverStep);
+        splashCoverAlpha = ApproachInSteps(splashCoverAlpha, 0, kTownBoardUpdateCoverStep);
         if (splashCoverAlpha == 0 && splashIndex < GetSplashCount()) {
             splashHoldTimer += kUpdateSeconds;
         }
         return;
     }
-    splashCoverAlpha = ApproachInSteps(splashCoverAlpha, 1, kCoverStep);
+    splashCoverAlpha = ApproachInSteps(splashCoverAlpha, 1, kTownBoardUpdateCoverStep);
     if (splashCoverAlpha == 1) {
         ++splashIndex;
         splashHoldTimer = 0;
@@ -136,7 +136,7 @@ void CTownBoard::UpdateTutorialArrow() {
     if (runningDialog != nullptr) {
         if (tutorialArrow != nullptr && tutorialArrow->IsVisible() && !tutorialArrow->IsFadingOut() &&
             tutorialArrow->GetAlpha() > 0) {
-            tutorialArrow->FadeOut(kArrowFadeStep, 0);
+            tutorialArrow->FadeOut(kTownBoardUpdateArrowFadeStep, 0);
         }
         arrowPending = false;
     }
@@ -144,7 +144,7 @@ void CTownBoard::UpdateTutorialArrow() {
     if (tutorialArrow != nullptr && arrowPending && arrowTimer > kArrowDelay + kUpdateSeconds / 2) {
         arrowPending = false;
         tutorialArrow->Show();
-        tutorialArrow->FadeIn(kArrowFadeStep, 0, true);
+        tutorialArrow->FadeIn(kTownBoardUpdateArrowFadeStep, 0, true);
     }
 }
 

@@ -21,14 +21,14 @@ constexpr float kNoWayPointDistance = 10000000;
 constexpr float kCloseEnough = 100;
 // A passer-by looks for a home point at least 50 pixels away.
 constexpr float kMinimumHomeDistance = 2500;
-constexpr float kWanderDistance = 1024;
+constexpr float kTownBoardWayPointsWanderDistance = 1024;
 // Each retry of the random pick asks for a little less distance.
 constexpr float kDistanceShrink = 0.9f;
 // Retries of the random pick after its first draw: a graph whose points are all owned or too
 // near would otherwise keep drawing forever.
 constexpr int32_t kMaxWalkTargetRetries = 64;
 
-float SquaredDistance(const CWayPoint& point, float x, float y) {
+float SquaredDistanceTo(const CWayPoint& point, float x, float y) {
     const float dx = point.x - x;
     const float dy = point.y - y;
     return dx * dx + dy * dy;
@@ -40,7 +40,7 @@ CWayPoint* CTownBoard::FindNearestWayPoint(float x, float y, float radius, float
     CWayPoint* nearest = nullptr;
     float best = kNoWayPointDistance;
     for (const std::unique_ptr<CWayPoint>& point : wayPoints1) {
-        const float distance = SquaredDistance(*point, x, y);
+        const float distance = SquaredDistanceTo(*point, x, y);
         if (distance <= radius * radius && distance < best) {
             nearest = point.get();
             best = distance;
@@ -63,7 +63,7 @@ CWayPoint* CTownBoard::PickWalkTarget(float x, float y, bool fromHomePoints, flo
         std::vector<CWayPoint*> candidates;
         for (const std::unique_ptr<CTownPerson>& person : townPersons) {
             for (CWayPoint* const home : person->GetHomeWayPoints()) {
-                if (!IsWayPointTargeted(home) && SquaredDistance(*home, x, y) >= kMinimumHomeDistance) {
+                if (!IsWayPointTargeted(home) && SquaredDistanceTo(*home, x, y) >= kMinimumHomeDistance) {
                     candidates.push_back(home);
                 }
             }
@@ -74,7 +74,7 @@ CWayPoint* CTownBoard::PickWalkTarget(float x, float y, bool fromHomePoints, flo
         if (candidates.size() > 1) {
             return candidates[static_cast<size_t>(GameRandomInt(static_cast<int32_t>(candidates.size())))];
         }
-        minimumDistance = kWanderDistance;
+        minimumDistance = kTownBoardWayPointsWanderDistance;
     }
     // The last point of the graph is never drawn; with a single point there is nothing to draw.
     const int32_t drawable = static_cast<int32_t>(wayPoints1.size()) - 1;
@@ -83,7 +83,7 @@ CWayPoint* CTownBoard::PickWalkTarget(float x, float y, bool fromHomePoints, flo
     }
     for (int32_t retry = 0; retry <= kMaxWalkTargetRetries; ++retry) {
         CWayPoint* const point = wayPoints1[static_cast<size_t>(GameRandomInt(drawable))].get();
-        if (!IsOwnedWayPoint(point) && std::sqrt(SquaredDistance(*point, x, y)) > minimumDistance) {
+        if (!IsOwnedWayPoint(point) && std::sqrt(SquaredDistanceTo(*point, x, y)) > minimumDistance) {
             return point;
         }
         minimumDistance *= kDistanceShrink;

@@ -18,7 +18,7 @@
 namespace {
 
 // An image of the application's, or the placeholder picture when it is missing.
-Lark::CImageInfo FixedImage(const char* name) {
+Lark::CImageInfo BuildingFixedImage(const char* name) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetImage(name, true) : Lark::CImageInfo{};
 }
 
@@ -35,22 +35,22 @@ CBuilding::CBuilding(Lark::CDrawableObject* sceneObject, const std::string& type
     obstaclePathY = upgradeButtonY = workerIconY = queueMarkerY = posY;
     sortY = posY;
     isMirror = typeName.find("mirror") != std::string::npos;
-    queueMarkerImage = FixedImage("images/hud/queue_marker");
-    foodCostImage = FixedImage("images/buildings/food_cost");
-    coalCostImage = FixedImage("images/buildings/coal_cost");
-    woodCostImage = FixedImage("images/buildings/wood_cost");
-    goldCostImage = FixedImage("images/buildings/gold_cost");
-    foodMissingImage = FixedImage("images/buildings/food_cost_contain");
-    coalMissingImage = FixedImage("images/buildings/coal_cost_contain");
-    woodMissingImage = FixedImage("images/buildings/wood_cost_contain");
-    goldMissingImage = FixedImage("images/buildings/gold_cost_contain");
-    workerImage = FixedImage("images/buildings/worker_icon");
+    queueMarkerImage = BuildingFixedImage("images/hud/queue_marker");
+    foodCostImage = BuildingFixedImage("images/buildings/food_cost");
+    coalCostImage = BuildingFixedImage("images/buildings/coal_cost");
+    woodCostImage = BuildingFixedImage("images/buildings/wood_cost");
+    goldCostImage = BuildingFixedImage("images/buildings/gold_cost");
+    foodMissingImage = BuildingFixedImage("images/buildings/food_cost_contain");
+    coalMissingImage = BuildingFixedImage("images/buildings/coal_cost_contain");
+    woodMissingImage = BuildingFixedImage("images/buildings/wood_cost_contain");
+    goldMissingImage = BuildingFixedImage("images/buildings/gold_cost_contain");
+    workerImage = BuildingFixedImage("images/buildings/worker_icon");
     workerCostImage = workerImage;
-    mainPersonImage = FixedImage("images/buildings/main_person_icon");
-    workerEmptyImage = FixedImage("images/buildings/worker_empty");
-    workerInsideImage = FixedImage("images/buildings/worker_inside");
-    progressBackImage = progressBackImage2 = FixedImage("images/resource_producers/progress_back");
-    progressImage = progressImage2 = FixedImage("images/resource_producers/progress");
+    mainPersonImage = BuildingFixedImage("images/buildings/main_person_icon");
+    workerEmptyImage = BuildingFixedImage("images/buildings/worker_empty");
+    workerInsideImage = BuildingFixedImage("images/buildings/worker_inside");
+    progressBackImage = progressBackImage2 = BuildingFixedImage("images/resource_producers/progress_back");
+    progressImage = progressImage2 = BuildingFixedImage("images/resource_producers/progress");
     if (Lark::gGameApp != nullptr) {
         panelFont = Lark::gGameApp->GetFont(Lark::CGameApp::HintFont);
     }
@@ -77,7 +77,8 @@ CBuilding::CBuilding(Lark::CDrawableObject* sceneObject, const std::string& type
     if (settings.workerPlacedInside && settings.interactionName == "build_building") {
         workerShownAtWork = false;
     }
-    progressIcon = FixedImage(IsBuilt() ? "images/hud/progress_full_hourglass" : "images/hud/progress_full_hammer");
+    progressIcon =
+            BuildingFixedImage(IsBuilt() ? "images/hud/progress_full_hourglass" : "images/hud/progress_full_hammer");
     progressIconCopy = progressIcon;
     effectX = posX;
     effectY = posY;
@@ -93,7 +94,7 @@ void CBuilding::PlayBuildingSound(const std::string& name) {
 }
 
 void CBuilding::UseHourglassIcon() {
-    progressIcon = FixedImage("images/hud/progress_full_hourglass");
+    progressIcon = BuildingFixedImage("images/hud/progress_full_hourglass");
 }
 
 void CBuilding::SetUpForState(const std::string& stateName) {

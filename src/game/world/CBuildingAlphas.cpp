@@ -16,7 +16,7 @@ namespace {
 using Lark::kUpdateSeconds;
 
 // Panels fade at 2 per second, the progress indicator at 3.5.
-constexpr float kPanelStep = 2.0f * kUpdateSeconds;
+constexpr float kBuildingAlphasPanelStep = 2.0f * kUpdateSeconds;
 constexpr float kProgressStep = 3.5f * kUpdateSeconds;
 constexpr float kPanelDelayed = -1.0f;
 constexpr float kPanelFull = 1.0f;
@@ -26,19 +26,19 @@ constexpr float kPreviewFull = 0.7f;
 constexpr float kShortageHold = 2.5f;
 
 void Rise(float& alpha) {
-    Lark::MoveValueTowards(&alpha, kPanelFull, kPanelStep);
+    Lark::MoveValueTowards(&alpha, kPanelFull, kBuildingAlphasPanelStep);
 }
 
 void Fall(float& alpha) {
-    Lark::MoveValueTowards(&alpha, kPanelDelayed, kPanelStep);
+    Lark::MoveValueTowards(&alpha, kPanelDelayed, kBuildingAlphasPanelStep);
 }
 
 void RiseShortage(float& alpha) {
-    Lark::MoveValueTowards(&alpha, 1, kPanelStep);
+    Lark::MoveValueTowards(&alpha, 1, kBuildingAlphasPanelStep);
 }
 
 void FallShortage(float& alpha) {
-    Lark::MoveValueTowards(&alpha, 0, kPanelStep);
+    Lark::MoveValueTowards(&alpha, 0, kBuildingAlphasPanelStep);
 }
 
 }  // namespace
@@ -75,10 +75,10 @@ void CBuilding::UpdateCostTooltipAlphas(bool isHovered) {
 void CBuilding::UpdatePreviewBoard(bool isHovered) {
     if (state == CBuildingState::NotBuilt) {
         const bool shows = isHovered && settings.drawBuildedBoardOverMouse;
-        Lark::MoveValueTowards(&previewAlpha, shows ? kPreviewFull : kPreviewDelayed, kPanelStep);
+        Lark::MoveValueTowards(&previewAlpha, shows ? kPreviewFull : kPreviewDelayed, kBuildingAlphasPanelStep);
         return;
     }
-    Lark::MoveValueTowards(&previewAlpha, kPreviewDelayed, kPanelStep);
+    Lark::MoveValueTowards(&previewAlpha, kPreviewDelayed, kBuildingAlphasPanelStep);
     if (previewAlpha <= 0) {
         builtPreview.reset();
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kPulseRepeats = 3;
+constexpr int32_t kBuildingCostsPulseRepeats = 3;
 constexpr float kAttentionFadeStep = 2;
 
 // The four amounts of an order, in the order gold, food, wood, coal.
@@ -40,11 +40,11 @@ Amounts ButtonCosts(const CActionButtonSettings& button) {
     return {button.goldCost, button.foodCost, button.woodCost, button.coalCost};
 }
 
-bool IsFoodTrade(CActionKind kind) {
+bool CostIsFoodTrade(CActionKind kind) {
     return kind >= ActionBuyFood1 && kind <= ActionBuyFood3;
 }
 
-bool IsWoodTrade(CActionKind kind) {
+bool CostIsWoodTrade(CActionKind kind) {
     return kind >= ActionBuyWood1 && kind <= ActionBuyWood3;
 }
 
@@ -148,7 +148,7 @@ void CBuilding::RefundAction(CActionKind kind) {
     if (actionKind == ActionUpgrade) {
         refund = UpgradeCosts(settings);
     } else if (baseType == "indian_hut" || baseType == "sawmill_money") {
-        const bool inRange = baseType == "indian_hut" ? IsFoodTrade(kind) : IsWoodTrade(kind);
+        const bool inRange = baseType == "indian_hut" ? CostIsFoodTrade(kind) : CostIsWoodTrade(kind);
         if (inRange) {
             GetActionCost(kind, &refund.gold, &refund.food, &refund.wood, &refund.coal);
         }
@@ -165,7 +165,7 @@ void CBuilding::RefundAction(CActionKind kind) {
 
 bool CBuilding::IsActionAvailable(CActionKind kind) {
     if (const CActionButtonSettings* const button = FindButton(kind)) {
-        if (IsFoodTrade(kind) || IsWoodTrade(kind)) {
+        if (CostIsFoodTrade(kind) || CostIsWoodTrade(kind)) {
             const int32_t remaining = GetRemainingProduction();
             if (remaining >= 0 && remaining < button->produceCount) {
                 return false;
@@ -293,7 +293,7 @@ void CBuilding::PulseIfResource(const std::string& name) {
             settings.resourceConcentrateName.empty() ? settings.resourceName : settings.resourceConcentrateName;
     if (name == produced || (name == settings.spawnWhenBuiltName && state == CBuildingState::NotBuilt) ||
         (name == "food" && baseType == "indian_hut") || (name == "wood" && baseType == "sawmill_money")) {
-        pulse->Start(kPulseRepeats);
+        pulse->Start(kBuildingCostsPulseRepeats);
     }
 }
 

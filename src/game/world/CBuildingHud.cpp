@@ -15,21 +15,20 @@
 
 namespace {
 
-using namespace HudLineLayout;
-
 // "Waiting for".
 constexpr int32_t kWaitingText = 131;
 
-std::u16string Text(int32_t id) {
+std::u16string HudText(int32_t id) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetText(id) : std::u16string();
 }
 
 // The text at the HUD line, shifted down by shift, followed by the icon centred on it.
 void DrawHudText(Lark::Graphics* g, Lark::ImageFont* font, int32_t shift, const std::u16string& text,
                  Lark::LarkImage* icon) {
-    font->DrawStringG(g, kTextX, kTextY + shift, text);
+    font->DrawStringG(g, HudLineLayout::kTextX, HudLineLayout::kTextY + shift, text);
     if (icon != nullptr) {
-        g->DrawImage(icon, kTextX + font->StringWidth(text), kIconY + shift - icon->GetHeight() / 2);
+        g->DrawImage(icon, HudLineLayout::kTextX + font->StringWidth(text),
+                     HudLineLayout::kIconY + shift - icon->GetHeight() / 2);
     }
 }
 
@@ -58,8 +57,8 @@ void CBuilding::DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font) {
     }
     int32_t shift = 0;
     if (!reachable) {
-        font->DrawStringG(g, kTextX, kTextY, Text(kUnreachableText));
-        shift = kUnreachableShift;
+        font->DrawStringG(g, HudLineLayout::kTextX, HudLineLayout::kTextY, HudText(HudLineLayout::kUnreachableText));
+        shift = HudLineLayout::kUnreachableShift;
     }
     if (HidesHudCount() || isPump) {
         return;
@@ -68,7 +67,7 @@ void CBuilding::DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font) {
         std::vector<Lark::CImageInfo> missing;
         HasResourcesForLongBuild(&missing);
         if (!missing.empty()) {
-            DrawHudText(g, font, shift, Text(kWaitingText), missing.front().image);
+            DrawHudText(g, font, shift, HudText(kWaitingText), missing.front().image);
         }
     }
     if (!settings.resourceConcentrateName.empty() || (settings.spawnResourceCountBeforeEmpty <= 0 && !depleted)) {
@@ -76,7 +75,7 @@ void CBuilding::DrawHudLine(Lark::Graphics* g, Lark::ImageFont* font) {
     }
     const Lark::CImageInfo* const icon = MissingIcon(settings.resourceName);
     const int32_t left = depleted ? 0 : GetRemainingProduction();
-    DrawHudText(g, font, shift, Lark::FillNumberTemplate(Text(kLeftText), {left}),
+    DrawHudText(g, font, shift, Lark::FillNumberTemplate(HudText(HudLineLayout::kLeftText), {left}),
                 icon != nullptr ? icon->image : nullptr);
 }
 

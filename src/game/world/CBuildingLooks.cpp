@@ -29,7 +29,7 @@ constexpr float kDynamiteFadeStep = 2;
 constexpr float kDynamiteDelay = 1.5f;
 // The layout's animations when a sawmill stops for good.
 constexpr float kSawmillWindDownSpeed = 3;
-constexpr int32_t kUp = 0;
+constexpr int32_t kBuildingLooksUp = 0;
 constexpr int32_t kDown = 1;
 constexpr int32_t kLeft = 2;
 
@@ -85,7 +85,7 @@ void ReplayOnce(Lark::CDrawableObject* object) {
 }
 
 // Shown and playing the animation once, hidden when it ends.
-void PlayOnceThenHide(Lark::CDrawableObject* object, const std::string& path) {
+void PlayLookOnceThenHide(Lark::CDrawableObject* object, const std::string& path) {
     if (object != nullptr) {
         object->Show();
         object->PlayAnimation(path, false, true, false);
@@ -261,7 +261,7 @@ void CBuilding::TurnNeighborTo(const CPerson* worker) {
         figure->SetScale(-1, 1);
     } else if (direction == kDown) {
         facing = "down";
-    } else if (direction == kUp) {
+    } else if (direction == kBuildingLooksUp) {
         facing = "up";
     }
     figure->ChangeImage(names::Neighbor::kTrade + facing + names::Neighbor::kTradeFrame, 0, false, true);
@@ -366,9 +366,9 @@ void CBuilding::StartGoldMine() {
     FadeIn(Find(level >= 2 ? names::GoldMine::kLampLevel2 : names::GoldMine::kLamp), kSlowFadeStep);
     const std::string path =
             GoldMineAnimation(isMirror ? names::GoldMine::kBarrowWorkMirror : names::GoldMine::kBarrowWork);
-    PlayOnceThenHide(Find(names::GoldMine::kBarrow), path);
+    PlayLookOnceThenHide(Find(names::GoldMine::kBarrow), path);
     if (TwoBarrows()) {
-        PlayOnceThenHide(Find(names::GoldMine::kBarrow2), path);
+        PlayLookOnceThenHide(Find(names::GoldMine::kBarrow2), path);
     }
 }
 
@@ -485,13 +485,13 @@ void CBuilding::StopGoldMine(bool forGood) {
     if (!forGood) {
         const std::string goldPath =
                 GoldMineAnimation(isMirror ? names::GoldMine::kGoldProduceMirror : names::GoldMine::kGoldProduce);
-        PlayOnceThenHide(Find(names::GoldMine::kGoldBarrow), goldPath);
+        PlayLookOnceThenHide(Find(names::GoldMine::kGoldBarrow), goldPath);
         if (Lark::CDrawableObject* const barrow = Find(names::GoldMine::kBarrow)) {
             barrow->Show();
             barrow->PlayAnimation(endPath, false, true, false);
         }
         if (TwoBarrows()) {
-            PlayOnceThenHide(Find(names::GoldMine::kGoldBarrow2), goldPath);
+            PlayLookOnceThenHide(Find(names::GoldMine::kGoldBarrow2), goldPath);
             if (Lark::CDrawableObject* const barrow = Find(names::GoldMine::kBarrow2)) {
                 barrow->Show();
                 barrow->PlayAnimation(endPath, false, true, false);

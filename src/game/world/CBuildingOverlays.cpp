@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kArrowRise = 70;
+constexpr float kBuildingOverlaysArrowRise = 70;
 constexpr float kArrowFadeInStep = 2;
 constexpr float kArrowFadeOutStep = 3.5f;
 
@@ -34,7 +34,7 @@ void CBuilding::ShowTutorialArrow() {
                 std::make_unique<Lark::CDrawableObject>("images/dialogs/arrow_tutorial", board->GetSceneBoard());
         tutorialArrow->SetAnimation("data/animations/tutorial_arrow.anm", true, true);
         tutorialArrow->SetAlpha(0);
-        tutorialArrow->SetPosition(posX, posY - kArrowRise);
+        tutorialArrow->SetPosition(posX, posY - kBuildingOverlaysArrowRise);
     }
     tutorialArrow->Show();
     tutorialArrow->FadeIn(kArrowFadeInStep, 0, true);

@@ -17,21 +17,21 @@ constexpr int32_t kTwoLines = 2;
 constexpr int32_t kThreeLines = 3;
 constexpr int32_t kFourLines = 4;
 // Between an amount and what follows it.
-constexpr int32_t kAmountGap = 10;
+constexpr int32_t kBuildingTooltipsAmountGap = 10;
 
 // Texts of the table: the repair line, "Workers:", "Gives:", the shortage and blocked-way lines,
 // the remaining production, the trade line, the exhausted line and the upgrade title.
 constexpr int32_t kRepairText = 101;
 constexpr int32_t kWorkersText = 102;
 constexpr int32_t kYieldText = 103;
-constexpr int32_t kShortageText = 105;
+constexpr int32_t kBuildingTooltipsShortageText = 105;
 constexpr int32_t kRemainingText = 112;
 constexpr int32_t kTradeText = 113;
 constexpr int32_t kExhaustedText = 115;
 constexpr int32_t kUpgradeText = 117;
 constexpr int32_t kWayBlockedText = 125;
 
-std::u16string Text(int32_t id) {
+std::u16string TooltipText(int32_t id) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetText(id) : std::u16string();
 }
 
@@ -60,7 +60,7 @@ void CBuilding::AddCosts(CTooltipLayout& layout, int32_t coal, int32_t food, int
         if (amount >= 1) {
             layout.AddIcon(icon->image);
             layout.AddNumber(amount);
-            layout.AddGap(kAmountGap);
+            layout.AddGap(kBuildingTooltipsAmountGap);
         }
     }
 }
@@ -83,7 +83,7 @@ void CBuilding::DrawBuildCostTooltip(Lark::Graphics* g) {
     layout.AddText(!unbuilt && !settings.brokenDrawName.empty() ? settings.brokenDrawName : settings.drawName);
     layout.NewLine();
     if (!unbuilt) {
-        layout.AddText(Text(kRepairText));
+        layout.AddText(TooltipText(kRepairText));
         AddCosts(layout, settings.coalRepairCost, settings.foodRepairCost, settings.goldRepairCost,
                  settings.woodRepairCost);
     } else if (settings.longTimeBuildingProcces) {
@@ -126,7 +126,7 @@ void CBuilding::DrawProductionTooltip(Lark::Graphics* g) {
     layout.AddText(settings.drawName);
     if (size >= kTwoLines) {
         layout.NewLine();
-        layout.AddText(Text(kWorkersText));
+        layout.AddText(TooltipText(kWorkersText));
         layout.AddIcon(workerCostImage.image);
         layout.AddNumber(1);
     }
@@ -143,17 +143,17 @@ void CBuilding::DrawProductionTooltip(Lark::Graphics* g) {
         layout.NewLine();
         if (IsTrader()) {
             layout.AddIcon(goldCostImage.image);
-            layout.AddText(Text(kTradeText));
+            layout.AddText(TooltipText(kTradeText));
             layout.AddIcon(product->image);
         } else {
-            layout.AddText(Text(kYieldText));
+            layout.AddText(TooltipText(kYieldText));
             layout.AddIcon(product->image);
             layout.AddNumber(settings.resourceCount);
         }
     }
     if (size >= kFourLines) {
         layout.NewLine();
-        layout.AddText(Text(kRemainingText));
+        layout.AddText(TooltipText(kRemainingText));
         layout.AddIcon(product->image);
         layout.AddNumber(GetRemainingProduction());
     }
@@ -167,16 +167,16 @@ void CBuilding::DrawConcentrateTooltip(Lark::Graphics* g) {
     CTooltipLayout layout(panelFont);
     layout.AddText(settings.drawName);
     layout.NewLine();
-    layout.AddText(Text(kWorkersText));
+    layout.AddText(TooltipText(kWorkersText));
     layout.AddIcon(ImageOf(CostIcon(settings.resourceName)));
     layout.AddNumber(settings.resourceCount);
     if (const Lark::CImageInfo* const second = CostIcon(settings.resourceName2)) {
-        layout.AddGap(kAmountGap);
+        layout.AddGap(kBuildingTooltipsAmountGap);
         layout.AddIcon(second->image);
         layout.AddNumber(settings.resourceCount2);
     }
     layout.NewLine();
-    layout.AddText(Text(kYieldText));
+    layout.AddText(TooltipText(kYieldText));
     const Lark::CImageInfo* const concentrate = CostIcon(settings.resourceConcentrateName);
     layout.AddIcon(concentrate != nullptr ? concentrate->image : woodCostImage.image);
     layout.AddNumber(settings.resourceConcentrateCount);
@@ -204,9 +204,9 @@ void CBuilding::DrawUpgradeTooltip(Lark::Graphics* g) {
         return;
     }
     CTooltipLayout layout(panelFont);
-    layout.AddText(Text(kUpgradeText) + settings.drawName);
+    layout.AddText(TooltipText(kUpgradeText) + settings.drawName);
     layout.NewLine();
-    layout.AddText(Text(kWorkersText));
+    layout.AddText(TooltipText(kWorkersText));
     AddCosts(layout, settings.coalUpgradeCost, settings.foodUpgradeCost, settings.goldUpgradeCost,
              settings.woodUpgradeCost);
     layout.AddIcon(workerImage.image);
@@ -221,7 +221,7 @@ void CBuilding::DrawNameTooltip(Lark::Graphics* g) {
     CTooltipLayout layout(panelFont);
     layout.AddText(settings.drawName);
     layout.NewLine();
-    layout.AddText(Text(kExhaustedText));
+    layout.AddText(TooltipText(kExhaustedText));
     DrawPanel(g, layout, kTwoLines, nameTipAlpha, nullptr);
 }
 
@@ -234,7 +234,7 @@ void CBuilding::DrawMissingResourcesTooltip(Lark::Graphics* g) {
     layout.AddText(broken ? settings.brokenDrawName : settings.drawName);
     layout.NewLine();
     // An unreachable building's panel tells of the blocked way.
-    layout.AddText(Text(reachable ? kShortageText : kWayBlockedText));
+    layout.AddText(TooltipText(reachable ? kBuildingTooltipsShortageText : kWayBlockedText));
     // missingTexts run gold, food, wood, coal, workers; the panel lists coal, food, gold, wood.
     const std::array<std::pair<const std::u16string*, const Lark::CImageInfo*>, 5> missing = {
             {{&missingTexts[3], &coalCostImage},
@@ -246,7 +246,7 @@ void CBuilding::DrawMissingResourcesTooltip(Lark::Graphics* g) {
         if (!text->empty()) {
             layout.AddIcon(icon->image);
             layout.AddText(*text);
-            layout.AddGap(kAmountGap);
+            layout.AddGap(kBuildingTooltipsAmountGap);
         }
     }
     DrawPanel(g, layout, kTwoLines, shortageAlpha, nullptr);

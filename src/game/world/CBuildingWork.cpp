@@ -22,9 +22,9 @@ using Lark::kUpdateSeconds;
 // What the clock gains per update on top while the cheat is on or the level is won.
 constexpr float kHurriedStep = 0.05f;
 // A worker waiting for resources waves this often.
-constexpr float kAttentionInterval = 10.0f;
+constexpr float kBuildingWorkAttentionInterval = 10.0f;
 constexpr float kHoverGlowTop = 120.0f / 255.0f;
-constexpr float kHoverGlowStep = 0.025f;
+constexpr float kBuildingWorkHoverGlowStep = 0.025f;
 constexpr float kAttentionBlinkInterval = 20.0f;
 constexpr float kLuggageItemFadeStep = 2.5f;
 constexpr float kIndianFadeStep = 1.5f;
@@ -156,7 +156,7 @@ bool CBuilding::WorkBuilding(CPerson* worker) {
                 layoutBoard->SetAnimationsPaused(false);
             } else {
                 attentionTimer += kUpdateSeconds;
-                if (attentionTimer > kAttentionInterval) {
+                if (attentionTimer > kBuildingWorkAttentionInterval) {
                     attentionTimer = 0;
                     if (worker != nullptr) {
                         worker->PlayAttention();
@@ -657,7 +657,7 @@ bool CBuilding::IsBusyForGlow() const {
 
 void CBuilding::UpdateHoverGlow() {
     const float target = hovered && !IsBusyForGlow() ? kHoverGlowTop : 0.0f;
-    Lark::MoveValueTowards(&hoverAlpha, target, kHoverGlowStep);
+    Lark::MoveValueTowards(&hoverAlpha, target, kBuildingWorkHoverGlowStep);
 }
 
 void CBuilding::UpdateAttentionIcon() {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32_t kPointerCursor = 4;
+constexpr int32_t kPersonsInteractionObjPointerCursor = 4;
 constexpr int32_t kThreatCursor = 7;
 constexpr int32_t kFeedCursor = 0;
 
@@ -60,12 +60,12 @@ void CPersonsInteractionObj::PlayOverlayAnimation(const std::string& animationPa
 
 int32_t CPersonsInteractionObj::GetCursorType() {
     if (person == nullptr) {
-        return kPointerCursor;
+        return kPersonsInteractionObjPointerCursor;
     }
     if (person->isWolf != 0 || person->isRobber != 0) {
         return kThreatCursor;
     }
-    return person->isBear != 0 ? kFeedCursor : kPointerCursor;
+    return person->isBear != 0 ? kFeedCursor : kPersonsInteractionObjPointerCursor;
 }
 
 void CPersonsInteractionObj::RebuildInteractionPoints() {

@@ -24,15 +24,15 @@ namespace {
 // Where a worker may stand: a path object of the layout finds its way point within this radius;
 // without path objects the producer's own position looks within the smaller one.
 constexpr float kPathObjectRadius = 250;
-constexpr float kFallbackRadius = 150;
+constexpr float kResourceProducerFallbackRadius = 150;
 constexpr float kHoverGlow = 120.0f / 255.0f;
 constexpr float kGlowSpeed = 2.5f;
 constexpr float kProgressFadeSpeed = 3;
 constexpr float kPanelFadeSpeed = 2;
 constexpr float kNoWorkerShowTime = 2.5f;
-constexpr int32_t kPulseRepeats = 3;
+constexpr int32_t kResourceProducerPulseRepeats = 3;
 
-Lark::CImageInfo FixedImage(const char* name) {
+Lark::CImageInfo ProducerFixedImage(const char* name) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetImage(name, true) : Lark::CImageInfo{};
 }
 
@@ -58,17 +58,17 @@ CResourceProducer::CResourceProducer(Lark::CDrawableObject* sceneObject, CLevelC
     queueMarkerY = posY;
     workTimer = settings->interactionTime;
     rechargeTimer = settings->chargeTime;
-    progressIcon = FixedImage("images/hud/progress_full_hourglass");
-    queueMarkerImage = FixedImage("images/hud/queue_marker");
-    workerImage = FixedImage("images/buildings/worker_icon");
-    foodCostImage = FixedImage("images/buildings/food_cost");
-    woodCostImage = FixedImage("images/buildings/wood_cost");
-    goldCostImage = FixedImage("images/buildings/gold_cost");
-    coalCostImage = FixedImage("images/buildings/coal_cost");
-    foodMissingImage = FixedImage("images/buildings/food_cost_contain");
-    woodMissingImage = FixedImage("images/buildings/wood_cost_contain");
-    goldMissingImage = FixedImage("images/buildings/gold_cost_contain");
-    coalMissingImage = FixedImage("images/buildings/coal_cost_contain");
+    progressIcon = ProducerFixedImage("images/hud/progress_full_hourglass");
+    queueMarkerImage = ProducerFixedImage("images/hud/queue_marker");
+    workerImage = ProducerFixedImage("images/buildings/worker_icon");
+    foodCostImage = ProducerFixedImage("images/buildings/food_cost");
+    woodCostImage = ProducerFixedImage("images/buildings/wood_cost");
+    goldCostImage = ProducerFixedImage("images/buildings/gold_cost");
+    coalCostImage = ProducerFixedImage("images/buildings/coal_cost");
+    foodMissingImage = ProducerFixedImage("images/buildings/food_cost_contain");
+    woodMissingImage = ProducerFixedImage("images/buildings/wood_cost_contain");
+    goldMissingImage = ProducerFixedImage("images/buildings/gold_cost_contain");
+    coalMissingImage = ProducerFixedImage("images/buildings/coal_cost_contain");
     if (Lark::gGameApp != nullptr) {
         panelFont = Lark::gGameApp->GetFont(Lark::CGameApp::HintFont);
     }
@@ -163,7 +163,7 @@ void CResourceProducer::RebuildInteractionPoints() {
     CFloatPoint point{posX, posY};
     CWayPoint* wayPoint = nullptr;
     if (candidates.empty()) {
-        wayPoint = board->FindNearestWayPoint(posX, posY, kFallbackRadius, nullptr);
+        wayPoint = board->FindNearestWayPoint(posX, posY, kResourceProducerFallbackRadius, nullptr);
     } else {
         float best = 0;
         for (const CFloatPoint& candidate : candidates) {
@@ -193,7 +193,7 @@ Lark::Rect CResourceProducer::GetLayoutBounds() const {
 
 void CResourceProducer::PulseIfResource(const std::string& name) {
     if (!IsEmpty() && name == settings->resourceName) {
-        pulse->Start(kPulseRepeats);
+        pulse->Start(kResourceProducerPulseRepeats);
     }
 }
 

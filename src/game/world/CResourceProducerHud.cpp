@@ -13,8 +13,6 @@
 #include "game/world/HudLineLayout.h"
 #include "game/world/ResourceIconChoice.h"
 
-using namespace HudLineLayout;
-
 const Lark::CImageInfo* CResourceProducer::YieldIcon() const {
     return ChooseResourceIcon(settings->resourceName, coalMissingImage, foodMissingImage, goldMissingImage,
                               woodMissingImage);
@@ -30,15 +28,17 @@ void CResourceProducer::DrawInfoPanel(Lark::Graphics* g) {
     }
     int32_t shift = 0;
     if (!reachable) {
-        font->DrawStringG(g, kTextX, kTextY, Lark::gGameApp->GetText(kUnreachableText));
-        shift = kUnreachableShift;
+        font->DrawStringG(g, HudLineLayout::kTextX, HudLineLayout::kTextY,
+                          Lark::gGameApp->GetText(HudLineLayout::kUnreachableText));
+        shift = HudLineLayout::kUnreachableShift;
     }
-    const std::u16string text = Lark::FillNumberTemplate(Lark::gGameApp->GetText(kLeftText), {GetRemainingYield()});
-    font->DrawStringG(g, kTextX, kTextY + shift, text);
+    const std::u16string text =
+            Lark::FillNumberTemplate(Lark::gGameApp->GetText(HudLineLayout::kLeftText), {GetRemainingYield()});
+    font->DrawStringG(g, HudLineLayout::kTextX, HudLineLayout::kTextY + shift, text);
     const Lark::CImageInfo* const icon = YieldIcon();
     if (icon != nullptr && icon->image != nullptr) {
-        const int32_t top = kIconY + shift - icon->image->GetHeight() / 2;
-        g->DrawImage(icon->image, kTextX + font->StringWidth(text), top);
+        const int32_t top = HudLineLayout::kIconY + shift - icon->image->GetHeight() / 2;
+        g->DrawImage(icon->image, HudLineLayout::kTextX + font->StringWidth(text), top);
     }
 }
 

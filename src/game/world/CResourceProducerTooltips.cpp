@@ -11,11 +11,11 @@ namespace {
 constexpr int32_t kProductionSize = 3;
 constexpr int32_t kNoWorkerSize = 2;
 // "Workers:", "Gives:" and the warning that no worker is free.
-constexpr int32_t kWorkersText = 102;
-constexpr int32_t kYieldText = 103;
+constexpr int32_t kResourceProducerTooltipsWorkersText = 102;
+constexpr int32_t kResourceProducerTooltipsYieldText = 103;
 constexpr int32_t kNoWorkerText = 105;
 
-std::u16string Text(int32_t id) {
+std::u16string ProducerTooltipText(int32_t id) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetText(id) : std::u16string();
 }
 
@@ -29,7 +29,7 @@ CTooltipLayout CResourceProducer::NameAndWorkerLines(int32_t textId) const {
     CTooltipLayout layout(panelFont);
     layout.AddText(displayName);
     layout.NewLine();
-    layout.AddText(Text(textId));
+    layout.AddText(ProducerTooltipText(textId));
     layout.AddIcon(workerImage.image);
     layout.AddNumber(1);
     return layout;
@@ -45,9 +45,9 @@ void CResourceProducer::DrawProductionTooltip(Lark::Graphics* g) {
     if (productionTipAlpha <= 0) {
         return;
     }
-    CTooltipLayout layout = NameAndWorkerLines(kWorkersText);
+    CTooltipLayout layout = NameAndWorkerLines(kResourceProducerTooltipsWorkersText);
     layout.NewLine();
-    layout.AddText(Text(kYieldText));
+    layout.AddText(ProducerTooltipText(kResourceProducerTooltipsYieldText));
     if (const Lark::CImageInfo* const icon = YieldCostIcon()) {
         layout.AddIcon(icon->image);
         layout.AddNumber(GetUseYield());

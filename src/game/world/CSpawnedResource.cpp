@@ -20,7 +20,7 @@ constexpr float kNormalWait = 2.5f;
 // In hard mode the reminders come every 8 to 13 seconds.
 constexpr float kHardWaitBase = 8;
 constexpr float kHardWaitRange = 5;
-constexpr float kFadeStep = 5;
+constexpr float kSpawnedResourceFadeStep = 5;
 constexpr float kSmallestScale = 0.3f;
 constexpr float kMinimumSpeed = 1024;
 constexpr float kMaximumSpeed = 2048;
@@ -101,7 +101,7 @@ void CSpawnedResource::UpdateFlight() {
 }
 
 bool CSpawnedResource::UpdateFading() {
-    sceneObject->SetAlpha(std::max(sceneObject->GetAlpha() - kFadeStep, 0.0f));
+    sceneObject->SetAlpha(std::max(sceneObject->GetAlpha() - kSpawnedResourceFadeStep, 0.0f));
     return sceneObject->GetAlpha() <= 0;
 }
 

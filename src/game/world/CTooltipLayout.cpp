@@ -16,13 +16,13 @@ namespace {
 // The frame's margin around the widest line, the first baseline below the top and the line step.
 constexpr int32_t kFrameMargin = 20;
 constexpr int32_t kFirstBaseline = 18;
-constexpr int32_t kLineStep = 18;
+constexpr int32_t kTooltipLayoutLineStep = 18;
 // Icons sit with their centre this far above the baseline.
-constexpr int32_t kIconRaise = 6;
+constexpr int32_t kTooltipLayoutIconRaise = 6;
 
 // Panels stay clear of these screen edges.
 constexpr float kLeftEdge = 5;
-constexpr float kRightEdge = 1000;
+constexpr float kTooltipLayoutRightEdge = 1000;
 constexpr float kRightMargin = 15;
 // The panel's left edge lies this far left of its centred place.
 constexpr float kAnchorShift = 15;
@@ -86,12 +86,13 @@ int32_t CTooltipLayout::Draw(Lark::Graphics* g, float x, float y, int32_t size) 
     const int32_t top = Lark::TruncateToInt(y);
     for (size_t line = 0; line < lines.size(); ++line) {
         const int32_t baseline =
-                Lark::ClampToInt(int64_t{top} + kFirstBaseline + kLineStep * static_cast<int64_t>(line));
+                Lark::ClampToInt(int64_t{top} + kFirstBaseline + kTooltipLayoutLineStep * static_cast<int64_t>(line));
         int64_t pen = int64_t{left} + drawn / 2 - LineWidth(line) / 2;
         for (const Piece& piece : lines[line]) {
             if (piece.icon != nullptr) {
-                g->DrawImage(piece.icon, Lark::ClampToInt(pen),
-                             Lark::ClampToInt(int64_t{baseline} - kIconRaise - piece.icon->GetHeight() / 2));
+                g->DrawImage(
+                        piece.icon, Lark::ClampToInt(pen),
+                        Lark::ClampToInt(int64_t{baseline} - kTooltipLayoutIconRaise - piece.icon->GetHeight() / 2));
             } else if (!piece.text.empty() && font != nullptr) {
                 font->DrawStringG(g, Lark::ClampToInt(pen), baseline, piece.text);
             }
@@ -121,8 +122,8 @@ CFloatPoint GetTooltipPosition(float markerX, float markerY, float objectX, floa
     if (edges == TooltipEdges::Building && at.x < kLeftEdge) {
         at.x = kLeftEdge;
     }
-    if (at.x + static_cast<float>(w) > kRightEdge) {
-        at.x = kRightEdge - static_cast<float>(w) - kRightMargin;
+    if (at.x + static_cast<float>(w) > kTooltipLayoutRightEdge) {
+        at.x = kTooltipLayoutRightEdge - static_cast<float>(w) - kRightMargin;
     }
     if (edges == TooltipEdges::Building) {
         if (at.y - halfHeight < kTopEdge) {

@@ -18,7 +18,7 @@ constexpr size_t kStillSamples = 9;
 constexpr float kDuplicateDistance = 0.1f;
 constexpr float kCloseDistance = 1.0f;
 
-float SquaredDistance(const CWalkPathPoint& a, const CWalkPathPoint& b) {
+float SquaredStepDistance(const CWalkPathPoint& a, const CWalkPathPoint& b) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     return dx * dx + dy * dy;
@@ -56,7 +56,7 @@ void CWalkPath::RemoveDuplicatePoints() {
         size_t index = 0;
         while (index + 1 < controlPoints.size() &&
                !(controlPoints[index].flag == controlPoints[index + 1].flag &&
-                 SquaredDistance(controlPoints[index], controlPoints[index + 1]) < kDuplicateDistance)) {
+                 SquaredStepDistance(controlPoints[index], controlPoints[index + 1]) < kDuplicateDistance)) {
             ++index;
         }
         if (index + 1 == controlPoints.size()) {
@@ -124,7 +124,7 @@ void CWalkPath::RemoveClosePoints() {
     }
     size_t index = 0;
     while (index + 1 < controlPoints.size()) {
-        if (SquaredDistance(controlPoints[index], controlPoints[index + 1]) < kCloseDistance) {
+        if (SquaredStepDistance(controlPoints[index], controlPoints[index + 1]) < kCloseDistance) {
             controlPoints.erase(controlPoints.begin() + static_cast<std::ptrdiff_t>(index));
         } else {
             ++index;

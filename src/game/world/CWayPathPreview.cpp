@@ -17,7 +17,7 @@ constexpr int32_t kMaxDots = 1 << 16;
 // Seconds after which the dots fade out.
 constexpr float kShowTime = 1.3f;
 // Alpha per update, in and out.
-constexpr float kFadeStep = 0.03f;
+constexpr float kWayPathPreviewFadeStep = 0.03f;
 
 Lark::CImageInfo LoadDotImage(const char* name) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetImage(name, true) : Lark::CImageInfo{};
@@ -68,7 +68,8 @@ void CWayPathPreview::AddDot(float t) {
 
 bool CWayPathPreview::Update() {
     timer += kUpdateSeconds;
-    alpha = timer < kShowTime ? std::min(alpha + kFadeStep, 1.0f) : std::max(alpha - kFadeStep, 0.0f);
+    alpha = timer < kShowTime ? std::min(alpha + kWayPathPreviewFadeStep, 1.0f)
+                              : std::max(alpha - kWayPathPreviewFadeStep, 0.0f);
     for (const std::unique_ptr<CDrawWayPoint>& dot : dots) {
         dot->alpha = alpha;
     }

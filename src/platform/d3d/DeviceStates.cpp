@@ -11,7 +11,7 @@ namespace platform::d3d {
 
 namespace {
 
-int64_t addressOf(const void* object) {
+int64_t stateAddressOf(const void* object) {
     return static_cast<int64_t>(reinterpret_cast<intptr_t>(object));
 }
 
@@ -116,7 +116,7 @@ Result Device::GetRenderState(RenderState which, uint32_t* value) const {
 }
 
 Result Device::SetTexture(uint32_t stage, Texture* texture) {
-    calls.note(DeviceCall::setTexture, {stage, addressOf(texture)});
+    calls.note(DeviceCall::setTexture, {stage, stateAddressOf(texture)});
     if (stage >= kTextureStages ||
         (texture != nullptr && (&texture->getDevice() != this || texture->getPool() == Pool::systemMemory))) {
         return Result::invalidCall;
@@ -184,7 +184,7 @@ Result Device::GetFVF(uint32_t* fvf) const {
 }
 
 Result Device::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
-    calls.note(DeviceCall::setStreamSource, {stream, addressOf(buffer), offset, stride});
+    calls.note(DeviceCall::setStreamSource, {stream, stateAddressOf(buffer), offset, stride});
     if (stream != 0 ||
         (buffer != nullptr && (&buffer->getDevice() != this || stride == 0 || offset > buffer->getLength()))) {
         return Result::invalidCall;
@@ -232,7 +232,7 @@ Result Device::LightEnable(uint32_t index, bool enable) {
 }
 
 Result Device::SetPixelShader(PixelShader* shader) {
-    calls.note(DeviceCall::setPixelShader, {addressOf(shader)});
+    calls.note(DeviceCall::setPixelShader, {stateAddressOf(shader)});
     // No shader of this device exists, so only "none" can be set.
     if (shader != nullptr) {
         return Result::invalidCall;

@@ -16,7 +16,7 @@ constexpr float kShortestLife = 0.001f;
 // this much is emitted, so a run of d seconds at r a second gives r x d particles.
 constexpr float kOwedTolerance = 1e-4f;
 
-float lerp(float from, float to, float t) {
+float lerpParticle(float from, float to, float t) {
     return from + (to - from) * t;
 }
 
@@ -134,7 +134,7 @@ void ParticleEmitter::emit(float seconds) {
     const size_t count = whole >= static_cast<float>(room) ? room : static_cast<size_t>(whole);
     for (size_t i = 0; i < count; ++i) {
         const float t = interpolation ? static_cast<float>(i + 1) / static_cast<float>(count) : 1.0f;
-        spawn(lerp(previous.x, position.x, t), lerp(previous.y, position.y, t));
+        spawn(lerpParticle(previous.x, position.x, t), lerpParticle(previous.y, position.y, t));
     }
 }
 
@@ -155,7 +155,7 @@ void ParticleEmitter::spawn(float x, float y) {
 ParticleVertices ParticleEmitter::makeVertices(const Particle& particle) const {
     const EmitterDefinition& d = *definition;
     const float t = std::clamp(particle.age / particle.life, 0.0f, 1.0f);
-    const float half = lerp(d.sizeStart, d.sizeEnd, t) * 0.5f;
+    const float half = lerpParticle(d.sizeStart, d.sizeEnd, t) * 0.5f;
     const TextureFrame frame = textureFrame != nullptr ? *textureFrame : TextureFrame{};
     ParticleVertices vertices;
     vertices.corners[0] = {particle.x - half, particle.y - half, frame.u0, frame.v0};
@@ -163,7 +163,7 @@ ParticleVertices ParticleEmitter::makeVertices(const Particle& particle) const {
     vertices.corners[2] = {particle.x + half, particle.y + half, frame.u1, frame.v1};
     vertices.corners[3] = {particle.x - half, particle.y + half, frame.u0, frame.v1};
     const auto mixed = [&](size_t i) {
-        return channel(lerp(d.colorStart[i], d.colorEnd[i], t));
+        return channel(lerpParticle(d.colorStart[i], d.colorEnd[i], t));
     };
     vertices.color = mixed(3) << 24 | mixed(0) << 16 | mixed(1) << 8 | mixed(2);
     return vertices;

@@ -34,11 +34,11 @@ private:
     static bool ready() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 };
 
-ClipboardBackend* installed = nullptr;
+ClipboardBackend* installedClipboard = nullptr;
 
 ClipboardBackend& backend() {
     static SdlClipboard real;
-    return installed != nullptr ? *installed : real;
+    return installedClipboard != nullptr ? *installedClipboard : real;
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ std::optional<std::string> getClipboardText() {
 }
 
 ClipboardBackend* setClipboardBackend(ClipboardBackend* replacement) {
-    ClipboardBackend* const previous = installed;
-    installed = replacement;
+    ClipboardBackend* const previous = installedClipboard;
+    installedClipboard = replacement;
     return previous;
 }
 

@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-MessageBoxHandler& handler() {
+MessageBoxHandler& messageBoxHandler() {
     static MessageBoxHandler installed;
     return installed;
 }
@@ -39,8 +39,8 @@ bool hasDisplay() {
 }
 
 void showMessageBox(std::string_view caption, std::string_view text) {
-    if (handler()) {
-        handler()(caption, text);
+    if (messageBoxHandler()) {
+        messageBoxHandler()(caption, text);
         return;
     }
     if (!hasDisplay()) {
@@ -54,8 +54,8 @@ void showMessageBox(std::string_view caption, std::string_view text) {
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler replacement) {
-    MessageBoxHandler previous = std::move(handler());
-    handler() = std::move(replacement);
+    MessageBoxHandler previous = std::move(messageBoxHandler());
+    messageBoxHandler() = std::move(replacement);
     return previous;
 }
 

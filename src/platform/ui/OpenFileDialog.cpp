@@ -22,7 +22,7 @@ namespace {
 // A path longer than this is no answer of the dialog.
 constexpr size_t kMaxAnswer = 16 * 1024;
 
-OpenFileHandler& handler() {
+OpenFileHandler& openFileHandler() {
     static OpenFileHandler installed;
     return installed;
 }
@@ -118,8 +118,8 @@ std::optional<std::string> askZenity(const OpenFileRequest& request) {
 }  // namespace
 
 std::optional<std::string> chooseFileToOpen(const OpenFileRequest& request) {
-    if (handler()) {
-        return handler()(request);
+    if (openFileHandler()) {
+        return openFileHandler()(request);
     }
     if (!request.answerVariable.empty()) {
         const char* const answer = std::getenv(request.answerVariable.c_str());
@@ -134,8 +134,8 @@ std::optional<std::string> chooseFileToOpen(const OpenFileRequest& request) {
 }
 
 OpenFileHandler setOpenFileHandler(OpenFileHandler replacement) {
-    OpenFileHandler previous = std::move(handler());
-    handler() = std::move(replacement);
+    OpenFileHandler previous = std::move(openFileHandler());
+    openFileHandler() = std::move(replacement);
     return previous;
 }
 

@@ -51,7 +51,7 @@ constexpr std::array<std::string_view, kHandSide> kHandArt = {
         "................................",  //
 };
 
-SystemCursorHandler& handler() {
+SystemCursorHandler& cursorHandler() {
     static SystemCursorHandler installed;
     return installed;
 }
@@ -114,8 +114,8 @@ SDL_Cursor* make(SystemCursor cursor) {
 }  // namespace
 
 void setSystemCursor(SystemCursor cursor) {
-    if (handler()) {
-        handler()(cursor);
+    if (cursorHandler()) {
+        cursorHandler()(cursor);
         return;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -133,8 +133,8 @@ void setSystemCursor(SystemCursor cursor) {
 }
 
 SystemCursorHandler setSystemCursorHandler(SystemCursorHandler replacement) {
-    SystemCursorHandler previous = std::move(handler());
-    handler() = std::move(replacement);
+    SystemCursorHandler previous = std::move(cursorHandler());
+    cursorHandler() = std::move(replacement);
     return previous;
 }
 

@@ -19,9 +19,9 @@ KObjectList KResourceArchiveTar::instances;
 namespace {
 
 // Byte offsets and widths of the ustar header fields that are read.
-constexpr size_t kBlockSize = 512;
+constexpr size_t kTarBlockSize = 512;
 constexpr size_t kNameOffset = 0;
-constexpr size_t kNameSize = 100;
+constexpr size_t kTarNameSize = 100;
 constexpr size_t kSizeOffset = 124;
 constexpr size_t kTimeOffset = 136;
 constexpr size_t kNumberSize = 12;
@@ -33,7 +33,7 @@ constexpr size_t kPrefixSize = 155;
 // A long name beyond the longest path cannot be looked up, so its entry is not made.
 constexpr size_t kMaxLongName = platform::kMaxPathLength;
 
-using Block = std::array<uint8_t, kBlockSize>;
+using Block = std::array<uint8_t, kTarBlockSize>;
 
 std::string textField(const Block& block, size_t offset, size_t width) {
     const char* const start = reinterpret_cast<const char*>(block.data() + offset);
@@ -88,13 +88,13 @@ std::string entryName(const Block& block, const std::string& longName) {
     if (!longName.empty()) {
         return longName;
     }
-    const std::string name = textField(block, kNameOffset, kNameSize);
+    const std::string name = textField(block, kNameOffset, kTarNameSize);
     const std::string prefix = textField(block, kPrefixOffset, kPrefixSize);
     return hasUstarMagic(block) && !prefix.empty() ? prefix + "/" + name : name;
 }
 
 int64_t nextBlockAfter(int64_t offset, int64_t size) {
-    return offset + static_cast<int64_t>(kBlockSize) + ((size + 511) & ~int64_t{511});
+    return offset + static_cast<int64_t>(kTarBlockSize) + ((size + 511) & ~int64_t{511});
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
     bool longNameTooLong = false;
     for (;;) {
         Block block;
-        if (fseeko(file, offset, SEEK_SET) != 0 || std::fread(block.data(), 1, kBlockSize, file) != kBlockSize) {
+        if (fseeko(file, offset, SEEK_SET) != 0 || std::fread(block.data(), 1, kTarBlockSize, file) != kTarBlockSize) {
             break;
         }
         int64_t size = 0;
@@ -151,7 +151,7 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
                 break;
             }
             const char type = static_cast<char>(block[kTypeOffset]);
-            if (textField(block, kNameOffset, kNameSize) == "././@LongLink") {
+            if (textField(block, kNameOffset, kTarNameSize) == "././@LongLink") {
                 longName = readLongName(file, size, longNameTooLong);
                 keepLongName = true;
             } else if ((type == '\0' || type == '0' || type == '5') && !longNameTooLong) {
@@ -159,7 +159,7 @@ void KResourceArchiveTar::readEntries(const char* path, int64_t fileSize) {
                 entry.name = entryName(block, longName);
                 entry.isFolder = type == '5';
                 if (!entry.isFolder) {
-                    entry.dataOffset = offset + static_cast<int64_t>(kBlockSize);
+                    entry.dataOffset = offset + static_cast<int64_t>(kTarBlockSize);
                     entry.size = static_cast<uint32_t>(size);
                 }
                 entry.modificationTime = timeField(block);

@@ -9,7 +9,7 @@ namespace archive {
 
 namespace {
 
-constexpr uint64_t kHeaderSize = 12;
+constexpr uint64_t kCipherHeaderSize = 12;
 constexpr uLong kStored = 0;
 constexpr uLong kDeflated = 8;
 // Flag bit 3: sizes and CRC follow the data, so the header checks against the time instead.
@@ -54,7 +54,7 @@ bool inflateRaw(const uint8_t* input, uint64_t inputSize, uint8_t* output, uint6
 std::unique_ptr<uint8_t[]> readEncryptedEntry(unzFile zip, const unz_file_info& info, std::string_view password) {
     const uint64_t rawSize = info.compressed_size;
     const uint64_t size = info.uncompressed_size;
-    if (password.empty() || rawSize < kHeaderSize ||
+    if (password.empty() || rawSize < kCipherHeaderSize ||
         (info.compression_method != kStored && info.compression_method != kDeflated)) {
         return nullptr;
     }
@@ -68,11 +68,11 @@ std::unique_ptr<uint8_t[]> readEncryptedEntry(unzFile zip, const unz_file_info& 
     }
     const uint8_t check = (info.flag & kDataDescriptor) != 0 ? static_cast<uint8_t>(info.dosDate >> 8)
                                                              : static_cast<uint8_t>(info.crc >> 24);
-    if (raw[kHeaderSize - 1] != check) {
+    if (raw[kCipherHeaderSize - 1] != check) {
         return nullptr;
     }
-    const uint8_t* const data = raw.get() + kHeaderSize;
-    const uint64_t dataSize = rawSize - kHeaderSize;
+    const uint8_t* const data = raw.get() + kCipherHeaderSize;
+    const uint64_t dataSize = rawSize - kCipherHeaderSize;
     std::unique_ptr<uint8_t[]> bytes(allocateEntry(size));
     if (!bytes) {
         return nullptr;

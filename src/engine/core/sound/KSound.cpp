@@ -6,8 +6,6 @@
 
 #include "platform/audio/SoundBuffer.h"
 
-using namespace platform::audio;
-
 KSound::KSound() : KObjectListable(Unlinked{}), ogg(std::make_unique<OggVorbis_File>()) {
     format.extraSize = 18;
     savedPositions.fill(kNoSavedPosition);
@@ -58,7 +56,7 @@ void KSound::clearPauseState() {
 }
 
 void KSound::releaseInstances() {
-    for (std::unique_ptr<SoundBuffer>& buffer : buffers) {
+    for (std::unique_ptr<platform::audio::SoundBuffer>& buffer : buffers) {
         if (buffer) {
             buffer->stop();
             buffer.reset();
@@ -72,7 +70,7 @@ void KSound::setVolume(int32_t newVolume) {
     if (!loaded || sSuspended) {
         return;
     }
-    for (const std::unique_ptr<SoundBuffer>& buffer : buffers) {
+    for (const std::unique_ptr<platform::audio::SoundBuffer>& buffer : buffers) {
         if (buffer) {
             buffer->setVolume(sVolumeTable[effectiveLevel()]);
         }
@@ -103,12 +101,12 @@ int32_t KSound::effectiveLevel() const {
     return static_cast<int32_t>(std::clamp<int64_t>(scaled, 0, 99));
 }
 
-void KSound::applyLevel(SoundBuffer& buffer) const {
+void KSound::applyLevel(platform::audio::SoundBuffer& buffer) const {
     buffer.setVolume(sVolumeTable[effectiveLevel()]);
     buffer.setPan(sPanTable[std::clamp(pan, -100, 100) + 100]);
 }
 
 void KSound::setFormat(uint32_t channels, uint32_t rate, uint32_t bits) {
-    format = makePcmFormat(channels, rate, bits);
+    format = platform::audio::makePcmFormat(channels, rate, bits);
     format.extraSize = 18;
 }

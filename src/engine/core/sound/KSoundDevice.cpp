@@ -13,12 +13,10 @@
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundDevice.h"
 
-using namespace platform::audio;
-
 bool KSound::sInitialised = false;
 std::atomic<bool> KSound::sSuspended{false};
-std::unique_ptr<SoundDevice> KSound::sDevice;
-std::unique_ptr<SoundBuffer> KSound::sPrimaryBuffer;
+std::unique_ptr<platform::audio::SoundDevice> KSound::sDevice;
+std::unique_ptr<platform::audio::SoundBuffer> KSound::sPrimaryBuffer;
 KEngineLock::Section KSound::sSoundLock;
 std::array<int32_t, 101> KSound::sVolumeTable{};
 std::array<int32_t, 201> KSound::sPanTable{};
@@ -50,7 +48,7 @@ SoundThread& soundThreadState() {
 void KSound::initDevice() {
     KEngineSystem::initialize();
     const SoundResult created = createSoundDevice(sDevice);
-    if (created != kSoundOk || !sDevice) {
+    if (created != platform::audio::kSoundOk || !sDevice) {
         sDevice.reset();
         KEngineLog::log("Sound: DirectSoundCreate returned 0x%X, ERROR", created);
     } else {
@@ -71,25 +69,25 @@ void KSound::initDevice() {
 
 void KSound::setUpPrimaryBuffer() {
     KWindow* const window = KEngineSystem::getCurrentWindow();
-    const SoundResult level =
-            sDevice->setCooperativeLevel(window != nullptr ? window->getWindowHandle() : nullptr, kCooperativePriority);
-    if (level != kSoundOk) {
+    const SoundResult level = sDevice->setCooperativeLevel(window != nullptr ? window->getWindowHandle() : nullptr,
+                                                           platform::audio::kCooperativePriority);
+    if (level != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: SetCooperativeLevel returned 0x%X, ERROR", level);
         return;
     }
-    SoundBufferDescription description;
-    description.flags = kCapsPrimaryBuffer;
+    platform::audio::SoundBufferDescription description;
+    description.flags = platform::audio::kCapsPrimaryBuffer;
     const SoundResult created = sDevice->createSoundBuffer(description, sPrimaryBuffer);
-    if (created != kSoundOk) {
+    if (created != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: CreateSoundBuffer (primary) returned 0x%X, ERROR", created);
         return;
     }
-    const SoundResult formatted = sPrimaryBuffer->setFormat(makePcmFormat(2, 44100, 16));
-    if (formatted != kSoundOk) {
+    const SoundResult formatted = sPrimaryBuffer->setFormat(platform::audio::makePcmFormat(2, 44100, 16));
+    if (formatted != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: SetFormat (primary) returned 0x%X, ERROR", formatted);
     }
-    const SoundResult started = sPrimaryBuffer->play(0, 0, kPlayLooping);
-    if (started != kSoundOk) {
+    const SoundResult started = sPrimaryBuffer->play(0, 0, platform::audio::kPlayLooping);
+    if (started != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: play (primary) returned 0x%X, ERROR", started);
     } else {
         KEngineLog::log("Sound: primary buffer started");
@@ -97,14 +95,14 @@ void KSound::setUpPrimaryBuffer() {
 }
 
 void KSound::fillTables() {
-    sVolumeTable[0] = kVolumeMin;
-    sPanTable[0] = kPanLeft;
-    sPanTable[200] = kPanRight;
+    sVolumeTable[0] = platform::audio::kVolumeMin;
+    sPanTable[0] = platform::audio::kPanLeft;
+    sPanTable[200] = platform::audio::kPanRight;
     const double volumeStep = std::log(0.92);
     const double panStep = std::log(0.954999);
     for (int32_t i = 1; i <= 100; ++i) {
         const double x = -100.0 * std::log(i / 100.0);
-        sVolumeTable[i] = std::max(kVolumeMin, static_cast<int32_t>(x / volumeStep));
+        sVolumeTable[i] = std::max(platform::audio::kVolumeMin, static_cast<int32_t>(x / volumeStep));
         const int32_t panned = static_cast<int32_t>(x / panStep);
         sPanTable[i] = panned;         // pan i - 100
         sPanTable[200 - i] = -panned;  // pan 100 - i

@@ -3,8 +3,6 @@
 #include "engine/core/sound/KSound.h"
 #include "platform/audio/SoundBuffer.h"
 
-using namespace platform::audio;
-
 void KSound::pauseStream(bool pause) {
     if (!loaded || sSuspended) {
         return;
@@ -46,18 +44,18 @@ void KSound::resumeStreamNow() {
     }
     applyLevel(*buffers[0]);
     buffers[0]->setCurrentPosition(savedPositions[0]);
-    SoundResult played = buffers[0]->play(0, 0, kPlayLooping);
-    if (played == kSoundBufferLost) {
+    SoundResult played = buffers[0]->play(0, 0, platform::audio::kPlayLooping);
+    if (played == platform::audio::kSoundBufferLost) {
         KEngineLog::log("Sound: buffer lost, re-creating for stream");
         createStreamBuffer();
         savedPositions[0] = 0;
-        played = kSoundBufferLost;
+        played = platform::audio::kSoundBufferLost;
         if (buffers[0]) {
             applyLevel(*buffers[0]);
-            played = buffers[0]->play(0, 0, kPlayLooping);
+            played = buffers[0]->play(0, 0, platform::audio::kPlayLooping);
         }
     }
-    if (played != kSoundOk) {
+    if (played != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: Play returned 0x%X for stream, WARNING", played);
         return;
     }
@@ -70,7 +68,7 @@ void KSound::pauseSample() {
     for (int32_t i = 0; i < kMaxInstances; ++i) {
         savedPositions[i] = kNoSavedPosition;
         uint32_t status = 0;
-        if (buffers[i] && buffers[i]->getStatus(&status) == kSoundOk && (status & 0x1D) != 0) {
+        if (buffers[i] && buffers[i]->getStatus(&status) == platform::audio::kSoundOk && (status & 0x1D) != 0) {
             buffers[i]->getCurrentPosition(&savedPositions[i], nullptr);
             buffers[i]->stop();
         }
@@ -80,10 +78,10 @@ void KSound::pauseSample() {
 // Restarts exactly the instances that pausing stopped, each from where it was.
 void KSound::resumeSample() {
     bool failed = false;
-    if (resumeInstances(failed) == kSoundBufferLost) {
+    if (resumeInstances(failed) == platform::audio::kSoundBufferLost) {
         KEngineLog::log("Sound: buffer lost, reloading sample before resuming");
         failed = false;
-        if (!rebuildSample() || resumeInstances(failed) != kSoundOk) {
+        if (!rebuildSample() || resumeInstances(failed) != platform::audio::kSoundOk) {
             failed = true;
         }
     }
@@ -99,15 +97,15 @@ KSound::SoundResult KSound::resumeInstances(bool& failed) {
             continue;
         }
         const SoundResult played = restartInstance(i, savedPositions[i]);
-        if (played == kSoundBufferLost) {
+        if (played == platform::audio::kSoundBufferLost) {
             return played;
         }
-        if (played != kSoundOk) {
+        if (played != platform::audio::kSoundOk) {
             KEngineLog::log("Sound: Play returned 0x%X for sample when resuming, WARNING", played);
             failed = true;
         }
     }
-    return kSoundOk;
+    return platform::audio::kSoundOk;
 }
 
 void KSound::suspendAll() {

@@ -11,14 +11,13 @@
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundDevice.h"
 
-using namespace platform::audio;
-
 namespace {
 
 // What every buffer of a sound is made with: software mixing, pan and volume control, heard
 // whichever window has the focus, an exact play cursor.
-constexpr uint32_t kSecondaryFlags =
-        kCapsLocSoftware | kCapsControlPan | kCapsControlVolume | kCapsGlobalFocus | kCapsGetCurrentPosition2;
+constexpr uint32_t kSecondaryFlags = platform::audio::kCapsLocSoftware | platform::audio::kCapsControlPan |
+                                     platform::audio::kCapsControlVolume | platform::audio::kCapsGlobalFocus |
+                                     platform::audio::kCapsGetCurrentPosition2;
 static_assert(kSecondaryFlags == 0x180C8);
 
 }  // namespace
@@ -114,7 +113,7 @@ bool KSound::decodeSample(std::vector<uint8_t>& pcm) {
 bool KSound::createInstances(uint32_t pcmBytes, int32_t instances) {
     instanceCount = instances;
     for (int32_t i = 0; i < instances; ++i) {
-        if (i > 0 && sDevice->duplicateSoundBuffer(*buffers[0], buffers[i]) == kSoundOk) {
+        if (i > 0 && sDevice->duplicateSoundBuffer(*buffers[0], buffers[i]) == platform::audio::kSoundOk) {
             // Nudging the volume of a fresh duplicate makes sure the level it copied takes effect.
             int32_t copied = 0;
             buffers[i]->getVolume(&copied);
@@ -134,11 +133,12 @@ bool KSound::copyIntoInstances(const uint8_t* pcm, size_t pcmBytes, int32_t firs
         if (i > 0 && duplicated[i]) {
             continue;
         }
-        SoundBuffer& buffer = *buffers[i];
+        platform::audio::SoundBuffer& buffer = *buffers[i];
         void* first = nullptr;
         uint32_t firstBytes = 0;
-        const SoundResult locked = buffer.lock(0, 0, &first, &firstBytes, nullptr, nullptr, kLockEntireBuffer);
-        if (locked != kSoundOk) {
+        const SoundResult locked =
+                buffer.lock(0, 0, &first, &firstBytes, nullptr, nullptr, platform::audio::kLockEntireBuffer);
+        if (locked != platform::audio::kSoundOk) {
             KEngineLog::log("Sound: Lock (sample) returned 0x%X, ERROR", locked);
             return false;
         }
@@ -156,7 +156,7 @@ void KSound::setInstanceLevels(int32_t newVolume) {
 }
 
 bool KSound::createBuffer(uint32_t bytes, int32_t instance) {
-    std::unique_ptr<SoundBuffer>& buffer = buffers[instance];
+    std::unique_ptr<platform::audio::SoundBuffer>& buffer = buffers[instance];
     if (buffer) {
         buffer->stop();
         buffer.reset();
@@ -165,19 +165,20 @@ bool KSound::createBuffer(uint32_t bytes, int32_t instance) {
     if (!sDevice) {
         return false;
     }
-    SoundBufferDescription description;
+    platform::audio::SoundBufferDescription description;
     description.flags = kSecondaryFlags;
     description.bufferBytes = bytes;
     description.format = &format;
     const SoundResult created = sDevice->createSoundBuffer(description, buffer);
-    if (created != kSoundOk) {
+    if (created != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: CreateSoundBuffer (secondary) returned 0x%X, ERROR", created);
         return false;
     }
     void* first = nullptr;
     uint32_t firstBytes = 0;
-    const SoundResult locked = buffer->lock(0, 0, &first, &firstBytes, nullptr, nullptr, kLockEntireBuffer);
-    if (locked != kSoundOk) {
+    const SoundResult locked =
+            buffer->lock(0, 0, &first, &firstBytes, nullptr, nullptr, platform::audio::kLockEntireBuffer);
+    if (locked != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: Lock (create secondary) returned 0x%X, ERROR", locked);
         return true;
     }
@@ -201,13 +202,13 @@ void KSound::playSample() {
     }
     if (currentInstance < instanceCount && buffers[currentInstance]) {
         SoundResult played = restartInstance(currentInstance, 0);
-        if (played == kSoundBufferLost) {
+        if (played == platform::audio::kSoundBufferLost) {
             KEngineLog::log("Sound: buffer lost, reloading sample before playing");
             if (rebuildSample() && buffers[currentInstance]) {
                 played = restartInstance(currentInstance, 0);
             }
         }
-        if (played != kSoundOk) {
+        if (played != platform::audio::kSoundOk) {
             KEngineLog::log("Sound: Play returned 0x%X for sample when playing, WARNING", played);
         }
     }
@@ -218,17 +219,17 @@ void KSound::playSample() {
 }
 
 KSound::SoundResult KSound::restartInstance(int32_t instance, uint32_t position) {
-    SoundBuffer& buffer = *buffers[instance];
+    platform::audio::SoundBuffer& buffer = *buffers[instance];
     applyLevel(buffer);
     buffer.setCurrentPosition(position);
-    return buffer.play(0, 0, loop ? kPlayLooping : 0);
+    return buffer.play(0, 0, loop ? platform::audio::kPlayLooping : 0);
 }
 
 void KSound::stopSample() {
     if (!loaded || sSuspended) {
         return;
     }
-    for (const std::unique_ptr<SoundBuffer>& buffer : buffers) {
+    for (const std::unique_ptr<platform::audio::SoundBuffer>& buffer : buffers) {
         if (buffer) {
             buffer->stop();
         }
@@ -247,9 +248,9 @@ bool KSound::isPlaying() {
     if (paused) {
         return false;
     }
-    for (const std::unique_ptr<SoundBuffer>& buffer : buffers) {
+    for (const std::unique_ptr<platform::audio::SoundBuffer>& buffer : buffers) {
         uint32_t status = 0;
-        if (buffer && buffer->getStatus(&status) == kSoundOk && (status & 0x1D) != 0) {
+        if (buffer && buffer->getStatus(&status) == platform::audio::kSoundOk && (status & 0x1D) != 0) {
             return true;
         }
     }

@@ -8,8 +8,6 @@
 #include "platform/audio/SoundBuffer.h"
 #include "platform/audio/SoundDevice.h"
 
-using namespace platform::audio;
-
 bool KSound::loadStream(const char* path) {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
@@ -55,7 +53,7 @@ void KSound::setCustomStream(uint32_t channels, uint32_t bitsPerSample, int32_t 
 void KSound::createStreamBuffer() {
     const uint64_t bufferBytes = uint64_t{2} * static_cast<uint32_t>(halfBufferSize);
     bool created = false;
-    if (sDevice && bufferBytes <= kBufferSizeMax) {
+    if (sDevice && bufferBytes <= platform::audio::kBufferSizeMax) {
         try {
             if (!halfBuffer) {
                 halfBuffer = std::make_unique<uint8_t[]>(static_cast<size_t>(halfBufferSize));
@@ -103,11 +101,11 @@ void KSound::playStream(bool newLoop) {
     if (fillStreamHalf(0) != StreamFill::sound || fillStreamHalf(1) != StreamFill::sound) {
         return;
     }
-    SoundBuffer* buffer = buffers[0].get();
+    platform::audio::SoundBuffer* buffer = buffers[0].get();
     buffer->setVolume(sVolumeTable[effectiveLevel()]);
     buffer->setCurrentPosition(0);
-    SoundResult played = buffer->play(0, 0, kPlayLooping);
-    if (played == kSoundBufferLost) {
+    SoundResult played = buffer->play(0, 0, platform::audio::kPlayLooping);
+    if (played == platform::audio::kSoundBufferLost) {
         KEngineLog::log("Sound: buffer lost, re-creating for stream");
         // A new buffer is silent: start the stream over into it.
         createStreamBuffer();
@@ -117,11 +115,11 @@ void KSound::playStream(bool newLoop) {
             if (fillStreamHalf(0) == StreamFill::sound && fillStreamHalf(1) == StreamFill::sound) {
                 buffer->setVolume(sVolumeTable[effectiveLevel()]);
                 buffer->setCurrentPosition(0);
-                played = buffer->play(0, 0, kPlayLooping);
+                played = buffer->play(0, 0, platform::audio::kPlayLooping);
             }
         }
     }
-    if (played != kSoundOk) {
+    if (played != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: Play returned 0x%X for stream, WARNING", played);
     }
     const KEngineLock::Scope lock(sSoundLock);
@@ -171,7 +169,7 @@ void KSound::serviceStream() {
         return;
     }
     uint32_t cursor = 0;
-    if (buffers[0]->getCurrentPosition(&cursor, nullptr) != kSoundOk) {
+    if (buffers[0]->getCurrentPosition(&cursor, nullptr) != platform::audio::kSoundOk) {
         return;
     }
     const uint32_t half = static_cast<uint32_t>(halfBufferSize);
@@ -232,7 +230,7 @@ KSound::StreamFill KSound::fillStreamHalf(int32_t half) {
     const SoundResult locked =
             buffers[0]->lock(static_cast<uint32_t>(half * halfBufferSize), static_cast<uint32_t>(halfBufferSize),
                              &first, &firstBytes, nullptr, nullptr, 0);
-    if (locked != kSoundOk) {
+    if (locked != platform::audio::kSoundOk) {
         KEngineLog::log("Sound: Lock (stream) returned 0x%X, FAILED", locked);
         // Nothing decoded and the half not silenced: what it held must not play again.
         return filled > 0 ? StreamFill::sound : StreamFill::failed;

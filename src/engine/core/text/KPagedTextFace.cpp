@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kBlank = 32;
+constexpr uint32_t kPagedBlank = 32;
 
 // The nearest pixel, halves upwards.
-float snap(float x) {
+float snapPaged(float x) {
     const float whole = std::floor(x);
     return whole + (x - whole >= 0.5f ? 1.0f : 0.0f);
 }
@@ -91,7 +91,7 @@ int32_t KPagedTextFace::resolve(int32_t encoding) const {
 }
 
 float KPagedTextFace::advanceOf(uint32_t codePoint, const Glyph& glyph, float spacing) const {
-    return glyph.advance + spacing + glyph.pageSpacing + (codePoint == kBlank ? blankExtra : 0.0f);
+    return glyph.advance + spacing + glyph.pageSpacing + (codePoint == kPagedBlank ? blankExtra : 0.0f);
 }
 
 void KPagedTextFace::applyLook(KGraphic& page) const {
@@ -199,7 +199,7 @@ void KPagedTextFace::drawLine(const void* text, int32_t encoding, float x, float
         if (i > 0) {
             pen += glyph->penOffset * scale;
         }
-        const float destinationX = (snapped ? snap(pen) : pen) + glyph->drawOffset;
+        const float destinationX = (snapped ? snapPaged(pen) : pen) + glyph->drawOffset;
         const float destinationY = y + glyph->yOffset * offsetScale;
         if (zoomed) {
             sink.add(glyph->page, glyph->sx1, glyph->sy1, glyph->sx2, glyph->sy2, destinationX, destinationY, scale,
@@ -320,7 +320,7 @@ void KPagedTextFace::drawInRect(const void* text, int32_t encoding, float clipX1
         const uint32_t codePoint = reader.next();
         const bool atEnd = codePoint == 0;
         // The terminator takes the blank's cell, so that the cursor can stand after the text.
-        const Glyph* const glyph = findGlyph(atEnd ? kBlank : codePoint, scratch);
+        const Glyph* const glyph = findGlyph(atEnd ? kPagedBlank : codePoint, scratch);
         if (glyph == nullptr) {
             if (atEnd) {
                 break;
@@ -330,7 +330,7 @@ void KPagedTextFace::drawInRect(const void* text, int32_t encoding, float clipX1
         if (i > 0) {
             pen += glyph->penOffset;
         }
-        const float glyphX = (snapped ? snap(pen) : pen) + glyph->drawOffset;
+        const float glyphX = (snapped ? snapPaged(pen) : pen) + glyph->drawOffset;
         if (glyphX >= clipX2) {
             break;
         }
@@ -417,7 +417,7 @@ bool KPagedTextFace::findPosition(const void* text, int32_t encoding, float x1, 
         if (atEnd && i < index) {
             return false;
         }
-        const Glyph* const glyph = findGlyph(atEnd ? kBlank : codePoint, scratch);
+        const Glyph* const glyph = findGlyph(atEnd ? kPagedBlank : codePoint, scratch);
         if (glyph == nullptr) {
             if (i == index) {
                 return false;
@@ -428,7 +428,7 @@ bool KPagedTextFace::findPosition(const void* text, int32_t encoding, float x1, 
             pen += glyph->penOffset;
         }
         if (i == index) {
-            outX1 = snapped ? snap(pen) : pen;
+            outX1 = snapped ? snapPaged(pen) : pen;
             outX2 = outX1 + glyph->advance;
             return true;
         }
@@ -467,7 +467,7 @@ int32_t KPagedTextFace::findIndex(const void* text, int32_t encoding, float x1, 
     for (int32_t i = 0;; ++i) {
         const uint32_t codePoint = reader.next();
         const bool atEnd = codePoint == 0;
-        const Glyph* const glyph = findGlyph(atEnd ? kBlank : codePoint, scratch);
+        const Glyph* const glyph = findGlyph(atEnd ? kPagedBlank : codePoint, scratch);
         if (glyph == nullptr) {
             if (atEnd) {
                 return clamp ? i : -1;
@@ -478,7 +478,7 @@ int32_t KPagedTextFace::findIndex(const void* text, int32_t encoding, float x1, 
             pen += glyph->penOffset;
         }
         float hitWidth = spacing > 0 ? glyph->advance + spacing : glyph->advance;
-        if (!atEnd && codePoint == kBlank && blankExtra > 0) {
+        if (!atEnd && codePoint == kPagedBlank && blankExtra > 0) {
             hitWidth += blankExtra;
         }
         if (pen <= pointX && pointX < pen + hitWidth) {

@@ -18,7 +18,7 @@ int32_t elapsed(int32_t from, int32_t to) {
     return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
 }
 
-int32_t toMilliseconds(double seconds) {
+int32_t videoMilliseconds(double seconds) {
     return static_cast<int32_t>(std::clamp(seconds * 1000.0, 0.0, double{std::numeric_limits<int32_t>::max()}));
 }
 
@@ -29,7 +29,7 @@ double KVideo::getClock() {
     if (clockStart == -1) {
         clockStart = now;
     }
-    const int32_t durationMs = toMilliseconds(duration);
+    const int32_t durationMs = videoMilliseconds(duration);
     if (lastClockReading != -1 && durationMs > 0) {
         // After a long pause whole lengths of the video are skipped and its phase kept.
         const int32_t passed = elapsed(lastClockReading, now);
@@ -98,7 +98,7 @@ bool KVideo::takeDueSlot(int32_t& index) {
     if (slot.generation != shownGeneration) {
         shownGeneration = slot.generation;
         if (clockStart != -1) {
-            clockStart += toMilliseconds(duration);
+            clockStart += videoMilliseconds(duration);
         }
         currentTime = getTime();
     }

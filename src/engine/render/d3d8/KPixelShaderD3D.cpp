@@ -3,8 +3,6 @@
 #include "engine/core/KEngineLog.h"
 #include "platform/d3d/Device8.h"
 
-using namespace platform::d3d;
-
 KObjectList KPixelShaderD3D::list;
 
 KPixelShaderD3D::KPixelShaderD3D(std::vector<uint32_t> functionTokens)
@@ -13,20 +11,20 @@ KPixelShaderD3D::KPixelShaderD3D(std::vector<uint32_t> functionTokens)
 
 KPixelShaderD3D::~KPixelShaderD3D() = default;
 
-void KPixelShaderD3D::release(Device8* device) {
+void KPixelShaderD3D::release(platform::d3d::Device8* device) {
     if (handle != 0 && device != nullptr) {
         device->DeletePixelShader(handle);
     }
     handle = 0;
 }
 
-void KPixelShaderD3D::restore(Device8& device) {
+void KPixelShaderD3D::restore(platform::d3d::Device8& device) {
     if (tokens.empty()) {
         return;
     }
     release(&device);
-    const Result result = device.CreatePixelShader(tokens.data(), &handle);
-    if (failed(result)) {
+    const platform::d3d::Result result = device.CreatePixelShader(tokens.data(), &handle);
+    if (platform::d3d::failed(result)) {
         handle = 0;
         KEngineLog::log("D3D8: CreatePixelShader returned 0x%X, ERROR", resultCode(result));
     }

@@ -13,12 +13,9 @@
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
-using namespace platform;
-using namespace platform::d3d;
-
 namespace {
 
-constexpr int32_t kDirect3D8 = 0;
+constexpr int32_t kWindowDirect3D8 = 0;
 
 }  // namespace
 
@@ -47,35 +44,37 @@ KWindowD3D* KWindowD3D::getCurrent() {
 bool KWindowD3D::loadDirect3D() {
     // The software device stands in for d3d8.dll: whether it counts as installed is the renderer
     // choice's to say.
-    if (!KRendererChoice::isDirect3DPresent(kDirect3D8)) {
+    if (!KRendererChoice::isDirect3DPresent(kWindowDirect3D8)) {
         d3d.log("couldn't open d3d8.dll, ERROR");
         return false;
     }
-    direct3D8 = Ref<Direct3D8>(Direct3DCreate8(kDirect3D8SdkVersion));
+    direct3D8 = platform::d3d::Ref<platform::d3d::Direct3D8>(
+            platform::d3d::Direct3DCreate8(platform::d3d::kDirect3D8SdkVersion));
     if (!direct3D8) {
         d3d.log("failed to initialize Direct3D8 interface, ERROR");
         return false;
     }
     // The adapter queries have the same shape on both faces.
-    direct3D = Ref<Direct3D>(createDirect3D());
+    direct3D = platform::d3d::Ref<platform::d3d::Direct3D>(platform::d3d::createDirect3D());
     return true;
 }
 
-Result KWindowD3D::makeDevice(uint32_t behaviorFlags, PresentParameters& parameters) {
-    const Result result = direct3D8->CreateDevice(kDefaultAdapter, DeviceType::hal, windowHandle, behaviorFlags,
-                                                  &parameters, device8.put());
-    if (succeeded(result) && device8) {
-        Device& underlying = device8->device();
+platform::d3d::Result KWindowD3D::makeDevice(uint32_t behaviorFlags, platform::d3d::PresentParameters& parameters) {
+    const platform::d3d::Result result =
+            direct3D8->CreateDevice(platform::d3d::kDefaultAdapter, platform::d3d::DeviceType::hal, windowHandle,
+                                    behaviorFlags, &parameters, device8.put());
+    if (platform::d3d::succeeded(result) && device8) {
+        platform::d3d::Device& underlying = device8->device();
         underlying.AddRef();
-        device = Ref<Device>(&underlying);
+        device = platform::d3d::Ref<platform::d3d::Device>(&underlying);
     }
     return result;
 }
 
 void KWindowD3D::setDefaultRenderStates() {
     KWindowD3D9::setDefaultRenderStates();
-    DisplayMode desktop;
-    if (WindowSystem::current().enumDisplaySettings(ENUM_CURRENT_SETTINGS, desktop)) {
+    platform::DisplayMode desktop;
+    if (platform::WindowSystem::current().enumDisplaySettings(platform::ENUM_CURRENT_SETTINGS, desktop)) {
         desktopRefreshRate = desktop.frequency;
     }
 }
@@ -98,7 +97,7 @@ void KWindowD3D::restoreShaders() {
 }
 
 void KWindowD3D::releasePixelShaders() {
-    Device8* const device = current != nullptr ? current->getDevice8() : nullptr;
+    platform::d3d::Device8* const device = current != nullptr ? current->getDevice8() : nullptr;
     KObjectListable::forEach<KPixelShaderD3D>(KPixelShaderD3D::list,
                                               [device](KPixelShaderD3D& shader) { shader.release(device); });
 }
@@ -107,7 +106,7 @@ void KWindowD3D::restorePixelShaders() {
     if (current == nullptr || current->getDevice8() == nullptr) {
         return;
     }
-    Device8& device = *current->getDevice8();
+    platform::d3d::Device8& device = *current->getDevice8();
     KObjectListable::forEach<KPixelShaderD3D>(KPixelShaderD3D::list,
                                               [&device](KPixelShaderD3D& shader) { shader.restore(device); });
 }

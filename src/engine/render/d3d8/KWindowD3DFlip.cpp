@@ -11,36 +11,34 @@
 
 // What the Direct3D 8 window does in a flip, and its capture.
 
-using namespace platform;
-using namespace platform::d3d;
-
 namespace {
 
-constexpr uint32_t kReadLock = lock::readOnly | lock::noDirtyUpdate;
+constexpr uint32_t kReadLock = platform::d3d::lock::readOnly | platform::d3d::lock::noDirtyUpdate;
 // The corner of the back buffer locked after Present to wait for the frame.
 constexpr int32_t kSyncSide = 32;
 
 }  // namespace
 
-void KWindowD3D::afterPresent(Result presented) {
-    if (presented != Result::ok || !fullScreen || !device8) {
+void KWindowD3D::afterPresent(platform::d3d::Result presented) {
+    if (presented != platform::d3d::Result::ok || !fullScreen || !device8) {
         return;
     }
     // Locking the back buffer waits until the device has finished the frame.
-    Ref<Surface> backBuffer;
-    if (failed(device8->GetBackBuffer(0, BackBufferType::mono, backBuffer.put())) || !backBuffer) {
+    platform::d3d::Ref<platform::d3d::Surface> backBuffer;
+    if (platform::d3d::failed(device8->GetBackBuffer(0, platform::d3d::BackBufferType::mono, backBuffer.put())) ||
+        !backBuffer) {
         return;
     }
-    LockedRect locked;
-    const Rect corner{0, 0, kSyncSide, kSyncSide};
-    if (succeeded(backBuffer->LockRect(&locked, &corner, kReadLock)) ||
-        succeeded(backBuffer->LockRect(&locked, nullptr, kReadLock))) {
+    platform::d3d::LockedRect locked;
+    const platform::Rect corner{0, 0, kSyncSide, kSyncSide};
+    if (platform::d3d::succeeded(backBuffer->LockRect(&locked, &corner, kReadLock)) ||
+        platform::d3d::succeeded(backBuffer->LockRect(&locked, nullptr, kReadLock))) {
         backBuffer->UnlockRect();
     }
 }
 
 void KWindowD3D::afterPump() {
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     if (!fullScreen || !system.isWindow(windowHandle) || system.getForegroundWindow() == windowHandle) {
         return;
     }
@@ -56,10 +54,10 @@ void KWindowD3D::stepAside() {
     KGraphicD3D::releaseDeviceResources(false);
     if (device8) {
         // Whatever it answers, the flag set makes the next flips wait and then recover.
-        PresentParameters parameters = presentation;
+        platform::d3d::PresentParameters parameters = presentation;
         device8->Reset(&parameters);
     }
-    WindowSystem::current().showWindow(windowHandle, SW_MINIMIZE);
+    platform::WindowSystem::current().showWindow(windowHandle, platform::SW_MINIMIZE);
 }
 
 int32_t KWindowD3D::frameCapRate() const {
@@ -72,14 +70,14 @@ int32_t KWindowD3D::frameCapRate() const {
 
 bool KWindowD3D::getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image) {
     // The back buffer is lockable: it is read where it is.
-    SurfaceDesc desc;
-    const Ref<Surface> backBuffer = fetchBackBuffer(desc);
+    platform::d3d::SurfaceDesc desc;
+    const platform::d3d::Ref<platform::d3d::Surface> backBuffer = fetchBackBuffer(desc);
     if (!backBuffer) {
         return false;
     }
-    LockedRect locked;
-    const Result lockResult = backBuffer->LockRect(&locked, nullptr, kReadLock);
-    if (failed(lockResult)) {
+    platform::d3d::LockedRect locked;
+    const platform::d3d::Result lockResult = backBuffer->LockRect(&locked, nullptr, kReadLock);
+    if (platform::d3d::failed(lockResult)) {
         d3d.log("LockRect returned 0x%X for getBackBufferAsImage, ERROR", resultCode(lockResult));
         return false;
     }

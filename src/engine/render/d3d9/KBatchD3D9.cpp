@@ -11,18 +11,16 @@
 #include "engine/render/d3d9/KWindowD3D9.h"
 #include "platform/d3d/Device.h"
 
-using namespace platform::d3d;
-
 KObjectList KBatchD3D9::list;
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+constexpr float kBatchDegreesToRadians = 3.1415927f / 180.0f;
 constexpr int32_t kTriangleVertices = 3;
 // Screen vertices (kind 0) are in back-buffer pixels with whole numbers on the edges between
 // pixels; the device puts a pixel's centre on a whole number. The others go through the window's
 // projection, which makes the same move.
-constexpr float kPixelCentre = 0.5f;
+constexpr float kBatchPixelCentre = 0.5f;
 
 const char* kindName(int32_t kind) {
     switch (kind) {
@@ -144,13 +142,15 @@ bool KBatchD3D9::createDeviceBuffer(KBatchD3D9& batch) {
         return false;
     }
     const uint64_t length = uint64_t{static_cast<uint32_t>(batch.capacity)} * batch.stride();
-    const uint32_t usageFlags = batch.kind == kindStaticMesh ? usage::writeOnly : usage::dynamic | usage::writeOnly;
-    Result result = Result::invalidCall;
+    const uint32_t usageFlags = batch.kind == kindStaticMesh
+                                        ? platform::d3d::usage::writeOnly
+                                        : platform::d3d::usage::dynamic | platform::d3d::usage::writeOnly;
+    platform::d3d::Result result = platform::d3d::Result::invalidCall;
     if (length <= UINT32_MAX) {
         result =
                 d3d.createBatchBuffer(static_cast<uint32_t>(length), usageFlags, fvfOf(batch.kind), batch.buffer.put());
     }
-    if (failed(result)) {
+    if (platform::d3d::failed(result)) {
         d3d.log("CreateVertexBuffer returned 0x%X for %d %s vertices, error", resultCode(result), batch.capacity,
                 kindName(batch.kind));
         batch.buffer.reset();
@@ -233,8 +233,8 @@ void KBatchD3D9::flush() {
     if (buffer && batchWindow != nullptr && !batchWindow->isDeviceLost()) {
         const uint32_t size = stride();
         void* data = nullptr;
-        const uint32_t flags = ringStart > 0 ? lock::noOverwrite : lock::discard;
-        if (succeeded(buffer->Lock(0, 0, &data, flags)) && data != nullptr) {
+        const uint32_t flags = ringStart > 0 ? platform::d3d::lock::noOverwrite : platform::d3d::lock::discard;
+        if (platform::d3d::succeeded(buffer->Lock(0, 0, &data, flags)) && data != nullptr) {
             const void* const from = kind == kindPreTransformed
                                              ? static_cast<const void*>(screenVertices.data() + ringStart)
                                              : static_cast<const void*>(viewVertices.data() + ringStart);
@@ -244,7 +244,8 @@ void KBatchD3D9::flush() {
             if (!batchWindow->isDeviceLost() && !batchWindow->isClippedAway()) {
                 d3d.setBatchVertexFormat(fvfOf(kind));
                 d3d.setBatchStream(buffer.get(), size);
-                d3d.getBatchDevice()->DrawPrimitive(PrimitiveType::triangleList, static_cast<uint32_t>(ringStart),
+                d3d.getBatchDevice()->DrawPrimitive(platform::d3d::PrimitiveType::triangleList,
+                                                    static_cast<uint32_t>(ringStart),
                                                     static_cast<uint32_t>(pending / kTriangleVertices));
             }
             ringStart = (ringStart + pending) % capacity;
@@ -285,7 +286,8 @@ void KBatchD3D9::addVertex(float x, float y, uint32_t color, float u, float v) {
             screenX = scaling.scale * screenX + scaling.offsetX;
             screenY = scaling.scale * screenY + scaling.offsetY;
         }
-        screenVertices[at] = KD3D9ScreenVertex{screenX - kPixelCentre, screenY - kPixelCentre, 0, 1, color, u, v};
+        screenVertices[at] =
+                KD3D9ScreenVertex{screenX - kBatchPixelCentre, screenY - kBatchPixelCentre, 0, 1, color, u, v};
     }
     ++pending;
 }
@@ -368,7 +370,7 @@ void KBatchD3D9::addBlendedTransformed(float sx1, float sy1, float sx2, float sy
     float ys[4] = {-top, -top, -bottom, -bottom};
     if (angle != 0) {
         // With y up, a positive angle turns the quad counter-clockwise on the screen.
-        const float a = angle * kDegreesToRadians;
+        const float a = angle * kBatchDegreesToRadians;
         const float cosine = std::cos(a);
         const float sine = std::sin(a);
         const float centreX = (left + right) * 0.5f;
@@ -413,8 +415,8 @@ void KBatchD3D9::addPerspective(const float (&source)[6], const float (&position
             x = scaling.scale * x + scaling.offsetX;
             y = scaling.scale * y + scaling.offsetY;
         }
-        x -= kPixelCentre;
-        y -= kPixelCentre;
+        x -= kBatchPixelCentre;
+        y -= kBatchPixelCentre;
         screenVertices[static_cast<size_t>(ringStart + pending)] = KD3D9ScreenVertex{x,
                                                                                      y,
                                                                                      positions[i][2],
@@ -469,7 +471,7 @@ void KBatchD3D9::lockStaticVertices() {
         return;
     }
     void* data = nullptr;
-    if (succeeded(buffer->Lock(0, 0, &data, 0))) {
+    if (platform::d3d::succeeded(buffer->Lock(0, 0, &data, 0))) {
         lockedMesh = static_cast<KD3D9MeshVertex*>(data);
     }
 }
@@ -514,6 +516,6 @@ void KBatchD3D9::drawStaticTriangles(int32_t first, int32_t count, KGraphic* gra
     mesh->bindBlended(0);
     d3d.setBatchVertexFormat(KD3D9MeshVertex::fvf);
     d3d.setBatchStream(buffer.get(), sizeof(KD3D9MeshVertex));
-    d3d.getBatchDevice()->DrawPrimitive(PrimitiveType::triangleList, static_cast<uint32_t>(first),
+    d3d.getBatchDevice()->DrawPrimitive(platform::d3d::PrimitiveType::triangleList, static_cast<uint32_t>(first),
                                         static_cast<uint32_t>(count / kTriangleVertices));
 }

@@ -7,7 +7,7 @@ using platform::d3d::Format;
 
 namespace {
 
-uint32_t channel(float value) {
+uint32_t pixelChannel(float value) {
     const float clamped = value > 0 ? (value < 1 ? value : 1.0f) : 0.0f;
     return static_cast<uint32_t>(clamped * 255.0f);
 }
@@ -28,7 +28,7 @@ uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) {
 }  // namespace
 
 uint32_t KD3D9Pixels::packColor(float r, float g, float b, float a) {
-    return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+    return pixelChannel(a) << 24 | pixelChannel(r) << 16 | pixelChannel(g) << 8 | pixelChannel(b);
 }
 
 int32_t KD3D9Pixels::texelBytes(Format format) {

@@ -17,12 +17,10 @@
 #include "platform/d3d/Texture.h"
 #include "platform/d3d/VertexBuffer.h"
 
-using namespace platform::d3d;
-
 namespace {
 
-Matrix toDevice(const KMatrix& matrix) {
-    Matrix out;
+platform::d3d::Matrix toDevice(const KMatrix& matrix) {
+    platform::d3d::Matrix out;
     out.m = matrix.m;
     return out;
 }
@@ -52,7 +50,7 @@ void KD3D9State::log(const char* format, ...) const {
     KEngineLog::log("%s: %s", name, text.data());
 }
 
-void KD3D9State::attach(KWindowD3D9* newWindow, Device* newDevice, Device8* newDevice8) {
+void KD3D9State::attach(KWindowD3D9* newWindow, platform::d3d::Device* newDevice, platform::d3d::Device8* newDevice8) {
     window = newWindow;
     device = newDevice;
     device8 = newDevice8;
@@ -63,15 +61,16 @@ void KD3D9State::fetchSavedSurfaces(bool withDepth) {
     if (device == nullptr) {
         return;
     }
-    const Result backBuffer = device8 != nullptr
-                                      ? device8->GetBackBuffer(0, BackBufferType::mono, savedBackBuffer.put())
-                                      : device->GetBackBuffer(0, 0, BackBufferType::mono, savedBackBuffer.put());
-    if (failed(backBuffer)) {
+    const platform::d3d::Result backBuffer =
+            device8 != nullptr
+                    ? device8->GetBackBuffer(0, platform::d3d::BackBufferType::mono, savedBackBuffer.put())
+                    : device->GetBackBuffer(0, 0, platform::d3d::BackBufferType::mono, savedBackBuffer.put());
+    if (platform::d3d::failed(backBuffer)) {
         log("GetBackBuffer returned 0x%X, ERROR", resultCode(backBuffer));
     }
     if (withDepth) {
-        const Result depth = device->GetDepthStencilSurface(savedDepth.put());
-        if (failed(depth)) {
+        const platform::d3d::Result depth = device->GetDepthStencilSurface(savedDepth.put());
+        if (platform::d3d::failed(depth)) {
             log("GetStencilDepthBuffer returned 0x%X, ERROR", resultCode(depth));
         }
     }
@@ -112,12 +111,12 @@ void KD3D9State::resetCache() {
         return;
     }
     device->SetTexture(0, nullptr);
-    device->SetRenderState(RenderState::alphaBlendEnable, kFalse);
-    const Matrix identity = Matrix::identity();
-    device->SetTransform(TransformState::world, &identity);
+    device->SetRenderState(platform::d3d::RenderState::alphaBlendEnable, platform::d3d::kFalse);
+    const platform::d3d::Matrix identity = platform::d3d::Matrix::identity();
+    device->SetTransform(platform::d3d::TransformState::world, &identity);
 }
 
-void KD3D9State::bindTexture(Texture* texture, float width, float height) {
+void KD3D9State::bindTexture(platform::d3d::Texture* texture, float width, float height) {
     if (texture == boundTexture) {
         return;
     }
@@ -144,14 +143,14 @@ void KD3D9State::setFilter(uint32_t value) {
     }
     filter = value;
     if (device8 != nullptr) {
-        device8->SetTextureStageState(0, TextureStageState8::magFilter, value);
-        device8->SetTextureStageState(0, TextureStageState8::minFilter, value);
-        device8->SetTextureStageState(0, TextureStageState8::mipFilter, value);
+        device8->SetTextureStageState(0, platform::d3d::TextureStageState8::magFilter, value);
+        device8->SetTextureStageState(0, platform::d3d::TextureStageState8::minFilter, value);
+        device8->SetTextureStageState(0, platform::d3d::TextureStageState8::mipFilter, value);
         return;
     }
-    device->SetSamplerState(0, SamplerState::magFilter, value);
-    device->SetSamplerState(0, SamplerState::minFilter, value);
-    device->SetSamplerState(0, SamplerState::mipFilter, value);
+    device->SetSamplerState(0, platform::d3d::SamplerState::magFilter, value);
+    device->SetSamplerState(0, platform::d3d::SamplerState::minFilter, value);
+    device->SetSamplerState(0, platform::d3d::SamplerState::mipFilter, value);
 }
 
 void KD3D9State::setAddressMode(uint32_t value) {
@@ -160,12 +159,12 @@ void KD3D9State::setAddressMode(uint32_t value) {
     }
     addressMode = value;
     if (device8 != nullptr) {
-        device8->SetTextureStageState(0, TextureStageState8::addressU, value);
-        device8->SetTextureStageState(0, TextureStageState8::addressV, value);
+        device8->SetTextureStageState(0, platform::d3d::TextureStageState8::addressU, value);
+        device8->SetTextureStageState(0, platform::d3d::TextureStageState8::addressV, value);
         return;
     }
-    device->SetSamplerState(0, SamplerState::addressU, value);
-    device->SetSamplerState(0, SamplerState::addressV, value);
+    device->SetSamplerState(0, platform::d3d::SamplerState::addressU, value);
+    device->SetSamplerState(0, platform::d3d::SamplerState::addressV, value);
 }
 
 void KD3D9State::setBlending(bool on) {
@@ -173,7 +172,8 @@ void KD3D9State::setBlending(bool on) {
         return;
     }
     blending = on;
-    device->SetRenderState(RenderState::alphaBlendEnable, on ? kTrue : kFalse);
+    device->SetRenderState(platform::d3d::RenderState::alphaBlendEnable,
+                           on ? platform::d3d::kTrue : platform::d3d::kFalse);
 }
 
 void KD3D9State::setBlendFactors(uint32_t source, uint32_t destination) {
@@ -182,16 +182,16 @@ void KD3D9State::setBlendFactors(uint32_t source, uint32_t destination) {
     }
     sourceBlend = source;
     destinationBlend = destination;
-    device->SetRenderState(RenderState::srcBlend, source);
-    device->SetRenderState(RenderState::destBlend, destination);
+    device->SetRenderState(platform::d3d::RenderState::srcBlend, source);
+    device->SetRenderState(platform::d3d::RenderState::destBlend, destination);
 }
 
 void KD3D9State::resetWorld() {
     if (!worldMoved || device == nullptr) {
         return;
     }
-    const Matrix identity = Matrix::identity();
-    device->SetTransform(TransformState::world, &identity);
+    const platform::d3d::Matrix identity = platform::d3d::Matrix::identity();
+    device->SetTransform(platform::d3d::TransformState::world, &identity);
     worldMoved = false;
 }
 
@@ -199,12 +199,12 @@ void KD3D9State::setWorld(const KMatrix& matrix) {
     if (device == nullptr) {
         return;
     }
-    const Matrix world = toDevice(matrix);
-    device->SetTransform(TransformState::world, &world);
+    const platform::d3d::Matrix world = toDevice(matrix);
+    device->SetTransform(platform::d3d::TransformState::world, &world);
     worldMoved = true;
 }
 
-void KD3D9State::forgetTexture(const Texture* texture) {
+void KD3D9State::forgetTexture(const platform::d3d::Texture* texture) {
     if (texture != nullptr && texture == boundTexture) {
         boundTexture = nullptr;
         coordWidth = 1;
@@ -215,22 +215,25 @@ void KD3D9State::forgetTexture(const Texture* texture) {
     }
 }
 
-Result KD3D9State::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format,
-                                 Pool pool, Texture** texture) const {
+platform::d3d::Result KD3D9State::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                                platform::d3d::Format format, platform::d3d::Pool pool,
+                                                platform::d3d::Texture** texture) const {
     if (device8 != nullptr) {
         return device8->CreateTexture(width, height, levels, usage, format, pool, texture);
     }
     return device->CreateTexture(width, height, levels, usage, format, pool, texture, nullptr);
 }
 
-Result KD3D9State::createDepthSurface(uint32_t width, uint32_t height, Format format, Surface** surface) const {
+platform::d3d::Result KD3D9State::createDepthSurface(uint32_t width, uint32_t height, platform::d3d::Format format,
+                                                     platform::d3d::Surface** surface) const {
     if (device8 != nullptr) {
-        return device8->CreateDepthStencilSurface(width, height, format, MultiSample::none, surface);
+        return device8->CreateDepthStencilSurface(width, height, format, platform::d3d::MultiSample::none, surface);
     }
-    return device->CreateDepthStencilSurface(width, height, format, MultiSample::none, 0, true, surface, nullptr);
+    return device->CreateDepthStencilSurface(width, height, format, platform::d3d::MultiSample::none, 0, true, surface,
+                                             nullptr);
 }
 
-void KD3D9State::setRenderTarget(Surface* colour, Surface* depth) const {
+void KD3D9State::setRenderTarget(platform::d3d::Surface* colour, platform::d3d::Surface* depth) const {
     if (device8 != nullptr) {
         device8->SetRenderTarget(colour, depth);
         return;
@@ -245,16 +248,16 @@ void KD3D9State::setRenderTarget(Surface* colour, Surface* depth) const {
 
 void KD3D9State::setStageSampling(uint32_t stage, uint32_t stageFilter, uint32_t stageAddressMode) const {
     if (device8 != nullptr) {
-        device8->SetTextureStageState(stage, TextureStageState8::magFilter, stageFilter);
-        device8->SetTextureStageState(stage, TextureStageState8::minFilter, stageFilter);
-        device8->SetTextureStageState(stage, TextureStageState8::addressU, stageAddressMode);
-        device8->SetTextureStageState(stage, TextureStageState8::addressV, stageAddressMode);
+        device8->SetTextureStageState(stage, platform::d3d::TextureStageState8::magFilter, stageFilter);
+        device8->SetTextureStageState(stage, platform::d3d::TextureStageState8::minFilter, stageFilter);
+        device8->SetTextureStageState(stage, platform::d3d::TextureStageState8::addressU, stageAddressMode);
+        device8->SetTextureStageState(stage, platform::d3d::TextureStageState8::addressV, stageAddressMode);
         return;
     }
-    device->SetSamplerState(stage, SamplerState::magFilter, stageFilter);
-    device->SetSamplerState(stage, SamplerState::minFilter, stageFilter);
-    device->SetSamplerState(stage, SamplerState::addressU, stageAddressMode);
-    device->SetSamplerState(stage, SamplerState::addressV, stageAddressMode);
+    device->SetSamplerState(stage, platform::d3d::SamplerState::magFilter, stageFilter);
+    device->SetSamplerState(stage, platform::d3d::SamplerState::minFilter, stageFilter);
+    device->SetSamplerState(stage, platform::d3d::SamplerState::addressU, stageAddressMode);
+    device->SetSamplerState(stage, platform::d3d::SamplerState::addressV, stageAddressMode);
 }
 
 void KD3D9State::setVertexFormat(uint32_t fvf) const {
@@ -265,7 +268,7 @@ void KD3D9State::setVertexFormat(uint32_t fvf) const {
     device->SetFVF(fvf);
 }
 
-void KD3D9State::setBatchStream(VertexBuffer* buffer, uint32_t stride) const {
+void KD3D9State::setBatchStream(platform::d3d::VertexBuffer* buffer, uint32_t stride) const {
     if (batchDevice8 != nullptr) {
         batchDevice8->SetStreamSource(0, buffer, stride);
         return;
@@ -281,13 +284,14 @@ void KD3D9State::setBatchVertexFormat(uint32_t fvf) const {
     batchDevice->SetFVF(fvf);
 }
 
-Result KD3D9State::createBatchBuffer(uint32_t length, uint32_t usage, uint32_t fvf, VertexBuffer** buffer) const {
+platform::d3d::Result KD3D9State::createBatchBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                    platform::d3d::VertexBuffer** buffer) const {
     if (batchDevice8 != nullptr) {
-        return batchDevice8->CreateVertexBuffer(length, usage, fvf, Pool::defaultPool, buffer);
+        return batchDevice8->CreateVertexBuffer(length, usage, fvf, platform::d3d::Pool::defaultPool, buffer);
     }
-    return batchDevice->CreateVertexBuffer(length, usage, fvf, Pool::defaultPool, buffer, nullptr);
+    return batchDevice->CreateVertexBuffer(length, usage, fvf, platform::d3d::Pool::defaultPool, buffer, nullptr);
 }
 
 uint32_t KD3D9State::textureFillLockFlags() const {
-    return direct3D8Face ? lock::discard : 0;
+    return direct3D8Face ? platform::d3d::lock::discard : 0;
 }

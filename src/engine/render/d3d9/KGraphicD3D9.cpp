@@ -13,50 +13,48 @@
 #include "platform/d3d/Device.h"
 #include "platform/window/WindowSystem.h"
 
-using namespace platform::d3d;
-
 KObjectList KGraphicD3D9::list;
 
 namespace {
 
-uint32_t toDevice(KBlendFactor factor) {
+uint32_t graphicToDevice(KBlendFactor factor) {
     switch (factor) {
         case KBlendFactor::zero:
-            return static_cast<uint32_t>(Blend::zero);
+            return static_cast<uint32_t>(platform::d3d::Blend::zero);
         case KBlendFactor::one:
-            return static_cast<uint32_t>(Blend::one);
+            return static_cast<uint32_t>(platform::d3d::Blend::one);
         case KBlendFactor::destinationColor:
-            return static_cast<uint32_t>(Blend::destColor);
+            return static_cast<uint32_t>(platform::d3d::Blend::destColor);
         case KBlendFactor::oneMinusDestinationColor:
-            return static_cast<uint32_t>(Blend::invDestColor);
+            return static_cast<uint32_t>(platform::d3d::Blend::invDestColor);
         case KBlendFactor::sourceAlpha:
-            return static_cast<uint32_t>(Blend::srcAlpha);
+            return static_cast<uint32_t>(platform::d3d::Blend::srcAlpha);
         case KBlendFactor::oneMinusSourceAlpha:
-            return static_cast<uint32_t>(Blend::invSrcAlpha);
+            return static_cast<uint32_t>(platform::d3d::Blend::invSrcAlpha);
         case KBlendFactor::destinationAlpha:
-            return static_cast<uint32_t>(Blend::destAlpha);
+            return static_cast<uint32_t>(platform::d3d::Blend::destAlpha);
         case KBlendFactor::oneMinusDestinationAlpha:
-            return static_cast<uint32_t>(Blend::invDestAlpha);
+            return static_cast<uint32_t>(platform::d3d::Blend::invDestAlpha);
         case KBlendFactor::sourceAlphaSaturate:
-            return static_cast<uint32_t>(Blend::srcAlphaSat);
+            return static_cast<uint32_t>(platform::d3d::Blend::srcAlphaSat);
         case KBlendFactor::sourceColor:
-            return static_cast<uint32_t>(Blend::srcColor);
+            return static_cast<uint32_t>(platform::d3d::Blend::srcColor);
         case KBlendFactor::oneMinusSourceColor:
-            return static_cast<uint32_t>(Blend::invSrcColor);
+            return static_cast<uint32_t>(platform::d3d::Blend::invSrcColor);
     }
-    return static_cast<uint32_t>(Blend::one);
+    return static_cast<uint32_t>(platform::d3d::Blend::one);
 }
 
-uint32_t toDevice(KTextureWrap wrap) {
+uint32_t graphicToDevice(KTextureWrap wrap) {
     switch (wrap) {
         case KTextureWrap::clampToEdge:
-            return static_cast<uint32_t>(TextureAddress::clamp);
+            return static_cast<uint32_t>(platform::d3d::TextureAddress::clamp);
         case KTextureWrap::repeat:
-            return static_cast<uint32_t>(TextureAddress::wrap);
+            return static_cast<uint32_t>(platform::d3d::TextureAddress::wrap);
         case KTextureWrap::mirroredRepeat:
-            return static_cast<uint32_t>(TextureAddress::mirror);
+            return static_cast<uint32_t>(platform::d3d::TextureAddress::mirror);
     }
-    return static_cast<uint32_t>(TextureAddress::clamp);
+    return static_cast<uint32_t>(platform::d3d::TextureAddress::clamp);
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ KGraphicD3D9::KGraphicD3D9() : KGraphicD3D9(KD3D9State::get(), list) {
 }
 
 KGraphicD3D9::KGraphicD3D9(KD3D9State& state, KObjectList& pictures) : KGraphicBase(pictures), d3d(state) {
-    textureFormats.fill(Format::unknown);
+    textureFormats.fill(platform::d3d::Format::unknown);
 }
 
 KGraphicD3D9::~KGraphicD3D9() {
@@ -83,17 +81,17 @@ void KGraphicD3D9::setMipmaps(bool value) {
 }
 
 void KGraphicD3D9::setFiltering(bool linear) {
-    filter = static_cast<uint32_t>(linear ? TextureFilter::linear : TextureFilter::point);
+    filter = static_cast<uint32_t>(linear ? platform::d3d::TextureFilter::linear : platform::d3d::TextureFilter::point);
 }
 
 void KGraphicD3D9::useBlendFactors(const KBlendFactors& factors) {
-    sourceBlend = toDevice(factors.source);
-    destinationBlend = toDevice(factors.destination);
+    sourceBlend = graphicToDevice(factors.source);
+    destinationBlend = graphicToDevice(factors.destination);
 }
 
 void KGraphicD3D9::setTextureWrap(int32_t mode) {
     if (const std::optional<KTextureWrap> wrap = getTextureWrapFromCode(mode)) {
-        addressMode = toDevice(*wrap);
+        addressMode = graphicToDevice(*wrap);
     }
 }
 
@@ -101,12 +99,12 @@ uint32_t KGraphicD3D9::getTintColor(float alpha) const {
     return KD3D9Pixels::packColor(tint[0], tint[1], tint[2], tint[3] * alpha);
 }
 
-Texture* KGraphicD3D9::getTexture(int32_t index) const {
+platform::d3d::Texture* KGraphicD3D9::getTexture(int32_t index) const {
     return index >= 0 && index < textureCount ? textures[static_cast<size_t>(index)].get() : nullptr;
 }
 
-Format KGraphicD3D9::getTextureFormat(int32_t index) const {
-    return getTexture(index) != nullptr ? textureFormats[static_cast<size_t>(index)] : Format::unknown;
+platform::d3d::Format KGraphicD3D9::getTextureFormat(int32_t index) const {
+    return getTexture(index) != nullptr ? textureFormats[static_cast<size_t>(index)] : platform::d3d::Format::unknown;
 }
 
 void KGraphicD3D9::forgetSources() {
@@ -134,7 +132,7 @@ bool KGraphicD3D9::waitForDevice() const {
     }
     // The flip resets the device as soon as it can; it may also block while the window is inactive.
     // A window that is closing will not bring the device back: the load fails instead of spinning.
-    while (window->isDeviceLost() || state.getDevice()->TestCooperativeLevel() != Result::ok) {
+    while (window->isDeviceLost() || state.getDevice()->TestCooperativeLevel() != platform::d3d::Result::ok) {
         if (window->isQuitRequested() || !platform::WindowSystem::current().isWindow(window->getWindowHandle())) {
             return false;
         }
@@ -221,7 +219,7 @@ void KGraphicD3D9::releaseTexture(int32_t index) {
     const auto slot = static_cast<size_t>(index);
     d3d.forgetTexture(textures[slot].get());
     textures[slot].reset();
-    textureFormats[slot] = Format::unknown;
+    textureFormats[slot] = platform::d3d::Format::unknown;
     textureWidths[slot] = 0;
     textureHeights[slot] = 0;
 }

@@ -13,20 +13,18 @@
 // and the window's projection puts whole coordinates on the edges between pixels. Points and lines
 // address pixels: their ends go to the centre of the pixel they name.
 
-using namespace platform::d3d;
-
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+constexpr float kDrawDegreesToRadians = 3.1415927f / 180.0f;
 // From a pixel's corner to its centre.
-constexpr float kPixelCentre = 0.5f;
+constexpr float kDrawPixelCentre = 0.5f;
 
 // The world of a transformed blit: scaling, then the turn, then the move to the pivot.
 KMatrix blitWorld(float zoom, float angle, float x, float y) {
     KMatrix scaling;
     KEngineRender::matrixScaling(scaling, zoom, zoom, 1);
     KMatrix rotation;
-    KEngineRender::matrixRotationZ(rotation, angle * kDegreesToRadians);
+    KEngineRender::matrixRotationZ(rotation, angle * kDrawDegreesToRadians);
     KMatrix translation;
     KEngineRender::matrixTranslation(translation, x, y, 0);
     KMatrix world;
@@ -37,16 +35,16 @@ KMatrix blitWorld(float zoom, float angle, float x, float y) {
 
 }  // namespace
 
-bool KGraphicD3D9::submit(KD3D9State& d3d, PrimitiveType type, uint32_t primitives, const void* vertices,
+bool KGraphicD3D9::submit(KD3D9State& d3d, platform::d3d::PrimitiveType type, uint32_t primitives, const void* vertices,
                           uint32_t stride, uint32_t fvf) {
     KD3D9State& state = d3d;
     KWindowD3D9* const window = state.getWindow();
-    Device* const device = state.getDevice();
+    platform::d3d::Device* const device = state.getDevice();
     if (window == nullptr || device == nullptr) {
         return false;
     }
     // A lost device draws nothing; the window resets it at its next flip.
-    if (device->TestCooperativeLevel() != Result::ok || window->isDeviceLost()) {
+    if (device->TestCooperativeLevel() != platform::d3d::Result::ok || window->isDeviceLost()) {
         window->noteDeviceLost();
         return false;
     }
@@ -109,7 +107,7 @@ void KGraphicD3D9::emitStretchedQuad(float sx1, float sy1, float sx2, float sy2,
     const std::array<KD3D9Vertex, 4> quad{
             KD3D9Vertex{left, top, 0, color, u1, v1}, KD3D9Vertex{right, top, 0, color, u2, v1},
             KD3D9Vertex{left, bottom, 0, color, u1, v2}, KD3D9Vertex{right, bottom, 0, color, u2, v2}};
-    submit(d3d, PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, platform::d3d::PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY,
@@ -117,8 +115,8 @@ void KGraphicD3D9::emitQuad(float sx1, float sy1, float sx2, float sy2, float x,
     emitStretchedQuad(sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY, alpha);
 }
 
-void KGraphicD3D9::drawUntextured(PrimitiveType type, uint32_t primitives, const float* points, int32_t count, float r,
-                                  float g, float b, float a) {
+void KGraphicD3D9::drawUntextured(platform::d3d::PrimitiveType type, uint32_t primitives, const float* points,
+                                  int32_t count, float r, float g, float b, float a) {
     if (d3d.getDevice() == nullptr) {
         return;
     }
@@ -133,25 +131,25 @@ void KGraphicD3D9::drawUntextured(PrimitiveType type, uint32_t primitives, const
 }
 
 void KGraphicD3D9::drawPoint(float x, float y, float r, float g, float b, float a) {
-    const float points[] = {x + kPixelCentre, y + kPixelCentre};
-    drawUntextured(PrimitiveType::pointList, 1, points, 1, r, g, b, a);
+    const float points[] = {x + kDrawPixelCentre, y + kDrawPixelCentre};
+    drawUntextured(platform::d3d::PrimitiveType::pointList, 1, points, 1, r, g, b, a);
 }
 
 void KGraphicD3D9::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     // The device draws the end pixel too (its last-pixel state is on).
-    const float points[] = {x1 + kPixelCentre, y1 + kPixelCentre, x2 + kPixelCentre, y2 + kPixelCentre};
-    drawUntextured(PrimitiveType::lineList, 1, points, 2, r, g, b, a);
+    const float points[] = {x1 + kDrawPixelCentre, y1 + kDrawPixelCentre, x2 + kDrawPixelCentre, y2 + kDrawPixelCentre};
+    drawUntextured(platform::d3d::PrimitiveType::lineList, 1, points, 2, r, g, b, a);
 }
 
 void KGraphicD3D9::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     const float points[] = {x1, y1, x2, y1, x1, y2, x2, y2};
-    drawUntextured(PrimitiveType::triangleStrip, 2, points, 4, r, g, b, a);
+    drawUntextured(platform::d3d::PrimitiveType::triangleStrip, 2, points, 4, r, g, b, a);
 }
 
 void KGraphicD3D9::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float r,
                             float g, float b, float a) {
     const float points[] = {x1, y1, x2, y2, x4, y4, x3, y3};
-    drawUntextured(PrimitiveType::triangleStrip, 2, points, 4, r, g, b, a);
+    drawUntextured(platform::d3d::PrimitiveType::triangleStrip, 2, points, 4, r, g, b, a);
 }
 
 void KGraphicD3D9::fillRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
@@ -166,12 +164,13 @@ void KGraphicD3D9::fillRect(KD3D9State& d3d, float x1, float y1, float x2, float
     }
     state.unbindTexture();
     state.setBlending(true);
-    state.setBlendFactors(static_cast<uint32_t>(Blend::srcAlpha), static_cast<uint32_t>(Blend::invSrcAlpha));
+    state.setBlendFactors(static_cast<uint32_t>(platform::d3d::Blend::srcAlpha),
+                          static_cast<uint32_t>(platform::d3d::Blend::invSrcAlpha));
     state.resetWorld();
     const uint32_t color = KD3D9Pixels::packColor(r, g, b, a);
     const std::array<KD3D9Vertex, 4> quad{KD3D9Vertex{x1, -y1, 0, color, 0, 0}, KD3D9Vertex{x2, -y1, 0, color, 0, 0},
                                           KD3D9Vertex{x1, -y2, 0, color, 0, 0}, KD3D9Vertex{x2, -y2, 0, color, 0, 0}};
-    submit(d3d, PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, platform::d3d::PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::drawUnsliced(bool blended, float sx1, float sy1, float sx2, float sy2, float dx, float dy,

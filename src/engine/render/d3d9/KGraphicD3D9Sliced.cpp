@@ -16,11 +16,9 @@
 
 // The sliced blits, the mapping onto a quad and the masked blit.
 
-using namespace platform::d3d;
-
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+constexpr float kSlicedDegreesToRadians = 3.1415927f / 180.0f;
 
 bool holds(const KTextureSlice& slice, float x, float y) {
     return slice.x1 <= x && x < slice.x2 && slice.y1 <= y && y < slice.y2;
@@ -39,7 +37,7 @@ void KGraphicD3D9::drawSliced(bool blended, float sx1, float sy1, float sx2, flo
     KMatrix scaling;
     KEngineRender::matrixScaling(scaling, zoom, zoom, 1);
     KMatrix world;
-    KEngineRender::matrixRotationZ(world, angle * kDegreesToRadians);
+    KEngineRender::matrixRotationZ(world, angle * kSlicedDegreesToRadians);
     KEngineRender::matrixMultiply(world, world, scaling);
     KMatrix translation;
     KEngineRender::matrixTranslation(translation, dx + hx, -(dy + hy), 0);
@@ -132,7 +130,7 @@ void KGraphicD3D9::drawToQuad(float sx1, float sy1, float sx2, float sy2, float 
             KD3D9Vertex{dx4, -dy4, 0, color, sx4 / du, sy4 / dv},
             KD3D9Vertex{dx3, -dy3, 0, color, sx3 / du, sy3 / dv},
     };
-    submit(d3d, PrimitiveType::triangleStrip, 2, strip.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, platform::d3d::PrimitiveType::triangleStrip, 2, strip.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const std::array<float, 8>& destination) {
@@ -178,8 +176,8 @@ void KGraphicD3D9::drawSlicedToQuad(const std::array<float, 8>& source, const st
                                                                       triangle.textureY[c] / state.getCoordHeight()};
             }
         }
-        submit(d3d, PrimitiveType::triangleList, static_cast<uint32_t>(count), corners.data(), sizeof(KD3D9Vertex),
-               KD3D9Vertex::fvf);
+        submit(d3d, platform::d3d::PrimitiveType::triangleList, static_cast<uint32_t>(count), corners.data(),
+               sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
     }
 }
 
@@ -196,7 +194,7 @@ void KGraphicD3D9::submitRectangle(const std::array<KMappedCorner, 4>& rectangle
     // The pair shares the diagonal from the top left to the bottom right.
     const std::array<KD3D9Vertex, 6> corners{vertex(rectangle[0]), vertex(rectangle[1]), vertex(rectangle[2]),
                                              vertex(rectangle[0]), vertex(rectangle[2]), vertex(rectangle[3])};
-    submit(d3d, PrimitiveType::triangleList, 2, corners.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
+    submit(d3d, platform::d3d::PrimitiveType::triangleList, 2, corners.data(), sizeof(KD3D9Vertex), KD3D9Vertex::fvf);
 }
 
 void KGraphicD3D9::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, KGraphic* mask, float mx1, float my1,
@@ -204,7 +202,7 @@ void KGraphicD3D9::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, 
                                     bool flipY) {
     KD3D9State& state = d3d;
     auto* const maskPicture = dynamic_cast<KGraphicD3D9*>(mask);
-    Device* const device = state.getDevice();
+    platform::d3d::Device* const device = state.getDevice();
     if (maskPicture == nullptr || device == nullptr || maskPicture->getTexture(0) == nullptr) {
         return;
     }
@@ -237,13 +235,21 @@ void KGraphicD3D9::drawOpaqueMasked(float sx1, float sy1, float sx2, float sy2, 
     // Stage 1 keeps the colour so far and multiplies its alpha by the mask's.
     device->SetTexture(1, maskPicture->getTexture(0));
     state.setStageSampling(1, maskPicture->filter, maskPicture->addressMode);
-    device->SetTextureStageState(1, TextureStageState::colorArg1, static_cast<uint32_t>(TextureArg::current));
-    device->SetTextureStageState(1, TextureStageState::colorOp, static_cast<uint32_t>(TextureOp::selectArg1));
-    device->SetTextureStageState(1, TextureStageState::alphaArg1, static_cast<uint32_t>(TextureArg::texture));
-    device->SetTextureStageState(1, TextureStageState::alphaArg2, static_cast<uint32_t>(TextureArg::current));
-    device->SetTextureStageState(1, TextureStageState::alphaOp, static_cast<uint32_t>(TextureOp::modulate));
-    submit(d3d, PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9MaskedVertex), KD3D9MaskedVertex::fvf);
+    device->SetTextureStageState(1, platform::d3d::TextureStageState::colorArg1,
+                                 static_cast<uint32_t>(platform::d3d::TextureArg::current));
+    device->SetTextureStageState(1, platform::d3d::TextureStageState::colorOp,
+                                 static_cast<uint32_t>(platform::d3d::TextureOp::selectArg1));
+    device->SetTextureStageState(1, platform::d3d::TextureStageState::alphaArg1,
+                                 static_cast<uint32_t>(platform::d3d::TextureArg::texture));
+    device->SetTextureStageState(1, platform::d3d::TextureStageState::alphaArg2,
+                                 static_cast<uint32_t>(platform::d3d::TextureArg::current));
+    device->SetTextureStageState(1, platform::d3d::TextureStageState::alphaOp,
+                                 static_cast<uint32_t>(platform::d3d::TextureOp::modulate));
+    submit(d3d, platform::d3d::PrimitiveType::triangleStrip, 2, quad.data(), sizeof(KD3D9MaskedVertex),
+           KD3D9MaskedVertex::fvf);
     device->SetTexture(1, nullptr);
-    device->SetTextureStageState(1, TextureStageState::colorOp, static_cast<uint32_t>(TextureOp::disable));
-    device->SetTextureStageState(1, TextureStageState::alphaOp, static_cast<uint32_t>(TextureOp::disable));
+    device->SetTextureStageState(1, platform::d3d::TextureStageState::colorOp,
+                                 static_cast<uint32_t>(platform::d3d::TextureOp::disable));
+    device->SetTextureStageState(1, platform::d3d::TextureStageState::alphaOp,
+                                 static_cast<uint32_t>(platform::d3d::TextureOp::disable));
 }

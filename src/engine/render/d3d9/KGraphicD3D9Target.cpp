@@ -9,13 +9,12 @@
 
 // Render targets and what every picture does around the window's device.
 
-using namespace platform::d3d;
-
 namespace {
 
 // The depth formats a target's own depth surface is tried in.
-constexpr Format kTargetDepthFormats[] = {Format::d16, Format::d15s1, Format::d24x8,
-                                          Format::d32, Format::d24s8, Format::d24x4s4};
+constexpr platform::d3d::Format kTargetDepthFormats[] = {platform::d3d::Format::d16,   platform::d3d::Format::d15s1,
+                                                         platform::d3d::Format::d24x8, platform::d3d::Format::d32,
+                                                         platform::d3d::Format::d24s8, platform::d3d::Format::d24x4s4};
 
 KD3D9State::BatchScaling windowScaling(const KWindowD3D9& window) {
     return KD3D9State::BatchScaling{window.getScale(), window.isScaled(), static_cast<float>(window.getViewportX()),
@@ -52,20 +51,20 @@ bool KGraphicD3D9::makeRenderTarget(int32_t targetWidth, int32_t targetHeight, b
     }
     textureCount = 1;
     // A target without a surface cannot be drawn into: it is no target.
-    if (failed(textures[0]->GetSurfaceLevel(0, targetSurface.put()))) {
+    if (platform::d3d::failed(textures[0]->GetSurfaceLevel(0, targetSurface.put()))) {
         releaseTextures();
         return false;
     }
     if (wantsDepth && window->hasDepthBuffer()) {
-        Result result = Result::notAvailable;
-        for (const Format format : kTargetDepthFormats) {
+        platform::d3d::Result result = platform::d3d::Result::notAvailable;
+        for (const platform::d3d::Format format : kTargetDepthFormats) {
             result = state.createDepthSurface(static_cast<uint32_t>(shape.width), static_cast<uint32_t>(shape.height),
                                               format, depthSurface.put());
-            if (succeeded(result)) {
+            if (platform::d3d::succeeded(result)) {
                 break;
             }
         }
-        if (failed(result)) {
+        if (platform::d3d::failed(result)) {
             d3d.log("CreateDepthStencilSurface returned 0x%X while creating render target depth "
                     "buffer, ERROR",
                     resultCode(result));
@@ -92,10 +91,10 @@ bool KGraphicD3D9::isRenderTargetLost() {
 void KGraphicD3D9::activateTarget() {
     KD3D9State& state = d3d;
     KWindowD3D9* const window = state.getWindow();
-    Device* const device = state.getDevice();
+    platform::d3d::Device* const device = state.getDevice();
     window->endScene();
     state.setRenderTarget(targetSurface.get(), depthSurface.get());
-    const Viewport viewport{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 1};
+    const platform::d3d::Viewport viewport{0, 0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 1};
     device->SetViewport(&viewport);
     window->beginScene();
     state.setBatchScaling(KD3D9State::BatchScaling{});
@@ -118,19 +117,19 @@ void KGraphicD3D9::beginRenderToTarget() {
 void KGraphicD3D9::endCurrentTarget(KD3D9State& d3d) {
     KD3D9State& state = d3d;
     KWindowD3D9* const window = state.getWindow();
-    Device* const device = state.getDevice();
+    platform::d3d::Device* const device = state.getDevice();
     if (window == nullptr || device == nullptr) {
         state.clearTargets();
         return;
     }
     window->endScene();
     state.setRenderTarget(state.getSavedBackBuffer(), state.getSavedDepth());
-    const Viewport viewport{static_cast<uint32_t>(window->getViewportX()),
-                            static_cast<uint32_t>(window->getViewportY()),
-                            static_cast<uint32_t>(window->getViewportWidth()),
-                            static_cast<uint32_t>(window->getViewportHeight()),
-                            0,
-                            1};
+    const platform::d3d::Viewport viewport{static_cast<uint32_t>(window->getViewportX()),
+                                           static_cast<uint32_t>(window->getViewportY()),
+                                           static_cast<uint32_t>(window->getViewportWidth()),
+                                           static_cast<uint32_t>(window->getViewportHeight()),
+                                           0,
+                                           1};
     device->SetViewport(&viewport);
     window->beginScene();
     state.resetCache();

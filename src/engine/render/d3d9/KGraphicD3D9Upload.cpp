@@ -18,8 +18,6 @@
 // and the colour fill are those of the OpenGL pictures (KGlTexturePlan, KGlPixelCopy), so both
 // back ends make the same texels from the same picture.
 
-using namespace platform::d3d;
-
 namespace {
 
 constexpr int32_t kSmallestMipSide = 64;
@@ -44,7 +42,8 @@ struct LevelArea {
 // A locked level of a texture, unlocked when it goes.
 class LockedLevel {
 public:
-    LockedLevel(Texture& texture, uint32_t level, uint32_t flags) : texture(texture), level(level), flags(flags) {}
+    LockedLevel(platform::d3d::Texture& texture, uint32_t level, uint32_t flags)
+        : texture(texture), level(level), flags(flags) {}
     ~LockedLevel() {
         if (locked) {
             texture.UnlockRect(level);
@@ -53,38 +52,41 @@ public:
     LockedLevel(const LockedLevel&) = delete;
     LockedLevel& operator=(const LockedLevel&) = delete;
 
-    Result lock() {
-        const Result result = texture.LockRect(level, &rect, nullptr, flags);
-        locked = succeeded(result);
+    platform::d3d::Result lock() {
+        const platform::d3d::Result result = texture.LockRect(level, &rect, nullptr, flags);
+        locked = platform::d3d::succeeded(result);
         return result;
     }
     uint8_t* row(int32_t y) const { return static_cast<uint8_t*>(rect.bits) + static_cast<ptrdiff_t>(y) * rect.pitch; }
 
 private:
-    Texture& texture;
+    platform::d3d::Texture& texture;
     uint32_t level;
     uint32_t flags;
-    LockedRect rect;
+    platform::d3d::LockedRect rect;
     bool locked = false;
 };
 
 }  // namespace
 
-Result KGraphicD3D9::createTextureOnce(int32_t textureWidth, int32_t textureHeight, bool forTarget, int32_t levels,
-                                       Format format, Ref<Texture>& made) const {
+platform::d3d::Result KGraphicD3D9::createTextureOnce(int32_t textureWidth, int32_t textureHeight, bool forTarget,
+                                                      int32_t levels, platform::d3d::Format format,
+                                                      platform::d3d::Ref<platform::d3d::Texture>& made) const {
     return d3d.createTexture(static_cast<uint32_t>(textureWidth), static_cast<uint32_t>(textureHeight),
-                             static_cast<uint32_t>(levels), forTarget ? usage::renderTarget : 0, format,
-                             forTarget ? Pool::defaultPool : Pool::managed, made.put());
+                             static_cast<uint32_t>(levels), forTarget ? platform::d3d::usage::renderTarget : 0, format,
+                             forTarget ? platform::d3d::Pool::defaultPool : platform::d3d::Pool::managed, made.put());
 }
 
-Result KGraphicD3D9::flushForTarget(int32_t textureWidth, int32_t textureHeight, Format format, Ref<Texture>& made) {
+platform::d3d::Result KGraphicD3D9::flushForTarget(int32_t textureWidth, int32_t textureHeight,
+                                                   platform::d3d::Format format,
+                                                   platform::d3d::Ref<platform::d3d::Texture>& made) {
     d3d.log("out of VRAM for render target, size %dx%d, pixel format %d, flushing", textureWidth, textureHeight,
             static_cast<int32_t>(format));
     // Pictures loaded from files let go of their textures, one at a time, until the target fits;
     // exactly those are loaded again afterwards.
     std::vector<KGraphicD3D9*> flushed;
-    Result result = Result::outOfVideoMemory;
-    for (KObjectListable* object = list.first; object != nullptr && result == Result::outOfVideoMemory;
+    platform::d3d::Result result = platform::d3d::Result::outOfVideoMemory;
+    for (KObjectListable* object = list.first; object != nullptr && result == platform::d3d::Result::outOfVideoMemory;
          object = object->getNext()) {
         auto& picture = static_cast<KGraphicD3D9&>(*object);
         if (&picture == this || picture.renderTarget || picture.fileName.empty()) {
@@ -97,7 +99,7 @@ Result KGraphicD3D9::flushForTarget(int32_t textureWidth, int32_t textureHeight,
     for (KGraphicD3D9* const picture : flushed) {
         reloadTextures(*picture);
     }
-    if (failed(result)) {
+    if (platform::d3d::failed(result)) {
         KEngineLog::log(
                 "D3D9: CreateSurface (render target) returned 0x%X after flushing managed textures, size "
                 "%dx%d, pixel format %d, ERROR",
@@ -117,7 +119,7 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t te
         return false;
     }
     const auto slot = static_cast<size_t>(index);
-    const Format format =
+    const platform::d3d::Format format =
             KD3D9Formats::choose(hiQuality, useAlpha, binaryAlpha,
                                  forTarget ? window->getRenderTargetFormats() : window->getTextureFormats());
     if (!forTarget && textures[slot] && textureFormats[slot] == format &&
@@ -127,10 +129,10 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t te
         return true;
     }
     releaseTexture(index);
-    Ref<Texture> made;
-    Result result = createTextureOnce(textureWidth, textureHeight, forTarget, levels, format, made);
-    if (failed(result) && forTarget) {
-        if (result != Result::outOfVideoMemory) {
+    platform::d3d::Ref<platform::d3d::Texture> made;
+    platform::d3d::Result result = createTextureOnce(textureWidth, textureHeight, forTarget, levels, format, made);
+    if (platform::d3d::failed(result) && forTarget) {
+        if (result != platform::d3d::Result::outOfVideoMemory) {
             d3d.log("CreateSurface returned 0x%08X for a render target, size %dx%d, pixel format %d, "
                     "ERROR",
                     resultCode(result), textureWidth, textureHeight, static_cast<int32_t>(format));
@@ -138,7 +140,7 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t te
         }
         result = flushForTarget(textureWidth, textureHeight, format, made);
     }
-    if (failed(result) || !made) {
+    if (platform::d3d::failed(result) || !made) {
         return false;
     }
     // The device's new levels are zeroed already (their stores start so): the texels outside the
@@ -153,22 +155,22 @@ bool KGraphicD3D9::createTexture(int32_t index, int32_t textureWidth, int32_t te
 void KGraphicD3D9::copyPixels(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth,
                               int32_t pictureHeight, int32_t textureIndex, int32_t x1, int32_t y1, int32_t x2,
                               int32_t y2, int32_t toX, int32_t toY, uint32_t level) {
-    Texture* const texture = textures[static_cast<size_t>(textureIndex)].get();
+    platform::d3d::Texture* const texture = textures[static_cast<size_t>(textureIndex)].get();
     const char* const caller = mask != nullptr ? "preparePixelsWithMask" : "preparePixels";
-    SurfaceDesc desc;
-    const Result described = texture->GetLevelDesc(level, &desc);
-    if (failed(described)) {
+    platform::d3d::SurfaceDesc desc;
+    const platform::d3d::Result described = texture->GetLevelDesc(level, &desc);
+    if (platform::d3d::failed(described)) {
         d3d.log("GetLevelDesc returned 0x%X for %s, ERROR", resultCode(described), caller);
         return;
     }
     LockedLevel locked(*texture, level, d3d.textureFillLockFlags());
-    const Result lockResult = locked.lock();
-    if (failed(lockResult)) {
+    const platform::d3d::Result lockResult = locked.lock();
+    if (platform::d3d::failed(lockResult)) {
         d3d.log("LockRect returned 0x%X for %s, ERROR", resultCode(lockResult), caller);
         return;
     }
     const int32_t bytes = KD3D9Pixels::texelBytes(desc.format);
-    if (bytes == 0 || (mask != nullptr && desc.format == Format::r5g6b5)) {
+    if (bytes == 0 || (mask != nullptr && desc.format == platform::d3d::Format::r5g6b5)) {
         d3d.log("unsupported texture format %d for %s, ERROR", static_cast<int32_t>(desc.format), caller);
         return;
     }
@@ -182,8 +184,9 @@ void KGraphicD3D9::copyPixels(const uint32_t* pixels, const KImageBuffer* mask, 
     const KGlPixels picture{pixels, pictureWidth, pictureHeight};
     const std::optional<uint32_t> key = activeKey();
     // Only formats with alpha get the colour fill; the X8R8G8B8 texel keeps the alpha byte anyway.
-    const bool withAlpha =
-            desc.format == Format::a8r8g8b8 || desc.format == Format::a1r5g5b5 || desc.format == Format::a4r4g4b4;
+    const bool withAlpha = desc.format == platform::d3d::Format::a8r8g8b8 ||
+                           desc.format == platform::d3d::Format::a1r5g5b5 ||
+                           desc.format == platform::d3d::Format::a4r4g4b4;
     // The words go through a few rows at a time: each depends on the picture alone, so a band
     // stages what the whole rectangle would, without a buffer (and its fresh pages) as large as
     // the picture.

@@ -3,8 +3,6 @@
 #include "engine/core/KEngineLog.h"
 #include "platform/d3d/Device.h"
 
-using namespace platform::d3d;
-
 KObjectList KPixelShaderD3D9::list;
 
 KPixelShaderD3D9::KPixelShaderD3D9(std::vector<uint32_t> functionTokens)
@@ -13,13 +11,13 @@ KPixelShaderD3D9::KPixelShaderD3D9(std::vector<uint32_t> functionTokens)
 
 KPixelShaderD3D9::~KPixelShaderD3D9() = default;
 
-void KPixelShaderD3D9::restore(Device& device) {
+void KPixelShaderD3D9::restore(platform::d3d::Device& device) {
     if (tokens.empty()) {
         return;
     }
     shader.reset();
-    const Result result = device.CreatePixelShader(tokens.data(), shader.put());
-    if (failed(result)) {
+    const platform::d3d::Result result = device.CreatePixelShader(tokens.data(), shader.put());
+    if (platform::d3d::failed(result)) {
         KEngineLog::log("D3D9: CreatePixelShader returned 0x%X, ERROR", resultCode(result));
     }
 }

@@ -19,12 +19,9 @@
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
-using namespace platform;
-using namespace platform::d3d;
-
 namespace {
 
-constexpr int32_t kDirect3D9 = 3;
+constexpr int32_t kWindowDirect3D9 = 3;
 constexpr size_t kDescriptionLength = 255;
 constexpr int32_t kRenderTargetTestSide = 256;
 // Adapters whose hardware vertex processing is not to be trusted.
@@ -32,11 +29,12 @@ constexpr char kSoftwareVertexAdapter[] = "Mobile Intel(R) 965";
 
 // The depth formats a device's own depth buffer is chosen from, in order, with their bits.
 struct DepthCandidate {
-    Format format;
+    platform::d3d::Format format;
     int32_t bits;
 };
-constexpr DepthCandidate kDepthCandidates[] = {{Format::d16, 16}, {Format::d15s1, 15}, {Format::d24x8, 24},
-                                               {Format::d32, 32}, {Format::d24s8, 24}, {Format::d24x4s4, 24}};
+constexpr DepthCandidate kDepthCandidates[] = {
+        {platform::d3d::Format::d16, 16}, {platform::d3d::Format::d15s1, 15}, {platform::d3d::Format::d24x8, 24},
+        {platform::d3d::Format::d32, 32}, {platform::d3d::Format::d24s8, 24}, {platform::d3d::Format::d24x4s4, 24}};
 
 const char* supported(bool yes) {
     return yes ? "supported" : "NOT supported";
@@ -92,7 +90,7 @@ bool KWindowD3D9::openGameWindow(int32_t width, int32_t height, int32_t requeste
 bool KWindowD3D9::failOpen(const std::u16string& className) {
     cleanUp();
     if (classRegistered) {
-        WindowSystem::current().unregisterClass(className);
+        platform::WindowSystem::current().unregisterClass(className);
         classRegistered = false;
     }
     return false;
@@ -101,11 +99,11 @@ bool KWindowD3D9::failOpen(const std::u16string& className) {
 bool KWindowD3D9::loadDirect3D() {
     // The software device stands in for d3d9.dll: whether it counts as installed is the renderer
     // choice's to say.
-    if (!KRendererChoice::isDirect3DPresent(kDirect3D9)) {
+    if (!KRendererChoice::isDirect3DPresent(kWindowDirect3D9)) {
         d3d.log("couldn't open d3d9.dll, ERROR");
         return false;
     }
-    direct3D = Ref<Direct3D>(createDirect3D());
+    direct3D = platform::d3d::Ref<platform::d3d::Direct3D>(platform::d3d::createDirect3D());
     if (!direct3D) {
         d3d.log("failed to initialize Direct3D9 interface, ERROR");
         return false;
@@ -127,24 +125,24 @@ void KWindowD3D9::useWindowedValues() {
     useGameSize();
 }
 
-PresentInterval KWindowD3D9::presentInterval() const {
+platform::d3d::PresentInterval KWindowD3D9::presentInterval() const {
     // Direct3D 8 takes the interval in full screen only.
     if (d3d.isDirect3D8() && !fullScreen) {
-        return PresentInterval::defaultInterval;
+        return platform::d3d::PresentInterval::defaultInterval;
     }
-    return maxFrameRate >= 0 ? PresentInterval::one : PresentInterval::immediate;
+    return maxFrameRate >= 0 ? platform::d3d::PresentInterval::one : platform::d3d::PresentInterval::immediate;
 }
 
-SwapEffect KWindowD3D9::swapEffect() const {
+platform::d3d::SwapEffect KWindowD3D9::swapEffect() const {
     // Direct3D 8 waits for the display's refresh in full screen by the swap effect.
     if (d3d.isDirect3D8() && fullScreen && maxFrameRate >= 0) {
-        return SwapEffect::copyVsync;
+        return platform::d3d::SwapEffect::copyVsync;
     }
-    return SwapEffect::discard;
+    return platform::d3d::SwapEffect::discard;
 }
 
 void KWindowD3D9::fillPresentation() {
-    presentation = PresentParameters{};
+    presentation = platform::d3d::PresentParameters{};
     presentation.backBufferWidth = static_cast<uint32_t>(screenWidth);
     presentation.backBufferHeight = static_cast<uint32_t>(screenHeight);
     presentation.backBufferFormat = desktopFormat;
@@ -152,7 +150,7 @@ void KWindowD3D9::fillPresentation() {
     presentation.windowed = !fullScreen;
     presentation.enableAutoDepthStencil = false;
     // The Direct3D 8 window reads its back buffer by locking it.
-    presentation.flags = d3d.isDirect3D8() ? presentFlag::lockableBackBuffer : 0;
+    presentation.flags = d3d.isDirect3D8() ? platform::d3d::presentFlag::lockableBackBuffer : 0;
     presentation.fullScreenRefreshRateInHz = 0;
     presentation.swapEffect = swapEffect();
     presentation.presentationInterval = presentInterval();
@@ -160,20 +158,22 @@ void KWindowD3D9::fillPresentation() {
 
 void KWindowD3D9::chooseFullScreenFormat() {
     // Direct3D 8 asks for a format that can be rendered to.
-    const uint32_t usageFlags = d3d.isDirect3D8() ? usage::renderTarget : 0;
-    const auto accepts = [&](Format format) {
-        return succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, format, usageFlags,
-                                                     ResourceType::surface, format));
+    const uint32_t usageFlags = d3d.isDirect3D8() ? platform::d3d::usage::renderTarget : 0;
+    const auto accepts = [&](platform::d3d::Format format) {
+        return platform::d3d::succeeded(direct3D->CheckDeviceFormat(platform::d3d::kDefaultAdapter,
+                                                                    platform::d3d::DeviceType::hal, format, usageFlags,
+                                                                    platform::d3d::ResourceType::surface, format));
     };
     if (depth == 24 || depth == 32) {
-        for (const Format format : {Format::x8r8g8b8, Format::r8g8b8}) {
+        for (const platform::d3d::Format format : {platform::d3d::Format::x8r8g8b8, platform::d3d::Format::r8g8b8}) {
             if (accepts(format)) {
                 presentation.backBufferFormat = format;
                 return;
             }
         }
     }
-    presentation.backBufferFormat = accepts(Format::r5g6b5) ? Format::r5g6b5 : Format::x1r5g5b5;
+    presentation.backBufferFormat =
+            accepts(platform::d3d::Format::r5g6b5) ? platform::d3d::Format::r5g6b5 : platform::d3d::Format::x1r5g5b5;
 }
 
 int32_t KWindowD3D9::chooseDepthFormat() {
@@ -184,12 +184,14 @@ int32_t KWindowD3D9::chooseDepthFormat() {
     if (presentation.enableAutoDepthStencil) {
         return 0;
     }
-    const Format target = presentation.backBufferFormat;
+    const platform::d3d::Format target = presentation.backBufferFormat;
     for (const DepthCandidate& candidate : kDepthCandidates) {
-        if (succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, target, usage::depthStencil,
-                                                  ResourceType::surface, candidate.format)) &&
-            succeeded(direct3D->CheckDepthStencilMatch(kDefaultAdapter, DeviceType::hal, target, target,
-                                                       candidate.format))) {
+        if (platform::d3d::succeeded(direct3D->CheckDeviceFormat(
+                    platform::d3d::kDefaultAdapter, platform::d3d::DeviceType::hal, target,
+                    platform::d3d::usage::depthStencil, platform::d3d::ResourceType::surface, candidate.format)) &&
+            platform::d3d::succeeded(direct3D->CheckDepthStencilMatch(platform::d3d::kDefaultAdapter,
+                                                                      platform::d3d::DeviceType::hal, target, target,
+                                                                      candidate.format))) {
             presentation.enableAutoDepthStencil = true;
             presentation.autoDepthStencilFormat = candidate.format;
             return candidate.bits;
@@ -199,9 +201,9 @@ int32_t KWindowD3D9::chooseDepthFormat() {
 }
 
 bool KWindowD3D9::applyDisplayMode() {
-    WindowSystem& system = WindowSystem::current();
-    DisplayMode desktop;
-    system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, desktop);
+    platform::WindowSystem& system = platform::WindowSystem::current();
+    platform::DisplayMode desktop;
+    system.enumDisplaySettings(platform::ENUM_CURRENT_SETTINGS, desktop);
     const bool ownMode = fullScreen && (screenWidth != desktop.width || screenHeight != desktop.height);
     if (!ownMode) {
         if (displayModeChanged) {
@@ -212,8 +214,9 @@ bool KWindowD3D9::applyDisplayMode() {
     }
     // Direct3D changes the display mode of an exclusive full screen itself; the stand-in's device
     // leaves that to the window.
-    const DisplayMode mode{screenWidth, screenHeight, KD3D9Formats::colorDepthOf(presentation.backBufferFormat), 0};
-    if (system.changeDisplaySettings(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+    const platform::DisplayMode mode{screenWidth, screenHeight,
+                                     KD3D9Formats::colorDepthOf(presentation.backBufferFormat), 0};
+    if (system.changeDisplaySettings(&mode, platform::CDS_FULLSCREEN) != platform::DISP_CHANGE_SUCCESSFUL) {
         d3d.log("display mode %dx%d refused, ERROR", screenWidth, screenHeight);
         return false;
     }
@@ -221,30 +224,33 @@ bool KWindowD3D9::applyDisplayMode() {
     return true;
 }
 
-Result KWindowD3D9::makeDevice(uint32_t behaviorFlags, PresentParameters& parameters) {
-    return direct3D->CreateDevice(kDefaultAdapter, DeviceType::hal, windowHandle, behaviorFlags, &parameters,
-                                  device.put());
+platform::d3d::Result KWindowD3D9::makeDevice(uint32_t behaviorFlags, platform::d3d::PresentParameters& parameters) {
+    return direct3D->CreateDevice(platform::d3d::kDefaultAdapter, platform::d3d::DeviceType::hal, windowHandle,
+                                  behaviorFlags, &parameters, device.put());
 }
 
 bool KWindowD3D9::createDevice() {
-    Caps caps;
-    const Result capsResult = direct3D->GetDeviceCaps(kDefaultAdapter, DeviceType::hal, &caps);
-    if (failed(capsResult)) {
+    platform::d3d::Caps caps;
+    const platform::d3d::Result capsResult =
+            direct3D->GetDeviceCaps(platform::d3d::kDefaultAdapter, platform::d3d::DeviceType::hal, &caps);
+    if (platform::d3d::failed(capsResult)) {
         d3d.log("GetDeviceCaps returned 0x%X, ERROR", resultCode(capsResult));
         return false;
     }
     const bool hardware =
             caps.vertexProcessingCaps != 0 && rendererName.find(kSoftwareVertexAdapter) == std::string::npos;
-    Result result = Result::notAvailable;
+    platform::d3d::Result result = platform::d3d::Result::notAvailable;
     if (applyDisplayMode()) {
-        PresentParameters parameters = presentation;
-        result = makeDevice(hardware ? create::hardwareVertexProcessing : create::softwareVertexProcessing, parameters);
-        if (failed(result) && hardware) {
+        platform::d3d::PresentParameters parameters = presentation;
+        result = makeDevice(hardware ? platform::d3d::create::hardwareVertexProcessing
+                                     : platform::d3d::create::softwareVertexProcessing,
+                            parameters);
+        if (platform::d3d::failed(result) && hardware) {
             parameters = presentation;
-            result = makeDevice(create::softwareVertexProcessing, parameters);
+            result = makeDevice(platform::d3d::create::softwareVertexProcessing, parameters);
         }
     }
-    if (failed(result)) {
+    if (platform::d3d::failed(result)) {
         if (d3d.isDirect3D8()) {
             d3d.log("CreateDevice returned 0x%08X for pixel format %d, ERROR", resultCode(result),
                     static_cast<int32_t>(presentation.backBufferFormat));
@@ -261,17 +267,17 @@ bool KWindowD3D9::createDevice() {
     if (depthBuffer) {
         d3d.log("created %d bits depth buffer", depthBits);
     }
-    CreationParameters creation;
+    platform::d3d::CreationParameters creation;
     device->GetCreationParameters(&creation);
     d3d.log("display adapter uses %s vertex processing",
-            (creation.behaviorFlags & create::hardwareVertexProcessing) != 0 ? "hardware" : "software");
+            (creation.behaviorFlags & platform::d3d::create::hardwareVertexProcessing) != 0 ? "hardware" : "software");
     return true;
 }
 
 void KWindowD3D9::readCapabilities() {
-    Caps caps;
+    platform::d3d::Caps caps;
     device->GetDeviceCaps(&caps);
-    nonSquareTextures = (caps.textureCaps & textureCaps::squareOnly) == 0;
+    nonSquareTextures = (caps.textureCaps & platform::d3d::textureCaps::squareOnly) == 0;
     maxTextureWidth =
             static_cast<int32_t>(std::min<uint32_t>(caps.maxTextureWidth, std::numeric_limits<int32_t>::max()));
     maxTextureHeight =
@@ -281,38 +287,45 @@ void KWindowD3D9::readCapabilities() {
 }
 
 void KWindowD3D9::readFormats() {
-    const Format target = presentation.backBufferFormat;
-    for (const Format format : KD3D9Formats::table) {
-        const bool yes = succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, target, 0,
-                                                               ResourceType::texture, format));
+    const platform::d3d::Format target = presentation.backBufferFormat;
+    for (const platform::d3d::Format format : KD3D9Formats::table) {
+        const bool yes = platform::d3d::succeeded(
+                direct3D->CheckDeviceFormat(platform::d3d::kDefaultAdapter, platform::d3d::DeviceType::hal, target, 0,
+                                            platform::d3d::ResourceType::texture, format));
         textureFormats.set(format, yes);
         d3d.log("%s textures are %s", KD3D9Formats::getName(format), supported(yes));
     }
-    for (const Format format : KD3D9Formats::table) {
-        const bool yes = succeeded(direct3D->CheckDeviceFormat(kDefaultAdapter, DeviceType::hal, target,
-                                                               usage::renderTarget, ResourceType::texture, format));
+    for (const platform::d3d::Format format : KD3D9Formats::table) {
+        const bool yes = platform::d3d::succeeded(direct3D->CheckDeviceFormat(
+                platform::d3d::kDefaultAdapter, platform::d3d::DeviceType::hal, target,
+                platform::d3d::usage::renderTarget, platform::d3d::ResourceType::texture, format));
         renderTargetFormats.set(format, yes);
         d3d.log("%s render targets are %s", KD3D9Formats::getName(format), supported(yes));
     }
 }
 
 void KWindowD3D9::setDefaultRenderStates() {
-    Device& d = *device;
-    d.SetRenderState(RenderState::alphaBlendEnable, kFalse);
-    d.SetRenderState(RenderState::ditherEnable, kFalse);
-    d.SetRenderState(RenderState::specularEnable, kFalse);
-    d.SetRenderState(RenderState::lighting, kFalse);
-    d.SetRenderState(RenderState::colorVertex, kTrue);
-    d.SetRenderState(RenderState::zEnable, kFalse);
-    d.SetRenderState(RenderState::zWriteEnable, kFalse);
-    d.SetRenderState(RenderState::cullMode, static_cast<uint32_t>(Cull::none));
-    d.SetTextureStageState(0, TextureStageState::alphaOp, static_cast<uint32_t>(TextureOp::modulate));
-    d.SetTextureStageState(0, TextureStageState::alphaArg1, static_cast<uint32_t>(TextureArg::texture));
-    d.SetTextureStageState(0, TextureStageState::alphaArg2, static_cast<uint32_t>(TextureArg::current));
-    d.SetTextureStageState(0, TextureStageState::texCoordIndex, 0);
-    d.SetTextureStageState(1, TextureStageState::colorOp, static_cast<uint32_t>(TextureOp::disable));
-    d.SetTextureStageState(1, TextureStageState::alphaOp, static_cast<uint32_t>(TextureOp::disable));
-    d.SetTextureStageState(1, TextureStageState::texCoordIndex, 1);
+    platform::d3d::Device& d = *device;
+    d.SetRenderState(platform::d3d::RenderState::alphaBlendEnable, platform::d3d::kFalse);
+    d.SetRenderState(platform::d3d::RenderState::ditherEnable, platform::d3d::kFalse);
+    d.SetRenderState(platform::d3d::RenderState::specularEnable, platform::d3d::kFalse);
+    d.SetRenderState(platform::d3d::RenderState::lighting, platform::d3d::kFalse);
+    d.SetRenderState(platform::d3d::RenderState::colorVertex, platform::d3d::kTrue);
+    d.SetRenderState(platform::d3d::RenderState::zEnable, platform::d3d::kFalse);
+    d.SetRenderState(platform::d3d::RenderState::zWriteEnable, platform::d3d::kFalse);
+    d.SetRenderState(platform::d3d::RenderState::cullMode, static_cast<uint32_t>(platform::d3d::Cull::none));
+    d.SetTextureStageState(0, platform::d3d::TextureStageState::alphaOp,
+                           static_cast<uint32_t>(platform::d3d::TextureOp::modulate));
+    d.SetTextureStageState(0, platform::d3d::TextureStageState::alphaArg1,
+                           static_cast<uint32_t>(platform::d3d::TextureArg::texture));
+    d.SetTextureStageState(0, platform::d3d::TextureStageState::alphaArg2,
+                           static_cast<uint32_t>(platform::d3d::TextureArg::current));
+    d.SetTextureStageState(0, platform::d3d::TextureStageState::texCoordIndex, 0);
+    d.SetTextureStageState(1, platform::d3d::TextureStageState::colorOp,
+                           static_cast<uint32_t>(platform::d3d::TextureOp::disable));
+    d.SetTextureStageState(1, platform::d3d::TextureStageState::alphaOp,
+                           static_cast<uint32_t>(platform::d3d::TextureOp::disable));
+    d.SetTextureStageState(1, platform::d3d::TextureStageState::texCoordIndex, 1);
     if (device8) {
         device8->SetPixelShader(0);
     } else {
@@ -361,7 +374,7 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     if (!loadDirect3D()) {
         return failOpen(className);
     }
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     if (!registerWindowClass(className)) {
         d3d.log("RegisterClassEx ERROR");
         return failOpen(className);
@@ -374,12 +387,13 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     pendingReturnToFullScreen = false;
     skipInactiveWait = false;
     depth = requestedDepth;
-    applyFit(computeFullScreenScaling(system.getSystemMetrics(SM_CXSCREEN), system.getSystemMetrics(SM_CYSCREEN)));
-    DisplayMode displayNow;
-    system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, displayNow);
+    applyFit(computeFullScreenScaling(system.getSystemMetrics(platform::SM_CXSCREEN),
+                                      system.getSystemMetrics(platform::SM_CYSCREEN)));
+    platform::DisplayMode displayNow;
+    system.enumDisplaySettings(platform::ENUM_CURRENT_SETTINGS, displayNow);
     refreshRate = displayNow.frequency;
 
-    windowHandle = system.createWindow(gameWindowCreation(className, text, SurfaceKind::presenter));
+    windowHandle = system.createWindow(gameWindowCreation(className, text, platform::SurfaceKind::presenter));
     if (windowHandle == nullptr) {
         d3d.log("CreateWindowEx ERROR");
         return failOpen(className);
@@ -390,12 +404,12 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
         createUnhandledAccelerators();
     }
 
-    AdapterDisplayMode desktopMode;
-    direct3D->GetAdapterDisplayMode(kDefaultAdapter, &desktopMode);
+    platform::d3d::AdapterDisplayMode desktopMode;
+    direct3D->GetAdapterDisplayMode(platform::d3d::kDefaultAdapter, &desktopMode);
     desktopFormat = desktopMode.format;
     fillPresentation();
-    AdapterIdentifier identifier;
-    if (succeeded(direct3D->GetAdapterIdentifier(kDefaultAdapter, 0, &identifier))) {
+    platform::d3d::AdapterIdentifier identifier;
+    if (platform::d3d::succeeded(direct3D->GetAdapterIdentifier(platform::d3d::kDefaultAdapter, 0, &identifier))) {
         const char* const description = identifier.description.data();
         d3d.log("display adapter is '%s': vendor 0x%04X, device 0x%04X, subsystem 0x%08X", description,
                 identifier.vendorId, identifier.deviceId, identifier.subSysId);
@@ -424,9 +438,10 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     readFormats();
 
     if (fullScreen) {
-        system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight, SWP_NOZORDER | SWP_NOREDRAW);
+        system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight,
+                            platform::SWP_NOZORDER | platform::SWP_NOREDRAW);
     }
-    system.showWindow(windowHandle, SW_SHOWNORMAL);
+    system.showWindow(windowHandle, platform::SW_SHOWNORMAL);
     system.setFocus(windowHandle);
 
     setDefaultRenderStates();
@@ -434,14 +449,14 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
     viewHeight = targetHeight = gameHeight;
     renderTargetView = false;
     presentClearedFrames(0x00000000u);
-    const Viewport viewport{static_cast<uint32_t>(viewportX),
-                            static_cast<uint32_t>(viewportY),
-                            static_cast<uint32_t>(viewportWidth),
-                            static_cast<uint32_t>(viewportHeight),
-                            0,
-                            1};
-    const Result viewportResult = device->SetViewport(&viewport);
-    if (failed(viewportResult)) {
+    const platform::d3d::Viewport viewport{static_cast<uint32_t>(viewportX),
+                                           static_cast<uint32_t>(viewportY),
+                                           static_cast<uint32_t>(viewportWidth),
+                                           static_cast<uint32_t>(viewportHeight),
+                                           0,
+                                           1};
+    const platform::d3d::Result viewportResult = device->SetViewport(&viewport);
+    if (platform::d3d::failed(viewportResult)) {
         d3d.log("SetViewport returned 0x%X, ERROR", resultCode(viewportResult));
         return failOpen(className);
     }
@@ -465,7 +480,7 @@ bool KWindowD3D9::open(int32_t width, int32_t height, int32_t requestedDepth, bo
 }
 
 void KWindowD3D9::cleanUp() {
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     system.clipCursor(nullptr);
     releaseEngineResources();
     if (device) {

@@ -11,14 +11,12 @@
 #include "platform/d3d/Surface.h"
 #include "platform/d3d/Texture.h"
 
-using namespace platform::d3d;
-
 namespace {
 
 // The locked system-memory copy of the back buffer, unlocked when it goes.
 class LockedCopy {
 public:
-    explicit LockedCopy(Texture& copy) : texture(copy) {}
+    explicit LockedCopy(platform::d3d::Texture& copy) : texture(copy) {}
     ~LockedCopy() {
         if (locked) {
             texture.UnlockRect(0);
@@ -27,63 +25,64 @@ public:
     LockedCopy(const LockedCopy&) = delete;
     LockedCopy& operator=(const LockedCopy&) = delete;
 
-    Result lock() {
-        const Result result = texture.LockRect(0, &rect, nullptr, 0);
-        locked = succeeded(result);
+    platform::d3d::Result lock() {
+        const platform::d3d::Result result = texture.LockRect(0, &rect, nullptr, 0);
+        locked = platform::d3d::succeeded(result);
         return result;
     }
-    const LockedRect& getRect() const { return rect; }
+    const platform::d3d::LockedRect& getRect() const { return rect; }
 
 private:
-    Texture& texture;
-    LockedRect rect;
+    platform::d3d::Texture& texture;
+    platform::d3d::LockedRect rect;
     bool locked = false;
 };
 
 }  // namespace
 
-Ref<Surface> KWindowD3D9::fetchBackBuffer(SurfaceDesc& desc) {
-    Ref<Surface> backBuffer;
+platform::d3d::Ref<platform::d3d::Surface> KWindowD3D9::fetchBackBuffer(platform::d3d::SurfaceDesc& desc) {
+    platform::d3d::Ref<platform::d3d::Surface> backBuffer;
     if (!device) {
         return backBuffer;
     }
     // A lost device has no frame to give, only what it held when it went: the capture fails, and
     // a picture or file made from it is not made.
-    if (deviceLost || device->TestCooperativeLevel() != Result::ok) {
+    if (deviceLost || device->TestCooperativeLevel() != platform::d3d::Result::ok) {
         noteDeviceLost();
         return backBuffer;
     }
-    const Result fetched = device8 ? device8->GetBackBuffer(0, BackBufferType::mono, backBuffer.put())
-                                   : device->GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put());
-    if (failed(fetched) || !backBuffer) {
+    const platform::d3d::Result fetched =
+            device8 ? device8->GetBackBuffer(0, platform::d3d::BackBufferType::mono, backBuffer.put())
+                    : device->GetBackBuffer(0, 0, platform::d3d::BackBufferType::mono, backBuffer.put());
+    if (platform::d3d::failed(fetched) || !backBuffer) {
         d3d.log("GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", resultCode(fetched));
-        return Ref<Surface>();
+        return platform::d3d::Ref<platform::d3d::Surface>();
     }
-    const Result described = backBuffer->GetDesc(&desc);
-    if (failed(described)) {
+    const platform::d3d::Result described = backBuffer->GetDesc(&desc);
+    if (platform::d3d::failed(described)) {
         d3d.log("GetDesc returned 0x%X for getBackBufferAsImage, ERROR", resultCode(described));
-        return Ref<Surface>();
+        return platform::d3d::Ref<platform::d3d::Surface>();
     }
     return backBuffer;
 }
 
 bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuffer& image) {
-    SurfaceDesc desc;
-    Ref<Surface> backBuffer = fetchBackBuffer(desc);
+    platform::d3d::SurfaceDesc desc;
+    platform::d3d::Ref<platform::d3d::Surface> backBuffer = fetchBackBuffer(desc);
     if (!backBuffer) {
         return false;
     }
-    Ref<Texture> copy;
-    const Result created =
-            device->CreateTexture(desc.width, desc.height, 1, 0, desc.format, Pool::systemMemory, copy.put(), nullptr);
-    if (failed(created) || !copy) {
+    platform::d3d::Ref<platform::d3d::Texture> copy;
+    const platform::d3d::Result created = device->CreateTexture(desc.width, desc.height, 1, 0, desc.format,
+                                                                platform::d3d::Pool::systemMemory, copy.put(), nullptr);
+    if (platform::d3d::failed(created) || !copy) {
         d3d.log("CreateTexture returned 0x%X for getBackBufferAsImage, ERROR", resultCode(created));
         return false;
     }
     {
-        Ref<Surface> level;
-        if (failed(copy->GetSurfaceLevel(0, level.put())) ||
-            failed(device->GetRenderTargetData(backBuffer.get(), level.get()))) {
+        platform::d3d::Ref<platform::d3d::Surface> level;
+        if (platform::d3d::failed(copy->GetSurfaceLevel(0, level.put())) ||
+            platform::d3d::failed(device->GetRenderTargetData(backBuffer.get(), level.get()))) {
             return false;
         }
     }
@@ -91,16 +90,16 @@ bool KWindowD3D9::getBackBufferAsImage(int32_t width, int32_t height, KImageBuff
     backBuffer.reset();
 
     LockedCopy locked(*copy);
-    const Result lockResult = locked.lock();
-    if (failed(lockResult)) {
+    const platform::d3d::Result lockResult = locked.lock();
+    if (platform::d3d::failed(lockResult)) {
         d3d.log("LockRect returned 0x%X for getBackBufferAsImage, ERROR", resultCode(lockResult));
         return false;
     }
     return readViewport(desc.format, locked.getRect(), width, height, image);
 }
 
-bool KWindowD3D9::readViewport(Format format, const LockedRect& locked, int32_t width, int32_t height,
-                               KImageBuffer& image) {
+bool KWindowD3D9::readViewport(platform::d3d::Format format, const platform::d3d::LockedRect& locked, int32_t width,
+                               int32_t height, KImageBuffer& image) {
     if (!KD3D9Pixels::isCaptureFormat(format)) {
         d3d.log("unsupported backbuffer format 0x%X in getBackBufferAsImage, ERROR", static_cast<uint32_t>(format));
         return false;

@@ -7,8 +7,6 @@
 #include "platform/d3d/Device.h"
 #include "platform/d3d/Query.h"
 
-using namespace platform::d3d;
-
 namespace {
 
 constexpr uint32_t kRecoveryClearColor = 0xFF000000u;
@@ -45,17 +43,17 @@ void KWindowD3D9::drawBars() {
 }
 
 void KWindowD3D9::recoverDevice() {
-    const Result result = device->TestCooperativeLevel();
-    if (failed(result)) {
+    const platform::d3d::Result result = device->TestCooperativeLevel();
+    if (platform::d3d::failed(result)) {
         deviceLost = true;
-        if (result != Result::deviceNotReset) {
+        if (result != platform::d3d::Result::deviceNotReset) {
             return;
         }
         d3d.log("device lost, resetting");
         releaseDeviceObjects();
-        PresentParameters parameters = presentation;
-        const Result reset = device->Reset(&parameters);
-        if (failed(reset)) {
+        platform::d3d::PresentParameters parameters = presentation;
+        const platform::d3d::Result reset = device->Reset(&parameters);
+        if (platform::d3d::failed(reset)) {
             d3d.log("Reset returned 0x%X for flipBackBuffer, ERROR", resultCode(reset));
         }
         deviceLost = false;
@@ -73,17 +71,17 @@ void KWindowD3D9::recoverDevice() {
 }
 
 void KWindowD3D9::waitForFrame() {
-    Ref<Query> query;
-    if (failed(device->CreateQuery(QueryType::event, query.put())) || !query) {
+    platform::d3d::Ref<platform::d3d::Query> query;
+    if (platform::d3d::failed(device->CreateQuery(platform::d3d::QueryType::event, query.put())) || !query) {
         return;
     }
-    query->Issue(issue::end);
+    query->Issue(platform::d3d::issue::end);
     uint32_t done = 0;
-    while (query->GetData(&done, sizeof(done), getData::flush) == Result::pending) {
+    while (query->GetData(&done, sizeof(done), platform::d3d::getData::flush) == platform::d3d::Result::pending) {
     }
 }
 
-void KWindowD3D9::afterPresent(Result /*presented*/) {
+void KWindowD3D9::afterPresent(platform::d3d::Result /*presented*/) {
     if (maxFrameRate >= 0 && fullScreen) {
         waitForFrame();
     }
@@ -106,7 +104,7 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInactiveAsked) {
         KGraphicD3D9::endAllRenderTargets(d3d);
         KBatchD3D9::rewindAll(d3d);
         recoverDevice();
-        Result presented = Result::deviceLost;
+        platform::d3d::Result presented = platform::d3d::Result::deviceLost;
         if (!deviceLost) {
             presented = device->Present(nullptr, nullptr, nullptr, nullptr);
         }
@@ -115,14 +113,14 @@ void KWindowD3D9::flipBackBuffer(bool waitWhileInactiveAsked) {
     pumpMessages();
     afterPump();
     waitWhileInactive(waitWhileInactiveAsked);
-    if (!device || deviceLost || device->TestCooperativeLevel() != Result::ok) {
+    if (!device || deviceLost || device->TestCooperativeLevel() != platform::d3d::Result::ok) {
         return;
     }
     updateCursorClip();
     const int32_t now = capFrameRate(tickTouch(), frameCapRate());
     recordFrameTime(now);
     setWindowViewport();
-    if (failed(device->BeginScene())) {
+    if (platform::d3d::failed(device->BeginScene())) {
         return;
     }
     inScene = true;

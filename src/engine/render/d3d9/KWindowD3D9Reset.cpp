@@ -16,14 +16,11 @@
 // The device reset and the three operations that reset: the mode switch, the frame-rate setting
 // (and the flip's recovery, in KWindowD3D9Flip.cpp).
 
-using namespace platform;
-using namespace platform::d3d;
-
 namespace {
 
 constexpr int32_t kRetryMilliseconds = 3;
 
-int32_t elapsedSince(int32_t startedAt) {
+int32_t elapsedSinceLoss(int32_t startedAt) {
     return static_cast<int32_t>(static_cast<uint32_t>(KEngineSystem::getMilliseconds()) -
                                 static_cast<uint32_t>(startedAt));
 }
@@ -66,12 +63,12 @@ void KWindowD3D9::beginScene() {
 }
 
 void KWindowD3D9::setViewportTo(int32_t x, int32_t y, int32_t width, int32_t height) {
-    const Viewport viewport{static_cast<uint32_t>(x),
-                            static_cast<uint32_t>(y),
-                            static_cast<uint32_t>(width),
-                            static_cast<uint32_t>(height),
-                            0,
-                            1};
+    const platform::d3d::Viewport viewport{static_cast<uint32_t>(x),
+                                           static_cast<uint32_t>(y),
+                                           static_cast<uint32_t>(width),
+                                           static_cast<uint32_t>(height),
+                                           0,
+                                           1};
     device->SetViewport(&viewport);
 }
 
@@ -82,7 +79,7 @@ void KWindowD3D9::setWindowViewport() {
 void KWindowD3D9::presentClearedFrames(uint32_t color) {
     for (int32_t i = 0; i < 2; ++i) {
         device->BeginScene();
-        device->Clear(0, nullptr, clear::target, color, 1.0f, 0);
+        device->Clear(0, nullptr, platform::d3d::clear::target, color, 1.0f, 0);
         device->EndScene();
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
@@ -131,9 +128,9 @@ void KWindowD3D9::setMaxFrameRate(int32_t framesPerSecond) {
     presentation.swapEffect = swapEffect();
     presentation.presentationInterval = presentInterval();
     releaseForReset();
-    PresentParameters parameters = presentation;
-    const Result result = device->Reset(&parameters);
-    if (failed(result)) {
+    platform::d3d::PresentParameters parameters = presentation;
+    const platform::d3d::Result result = device->Reset(&parameters);
+    if (platform::d3d::failed(result)) {
         d3d.log("Reset returned 0x%X for setMaxFrameRate, ERROR", resultCode(result));
     }
     // Cleared before the restore: a render target made again may flush and reload pictures, whose
@@ -144,29 +141,30 @@ void KWindowD3D9::setMaxFrameRate(int32_t framesPerSecond) {
     device->BeginScene();
 }
 
-bool KWindowD3D9::retryPatiently(int32_t startedAt, const char* callName, const std::function<Result()>& attempt) {
+bool KWindowD3D9::retryPatiently(int32_t startedAt, const char* callName,
+                                 const std::function<platform::d3d::Result()>& attempt) {
     bool logged = false;
     for (;;) {
-        const Result result = attempt();
-        if (succeeded(result)) {
+        const platform::d3d::Result result = attempt();
+        if (platform::d3d::succeeded(result)) {
             return true;
         }
         if (!logged) {
             d3d.log("waiting for device in toggleFullScreen, %s returned 0x%X", callName, resultCode(result));
             logged = true;
         }
-        if (elapsedSince(startedAt) >= resetPatience) {
+        if (elapsedSinceLoss(startedAt) >= resetPatience) {
             return false;
         }
         pumpMessages();
-        sleepMilliseconds(kRetryMilliseconds);
+        platform::sleepMilliseconds(kRetryMilliseconds);
     }
 }
 
 bool KWindowD3D9::waitForResettableDevice(int32_t startedAt) {
     return retryPatiently(startedAt, "TestCooperativeLevel", [this] {
-        const Result result = device->TestCooperativeLevel();
-        return result == Result::deviceNotReset ? Result::ok : result;
+        const platform::d3d::Result result = device->TestCooperativeLevel();
+        return result == platform::d3d::Result::deviceNotReset ? platform::d3d::Result::ok : result;
     });
 }
 
@@ -175,7 +173,7 @@ bool KWindowD3D9::resetWithPatience(int32_t startedAt) {
         return false;
     }
     return retryPatiently(startedAt, "Reset", [this] {
-        PresentParameters parameters = presentation;
+        platform::d3d::PresentParameters parameters = presentation;
         return device->Reset(&parameters);
     });
 }
@@ -184,7 +182,7 @@ bool KWindowD3D9::toggleFullScreen(bool full) {
     if (full == fullScreen) {
         return true;
     }
-    if (!device || !WindowSystem::current().isWindow(windowHandle)) {
+    if (!device || !platform::WindowSystem::current().isWindow(windowHandle)) {
         return false;
     }
     if (switchMode(full)) {
@@ -197,7 +195,7 @@ bool KWindowD3D9::toggleFullScreen(bool full) {
 }
 
 bool KWindowD3D9::switchMode(bool full) {
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     const int32_t startedAt = KEngineSystem::getMilliseconds();
     fullScreen = full;
     const int32_t mouseX = KEngineInput::getMouseX();
@@ -208,9 +206,10 @@ bool KWindowD3D9::switchMode(bool full) {
             system.changeDisplaySettings(nullptr, 0);
             displayModeChanged = false;
         }
-        applyFit(computeFullScreenScaling(system.getSystemMetrics(SM_CXSCREEN), system.getSystemMetrics(SM_CYSCREEN)));
-        DisplayMode displayNow;
-        system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, displayNow);
+        applyFit(computeFullScreenScaling(system.getSystemMetrics(platform::SM_CXSCREEN),
+                                          system.getSystemMetrics(platform::SM_CYSCREEN)));
+        platform::DisplayMode displayNow;
+        system.enumDisplaySettings(platform::ENUM_CURRENT_SETTINGS, displayNow);
         refreshRate = displayNow.frequency;
     } else {
         useWindowedValues();

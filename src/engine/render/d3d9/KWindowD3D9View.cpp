@@ -17,15 +17,13 @@
 // after the view and the world, so that texels and shapes land on pixel centres at any zoom and
 // turn and in a game or render target of any size.
 
-using namespace platform::d3d;
-
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
-constexpr int32_t kLightCount = 8;
+constexpr float kViewDegreesToRadians = 3.1415927f / 180.0f;
+constexpr int32_t kViewLightCount = 8;
 
-Matrix toDevice(const KMatrix& matrix) {
-    Matrix out;
+platform::d3d::Matrix viewToDevice(const KMatrix& matrix) {
+    platform::d3d::Matrix out;
     out.m = matrix.m;
     return out;
 }
@@ -36,12 +34,12 @@ KMatrix translation(float x, float y) {
     return out;
 }
 
-ColorValue white() {
-    return ColorValue{1, 1, 1, 1};
+platform::d3d::ColorValue white() {
+    return platform::d3d::ColorValue{1, 1, 1, 1};
 }
 
-Material plainMaterial(const ColorValue& diffuse) {
-    Material material;
+platform::d3d::Material plainMaterial(const platform::d3d::ColorValue& diffuse) {
+    platform::d3d::Material material;
     material.diffuse = diffuse;
     material.ambient = white();
     material.specular = white();
@@ -65,12 +63,12 @@ uint32_t KWindowD3D9::packedClearColor() const {
 }
 
 void KWindowD3D9::setTransforms(const KMatrix& projection, const KMatrix& view) {
-    const Matrix deviceProjection = toDevice(projection);
-    const Matrix deviceView = toDevice(view);
-    const Matrix identity = Matrix::identity();
-    device->SetTransform(TransformState::projection, &deviceProjection);
-    device->SetTransform(TransformState::view, &deviceView);
-    device->SetTransform(TransformState::world, &identity);
+    const platform::d3d::Matrix deviceProjection = viewToDevice(projection);
+    const platform::d3d::Matrix deviceView = viewToDevice(view);
+    const platform::d3d::Matrix identity = platform::d3d::Matrix::identity();
+    device->SetTransform(platform::d3d::TransformState::projection, &deviceProjection);
+    device->SetTransform(platform::d3d::TransformState::view, &deviceView);
+    device->SetTransform(platform::d3d::TransformState::world, &identity);
     d3d.noteWorldIdentity();
 }
 
@@ -119,7 +117,7 @@ void KWindowD3D9::set2DView(float x, float y, float angle, float zoom, bool clea
         clipEmpty = false;
     }
     KMatrix rotation;
-    KEngineRender::matrixRotationZ(rotation, angle * kDegreesToRadians);
+    KEngineRender::matrixRotationZ(rotation, angle * kViewDegreesToRadians);
     KMatrix scaling;
     KEngineRender::matrixScaling(scaling, zoom, zoom, 1);
     KEngineRender::matrixMultiply(baseView, translation(-half(gameWidth), half(gameHeight)), rotation);
@@ -127,7 +125,7 @@ void KWindowD3D9::set2DView(float x, float y, float angle, float zoom, bool clea
     KEngineRender::matrixMultiply(baseView, baseView, translation(x, y));
     setTransforms(viewProjection(), offsetView());
     if (clear) {
-        device->Clear(0, nullptr, clear::target, packedClearColor(), 1.0f, 0);
+        device->Clear(0, nullptr, platform::d3d::clear::target, packedClearColor(), 1.0f, 0);
     }
 }
 
@@ -145,8 +143,8 @@ void KWindowD3D9::setWorldMatrix(const KMatrix& matrix) {
     }
     KEngineRender::matrixMultiply(
             view, view, translation(half(gameWidth) - exactHalf(viewWidth), exactHalf(viewHeight) - half(gameHeight)));
-    const Matrix deviceView = toDevice(view);
-    device->SetTransform(TransformState::view, &deviceView);
+    const platform::d3d::Matrix deviceView = viewToDevice(view);
+    device->SetTransform(platform::d3d::TransformState::view, &deviceView);
 }
 
 void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y2) {
@@ -156,10 +154,10 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
     if (!enable) {
         if (clipActive) {
             restoreUnclippedViewport();
-            const Matrix projection = toDevice(viewProjection());
-            const Matrix view = toDevice(offsetView());
-            device->SetTransform(TransformState::projection, &projection);
-            device->SetTransform(TransformState::view, &view);
+            const platform::d3d::Matrix projection = viewToDevice(viewProjection());
+            const platform::d3d::Matrix view = viewToDevice(offsetView());
+            device->SetTransform(platform::d3d::TransformState::projection, &projection);
+            device->SetTransform(platform::d3d::TransformState::view, &view);
         }
         clipActive = false;
         clipEmpty = false;
@@ -200,10 +198,11 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
     KEngineRender::matrixMultiply(view, baseView, translation(-clip.x1, clip.y1));
     KEngineRender::matrixMultiply(
             view, view, translation(half(gameWidth) - clipWidth * 0.5f, clipHeight * 0.5f - half(gameHeight)));
-    const Matrix deviceProjection = toDevice(pixelProjection(clipWidth, clipHeight, area.getWidth(), area.getHeight()));
-    const Matrix deviceView = toDevice(view);
-    device->SetTransform(TransformState::projection, &deviceProjection);
-    device->SetTransform(TransformState::view, &deviceView);
+    const platform::d3d::Matrix deviceProjection =
+            viewToDevice(pixelProjection(clipWidth, clipHeight, area.getWidth(), area.getHeight()));
+    const platform::d3d::Matrix deviceView = viewToDevice(view);
+    device->SetTransform(platform::d3d::TransformState::projection, &deviceProjection);
+    device->SetTransform(platform::d3d::TransformState::view, &deviceView);
 }
 
 void KWindowD3D9::beginTargetView(int32_t pictureWidth, int32_t pictureHeight, int32_t textureWidth,
@@ -230,12 +229,15 @@ void KWindowD3D9::enable3D(bool clearDepth, bool writeDepth, int32_t cullMode) {
     if (!device) {
         return;
     }
-    device->SetRenderState(RenderState::zEnable, kTrue);
-    device->SetRenderState(RenderState::zWriteEnable, writeDepth ? kTrue : kFalse);
-    const Cull cull = cullMode == 1 ? Cull::cw : (cullMode == 2 ? Cull::ccw : Cull::none);
-    device->SetRenderState(RenderState::cullMode, static_cast<uint32_t>(cull));
+    device->SetRenderState(platform::d3d::RenderState::zEnable, platform::d3d::kTrue);
+    device->SetRenderState(platform::d3d::RenderState::zWriteEnable,
+                           writeDepth ? platform::d3d::kTrue : platform::d3d::kFalse);
+    const platform::d3d::Cull cull = cullMode == 1
+                                             ? platform::d3d::Cull::cw
+                                             : (cullMode == 2 ? platform::d3d::Cull::ccw : platform::d3d::Cull::none);
+    device->SetRenderState(platform::d3d::RenderState::cullMode, static_cast<uint32_t>(cull));
     if (clearDepth) {
-        device->Clear(0, nullptr, clear::zBuffer, 0, 1.0f, 0);
+        device->Clear(0, nullptr, platform::d3d::clear::zBuffer, 0, 1.0f, 0);
     }
 }
 
@@ -247,11 +249,11 @@ void KWindowD3D9::setMatrix(int32_t type, const KMatrix& matrix) {
         // The half-pixel offset goes in front of every projection given.
         KMatrix projection;
         KEngineRender::matrixMultiply(projection, translation(-0.5f, 0.5f), matrix);
-        const Matrix deviceProjection = toDevice(projection);
-        device->SetTransform(TransformState::projection, &deviceProjection);
+        const platform::d3d::Matrix deviceProjection = viewToDevice(projection);
+        device->SetTransform(platform::d3d::TransformState::projection, &deviceProjection);
     } else if (type == 1) {
-        const Matrix deviceView = toDevice(matrix);
-        device->SetTransform(TransformState::view, &deviceView);
+        const platform::d3d::Matrix deviceView = viewToDevice(matrix);
+        device->SetTransform(platform::d3d::TransformState::view, &deviceView);
     } else if (type == 2) {
         d3d.setWorld(matrix);
     }
@@ -261,14 +263,14 @@ void KWindowD3D9::setAmbientLight(float r, float g, float b, float a) {
     if (!device) {
         return;
     }
-    device->SetRenderState(RenderState::lighting, kTrue);
-    device->SetRenderState(RenderState::ambient, KD3D9Pixels::packColor(r, g, b, a));
-    const Material material = plainMaterial(white());
+    device->SetRenderState(platform::d3d::RenderState::lighting, platform::d3d::kTrue);
+    device->SetRenderState(platform::d3d::RenderState::ambient, KD3D9Pixels::packColor(r, g, b, a));
+    const platform::d3d::Material material = plainMaterial(white());
     device->SetMaterial(&material);
 }
 
 void KWindowD3D9::setLight(int32_t index, const KLight* light) {
-    if (!device || index < 0 || index >= kLightCount) {
+    if (!device || index < 0 || index >= kViewLightCount) {
         return;
     }
     const auto slot = static_cast<uint32_t>(index);
@@ -276,12 +278,13 @@ void KWindowD3D9::setLight(int32_t index, const KLight* light) {
         device->LightEnable(slot, false);
         return;
     }
-    Light record;
-    record.type = light->type == KLight::directional ? LightType::directional : LightType::point;
-    record.diffuse = ColorValue{light->diffuseR, light->diffuseG, light->diffuseB, light->diffuseA};
+    platform::d3d::Light record;
+    record.type = light->type == KLight::directional ? platform::d3d::LightType::directional
+                                                     : platform::d3d::LightType::point;
+    record.diffuse = platform::d3d::ColorValue{light->diffuseR, light->diffuseG, light->diffuseB, light->diffuseA};
     record.specular = white();
-    record.position = Vector3{light->positionX, light->positionY, light->positionZ};
-    record.direction = Vector3{-light->directionX, -light->directionY, -light->directionZ};
+    record.position = platform::d3d::Vector3{light->positionX, light->positionY, light->positionZ};
+    record.direction = platform::d3d::Vector3{-light->directionX, -light->directionY, -light->directionZ};
     record.range = std::sqrt(std::numeric_limits<float>::max());
     record.falloff = 1;
     record.attenuation0 = light->attenuationConstant;
@@ -289,14 +292,14 @@ void KWindowD3D9::setLight(int32_t index, const KLight* light) {
     record.attenuation2 = light->attenuationQuadratic;
     device->SetLight(slot, &record);
     device->LightEnable(slot, true);
-    device->SetRenderState(RenderState::lighting, kTrue);
+    device->SetRenderState(platform::d3d::RenderState::lighting, platform::d3d::kTrue);
 }
 
 void KWindowD3D9::setMaterialColor(float r, float g, float b, float a) {
     if (!device) {
         return;
     }
-    const Material material = plainMaterial(ColorValue{r, g, b, a});
+    const platform::d3d::Material material = plainMaterial(platform::d3d::ColorValue{r, g, b, a});
     device->SetMaterial(&material);
 }
 
@@ -304,12 +307,12 @@ void KWindowD3D9::disable3D() {
     if (!device) {
         return;
     }
-    device->SetRenderState(RenderState::zEnable, kFalse);
-    device->SetRenderState(RenderState::zWriteEnable, kFalse);
-    device->SetRenderState(RenderState::cullMode, static_cast<uint32_t>(Cull::none));
-    device->SetRenderState(RenderState::lighting, kFalse);
-    device->SetRenderState(RenderState::ambient, 0);
-    const Material material = plainMaterial(white());
+    device->SetRenderState(platform::d3d::RenderState::zEnable, platform::d3d::kFalse);
+    device->SetRenderState(platform::d3d::RenderState::zWriteEnable, platform::d3d::kFalse);
+    device->SetRenderState(platform::d3d::RenderState::cullMode, static_cast<uint32_t>(platform::d3d::Cull::none));
+    device->SetRenderState(platform::d3d::RenderState::lighting, platform::d3d::kFalse);
+    device->SetRenderState(platform::d3d::RenderState::ambient, 0);
+    const platform::d3d::Material material = plainMaterial(white());
     device->SetMaterial(&material);
 }
 

@@ -8,7 +8,7 @@ namespace {
 // From a pixel's corner to its centre: points and lines address pixels.
 constexpr float kPixelCentre = 0.5f;
 
-float extent() {
+float drawExtent() {
     return KGlStateCache::get().getVerticalExtent();
 }
 
@@ -148,7 +148,7 @@ void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a)
     bindUntextured(r, g, b, a);
     KGlStateCache& cache = KGlStateCache::get();
     cache.positions[0] = x + kPixelCentre;
-    cache.positions[1] = extent() - (y + kPixelCentre);
+    cache.positions[1] = drawExtent() - (y + kPixelCentre);
     KGlFunctions::get().drawArrays(GL_POINTS, 0, 1);
 }
 
@@ -158,7 +158,7 @@ void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float
     }
     bindUntextured(r, g, b, a);
     KGlStateCache& cache = KGlStateCache::get();
-    const float e = extent();
+    const float e = drawExtent();
     cache.positions[0] = x1 + kPixelCentre;
     cache.positions[1] = e - (y1 + kPixelCentre);
     cache.positions[2] = x2 + kPixelCentre;
@@ -182,7 +182,7 @@ void KGraphicGL::drawQuad(float x1, float y1, float x2, float y2, float x3, floa
     }
     bindUntextured(r, g, b, a);
     KGlStateCache& cache = KGlStateCache::get();
-    const float e = extent();
+    const float e = drawExtent();
     cache.positions = {x1, e - y1, x2, e - y2, x4, e - y4, x3, e - y3};
     KGlFunctions::get().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -207,7 +207,7 @@ void KGraphicGL::drawUnsliced(bool blended, float sx1, float sy1, float sx2, flo
         return;
     }
     if (blended ? bindBlended(0, 1) : bindOpaque(0)) {
-        queueQuad(sx1, sy1, sx2, sy2, dx, extent() - dy, flipX, flipY);
+        queueQuad(sx1, sy1, sx2, sy2, dx, drawExtent() - dy, flipX, flipY);
     }
 }
 
@@ -220,7 +220,7 @@ void KGraphicGL::drawUnslicedTransformed(bool blended, float sx1, float sy1, flo
     const float t = (sx2 - sx1) / 2 + centreDx;
     const float m = (sy2 - sy1) / 2 + centreDy;
     const float centreX = dx + t;
-    const float centreY = extent() - dy - m;
+    const float centreY = drawExtent() - dy - m;
     if (angle == 0) {
         queueScaledQuad(sx1, sy1, sx2, sy2, centreX, centreY, -t, m, zoom, flipX, flipY);
         return;
@@ -248,7 +248,7 @@ void KGraphicGL::drawStretched(float sx1, float sy1, float sx2, float sy2, float
     const float t = width / 2 + centreDx;
     const float r = height / 2 + centreDy;
     gl.pushMatrix();
-    gl.translatef(dx1 + t, extent() - dy1 - r, 0);
+    gl.translatef(dx1 + t, drawExtent() - dy1 - r, 0);
     gl.rotatef(angle, 0, 0, 1);
     emitStretchedQuad(sx1, sy1, sx2, sy2, -t, r, width - t, r - height, flipX, flipY);
     gl.popMatrix();

@@ -12,17 +12,15 @@
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
-using namespace platform;
-
 namespace {
 
 constexpr char16_t kProbeClassName[] = u"__zelka_opengl_acceltest_class_";
 constexpr char kProbeTitle[] = "_corvane_opengl_acceleration";
 constexpr size_t kRendererNameLength = 255;
 constexpr int32_t kDepthBits = 16;
-constexpr int32_t kRenderTargetTestSide = 256;
+constexpr int32_t kGlRenderTargetTestSide = 256;
 
-const char* supported(bool yes) {
+const char* glSupported(bool yes) {
     return yes ? "supported" : "NOT supported";
 }
 
@@ -65,7 +63,7 @@ bool KWindowGL::isAccelerated() {
 bool KWindowGL::makeContextCurrent() {
     // Blits held back belong to the context current now.
     KGlStateCache::get().drawQueuedQuads();
-    return context != nullptr && WindowSystem::current().makeGlContextCurrent(windowHandle, context);
+    return context != nullptr && platform::WindowSystem::current().makeGlContextCurrent(windowHandle, context);
 }
 
 bool KWindowGL::openGameWindow(int32_t width, int32_t height, int32_t requestedDepth, bool windowed, const char* text,
@@ -75,7 +73,7 @@ bool KWindowGL::openGameWindow(int32_t width, int32_t height, int32_t requestedD
 
 bool KWindowGL::failOpen(const std::u16string& className) {
     cleanUp();
-    WindowSystem::current().unregisterClass(className);
+    platform::WindowSystem::current().unregisterClass(className);
     return false;
 }
 
@@ -86,7 +84,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
         KEngineLog::log("OpenGL: creating %dx%d game window (%s mode)", width, height,
                         windowed ? "windowed" : "fullscreen");
     }
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     if (!registerWindowClass(className)) {
         if (!probe) {
             KEngineLog::log("OpenGL: RegisterClassEx ERROR");
@@ -98,14 +96,14 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
     gameHeight = height;
     fullScreen = !windowed;
     useGameSize();
-    DisplayMode current;
-    system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
+    platform::DisplayMode current;
+    system.enumDisplaySettings(platform::ENUM_CURRENT_SETTINGS, current);
     depth = requestedDepth == -1 ? current.bitsPerPixel : requestedDepth;
     refreshRate = current.frequency;
     applyFit();
     if (fullScreen) {
-        const DisplayMode mode{screenWidth, screenHeight, depth, 0};
-        if (system.changeDisplaySettings(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+        const platform::DisplayMode mode{screenWidth, screenHeight, depth, 0};
+        if (system.changeDisplaySettings(&mode, platform::CDS_FULLSCREEN) != platform::DISP_CHANGE_SUCCESSFUL) {
             if (!probe) {
                 KEngineLog::log("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             }
@@ -117,8 +115,8 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
     }
 
     createUnhandledAccelerators();
-    WindowCreation creation = gameWindowCreation(className, text, SurfaceKind::openGL);
-    creation.glFormat = GlSurfaceFormat{depth, depthBuffer ? kDepthBits : 0};
+    platform::WindowCreation creation = gameWindowCreation(className, text, platform::SurfaceKind::openGL);
+    creation.glFormat = platform::GlSurfaceFormat{depth, depthBuffer ? kDepthBits : 0};
     windowHandle = system.createWindow(creation);
     if (windowHandle == nullptr) {
         if (!probe) {
@@ -130,10 +128,11 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
         system.setUserData(windowHandle, static_cast<KWindowBase*>(this));
     }
     if (fullScreen) {
-        system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight, SWP_NOREDRAW | SWP_NOZORDER);
+        system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight,
+                            platform::SWP_NOREDRAW | platform::SWP_NOZORDER);
     }
     if (!probe) {
-        system.showWindow(windowHandle, SW_SHOWNORMAL);
+        system.showWindow(windowHandle, platform::SW_SHOWNORMAL);
         system.setFocus(windowHandle);
     }
     if (!createContext()) {
@@ -167,7 +166,7 @@ bool KWindowGL::open(int32_t width, int32_t height, int32_t requestedDepth, bool
 
 bool KWindowGL::createContext() {
     KGlStateCache::get().drawQueuedQuads();
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     context = system.createGlContext(windowHandle);
     if (context == nullptr) {
         if (!probe) {
@@ -228,7 +227,7 @@ void KWindowGL::probeDriver() {
     GLint maxTexture = 0;
     gl.getIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     report.maxTextureSize = maxTexture;
-    report.swapIntervalWorks = WindowSystem::current().setGlSwapInterval(maxFrameRate >= 0 ? 1 : 0);
+    report.swapIntervalWorks = platform::WindowSystem::current().setGlSwapInterval(maxFrameRate >= 0 ? 1 : 0);
     report.multitextureEntries = gl.hasMultitexture();
     report.vertexBufferEntries = gl.hasVertexBuffers();
     report.fragmentProgramEntries = gl.hasFragmentPrograms();
@@ -261,13 +260,13 @@ void KWindowGL::probeDriver() {
 }
 
 void KWindowGL::logCapabilities() const {
-    KEngineLog::log("OpenGL: non-square textures are %s", supported(capabilities.nonSquareTextures));
-    KEngineLog::log("OpenGL: wait for vertical blank is %s", supported(capabilities.swapControl));
-    KEngineLog::log("OpenGL: multitexturing is %s", supported(capabilities.multitexture));
-    KEngineLog::log("OpenGL: clamp to edge is %s", supported(capabilities.clampToEdge != 0));
-    KEngineLog::log("OpenGL: render targets are %s", supported(capabilities.renderTargets));
-    KEngineLog::log("OpenGL: VBOs are %s", supported(capabilities.vertexBuffers));
-    KEngineLog::log("OpenGL: pixel shaders are %s", supported(capabilities.pixelShaders));
+    KEngineLog::log("OpenGL: non-square textures are %s", glSupported(capabilities.nonSquareTextures));
+    KEngineLog::log("OpenGL: wait for vertical blank is %s", glSupported(capabilities.swapControl));
+    KEngineLog::log("OpenGL: multitexturing is %s", glSupported(capabilities.multitexture));
+    KEngineLog::log("OpenGL: clamp to edge is %s", glSupported(capabilities.clampToEdge != 0));
+    KEngineLog::log("OpenGL: render targets are %s", glSupported(capabilities.renderTargets));
+    KEngineLog::log("OpenGL: VBOs are %s", glSupported(capabilities.vertexBuffers));
+    KEngineLog::log("OpenGL: pixel shaders are %s", glSupported(capabilities.pixelShaders));
 }
 
 bool KWindowGL::checkRequirements() {
@@ -280,7 +279,7 @@ bool KWindowGL::checkRequirements() {
         bool works = false;
         {
             KGraphicGL test;
-            works = test.createRenderTarget(kRenderTargetTestSide, kRenderTargetTestSide, true, true, false);
+            works = test.createRenderTarget(kGlRenderTargetTestSide, kGlRenderTargetTestSide, true, true, false);
         }
         if (!works) {
             KEngineLog::log("OpenGL: render target test failed");
@@ -294,7 +293,7 @@ bool KWindowGL::checkRequirements() {
 
 void KWindowGL::applySwapInterval() {
     if (capabilities.swapControl && context != nullptr) {
-        WindowSystem::current().setGlSwapInterval(maxFrameRate >= 0 ? 1 : 0);
+        platform::WindowSystem::current().setGlSwapInterval(maxFrameRate >= 0 ? 1 : 0);
     }
 }
 
@@ -304,9 +303,9 @@ void KWindowGL::setMaxFrameRate(int32_t framesPerSecond) {
 }
 
 void KWindowGL::applyFit() {
-    WindowSystem& system = WindowSystem::current();
-    useFit(fitIntoDesktop("OpenGL", system.getSystemMetrics(SM_CXSCREEN), system.getSystemMetrics(SM_CYSCREEN),
-                          !probe));
+    platform::WindowSystem& system = platform::WindowSystem::current();
+    useFit(fitIntoDesktop("OpenGL", system.getSystemMetrics(platform::SM_CXSCREEN),
+                          system.getSystemMetrics(platform::SM_CYSCREEN), !probe));
 }
 
 void KWindowGL::bindPictures() {
@@ -323,7 +322,7 @@ void KWindowGL::releasePictures() {
 }
 
 void KWindowGL::cleanUp() {
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     system.clipCursor(nullptr);
     KGlStateCache& cache = KGlStateCache::get();
     if (context != nullptr) {

@@ -16,8 +16,6 @@
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
-using namespace platform;
-
 namespace {
 
 constexpr int32_t kScreenshotQuality = 94;
@@ -39,7 +37,7 @@ bool writeWholeFile(const char* fileName, const uint8_t* bytes, size_t size) {
             c = '/';
         }
     }
-    return replaceFile(target, bytes, size);
+    return platform::replaceFile(target, bytes, size);
 }
 
 }  // namespace
@@ -95,7 +93,7 @@ void KWindowGL::flipBackBuffer(bool waitWhileInactiveAsked) {
     if (context != nullptr) {
         finishFrame();
         KGlStateCache::get().drawQueuedQuads();
-        WindowSystem::current().swapGlBuffers(windowHandle);
+        platform::WindowSystem::current().swapGlBuffers(windowHandle);
         KGraphicGL::endFrame();
     }
     finishFlip(waitWhileInactiveAsked);
@@ -105,7 +103,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
     if (full == fullScreen) {
         return true;
     }
-    WindowSystem& system = WindowSystem::current();
+    platform::WindowSystem& system = platform::WindowSystem::current();
     if (!system.isWindow(windowHandle) || context == nullptr) {
         return false;
     }
@@ -118,15 +116,15 @@ bool KWindowGL::toggleFullScreen(bool full) {
     system.clipCursor(nullptr);
     fullScreen = full;
     bool result = true;
-    DisplayMode current;
-    system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
+    platform::DisplayMode current;
+    system.enumDisplaySettings(platform::ENUM_CURRENT_SETTINGS, current);
     if (full) {
         applyFit();
         depth = current.bitsPerPixel;
         refreshRate = current.frequency;
         KEngineLog::log("OpenGL: toggling display mode to fullscreen");
-        const DisplayMode mode{screenWidth, screenHeight, depth, 0};
-        if (system.changeDisplaySettings(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+        const platform::DisplayMode mode{screenWidth, screenHeight, depth, 0};
+        if (system.changeDisplaySettings(&mode, platform::CDS_FULLSCREEN) != platform::DISP_CHANGE_SUCCESSFUL) {
             KEngineLog::log("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
             fullScreen = false;
             useGameSize();
@@ -140,7 +138,7 @@ bool KWindowGL::toggleFullScreen(bool full) {
         KEngineLog::log("OpenGL: toggling to windowed mode");
         system.changeDisplaySettings(nullptr, 0);
         useGameSize();
-        system.enumDisplaySettings(ENUM_CURRENT_SETTINGS, current);
+        system.enumDisplaySettings(platform::ENUM_CURRENT_SETTINGS, current);
         depth = current.bitsPerPixel;
         showFramedWindow();
         gl.viewport(0, 0, gameWidth, gameHeight);

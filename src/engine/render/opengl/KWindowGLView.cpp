@@ -15,7 +15,7 @@ constexpr int32_t kLightCount = 8;
 // Views moved further than this many pixels are not taken as whole-pixel ones.
 constexpr float kFarthestOffset = 1 << 24;
 
-bool isWhole(float value) {
+bool isWholeView(float value) {
     return std::isfinite(value) && value == std::floor(value);
 }
 
@@ -50,8 +50,8 @@ void KWindowGL::set2DView(float x, float y, float angle, float zoom, bool clear)
         gl.rotatef(angle, 0, 0, 1);
         gl.scalef(zoom, zoom, 1);
         gl.translatef(static_cast<float>(-(viewWidth / 2)), static_cast<float>(-(viewHeight / 2)), 0);
-        pixelTransform = angle == 0 && zoom == 1 && isWhole(x) && isWhole(y) && std::abs(x) <= kFarthestOffset &&
-                         std::abs(y) <= kFarthestOffset;
+        pixelTransform = angle == 0 && zoom == 1 && isWholeView(x) && isWholeView(y) &&
+                         std::abs(x) <= kFarthestOffset && std::abs(y) <= kFarthestOffset;
         pixelOffsetX = pixelTransform ? static_cast<int32_t>(x) : 0;
         pixelOffsetY = pixelTransform ? static_cast<int32_t>(y) : 0;
         updatePixelView();
@@ -136,7 +136,7 @@ void KWindowGL::setScissorTest(bool on) {
 std::optional<KGlPixelPlacement> KWindowGL::getPixelPlacement() const {
     const KGlStateCache& cache = KGlStateCache::get();
     const float extent = cache.getVerticalExtent();
-    if (context == nullptr || !cache.isPixelView() || pixelShader != nullptr || threeD || !isWhole(extent)) {
+    if (context == nullptr || !cache.isPixelView() || pixelShader != nullptr || threeD || !isWholeView(extent)) {
         return std::nullopt;
     }
     KGlPixelPlacement placement;

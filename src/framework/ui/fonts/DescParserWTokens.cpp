@@ -8,7 +8,7 @@ namespace Lark {
 
 namespace {
 
-bool IsSeparator(char16_t c) {
+bool IsTokenSeparator(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u',';
 }
 
@@ -72,7 +72,7 @@ bool DescParserW::ParseList(std::u16string_view text, ListDataElement& target, b
                 }
                 continue;
             }
-            if (IsSeparator(c)) {
+            if (IsTokenSeparator(c)) {
                 item = nullptr;
                 continue;
             }

@@ -40,7 +40,7 @@ const std::u16string* Attribute(const XMLElement& element, const char16_t* name)
     return found != element.attributes.end() ? &found->second : nullptr;
 }
 
-void ReadInt(const XMLElement& element, const char16_t* name, int32_t& field) {
+void ReadDescriptionInt(const XMLElement& element, const char16_t* name, int32_t& field) {
     if (const std::u16string* value = Attribute(element, name)) {
         ScanInt(*value, field);
     }
@@ -102,10 +102,10 @@ void LarkFont::ReadFontAttributes(const XMLElement& element) {
     if (const std::u16string* value = Attribute(element, u"ascent"); value != nullptr && ScanInt(*value, readAscent)) {
         ascent = ClampToInt(int64_t{readAscent} + 2);
     }
-    ReadInt(element, u"descent", descent);
-    ReadInt(element, u"kerning", kerning);
-    ReadInt(element, u"size", size);
-    ReadInt(element, u"height", height);
+    ReadDescriptionInt(element, u"descent", descent);
+    ReadDescriptionInt(element, u"kerning", kerning);
+    ReadDescriptionInt(element, u"size", size);
+    ReadDescriptionInt(element, u"height", height);
     if (const std::u16string* value = Attribute(element, u"style")) {
         style = *value;
     }
@@ -146,7 +146,7 @@ void LarkFont::ReadChar(const XMLElement& element) {
     if (const std::u16string* code = Attribute(element, u"code"); code != nullptr && !code->empty()) {
         glyph.codePoint = code->front();
     }
-    ReadInt(element, u"graphic_id", glyph.page);
+    ReadDescriptionInt(element, u"graphic_id", glyph.page);
     // A record without a code would end the face's table early, and one on a page the face does
     // not have could never be drawn.
     if (glyph.codePoint == 0 || glyph.page < 0 || glyph.page >= kPageCount) {

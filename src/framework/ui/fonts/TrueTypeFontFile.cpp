@@ -9,7 +9,7 @@ namespace Lark {
 
 namespace {
 
-bool IsSeparator(char16_t c) {
+bool IsFontPathSeparator(char16_t c) {
     return c == u'/' || c == u'\\';
 }
 
@@ -19,7 +19,7 @@ bool SameFolder(std::u16string_view a, std::u16string_view b) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && !(IsSeparator(a[i]) && IsSeparator(b[i]))) {
+        if (a[i] != b[i] && !(IsFontPathSeparator(a[i]) && IsFontPathSeparator(b[i]))) {
             return false;
         }
     }

@@ -40,20 +40,20 @@ private:
     std::vector<uint32_t> converted;
 };
 
-bool IsBlank(char16_t c) {
+bool IsWrapBlank(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 // The text up to the end of the word before its last one: "" when it has one word or none.
 std::u16string WithoutLastWord(std::u16string_view text) {
     size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1])) {
+    while (end > 0 && IsWrapBlank(text[end - 1])) {
         --end;
     }
-    while (end > 0 && !IsBlank(text[end - 1])) {
+    while (end > 0 && !IsWrapBlank(text[end - 1])) {
         --end;
     }
-    while (end > 0 && IsBlank(text[end - 1])) {
+    while (end > 0 && IsWrapBlank(text[end - 1])) {
         --end;
     }
     return std::u16string(text.substr(0, end));

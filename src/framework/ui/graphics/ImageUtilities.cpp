@@ -16,7 +16,7 @@ namespace Lark {
 
 namespace {
 
-uint32_t Channel(uint32_t pixel, int32_t shift) {
+uint32_t ChannelOf(uint32_t pixel, int32_t shift) {
     return (pixel >> shift) & 0xFFu;
 }
 
@@ -33,9 +33,9 @@ size_t PixelCount(const LarkImage& image) {
 
 // One pixel's hue turned by delta on the 256-step circle, in integer HSL.
 uint32_t ShiftHue(uint32_t pixel, int64_t delta) {
-    const int64_t r = Channel(pixel, 0);
-    const int64_t g = Channel(pixel, 8);
-    const int64_t b = Channel(pixel, 16);
+    const int64_t r = ChannelOf(pixel, 0);
+    const int64_t g = ChannelOf(pixel, 8);
+    const int64_t b = ChannelOf(pixel, 16);
     const int64_t max = std::max({r, g, b});
     const int64_t min = std::min({r, g, b});
     const int64_t l = (max + min) / 2;
@@ -65,7 +65,7 @@ uint32_t ShiftHue(uint32_t pixel, int64_t delta) {
     const double x = static_cast<double>(fraction) * static_cast<double>(v - m1) / 255.0;
     const int64_t up = std::min<int64_t>(255, TruncateToInt(static_cast<double>(m1) + x));
     const int64_t down = std::max<int64_t>(0, TruncateToInt(static_cast<double>(v) - x));
-    const uint32_t alpha = Channel(pixel, 24);
+    const uint32_t alpha = ChannelOf(pixel, 24);
     switch (sextant) {
         case 1:
             return Pack(down, v, m1, alpha);
@@ -114,7 +114,7 @@ void ColorizeImage(LarkImage* image, const Color& color) {
     for (size_t i = 0; i < PixelCount(*image); ++i) {
         uint32_t out = 0;
         for (int32_t channel = 0; channel < 4; ++channel) {
-            const int64_t value = Channel(pixels[i], channel * 8);
+            const int64_t value = ChannelOf(pixels[i], channel * 8);
             const int64_t scaled =
                     bright ? std::min<int64_t>(255, value * factors[channel] / 255) : (value * factors[channel]) >> 8;
             out |= static_cast<uint32_t>(scaled) << (channel * 8);

@@ -11,7 +11,7 @@ namespace Lark {
 
 namespace {
 
-void SetIntAttribute(CXmlNode& node, const char* name, int64_t value) {
+void SetRecordIntAttribute(CXmlNode& node, const char* name, int64_t value) {
     node.SetAttribute(name, Format("%i", value));
 }
 
@@ -77,15 +77,15 @@ std::unique_ptr<CXmlNode> WriteRecordedEvents(const std::vector<std::unique_ptr<
             continue;
         }
         CXmlNode& child = *root->AddChild(name);
-        SetIntAttribute(child, "cnt", event->GetUpdateCount());
+        SetRecordIntAttribute(child, "cnt", event->GetUpdateCount());
         if (event->GetType() == kRecordedBoard) {
             child.SetAttribute("path", static_cast<const CBoardRecordEvent&>(*event).GetPath());
             continue;
         }
-        SetIntAttribute(child, "x", event->GetX());
-        SetIntAttribute(child, "y", event->GetY());
+        SetRecordIntAttribute(child, "x", event->GetX());
+        SetRecordIntAttribute(child, "y", event->GetY());
         if (event->GetType() != kRecordedMouseMove) {
-            SetIntAttribute(child, "click", GetRecordedButtonCode(*event));
+            SetRecordIntAttribute(child, "click", GetRecordedButtonCode(*event));
         }
     }
     return root;

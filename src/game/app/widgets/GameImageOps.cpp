@@ -11,7 +11,7 @@ namespace Lark {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kGameImageOpsPi = 3.1415927f;
 constexpr uint32_t kColourBits = 0x00FFFFFFu;
 
 // The image's pixels, or null when it has none.
@@ -43,7 +43,7 @@ void FillImage(LarkImage* image, uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
 
 bool IsPixelInSector(float px, float py, float cx, float cy, float from, float to, float offset) {
     const CFloatPoint unit = CFloatPoint{px - cx, py - cy}.GetNormalized();
-    const float fromLeft = std::acos(std::clamp(-unit.x, -1.0f, 1.0f)) * 180.0f / kPi;
+    const float fromLeft = std::acos(std::clamp(-unit.x, -1.0f, 1.0f)) * 180.0f / kGameImageOpsPi;
     const float angle = WrapAngle360(offset + (unit.y > 0 ? 360 - fromLeft : fromLeft));
     return from <= angle && angle <= to;
 }

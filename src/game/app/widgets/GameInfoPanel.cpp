@@ -36,7 +36,7 @@ LarkImage* GetPiece(int32_t size, Piece piece) {
     return slot.image;
 }
 
-int32_t WidthOf(const LarkImage* image) {
+int32_t InfoPanelWidthOf(const LarkImage* image) {
     return image != nullptr ? image->GetWidth() : 0;
 }
 
@@ -52,9 +52,9 @@ int32_t DrawInfoPanel(Graphics* g, int32_t size, float x, float y, int32_t width
     g->SetLinearFiltering(false);
     const int32_t iy = TruncateToInt(y);
     g->DrawImage(left, TruncateToInt(x), iy);
-    const int32_t leftWidth = WidthOf(left);
-    const int32_t middleWidth = WidthOf(middle);
-    const int32_t rightWidth = WidthOf(right);
+    const int32_t leftWidth = InfoPanelWidthOf(left);
+    const int32_t middleWidth = InfoPanelWidthOf(middle);
+    const int32_t rightWidth = InfoPanelWidthOf(right);
     float pen = x + static_cast<float>(leftWidth);
     // Without a middle piece there is nothing to tile.
     const int64_t tiles = middleWidth > 0 ? (int64_t{width} - rightWidth - leftWidth) / middleWidth + 1 : 0;

@@ -17,7 +17,7 @@ struct Snapped {
     const ScreenVertex* vertex = nullptr;
 };
 
-bool isDrawable(const ScreenVertex& v) {
+bool isDrawableCorner(const ScreenVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) && v.rhw > 0.0f;
 }
 
@@ -62,7 +62,7 @@ bool TriangleRasterizer::isCulled(int32_t turn, Cull cull) {
 
 void TriangleRasterizer::draw(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, Cull cull,
                               PixelPipeline& pipeline) {
-    if (!isDrawable(a) || !isDrawable(b) || !isDrawable(c)) {
+    if (!isDrawableCorner(a) || !isDrawableCorner(b) || !isDrawableCorner(c)) {
         return;
     }
     const int32_t turn = winding(a, b, c);
