@@ -23,7 +23,10 @@ inline std::string GridObjects() {
         for (int32_t column = 0; column < kGridSide; ++column) {
             std::string links;
             const auto link = [&links](int32_t id) {
-                links += (links.empty() ? "" : " ") + std::to_string(id);
+                if (!links.empty()) {
+                    links += ' ';
+                }
+                links += std::to_string(id);
             };
             if (column + 1 < kGridSide) {
                 link(GridId(column + 1, row));

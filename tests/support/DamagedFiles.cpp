@@ -19,7 +19,12 @@ std::vector<DamagedFile> DamagedVersionsOf(const std::string& good) {
 }
 
 std::string SetAsideName(const std::string& file, size_t turn) {
-    return file + ".damaged" + (turn == 0 ? std::string() : "." + std::to_string(turn));
+    std::string name = file + ".damaged";
+    if (turn > 0) {
+        name += '.';
+        name += std::to_string(turn);
+    }
+    return name;
 }
 
 void ExpectKeptAside(const std::string& file, size_t turn, const std::string& bytes,

@@ -182,7 +182,8 @@ std::string moveAside(const std::string& path, std::string_view suffix) {
     for (int number = 0; number <= kMaxAsideNumber; ++number) {
         std::string aside = *resolved + std::string(suffix);
         if (number > 0) {
-            aside += "." + std::to_string(number);
+            aside += '.';
+            aside += std::to_string(number);
         }
         if (renameWithoutReplacing(*resolved, aside)) {
             return aside;
