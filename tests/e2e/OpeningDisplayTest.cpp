@@ -210,11 +210,13 @@ std::optional<e2e::Screenshot> WaitFor(const e2e::GameProcess& game, const std::
     return shot;
 }
 
-// The name dialog fades in over the shade; waits until its prompt is written whole and returns
-// the screen that shows it, or the last screen and what differed in it.
+// The name dialog fades in over the shade; waits until its prompt is written whole and its greyed
+// Cancel has faded in with it (the text reads well before the fade ends), and returns the screen
+// that shows both, or the last screen and what differed in it.
 struct PromptShot {
     std::optional<e2e::Screenshot> shot;
     std::string differences;
+    bool cancelDisabled = false;
 };
 
 PromptShot WaitForTheNamePrompt(const e2e::GameProcess& game, const fs::path& program) {
@@ -222,7 +224,8 @@ PromptShot WaitForTheNamePrompt(const e2e::GameProcess& game, const fs::path& pr
     result.shot = game.WaitForScreen(
             [&](const e2e::Screenshot& s) {
                 result.differences = e2e::CompareTheNamePrompt(s, program);
-                return result.differences.empty();
+                result.cancelDisabled = e2e::ShowsTheCancelDisabled(s);
+                return result.differences.empty() && result.cancelDisabled;
             },
             10s);
     return result;
@@ -346,7 +349,7 @@ TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelNamesThePlayerTheG
     asked.Save(testing::TempDir() + "name_dialog.ppm");
     EXPECT_TRUE(e2e::ShowsTheNameDialog(asked));
     EXPECT_EQ(prompt.differences, "");
-    EXPECT_TRUE(e2e::ShowsTheCancelDisabled(asked)) << "the technical player's name cannot be put off";
+    EXPECT_TRUE(prompt.cancelDisabled) << "the technical player's name cannot be put off";
     // The reading tells the texts apart.
     EXPECT_NE(e2e::CompareCentredLine(asked, install.program(), "mainmenufont", 512, 234, 284, "This name is taken",
                                       true),
@@ -412,7 +415,7 @@ TEST(OpeningDisplay, AReturningPlayerGoesStraightToTheTown) {
     const PromptShot prompt = WaitForTheNamePrompt(game, install.program());
     EXPECT_EQ(prompt.differences, "");
     if (prompt.shot.has_value()) {
-        EXPECT_TRUE(e2e::ShowsTheCancelDisabled(*prompt.shot));
+        EXPECT_TRUE(prompt.cancelDisabled);
         if (!prompt.differences.empty()) {
             prompt.shot->Save(testing::TempDir() + "town_create_user.ppm");
         }
