@@ -13,6 +13,10 @@
 # rebuild after an edit of one file. VELLMARSH_LIBRARY_BATCHES=OFF compiles the layers file by file.
 option(VELLMARSH_LIBRARY_BATCHES "Compile the layers' sources in unity batches" ON)
 set(VELLMARSH_LIBRARY_BATCH_SIZE 16 CACHE STRING "Layer sources compiled together in one unity batch")
+# The tests spend most of their time in the game's own code, which under the sanitizers runs about
+# twice as fast at -O1 as at -O0 and compiles in a third more time; the tests' own code stays at
+# -O0. run-tests turns it on; a build for stepping through the game in a debugger leaves it off.
+option(VELLMARSH_OPTIMISE_LIBRARIES "Compile the libraries at -O1 in Debug builds" OFF)
 function(vellmarsh_library name folder)
     cmake_parse_arguments(ARG "BATCHED" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
@@ -30,6 +34,9 @@ function(vellmarsh_library name folder)
     if(ARG_BATCHED AND VELLMARSH_LIBRARY_BATCHES)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
             UNITY_BUILD_BATCH_SIZE ${VELLMARSH_LIBRARY_BATCH_SIZE})
+    endif()
+    if(VELLMARSH_OPTIMISE_LIBRARIES AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_options(${name} PRIVATE -O1)
     endif()
 endfunction()
 

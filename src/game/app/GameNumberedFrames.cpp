@@ -27,7 +27,7 @@ bool LoadNumberedFrames(std::vector<CImageInfo>& frames, const std::string& base
     // The frame after the last is not there by design.
     const MissingResourceProbe probe;
     for (int32_t n = 0; n < kMaxFrames; ++n) {
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%.4i", n);
         CImageInfo frame = gGameApp->GetImage(base + number, false);
         if (frame.image == nullptr) {
