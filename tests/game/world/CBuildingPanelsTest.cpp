@@ -17,8 +17,8 @@ namespace {
 using Lark::gBuildingSettings;
 
 // A building at (300, 400) stands on a scene object whose top-left is (236, 336).
-constexpr float kLeft = 236;
-constexpr float kTop = 336;
+constexpr float kPanelsSceneLeft = 236;
+constexpr float kPanelsSceneTop = 336;
 
 class CBuildingPanels : public BuildingTest {
 protected:
@@ -60,8 +60,8 @@ TEST_F(CBuildingPanels, ALongTimeBuildingShowsASlotForEachBuilderNeededTheBusyOn
 
     // Slots stand a "worker_inside" width apart from the marker plus the shift, each centred (a
     // transformed draw is placed by the picture's middle).
-    const float x = kLeft + 20 + 5;
-    const float y = kTop + 16 - 3;
+    const float x = kPanelsSceneLeft + 20 + 5;
+    const float y = kPanelsSceneTop + 16 - 3;
     Lark::LarkImage* const inside = Picture("images/buildings/worker_inside");
     Lark::LarkImage* const empty = Picture("images/buildings/worker_empty");
     EXPECT_EQ(Drawn(g), (std::vector<std::pair<Lark::LarkImage*, CFloatPoint>>{
@@ -260,7 +260,7 @@ TEST_F(CBuildingPanels, TheCheatViewMarksTheSortKeyAndFillsTheLayoutsRectangle) 
     ASSERT_EQ(g.calls.size(), 2u);
     EXPECT_EQ(g.calls[0].what, "fill");
     EXPECT_EQ(g.calls[0].x1, 295);
-    EXPECT_EQ(g.calls[0].y1, kTop + 112 - 2);
+    EXPECT_EQ(g.calls[0].y1, kPanelsSceneTop + 112 - 2);
     EXPECT_EQ(g.calls[0].x2, 4);
     EXPECT_EQ(g.calls[0].y2, 10);
     EXPECT_EQ(g.calls[0].color, Lark::Color(10, 20, 30, 40));
