@@ -186,8 +186,14 @@ void BM_KVideo(benchmark::State& state) {
             while (picture.uploads == before && !video.isEndReached()) {
                 video.readFrame();
             }
+            // The next frame falls due 40 ms after this one. The clock gets there in two steps of
+            // about 20 ms with a reading between, where no frame is due yet: the video takes a jump
+            // longer than the part decoded so far (one frame, 40 ms, when the decoder lags) for a
+            // long pause, and skips it.
             const int32_t next = start + 40 * picture.uploads + 1;
-            clock.advance(next - now);
+            clock.advance(next - 20 - now);
+            video.readFrame();
+            clock.advance(20);
             now = next;
         }
         shown = picture.uploads;
