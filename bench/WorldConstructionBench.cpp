@@ -96,7 +96,7 @@ void BM_WorkersAfterTheFirst(benchmark::State& state) {
     const int64_t before = demo.Loaded();
     std::vector<std::unique_ptr<CPerson>> workers;
     workers.reserve(kWorkers);
-    Milliseconds made;
+    Milliseconds made{};
     for (auto _ : state) {
         {
             const Stopwatch stopwatch(made);
@@ -153,7 +153,7 @@ void BM_DemoBuildings(benchmark::State& state) {
     int64_t workPoints = 0;
     std::vector<std::unique_ptr<CBuilding>> made;
     made.reserve(buildings.size());
-    Milliseconds building;
+    Milliseconds building{};
     for (auto _ : state) {
         {
             const Stopwatch stopwatch(building);

@@ -30,7 +30,9 @@ RESULTS = {
               within_aim=1),
         {"name": "BM_FirstPresentAuto", "run_type": "iteration", "error_occurred": True,
          "error_message": "no display (run under xvfb-run)"},
-    ], "ratio BM_FirstPresentAuto / BM_FirstPresentSdlPeer = 2.50  aim <= 2.00  within_aim 0  (peer: SDL2)\n"),
+    ],  # In colour, the table's last reset leads the first ratio line.
+     "\x1b[0;32mBM_FirstPresentSdlPeer \x1b[m\x1b[0;33m 80.0 ms\x1b[m\n"
+     "\x1b[mratio BM_FirstPresentAuto / BM_FirstPresentSdlPeer = 2.50  aim <= 2.00  within_aim 0  (peer: SDL2)\n"),
     "LevelSimulationBench": ([
         entry("StressLevel", times_real_time=18.0, cpu_times_real_time=30.0, p99_ms=1.5, cpu_p99_ms=1.0,
               mean_ms=0.5, aim_times_real_time=20, aim_p99_ms=2, within_aim=0),
