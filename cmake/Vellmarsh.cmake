@@ -14,9 +14,10 @@
 option(VELLMARSH_LIBRARY_BATCHES "Compile the layers' sources in unity batches" ON)
 set(VELLMARSH_LIBRARY_BATCH_SIZE 16 CACHE STRING "Layer sources compiled together in one unity batch")
 # The tests spend most of their time in the game's own code, which under the sanitizers runs about
-# twice as fast at -O1 as at -O0 and compiles in a third more time; the tests' own code stays at
-# -O0. run-tests turns it on; a build for stepping through the game in a debugger leaves it off.
-option(VELLMARSH_OPTIMISE_LIBRARIES "Compile the libraries at -O1 in Debug builds" OFF)
+# twice as fast at -O1 as at -O0 and compiles in a third more time; the tests' own code and their
+# support stay at -O0 (src/CMakeLists.txt applies it to the layers). run-tests turns it on; a build
+# for stepping through the game in a debugger leaves it off.
+option(VELLMARSH_OPTIMISE_LIBRARIES "Compile the layers at -O1 in Debug builds" OFF)
 function(vellmarsh_library name folder)
     cmake_parse_arguments(ARG "BATCHED" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
@@ -34,9 +35,6 @@ function(vellmarsh_library name folder)
     if(ARG_BATCHED AND VELLMARSH_LIBRARY_BATCHES)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
             UNITY_BUILD_BATCH_SIZE ${VELLMARSH_LIBRARY_BATCH_SIZE})
-    endif()
-    if(VELLMARSH_OPTIMISE_LIBRARIES AND CMAKE_BUILD_TYPE STREQUAL "Debug")
-        target_compile_options(${name} PRIVATE -O1)
     endif()
 endfunction()
 
@@ -74,8 +72,9 @@ set(VELLMARSH_DISPLAY_ENVIRONMENT
 # alone (ctest runs a test that needs more jobs than -j allows by itself); one with eight runs two.
 # A test source spends most of its compile parsing GoogleTest and our headers, so the tests compile
 # in batches of neighbouring files (a unity build) that parse them once; a test file's helpers
-# therefore need names of their own. Sources with definitions of their own compile alone.
-set(VELLMARSH_TEST_BATCH_SIZE 12 CACHE STRING "Test sources compiled together in one unity batch")
+# therefore need names of their own. Sources with definitions of their own compile alone. Batches
+# of 24 compiled the game's tests in a fifth less time than batches of 12.
+set(VELLMARSH_TEST_BATCH_SIZE 24 CACHE STRING "Test sources compiled together in one unity batch")
 function(vellmarsh_test_executable name folder)
     cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
     set(alone FALSE)

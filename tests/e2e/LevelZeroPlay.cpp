@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kPlatform = 0x6a7a5a;
 constexpr uint32_t kPlatformEdge = 0x353d2d;
-constexpr uint32_t kDialogBox = 0xf0e6c8;
+constexpr uint32_t kDialogBoxColour = 0xf0e6c8;
 constexpr uint32_t kArrow = 0xf0e040;
 // A place of the platform clear of the dialogs' boxes and speakers, the luggage and the customers:
 // presses there reach the running dialog.
@@ -77,11 +77,11 @@ bool ShowsLevelZero(const Screenshot& shot) {
 }
 
 bool ShowsTheIntroduction(const Screenshot& shot) {
-    return ShowsAt(shot, 310, 130, kDialogBox) && ShowsAt(shot, 790, 290, kDialogBox);
+    return ShowsAt(shot, 310, 130, kDialogBoxColour) && ShowsAt(shot, 790, 290, kDialogBoxColour);
 }
 
 bool ShowsTheMayorsWords(const Screenshot& shot) {
-    return ShowsAt(shot, 310, 410, kDialogBox) && ShowsAt(shot, 790, 570, kDialogBox);
+    return ShowsAt(shot, 310, 410, kDialogBoxColour) && ShowsAt(shot, 790, 570, kDialogBoxColour);
 }
 
 void WinLevelZero(const GameProcess& game) {

@@ -27,16 +27,16 @@ namespace {
 
 // One glyph as the engine drew it: the character (known from its cell on the uniform font's
 // page), where, and in which tint.
-struct Drawn {
+struct DrawnGlyph {
     char32_t character;
     float x;
     float y;
     Color tint;
 
-    bool operator==(const Drawn&) const = default;
+    bool operator==(const DrawnGlyph&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Drawn& glyph) {
+std::ostream& operator<<(std::ostream& out, const DrawnGlyph& glyph) {
     return out << "'" << static_cast<char>(glyph.character) << "' at " << glyph.x << "," << glyph.y << " in "
                << glyph.tint.red << "," << glyph.tint.green << "," << glyph.tint.blue << "," << glyph.tint.alpha;
 }
@@ -60,17 +60,18 @@ protected:
     RecordingGraphic& page() { return static_cast<RecordingGraphic&>(*font.GetPage(0)->GetGraphic()); }
 
     // The glyphs drawn since the trace began.
-    std::vector<Drawn> drawn() const {
-        std::vector<Drawn> glyphs;
+    std::vector<DrawnGlyph> drawn() const {
+        std::vector<DrawnGlyph> glyphs;
         Color tint;
         for (const RecordedCall& call : trace.log.calls()) {
             if (call.name == "page.setTint") {
                 tint = Color(component(call.number(0)), component(call.number(1)), component(call.number(2)),
                              component(call.number(3)));
             } else if (call.name == "batch.addBlendedScaled") {
-                glyphs.push_back(Drawn{UniformFont::characterAt(static_cast<float>(call.number(0)),
-                                                                static_cast<float>(call.number(1))),
-                                       static_cast<float>(call.number(4)), static_cast<float>(call.number(5)), tint});
+                glyphs.push_back(DrawnGlyph{UniformFont::characterAt(static_cast<float>(call.number(0)),
+                                                                     static_cast<float>(call.number(1))),
+                                            static_cast<float>(call.number(4)), static_cast<float>(call.number(5)),
+                                            tint});
             }
         }
         return glyphs;
@@ -79,7 +80,7 @@ protected:
     // The characters drawn since the trace began.
     std::u32string characters() const {
         std::u32string text;
-        for (const Drawn& glyph : drawn()) {
+        for (const DrawnGlyph& glyph : drawn()) {
             text += glyph.character;
         }
         return text;
@@ -88,7 +89,7 @@ protected:
     // Lines drawn: the y of each line's first glyph.
     std::vector<float> lineTops() const {
         std::vector<float> tops;
-        for (const Drawn& glyph : drawn()) {
+        for (const DrawnGlyph& glyph : drawn()) {
             if (tops.empty() || tops.back() != glyph.y) {
                 tops.push_back(glyph.y);
             }
@@ -105,10 +106,10 @@ protected:
     CallTrace trace;
 };
 
-std::vector<Drawn> row(const std::u32string& text, float x, float y, const Color& tint) {
-    std::vector<Drawn> glyphs;
+std::vector<DrawnGlyph> row(const std::u32string& text, float x, float y, const Color& tint) {
+    std::vector<DrawnGlyph> glyphs;
     for (const char32_t c : text) {
-        glyphs.push_back(Drawn{c, x, y, tint});
+        glyphs.push_back(DrawnGlyph{c, x, y, tint});
         x += 10;
     }
     return glyphs;
@@ -153,7 +154,7 @@ TEST_F(GraphicsTextTest, AClippedStringIsCutAtTheVisibleBox) {
     g.SetClipRect(0, 0, 25, 100);
     g.DrawStringClipped(u"abcd", 0, 5);
     // Glyphs that begin right of the box's right edge (25) are not drawn.
-    for (const Drawn& glyph : drawn()) {
+    for (const DrawnGlyph& glyph : drawn()) {
         EXPECT_LT(glyph.x, 25) << glyph;
     }
     EXPECT_EQ(characters().substr(0, 2), U"ab");
@@ -184,10 +185,10 @@ TEST_F(GraphicsTextTest, ColourMarkup) {
         g.SetColor(before);
         trace.log.clear();
         EXPECT_EQ(g.DrawColorMarkupString(each.text, 5, 7, 0x80112233u), each.width);
-        std::vector<Drawn> expected;
+        std::vector<DrawnGlyph> expected;
         float x = 5;
         for (const auto& [piece, tint] : each.pieces) {
-            const std::vector<Drawn> glyphs = row(piece, x, 7, tint);
+            const std::vector<DrawnGlyph> glyphs = row(piece, x, 7, tint);
             expected.insert(expected.end(), glyphs.begin(), glyphs.end());
             x += static_cast<float>(piece.size()) * 10;
         }
@@ -295,7 +296,7 @@ TEST_F(GraphicsTextTest, WrappedTextAlignment) {
         SCOPED_TRACE(each.justification);
         trace.log.clear();
         g.DrawWrappedText(u"aaaa bbbb cc", 0, 0, 100, -1, each.justification, true);
-        const std::vector<Drawn> glyphs = drawn();
+        const std::vector<DrawnGlyph> glyphs = drawn();
         ASSERT_EQ(glyphs.size(), 11u);
         EXPECT_EQ(glyphs[0].x, each.first);
         EXPECT_EQ(glyphs[9].x, each.second);
