@@ -61,11 +61,17 @@ std::optional<std::string> systemPath(std::string_view path) {
 }
 
 std::optional<std::string> findForReading(std::string_view path) {
+    struct stat status {};
+    return findForReading(path, status);
+}
+
+std::optional<std::string> findForReading(std::string_view path, struct stat& status) {
     const std::optional<std::string> written = systemPath(path);
     if (!written || written->empty()) {
         return std::nullopt;
     }
-    if (exists(*written)) {
+    if (const std::optional<struct stat> asWritten = statusOf(*written)) {
+        status = *asWritten;
         return written;
     }
     // Usually only the last components are written in another case, so the search starts from
@@ -109,6 +115,12 @@ std::optional<std::string> findForReading(std::string_view path) {
         }
         resolved = std::move(candidate);
     }
+    // The last name may have come from its folder's listing alone.
+    const std::optional<struct stat> found = statusOf(resolved);
+    if (!found) {
+        return std::nullopt;
+    }
+    status = *found;
     return resolved;
 }
 

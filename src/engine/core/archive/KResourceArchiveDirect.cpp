@@ -45,9 +45,8 @@ bool KResourceArchiveDirect::enumerateFolder(std::string_view, FolderCallback, v
 }
 
 bool KResourceArchiveDirect::getFileInfo(std::string_view path, KResourceInfo& info) {
-    const std::optional<std::string> found = archive::findForReading(path);
     struct stat status {};
-    if (!found || stat(found->c_str(), &status) != 0) {
+    if (!archive::findForReading(path, status)) {
         return false;
     }
     info.isFolder = S_ISDIR(status.st_mode);

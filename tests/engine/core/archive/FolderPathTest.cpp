@@ -31,6 +31,7 @@ TEST(FolderPath, MatchesEachMissingComponentWithoutRegardToCase) {
     folder.write("Data/Images/Way.png", "way");
     folder.write("Data/Pair.TXT", "upper");
     folder.write("Data/pair.txt", "lower");
+    std::filesystem::create_symlink("nowhere.png", folder.path() / "Data/Gone.png");
     const FolderLookUp lookUps[] = {
             {"Data/Images/Way.png", "Data/Images/Way.png"},
             {"data/IMAGES/way.PNG", "Data/Images/Way.png"},
@@ -44,6 +45,9 @@ TEST(FolderPath, MatchesEachMissingComponentWithoutRegardToCase) {
             {"Data/Images/missing.png", std::nullopt},
             {"Missing/way.png", std::nullopt},
             {"data/pair.TXT/way.png", std::nullopt},
+            // A link that leads nowhere is no file to read, in any case.
+            {"Data/Gone.png", std::nullopt},
+            {"data/gone.PNG", std::nullopt},
     };
     const std::string root = folder.path().string() + "/";
     for (const FolderLookUp& lookUp : lookUps) {
@@ -51,6 +55,14 @@ TEST(FolderPath, MatchesEachMissingComponentWithoutRegardToCase) {
         const std::optional<std::string> expected =
                 lookUp.found ? std::optional<std::string>(root + *lookUp.found) : std::nullopt;
         EXPECT_EQ(archive::findForReading(root + lookUp.path), expected);
+        // With the status of what was found.
+        struct stat status {};
+        EXPECT_EQ(archive::findForReading(root + lookUp.path, status), expected);
+        struct stat direct {};
+        if (expected && stat(expected->c_str(), &direct) == 0) {
+            EXPECT_EQ(status.st_ino, direct.st_ino);
+            EXPECT_EQ(status.st_size, direct.st_size);
+        }
     }
 }
 
