@@ -13,11 +13,6 @@
 # rebuild after an edit of one file. VELLMARSH_LIBRARY_BATCHES=OFF compiles the layers file by file.
 option(VELLMARSH_LIBRARY_BATCHES "Compile the layers' sources in unity batches" ON)
 set(VELLMARSH_LIBRARY_BATCH_SIZE 16 CACHE STRING "Layer sources compiled together in one unity batch")
-# The tests spend most of their time in the game's own code, which under the sanitizers runs about
-# twice as fast at -O1 as at -O0 and compiles in a third more time; the tests' own code and their
-# support stay at -O0 (src/CMakeLists.txt applies it to the layers). run-tests turns it on; a build
-# for stepping through the game in a debugger leaves it off.
-option(VELLMARSH_OPTIMISE_LIBRARIES "Compile the layers at -O1 in Debug builds" OFF)
 function(vellmarsh_library name folder)
     cmake_parse_arguments(ARG "BATCHED" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
