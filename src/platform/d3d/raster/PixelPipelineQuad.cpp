@@ -202,7 +202,21 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
     rowTexels.resize(static_cast<size_t>(count));
     const bool modulate = combiner.isModulateOnly() && color != 0xFFFFFFFFu;
     const bool combined = !combiner.isModulateOnly();
+    // Each row of the target is asked for a row ahead, so that its lines are on their way while
+    // the row before is filtered, and do not stall the blend that reads them.
+    const int32_t rowBytes = count * targetBytes;
+    const auto prefetchRow = [&](int32_t y) {
+        const uint8_t* const start = targetRow(y) + x0 * targetBytes;
+        for (int32_t offset = 0; offset < rowBytes; offset += 64) {
+            __builtin_prefetch(start + offset, 1);
+        }
+        __builtin_prefetch(start + rowBytes - 1, 1);
+    };
+    prefetchRow(y0);
     for (int32_t y = y0; y < y1; ++y) {
+        if (y + 1 < y1) {
+            prefetchRow(y + 1);
+        }
         const double t = rows.at(y - y0);
         const int64_t fixed =
                 linear ? TextureSampler::linearFixed(t, rowGrid) : TextureSampler::pointIndex(t, rowGrid) << 8;
