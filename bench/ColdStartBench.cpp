@@ -12,7 +12,10 @@
 // d3d9; opengl), windowed, and stops at its first present; the peer is a minimal SDL2 program started the
 // same way, which opens a window of the same size and presents one picture through its window
 // surface (X11's own, the cheapest way SDL2 has without a graphics card). Both are timed from
-// just before the fork to the present returning; the aim is at most 2 times the peer's time. Each
+// just before the fork to the present returning; the aim is at most 2 times the peer's time. The
+// OpenGL back end is also set beside a second peer that presents its picture through SDL's OpenGL
+// renderer, which has to create an OpenGL context as that back end does: on a machine that draws
+// OpenGL in software, that context alone costs more than the first peer's whole start. Each
 // side also reports the time of the steps on its way (the "<step>_ms" counters), so that a run
 // shows where the time to the first present goes, and its CPU time to that present
 // ("cpu_first_present_ms"), which a busy machine stretches less than the wall time.
@@ -284,6 +287,7 @@ constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
 constexpr char kGameChild[] = "--first-present-game";
 constexpr char kPeerChild[] = "--first-present-peer";
+constexpr char kOpenGLPeerChild[] = "--first-present-opengl-peer";
 
 double monotonicSeconds() {
     timespec now{};
@@ -327,7 +331,8 @@ private:
 // first draw; drew it; presented it.
 constexpr const char* kGameSteps[] = {"main",  "settings", "window", "data",   "particles",
                                       "board", "loop",     "draw",   "present"};
-// The peer's: entered main; started SDL's video; opened its window and its surface; presented.
+// The peers': entered main; started SDL's video; opened its window and its surface (or its OpenGL
+// renderer); presented.
 constexpr const char* kPeerSteps[] = {"main", "video", "window", "present"};
 
 class FirstPresentGame final : public Lark::CGameApp {
@@ -412,6 +417,29 @@ int runPeerChild(int channel, StepTimes& steps) {
     }
     steps.Mark();
     steps.Send(channel);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+int runOpenGLPeerChild(int channel, StepTimes& steps) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return 1;
+    }
+    steps.Mark();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* const window = SDL_CreateWindow("ColdStartBench OpenGL peer", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    SDL_Renderer* const renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr) {
+        return 1;
+    }
+    steps.Mark();
+    SDL_SetRenderDrawColor(renderer, 0x33, 0x66, 0x99, 0xFF);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    steps.Mark();
+    steps.Send(channel);
+    SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
@@ -536,26 +564,43 @@ void BM_FirstPresentOpenGL(benchmark::State& state) {
 void BM_FirstPresentSdlPeer(benchmark::State& state) {
     firstPresent(state, kPeerChild, nullptr, kPeerStepNames);
 }
+void BM_FirstPresentSdlOpenGLPeer(benchmark::State& state) {
+    firstPresent(state, kOpenGLPeerChild, nullptr, kPeerStepNames);
+}
 BENCHMARK(BM_FirstPresentAuto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPresentDirect3D9)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPresentOpenGL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstPresentSdlPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstPresentSdlOpenGLPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // A side started by startSide: which, the channel, the start time, the program folder.
-    if (argc == 5 && (std::strcmp(argv[1], kGameChild) == 0 || std::strcmp(argv[1], kPeerChild) == 0)) {
+    if (argc == 5) {
         StepTimes steps{std::strtod(argv[3], nullptr)};
-        steps.Mark();
         const int channel = std::atoi(argv[2]);
-        return std::strcmp(argv[1], kGameChild) == 0 ? runGameChild(argv[4], channel, steps)
-                                                     : runPeerChild(channel, steps);
+        const std::string which = argv[1];
+        if (which == kGameChild || which == kPeerChild || which == kOpenGLPeerChild) {
+            steps.Mark();
+        }
+        if (which == kGameChild) {
+            return runGameChild(argv[4], channel, steps);
+        }
+        if (which == kPeerChild) {
+            return runPeerChild(channel, steps);
+        }
+        if (which == kOpenGLPeerChild) {
+            return runOpenGLPeerChild(channel, steps);
+        }
     }
     const char* const sdlPeer = "BM_FirstPresentSdlPeer/iterations:3/manual_time";
+    const char* const openGLPeer = "BM_FirstPresentSdlOpenGLPeer/iterations:3/manual_time";
     return bench::runWithRatios(
             argc, argv,
             {{"BM_FirstPresentAuto/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
              {"BM_FirstPresentDirect3D9/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
-             {"BM_FirstPresentOpenGL/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"}});
+             {"BM_FirstPresentOpenGL/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
+             {"BM_FirstPresentOpenGL/iterations:3/manual_time", openGLPeer, kFirstPresentAim,
+              "a minimal SDL2 program presenting through OpenGL"}});
 }
