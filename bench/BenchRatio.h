@@ -85,6 +85,16 @@ inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     return 0;
 }
 
+// As runWithRatios, with the runs of every benchmark shuffled together, so that a machine that
+// slows down or speeds up during the run weighs on both sides of a ratio alike (most useful with
+// repetitions, whose median the ratio takes). An option given on the command line still wins.
+inline int runShuffledWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaving.data());
+    return runWithRatios(static_cast<int>(arguments.size()), arguments.data(), ratios);
+}
+
 }  // namespace bench
 
 #define VELLMARSH_BENCH_MAIN(...)                               \

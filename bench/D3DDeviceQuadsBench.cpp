@@ -424,14 +424,19 @@ void peerFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(oursQuads)->Unit(benchmark::kMillisecond);
-BENCHMARK(peerQuads)->Unit(benchmark::kMillisecond);
-BENCHMARK(oursQuadsScaled)->Unit(benchmark::kMillisecond);
-BENCHMARK(peerQuadsScaled)->Unit(benchmark::kMillisecond);
-BENCHMARK(oursQuadsScaledLinear)->Unit(benchmark::kMillisecond);
-BENCHMARK(peerPixmanScaledLinear)->Unit(benchmark::kMillisecond);
-BENCHMARK(oursFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(peerFrame)->Unit(benchmark::kMillisecond);
+// Five runs each, shuffled with the other benchmarks' runs; the ratios take their medians.
+void measured(benchmark::internal::Benchmark* run) {
+    run->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(oursQuads)->Apply(measured);
+BENCHMARK(peerQuads)->Apply(measured);
+BENCHMARK(oursQuadsScaled)->Apply(measured);
+BENCHMARK(peerQuadsScaled)->Apply(measured);
+BENCHMARK(oursQuadsScaledLinear)->Apply(measured);
+BENCHMARK(peerPixmanScaledLinear)->Apply(measured);
+BENCHMARK(oursFrame)->Apply(measured);
+BENCHMARK(peerFrame)->Apply(measured);
 
 int main(int argc, char** argv) {
     Ours oursSide;
@@ -444,11 +449,12 @@ int main(int argc, char** argv) {
     ours = &oursSide;
     peer = &peerSide;
     pixmanPeer = &pixmanSide;
-    const int status = bench::runWithRatios(
+    const int status = bench::runShuffledWithRatios(
             argc, argv,
-            {{"oursQuads", "peerQuads", 1.0, "SDL2's software renderer"},
-             {"oursQuadsScaled", "peerQuadsScaled", 1.0, "SDL2's software renderer"},
-             {"oursQuadsScaledLinear", "peerPixmanScaledLinear", 1.0, "pixman's bilinear scaled composite"},
-             {"oursFrame", "peerFrame", 1.0, "SDL2's software renderer"}});
+            {{"oursQuads/repeats:5", "peerQuads/repeats:5", 1.0, "SDL2's software renderer"},
+             {"oursQuadsScaled/repeats:5", "peerQuadsScaled/repeats:5", 1.0, "SDL2's software renderer"},
+             {"oursQuadsScaledLinear/repeats:5", "peerPixmanScaledLinear/repeats:5", 1.0,
+              "pixman's bilinear scaled composite"},
+             {"oursFrame/repeats:5", "peerFrame/repeats:5", 1.0, "SDL2's software renderer"}});
     return status;
 }

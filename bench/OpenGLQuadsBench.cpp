@@ -297,12 +297,8 @@ int main(int argc, char** argv) {
     }
     ourWindow = &oursSide;
     peerWindow = &peerSide;
-    // The runs of every benchmark shuffled together; an option given on the command line still wins.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleaving.data());
-    const int status = bench::runWithRatios(
-            static_cast<int>(arguments.size()), arguments.data(),
+    const int status = bench::runShuffledWithRatios(
+            argc, argv,
             {{"ours/KBatch/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
              {"ours/DrawToQuad/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
              {"ours/DrawBlended/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
