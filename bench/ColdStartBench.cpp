@@ -567,11 +567,16 @@ void BM_FirstPresentSdlPeer(benchmark::State& state) {
 void BM_FirstPresentSdlOpenGLPeer(benchmark::State& state) {
     firstPresent(state, kOpenGLPeerChild, nullptr, kPeerStepNames);
 }
-BENCHMARK(BM_FirstPresentAuto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FirstPresentDirect3D9)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FirstPresentOpenGL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FirstPresentSdlPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FirstPresentSdlOpenGLPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Three starts a run, three runs each, shuffled with the other sides' runs: the ratios take the
+// medians, so that a machine whose speed drifts during the run weighs on both sides alike.
+void firstPresentRuns(benchmark::internal::Benchmark* run) {
+    run->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_FirstPresentAuto)->Apply(firstPresentRuns);
+BENCHMARK(BM_FirstPresentDirect3D9)->Apply(firstPresentRuns);
+BENCHMARK(BM_FirstPresentOpenGL)->Apply(firstPresentRuns);
+BENCHMARK(BM_FirstPresentSdlPeer)->Apply(firstPresentRuns);
+BENCHMARK(BM_FirstPresentSdlOpenGLPeer)->Apply(firstPresentRuns);
 
 }  // namespace
 
@@ -594,13 +599,15 @@ int main(int argc, char** argv) {
             return runOpenGLPeerChild(channel, steps);
         }
     }
-    const char* const sdlPeer = "BM_FirstPresentSdlPeer/iterations:3/manual_time";
-    const char* const openGLPeer = "BM_FirstPresentSdlOpenGLPeer/iterations:3/manual_time";
-    return bench::runWithRatios(
-            argc, argv,
-            {{"BM_FirstPresentAuto/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
-             {"BM_FirstPresentDirect3D9/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
-             {"BM_FirstPresentOpenGL/iterations:3/manual_time", sdlPeer, kFirstPresentAim, "a minimal SDL2 program"},
-             {"BM_FirstPresentOpenGL/iterations:3/manual_time", openGLPeer, kFirstPresentAim,
-              "a minimal SDL2 program presenting through OpenGL"}});
+    const char* const sdlPeer = "BM_FirstPresentSdlPeer/iterations:3/repeats:3/manual_time";
+    const char* const openGLPeer = "BM_FirstPresentSdlOpenGLPeer/iterations:3/repeats:3/manual_time";
+    return bench::runShuffledWithRatios(argc, argv,
+                                        {{"BM_FirstPresentAuto/iterations:3/repeats:3/manual_time", sdlPeer,
+                                          kFirstPresentAim, "a minimal SDL2 program"},
+                                         {"BM_FirstPresentDirect3D9/iterations:3/repeats:3/manual_time", sdlPeer,
+                                          kFirstPresentAim, "a minimal SDL2 program"},
+                                         {"BM_FirstPresentOpenGL/iterations:3/repeats:3/manual_time", sdlPeer,
+                                          kFirstPresentAim, "a minimal SDL2 program"},
+                                         {"BM_FirstPresentOpenGL/iterations:3/repeats:3/manual_time", openGLPeer,
+                                          kFirstPresentAim, "a minimal SDL2 program presenting through OpenGL"}});
 }
