@@ -6,9 +6,12 @@
 #include <string>
 
 #include "framework/app/UpdateStep.h"
+#include "framework/core/Color.h"
+#include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/Checkbox.h"
 #include "framework/ui/widgets/EditWidget.h"
 #include "framework/ui/widgets/ListWidget.h"
+#include "framework/ui/widgets/ScaledAlpha.h"
 #include "framework/ui/widgets/Slider.h"
 #include "framework/ui/widgets/Widget.h"
 #include "framework/ui/widgets/WidgetManager.h"
@@ -152,6 +155,16 @@ void CFadingGameDialog::MouseDownButton(int32_t /*x*/, int32_t /*y*/, int32_t /*
 }
 
 void CFadingGameDialog::MouseDrag(int32_t /*x*/, int32_t /*y*/) {
+}
+
+void CFadingGameDialog::DrawFadedPicture(Graphics* g, LarkImage* picture, float alpha) {
+    g->SetLinearFiltering(false);
+    g->SetColor(Color(255, 255, 255, AlphaOfFactor(alpha)));
+    g->SetTintImages(true);
+    if (picture != nullptr) {
+        g->DrawImage(picture, 0, 0);
+    }
+    g->SetTintImages(false);
 }
 
 }  // namespace Lark

@@ -4,7 +4,6 @@
 
 #include "framework/core/Color.h"
 #include "framework/ui/graphics/Graphics.h"
-#include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/ScaledAlpha.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -84,13 +83,7 @@ void CQuestionDialog::Draw(Graphics* g) {
     if (g == nullptr) {
         return;
     }
-    g->SetLinearFiltering(false);
-    g->SetColor(Color(255, 255, 255, AlphaOfFactor(alpha)));
-    g->SetTintImages(true);
-    if (picture != nullptr) {
-        g->DrawImage(picture, 0, 0);
-    }
-    g->SetTintImages(false);
+    DrawFadedPicture(g, picture, alpha);
     DrawQuestion(g);
 }
 

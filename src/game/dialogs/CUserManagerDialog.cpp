@@ -149,13 +149,7 @@ void CUserManagerDialog::Draw(Graphics* g) {
     if (g == nullptr) {
         return;
     }
-    g->SetLinearFiltering(false);
-    g->SetColor(Color(255, 255, 255, AlphaOfFactor(alpha)));
-    g->SetTintImages(true);
-    if (picture != nullptr) {
-        g->DrawImage(picture, 0, 0);
-    }
-    g->SetTintImages(false);
+    DrawFadedPicture(g, picture, alpha);
     DrawTitle(g);
 }
 
