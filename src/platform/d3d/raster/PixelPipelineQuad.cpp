@@ -9,6 +9,16 @@ namespace platform::d3d {
 
 namespace {
 
+// Asks for the cache line that holds the byte. GCC drops a __builtin_prefetch whose address it can
+// see through as code without effect, so on x86-64 the instruction is written out.
+inline void prefetchLine(const uint8_t* byte) {
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*byte));
+#else
+    __builtin_prefetch(byte);
+#endif
+}
+
 struct Corner {
     int64_t x = 0;  // snapped
     int64_t y = 0;
@@ -208,9 +218,9 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
     const auto prefetchRow = [&](int32_t y) {
         const uint8_t* const start = targetRow(y) + x0 * targetBytes;
         for (int32_t offset = 0; offset < rowBytes; offset += 64) {
-            __builtin_prefetch(start + offset, 1);
+            prefetchLine(start + offset);
         }
-        __builtin_prefetch(start + rowBytes - 1, 1);
+        prefetchLine(start + rowBytes - 1);
     };
     prefetchRow(y0);
     for (int32_t y = y0; y < y1; ++y) {
