@@ -582,22 +582,15 @@ BENCHMARK(BM_FirstPresentSdlOpenGLPeer)->Apply(firstPresentRuns);
 
 int main(int argc, char** argv) {
     // A side started by startSide: which, the channel, the start time, the program folder.
-    if (argc == 5) {
+    const std::string which = argc > 1 ? argv[1] : "";
+    if (argc == 5 && (which == kGameChild || which == kPeerChild || which == kOpenGLPeerChild)) {
         StepTimes steps{std::strtod(argv[3], nullptr)};
+        steps.Mark();
         const int channel = std::atoi(argv[2]);
-        const std::string which = argv[1];
-        if (which == kGameChild || which == kPeerChild || which == kOpenGLPeerChild) {
-            steps.Mark();
-        }
         if (which == kGameChild) {
             return runGameChild(argv[4], channel, steps);
         }
-        if (which == kPeerChild) {
-            return runPeerChild(channel, steps);
-        }
-        if (which == kOpenGLPeerChild) {
-            return runOpenGLPeerChild(channel, steps);
-        }
+        return which == kPeerChild ? runPeerChild(channel, steps) : runOpenGLPeerChild(channel, steps);
     }
     const char* const sdlPeer = "BM_FirstPresentSdlPeer/iterations:3/repeats:3/manual_time";
     const char* const openGLPeer = "BM_FirstPresentSdlOpenGLPeer/iterations:3/repeats:3/manual_time";

@@ -1,7 +1,5 @@
 #include "game/dialogs/CCreateUserDialog.h"
 
-#include <algorithm>
-
 #include "framework/core/Color.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -97,9 +95,7 @@ void CCreateUserDialog::Update() {
     if (manager != nullptr && !IsClosing() && !nameBox->HasFocus()) {
         manager->SetFocus(nameBox.get());
     }
-    StepFade();
-    ApplyChildHearing();
-    alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
+    alpha = StepFadeAndHearing();
     FadeChildren(alpha);
 }
 

@@ -157,6 +157,12 @@ void CFadingGameDialog::MouseDownButton(int32_t /*x*/, int32_t /*y*/, int32_t /*
 void CFadingGameDialog::MouseDrag(int32_t /*x*/, int32_t /*y*/) {
 }
 
+float CFadingGameDialog::StepFadeAndHearing() {
+    StepFade();
+    ApplyChildHearing();
+    return std::clamp(GetFadeProgress(), 0.0f, 1.0f);
+}
+
 void CFadingGameDialog::DrawFadedPicture(Graphics* g, LarkImage* picture, float alpha) {
     g->SetLinearFiltering(false);
     g->SetColor(Color(255, 255, 255, AlphaOfFactor(alpha)));

@@ -84,6 +84,9 @@ protected:
     void FadeChildren(float alpha);
     // Every adopted widget that hears while still takes the mouse exactly while no fade runs.
     void ApplyChildHearing();
+    // One update of the fade (StepFade), then the adopted widgets' hearing as it leaves them;
+    // returns the fade's progress, 0 to 1, for the dialog's alpha.
+    float StepFadeAndHearing();
     // The dialog's box (when there is one) at its top left, point-sampled and tinted white at the
     // alpha, 0 to 1, cut toward zero; the colour stays set to that white.
     static void DrawFadedPicture(Graphics* g, LarkImage* picture, float alpha);

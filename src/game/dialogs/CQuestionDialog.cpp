@@ -1,7 +1,5 @@
 #include "game/dialogs/CQuestionDialog.h"
 
-#include <algorithm>
-
 #include "framework/core/Color.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/ScaledAlpha.h"
@@ -41,9 +39,7 @@ void CQuestionDialog::Update() {
     if (!IsGameWindowActive()) {
         return;
     }
-    StepFade();
-    ApplyChildHearing();
-    alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
+    alpha = StepFadeAndHearing();
     FadeChildren(alpha);
 }
 

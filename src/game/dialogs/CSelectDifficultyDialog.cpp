@@ -1,7 +1,5 @@
 #include "game/dialogs/CSelectDifficultyDialog.h"
 
-#include <algorithm>
-
 #include "framework/core/Color.h"
 #include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Graphics.h"
@@ -78,9 +76,7 @@ void CSelectDifficultyDialog::Update() {
     if (!IsGameWindowActive()) {
         return;
     }
-    StepFade();
-    ApplyChildHearing();
-    alpha = std::clamp(GetFadeProgress(), 0.0f, 1.0f);
+    alpha = StepFadeAndHearing();
 }
 
 void CSelectDifficultyDialog::ButtonPress(int32_t id) {
