@@ -71,10 +71,12 @@ constexpr Point kFarm{420, 270};
 constexpr Point kSheriffSite{820, 220};
 constexpr Point kBushes[] = {{480, 520}, {600, 560}};
 constexpr Point kAddWorker{690, 715};
-// Drops on the ground: discs of 40 pixels in the level's field, left of the clock panel.
+// Drops on the ground: discs of 40 pixels in the level's field, left of the clock panel, or below
+// that panel round the robber's hideout, where the sheriff catches a robber who has just set out.
 constexpr uint32_t kDropColours[] = {0xe0b020, 0xc03030, 0x8a5a2a, 0x404040};
 constexpr uint32_t kFood = 0xc03030;
 constexpr e2e::ScreenArea kField{0, 60, 860, 650};
+constexpr e2e::ScreenArea kHideout{860, 490, 1024, 650};
 // The story's skip button, below the left of its box.
 constexpr Point kStorySkip{230, 608};
 const Sample kStorySkipButton{"the story's skip button", kStorySkip.x, kStorySkip.y, 0xb05a28};
@@ -100,9 +102,17 @@ std::vector<bool> FoodFigures(const e2e::Screenshot& shot) {
     return lit;
 }
 
-// A patch of one of the colours in the field (a drop's disc, a person's body): a point well inside it.
+// A patch of one of the colours in the field (a person's body): a point well inside it.
 std::optional<e2e::ScreenPoint> FindPatch(const e2e::Screenshot& shot, const std::vector<uint32_t>& colours) {
     return e2e::FindDisc(shot, colours, kField);
+}
+
+// A drop of one of the colours, in the field or round the hideout: a point well inside it.
+std::optional<e2e::ScreenPoint> FindDrop(const e2e::Screenshot& shot, const std::vector<uint32_t>& colours) {
+    if (std::optional<e2e::ScreenPoint> drop = FindPatch(shot, colours)) {
+        return drop;
+    }
+    return e2e::FindDisc(shot, colours, kHideout);
 }
 
 // Until the check holds, the pointer passes over a drop of the colours on each screenshot that
@@ -112,7 +122,7 @@ bool PlayUntil(const e2e::GameProcess& game, const std::vector<uint32_t>& colour
                const std::function<bool(const e2e::Screenshot&)>& check, const std::function<void()>& action,
                std::chrono::seconds limit) {
     const auto find = [&colours](const e2e::Screenshot& s) {
-        return FindPatch(s, colours);
+        return FindDrop(s, colours);
     };
     return e2e::PickUpAndPressUntil(game, find, check, action, 6s, {kRestX, kRestY}, limit);
 }
@@ -181,11 +191,11 @@ TEST(LevelThreeWinDisplay, TheMouseFeedsTheBearBuildsTheSheriffsHouseUpgradesThe
         FAIL() << "the sheriff's house is not built";
     }
 
-    // Nothing else drops anything yet: the first drop in the field is the robber's, where the
+    // Nothing else drops anything yet: the first drop on the ground is the robber's, where the
     // sheriff arrested him; the pointer picks it up.
     bool looted = false;
     const auto lootTaken = [&looted](const e2e::Screenshot& s) {
-        const bool lying = FindPatch(s, {std::begin(kDropColours), std::end(kDropColours)}).has_value();
+        const bool lying = FindDrop(s, {std::begin(kDropColours), std::end(kDropColours)}).has_value();
         looted = looted || lying;
         return looted && !lying;
     };
