@@ -7,15 +7,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
@@ -24,6 +21,7 @@
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KWindow.h"
+#include "platform/window/GraphicsDrivers.h"
 #include "support/EnvironmentScope.h"
 #include "support/PrivateXServer.h"
 #include "support/RendererChoiceScope.h"
@@ -128,26 +126,6 @@ bool ShowsCutScene(const e2e::Screenshot& shot) {
            Near(shot.Pixel(20, 700), kTextBack);
 }
 
-// The few blocks Mesa's driver never frees are known to the leak check by the driver's name; once
-// SDL lets go of the display the driver is unloaded, and its blocks lose that name. The drivers
-// loaded so far stay loaded to the end of the process.
-void KeepGraphicsDriversLoaded() {
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void* found) {
-                const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-                if (path.find("/dri/") != std::string_view::npos) {
-                    static_cast<std::vector<std::string>*>(found)->emplace_back(path);
-                }
-                return 0;
-            },
-            &drivers);
-    for (const std::string& driver : drivers) {
-        // The handle is kept on purpose: the library is never closed.
-        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
 class FullScreenDisplay : public testing::TestWithParam<const char*> {};
 
 }  // namespace
@@ -233,10 +211,12 @@ TEST_P(FullScreenDisplay, AScaledGameLiesInTheMiddleOfTheScreen) {
         ASSERT_TRUE(screen.isRunning());
         const EnvironmentScope display("DISPLAY", screen.display().c_str());
         // SDL connects to the display of the test's own server, and lets go of it before it goes.
+        // Mesa's driver stays loaded past that, so that the leak check still knows the few blocks
+        // it never frees by the driver's name.
         struct VideoScope {
             VideoScope() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
             ~VideoScope() {
-                KeepGraphicsDriversLoaded();
+                platform::keepGraphicsDriversLoaded();
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
             }
         } video;

@@ -8,6 +8,8 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include "platform/window/GraphicsDrivers.h"
+
 namespace platform {
 
 namespace {
@@ -113,6 +115,8 @@ std::optional<OpenGLDriverAnswer> askOpenGLDriver() {
         return std::nullopt;
     }
     std::optional<OpenGLDriverAnswer> asked = askDriver(display);
+    // The renderer that follows uses the same driver: closing the display would unload it.
+    keepGraphicsDriversLoaded();
     XCloseDisplay(display);
     return asked;
 }

@@ -45,12 +45,15 @@ TEST(OpenGLDriverQueryDisplay, NoDirectRenderingAnswersSoftwareWithoutLoadingThe
     EXPECT_TRUE(presentsThroughWindowSurface());
 }
 
-// Asked itself, Mesa's driver says the same without a context, and names its renderer.
+// Asked itself, Mesa's driver says the same without a context, and names its renderer. The
+// driver stays loaded once the display it was asked through is closed: the renderer that follows
+// uses it.
 TEST(OpenGLDriverQueryDisplay, MesaAnswersWithoutAContext) {
     const std::optional<OpenGLDriverAnswer> answer = askOpenGLDriver();
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(answer->accelerated);
     EXPECT_FALSE(answer->renderer.empty());
+    EXPECT_TRUE(isLoaded("swrast_dri"));
 }
 
 }  // namespace opengl_driver_query_display_test
