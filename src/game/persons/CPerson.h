@@ -115,6 +115,8 @@ public:
     float GetSortY() override { return y; }
     // The samples of the walk path in the debug colours of their directions; nothing without one.
     void DebugDrawPath(Lark::Graphics* g) const;
+    // The cheat view's mark of the sort position: a 6-pixel line at the feet, in the current colour.
+    void DrawSortMarker(Lark::Graphics* g) const;
 
     // Queued orders on a threat.
     //
