@@ -210,9 +210,9 @@ public:
     CActionKind GetQueuedActionKind(CInteractionObj* object);
     // The first order for the object leaves the queue, refunded unless keepPaid; false when none.
     bool RemoveQueuedTarget(CInteractionObj* object, bool ignored, bool keepPaid) override;
-    CPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
-    void SetLodgeWorker(CPerson* person) override;
-    void SetAssignedPerson(CBuilding* building, CPerson* person) override;
+    CWorldPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
+    void SetLodgeWorker(CWorldPerson* person) override;
+    void SetAssignedPerson(CBuilding* building, CWorldPerson* person) override;
     // The route from one way point to the other, blocked points allowed, shown as a fading
     // preview; the first blocking object on it plays the obstacle animation.
     void ShowBlockedPath(CWayPoint* from, CWayPoint* to);
@@ -331,8 +331,8 @@ public:
     // Persons and their jobs. The crew are the persons that are no wolf, bear or robber.
     int32_t CountPersonsTargeting(CInteractionObj* object, bool excludeRobbers) override;
     int32_t CountBusyPersonsAt(CInteractionObj* object) override;
-    std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
-    CPerson* FindBusyWorkerAt(CInteractionObj* object) override;
+    std::vector<CWorldPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
+    CWorldPerson* FindBusyWorkerAt(CInteractionObj* object) override;
     bool IsTargetedByCrew(CInteractionObj* object);
     // No crew person has the object as its job and no order for it waits.
     bool IsFreeToOrder(CInteractionObj* object);

@@ -72,7 +72,7 @@ public:
     bool CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) override { return state == Ready; }
     // One update of the worker's use; true when the use is over (finished, released or the level
     // won).
-    bool DoWork(CPerson* worker) override;
+    bool DoWork(CWorldPerson* worker) override;
     std::string GetActionName() override { return settings->interactionAnimName; }
     void PayForAction(CActionKind /*kind*/) override {}
     void RefundAction(CActionKind /*kind*/) override {}
