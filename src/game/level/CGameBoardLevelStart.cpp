@@ -105,10 +105,10 @@ void CGameBoard::ReadLevelXml() {
     if (const CXmlAttribute* const wanted = Attribute(*root, "mini_game_need_objects")) {
         SplitWords(wanted->value, minigameObjects);
     }
-    gold = LevelStartIntOr(*root, "gold", gold);
-    wood = LevelStartIntOr(*root, "wood", wood);
-    coal = LevelStartIntOr(*root, "coal", coal);
-    food = LevelStartIntOr(*root, "food", food);
+    gold = BoundResourceCount(LevelStartIntOr(*root, "gold", gold));
+    wood = BoundResourceCount(LevelStartIntOr(*root, "wood", wood));
+    coal = BoundResourceCount(LevelStartIntOr(*root, "coal", coal));
+    food = BoundResourceCount(LevelStartIntOr(*root, "food", food));
     minButterflies = LevelStartIntOr(*root, "min_butterlys_count", minButterflies);
     maxButterflies = LevelStartIntOr(*root, "max_butterlys_count", maxButterflies);
     if (const CXmlAttribute* const dialog = Attribute(*root, "dialog");

@@ -63,7 +63,7 @@ TEST_F(LevelBoardTest, TheKeysOfTheLevelFileAreReadWithTheirDefaults) {
     board->ReadLevelXml();
     EXPECT_EQ(board->gold, 40);
     EXPECT_EQ(board->wood, 12);
-    EXPECT_EQ(board->coal, -3);
+    EXPECT_EQ(board->coal, 0);
     EXPECT_EQ(board->food, 7);
     EXPECT_EQ(board->happyPathIds, (std::vector<int32_t>{5, 7, 9}));
     EXPECT_EQ(board->happyPathCount, 3);
@@ -79,6 +79,28 @@ TEST_F(LevelBoardTest, TheKeysOfTheLevelFileAreReadWithTheirDefaults) {
         const std::unique_ptr<CGameBoard> capped = Make(WriteLevel(4, "workers_at_main_building=\"" + value + "\""));
         capped->ReadLevelXml();
         EXPECT_EQ(capped->workerCount, workers) << value;
+    }
+}
+
+TEST_F(LevelBoardTest, StartResourcesAreHeldBetweenZeroAndTheCounterBound) {
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+            {"0", 0},
+            {"12", 12},
+            {"-1", 0},
+            {"-2147483648", 0},
+            {"999999", 999999},
+            {"1000000", 999999},
+            {"2147483647", 999999},
+            {"99999999999999", 999999},
+    };
+    for (const auto& [value, count] : cases) {
+        const std::unique_ptr<CGameBoard> board = Make(WriteLevel(
+                4, "gold=\"" + value + "\" wood=\"" + value + "\" coal=\"" + value + "\" food=\"" + value + "\""));
+        board->ReadLevelXml();
+        EXPECT_EQ(board->gold, count) << value;
+        EXPECT_EQ(board->wood, count) << value;
+        EXPECT_EQ(board->coal, count) << value;
+        EXPECT_EQ(board->food, count) << value;
     }
 }
 
