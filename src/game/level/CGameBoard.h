@@ -102,6 +102,10 @@ public:
     void ParseLevelNumber();
     // The keys, goals and zones of the level file; a file that cannot be read changes nothing.
     void ReadLevelXml();
+    // A goal that can never be met, or would be met at once, is said in one log line naming the
+    // file and the goal (its index among the goal elements); a count below 1 becomes 1
+    // (CGameBoardGoalChecks.cpp).
+    void CheckGoal(CLevelGoal& goal, const CXmlNode& element, int32_t index);
     // Fills gLevelPreloadNames from the level file and its objects; nothing without the file.
     void CollectPreloadNames();
     // Path objects without links leave the scene.

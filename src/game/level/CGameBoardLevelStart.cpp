@@ -145,7 +145,7 @@ void CGameBoard::ReadLevelXml() {
         const CXmlNode& element = *goalList->GetChild(index);
         const int32_t type = GoalTypeOf(element.FindAttribute("type"));
         if (type < 0) {
-            LogMessage("Level goal %i without a known type skipped", index);
+            LogMessage("Level %s, goal %i without a known type skipped", boardPath.c_str(), index);
             continue;
         }
         CLevelGoal goal;
@@ -160,6 +160,7 @@ void CGameBoard::ReadLevelXml() {
         if (const CXmlAttribute* const text = element.FindAttribute("text"); text != nullptr && gGameApp != nullptr) {
             goal.textTemplate = gGameApp->GetText(ReadDecimalInt(text->value));
         }
+        CheckGoal(goal, element, index);
         goals.push_back(std::move(goal));
     }
 }

@@ -144,7 +144,7 @@ TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped
     const std::vector<Expected> expected = {
             {CLevelGoal::BuildBuildings, 2, "farm", 2}, {CLevelGoal::CompleteMinigame, 3, "", 1},
             {CLevelGoal::BuyWorkers, 4, "", 1},         {CLevelGoal::CollectResources, 50, "gold", 1},
-            {CLevelGoal::CompleteMinigame, 1, "", 1},   {CLevelGoal::PutOutForest, 0, "", 1},
+            {CLevelGoal::CompleteMinigame, 1, "", 1},   {CLevelGoal::PutOutForest, 1, "", 1},
     };
     ASSERT_EQ(board->goals.size(), expected.size());
     for (size_t index = 0; index < expected.size(); ++index) {
@@ -153,8 +153,8 @@ TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped
         EXPECT_EQ(board->goals[index].needName, expected[index].name) << index;
         EXPECT_EQ(board->goals[index].needUpgradeLevel, expected[index].upgrade) << index;
     }
-    EXPECT_TRUE(engineLog.contains("Level goal 1 without a known type skipped"));
-    EXPECT_TRUE(engineLog.contains("Level goal 4 without a known type skipped"));
+    EXPECT_TRUE(engineLog.contains("Level data/levels/level_2.xml, goal 1 without a known type skipped"));
+    EXPECT_TRUE(engineLog.contains("Level data/levels/level_2.xml, goal 4 without a known type skipped"));
 }
 
 TEST_F(LevelBoardTest, NoPersonZonesTakeExactlyFourWordsAndHoldTheirLeftAndTopEdgesOnly) {
