@@ -91,12 +91,16 @@ void CGameBoard::ParseLevelNumber() {
 }
 
 void CGameBoard::ReadLevelXml() {
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(boardPath);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(boardPath, &why);
     if (root == nullptr) {
+        LogMessage("Level %s cannot be read (%s); the level has no map and no goals", boardPath.c_str(), why.c_str());
         return;
     }
     if (const CXmlAttribute* const background = Attribute(*root, "background")) {
         LoadObjects(background->value);
+    } else {
+        LogMessage("Level %s names no objects file; the level has no map", boardPath.c_str());
     }
     if (const CXmlAttribute* const ids = Attribute(*root, "happy_pathes_id")) {
         SplitInts(ids->value, happyPathIds);

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,55 @@ TEST_F(LevelBoardTest, AnUnreadableLevelFileLeavesEveryValueAtItsStart) {
     const std::unique_ptr<CGameBoard> missing = Make("data/levels/level_99.xml");
     missing->ReadLevelXml();
     EXPECT_TRUE(missing->goals.empty());
+}
+
+TEST_F(LevelBoardTest, ALevelWithoutItsMapOrItsFileSaysSoInOneLine) {
+    struct Case {
+        std::string what;
+        // The objects file's content; none is written without it.
+        const char* objects;
+        std::string level;
+        std::string said;
+    };
+    const std::string level = "data/levels/level_5.xml";
+    const std::string objects = "data/levels/level_5_objects.xml";
+    const std::string named = "level_type=\"game_board\" background=\"" + objects + "\"";
+    const std::vector<Case> cases = {
+            {"a missing objects file", nullptr, "<level " + named + "/>",
+             "Scene objects " + objects + " cannot be read (there is no such file); the scene goes without them"},
+            {"a damaged objects file", "<objects><Object image=\"images/camp\"", "<level " + named + "/>",
+             "Scene objects " + objects + " cannot be read (not well-formed XML"},
+            {"an empty objects file", "", "<level " + named + "/>",
+             "Scene objects " + objects + " cannot be read (it is empty); the scene goes without them"},
+            {"no objects file named", "<objects/>", "<level level_type=\"game_board\"/>",
+             "Level " + level + " names no objects file; the level has no map"},
+            {"a damaged level file", "<objects/>", "<level " + named,
+             "Level " + level + " cannot be read (not well-formed XML"},
+            {"an empty level file", "<objects/>", "",
+             "Level " + level + " cannot be read (it is empty); the level has no map and no goals"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(program.path() / objects);
+        if (row.objects != nullptr) {
+            program.write(objects, row.objects);
+        }
+        program.write(level, row.level);
+        const std::unique_ptr<CGameBoard> board = Make(level);
+        engineLog.clear();
+        board->ReadLevelXml();
+        EXPECT_TRUE(board->objects.empty());
+        const std::vector<std::string> lines = engineLog.lines();
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].substr(0, row.said.size()), row.said);
+    }
+    // A level with its map says nothing.
+    WriteObjects(objects, "");
+    program.write(level, "<level " + named + "/>");
+    const std::unique_ptr<CGameBoard> board = Make(level);
+    engineLog.clear();
+    board->ReadLevelXml();
+    EXPECT_TRUE(engineLog.lines().empty()) << testing::PrintToString(engineLog.lines());
 }
 
 TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped) {
