@@ -100,7 +100,8 @@ public:
     // levelNumber (and the season's level) from the path: the text after the last '_' and before
     // the last four characters, read as a number; a path without '_' is read whole.
     void ParseLevelNumber();
-    // The keys, goals and zones of the level file; a file that cannot be read changes nothing.
+    // The keys, goals and zones of the level file; a file that cannot be read changes nothing but
+    // for one log line naming it, as does a file naming no objects file.
     void ReadLevelXml();
     // A goal that can never be met, or would be met at once, is said in one log line naming the
     // file and the goal (its index among the goal elements); a count below 1 becomes 1
