@@ -65,7 +65,8 @@ protected:
         profile = &user;
     }
 
-    void Step(ScriptedLevelPlayer& player, Lark::CGameBoard& board) {
+    // One update at the game's fixed step, undrawn, with the player's input around it.
+    void PlayUpdate(ScriptedLevelPlayer& player, Lark::CGameBoard& board) {
         player.BeforeUpdate(board);
         app.Update();
         app.DeleteQueuedWidgets();
@@ -94,7 +95,7 @@ protected:
         const int32_t bronze = static_cast<int32_t>(board.bronzeTime * kUpdatesPerSecond);
         int32_t updates = 0;
         for (; updates < bronze && !board.levelWon; ++updates) {
-            Step(player, board);
+            PlayUpdate(player, board);
         }
         EXPECT_TRUE(board.levelWon) << path << " is not won in its bronze time of " << board.bronzeTime
                                     << " s; still open:" << OpenGoals(board) << "; the player pressed "
@@ -105,7 +106,7 @@ protected:
             return;
         }
         for (int32_t update = 0; update < kResultUpdates && !board.IsResultShown(); ++update) {
-            Step(player, board);
+            PlayUpdate(player, board);
         }
         int32_t stars = -1;
         EXPECT_TRUE(profile->GetLevelResult(level, &stars))
