@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/d3d/SdlPresenter.h"
 #include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlWindowBackend.h"
+#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 #include "support/SdlPresenterReadBack.h"
@@ -122,6 +125,38 @@ TEST_P(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
 
         system.showWindow(window, SW_MINIMIZE);
         EXPECT_FALSE(presenter->ownsDisplay());
+    }
+    dropPresenterWindow(window);
+}
+
+// With the presentation interval one, frames presented back to back come a refresh of the display
+// apart, whether the display waits (an accelerated renderer) or shows them at once (the window's
+// surface, a virtual X server): the game's loop, paced by vertical sync, counts on it.
+TEST_P(SdlPresenterDisplay, SynchronisedFramesComeARefreshApart) {
+    const PresentWayScope way(GetParam());
+    const WindowHandle window = makePresenterWindow(64, 48);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        Ref<Direct3D> factory(createDirect3D());
+        PresentParameters parameters;
+        parameters.backBufferWidth = 64;
+        parameters.backBufferHeight = 48;
+        parameters.backBufferFormat = Format::x8r8g8b8;
+        parameters.presentationInterval = PresentInterval::one;
+        Ref<Device> device;
+        ASSERT_EQ(factory->CreateDevice(kDefaultAdapter, DeviceType::hal, window, create::softwareVertexProcessing,
+                                        &parameters, device.put()),
+                  Result::ok);
+        const int32_t reported = SdlWindowBackend::refreshRateOf(static_cast<SDL_Window*>(window->native));
+        const int32_t rate = reported > 0 ? reported : VerticalBlank::kDefaultRate;
+        constexpr int32_t kFrames = 7;
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t frame = 1; frame < kFrames; ++frame) {
+            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took.count(), (kFrames - 1) / static_cast<double>(rate) - 0.001) << "at " << rate << " Hz";
     }
     dropPresenterWindow(window);
 }

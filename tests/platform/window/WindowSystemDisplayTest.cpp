@@ -1,9 +1,13 @@
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/window/SdlWindowBackend.h"
+#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowRecord.h"
 #include "platform/window/WindowSystem.h"
@@ -67,6 +71,41 @@ TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
 
     EXPECT_TRUE(system.destroyWindow(window));
     EXPECT_TRUE(system.unregisterClass(u"gl display test"));
+}
+
+// Swaps that ask for vertical sync come a refresh of the display apart, also where the driver
+// cannot set the swap interval or the display does not wait (Xvfb): the game's loop, paced by
+// vertical sync, would otherwise run its clock faster than time.
+TEST(WindowSystemDisplay, SwapsThatAskForVerticalSyncComeARefreshApart) {
+    WindowSystem& system = WindowSystem::current();
+    ASSERT_TRUE(system.registerClass(WindowClass{u"gl sync test", CS_DBLCLKS, ignoreMessages}));
+    WindowCreation creation;
+    creation.className = u"gl sync test";
+    creation.title = u"sync";
+    creation.style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    creation.width = 64;
+    creation.height = 48;
+    creation.surface = SurfaceKind::openGL;
+    const WindowHandle window = system.createWindow(creation);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const GlContext context = system.createGlContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    ASSERT_TRUE(system.makeGlContextCurrent(window, context));
+    system.setGlSwapInterval(1);
+    const int32_t reported = SdlWindowBackend::refreshRateOf(static_cast<SDL_Window*>(window->native));
+    const int32_t rate = reported > 0 ? reported : VerticalBlank::kDefaultRate;
+    constexpr int32_t kSwaps = 7;
+    EXPECT_TRUE(system.swapGlBuffers(window));
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t swap = 1; swap < kSwaps; ++swap) {
+        EXPECT_TRUE(system.swapGlBuffers(window));
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took.count(), (kSwaps - 1) / static_cast<double>(rate) - 0.001) << "at " << rate << " Hz";
+    system.makeGlContextCurrent(nullptr, nullptr);
+    system.deleteGlContext(context);
+    EXPECT_TRUE(system.destroyWindow(window));
+    EXPECT_TRUE(system.unregisterClass(u"gl sync test"));
 }
 
 // A display server that does not answer (here none listens on the display named) is no display:
