@@ -17,9 +17,8 @@
 #include "e2e/WindowGrab.h"
 
 // The splash pictures as a new player sees them in the game as it ships, on its default settings
-// (full screen asked, which Xvfb's one mode refuses to the Direct3D back ends: OpenGL draws in
-// software, in a window, on a display that has no vertical sync). The screen is sampled every
-// 0.2 s from the window's first picture until the start cut scene.
+// (vertical sync on), on Xvfb, a display that never makes a present wait for its refresh. The
+// screen is sampled every 0.2 s from the window's first picture until the start cut scene.
 namespace {
 
 using namespace std::chrono_literals;
