@@ -63,6 +63,22 @@ WindowHandle makePresenterWindow(int32_t width, int32_t height) {
     return system.createWindow(creation);
 }
 
+// A device of the software Direct3D for the window, with an X8R8G8B8 back buffer of the size; null
+// when it cannot be made.
+Ref<Device> makeDevice(WindowHandle window, uint32_t width, uint32_t height, PresentInterval interval) {
+    Ref<Direct3D> factory(createDirect3D());
+    PresentParameters parameters;
+    parameters.backBufferWidth = width;
+    parameters.backBufferHeight = height;
+    parameters.backBufferFormat = Format::x8r8g8b8;
+    parameters.presentationInterval = interval;
+    Ref<Device> device;
+    const Result made = factory->CreateDevice(kDefaultAdapter, DeviceType::hal, window,
+                                              create::softwareVertexProcessing, &parameters, device.put());
+    EXPECT_EQ(made, Result::ok);
+    return device;
+}
+
 void dropPresenterWindow(WindowHandle window) {
     WindowSystem& system = WindowSystem::current();
     EXPECT_TRUE(system.destroyWindow(window));
@@ -137,16 +153,8 @@ TEST_P(SdlPresenterDisplay, SynchronisedFramesComeARefreshApart) {
     const WindowHandle window = makePresenterWindow(64, 48);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
-        Ref<Direct3D> factory(createDirect3D());
-        PresentParameters parameters;
-        parameters.backBufferWidth = 64;
-        parameters.backBufferHeight = 48;
-        parameters.backBufferFormat = Format::x8r8g8b8;
-        parameters.presentationInterval = PresentInterval::one;
-        Ref<Device> device;
-        ASSERT_EQ(factory->CreateDevice(kDefaultAdapter, DeviceType::hal, window, create::softwareVertexProcessing,
-                                        &parameters, device.put()),
-                  Result::ok);
+        const Ref<Device> device = makeDevice(window, 64, 48, PresentInterval::one);
+        ASSERT_TRUE(device);
         const int32_t reported = SdlWindowBackend::refreshRateOf(static_cast<SDL_Window*>(window->native));
         const int32_t rate = reported > 0 ? reported : VerticalBlank::kDefaultRate;
         constexpr int32_t kFrames = 7;
@@ -168,16 +176,8 @@ TEST_P(SdlPresenterDisplay, StretchesASmallerBackBufferOverTheWindow) {
     const WindowHandle window = makePresenterWindow(160, 120);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
-        Ref<Direct3D> factory(createDirect3D());
-        PresentParameters parameters;
-        parameters.backBufferWidth = 80;
-        parameters.backBufferHeight = 60;
-        parameters.backBufferFormat = Format::x8r8g8b8;
-        parameters.presentationInterval = PresentInterval::immediate;
-        Ref<Device> device;
-        ASSERT_EQ(factory->CreateDevice(kDefaultAdapter, DeviceType::hal, window, create::softwareVertexProcessing,
-                                        &parameters, device.put()),
-                  Result::ok);
+        const Ref<Device> device = makeDevice(window, 80, 60, PresentInterval::immediate);
+        ASSERT_TRUE(device);
         auto* const presenter = dynamic_cast<SdlPresenter*>(&device->getPresenter());
         ASSERT_NE(presenter, nullptr);
         const Rect left{0, 0, 40, 60};

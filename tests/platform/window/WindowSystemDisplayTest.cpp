@@ -23,6 +23,19 @@ LResult ignoreMessages(WindowHandle window, uint32_t message, WParam wParam, LPa
     return WindowSystem::current().defWindowProc(window, message, wParam, lParam);
 }
 
+// A visible OpenGL window of the class, the size and the title.
+WindowCreation openGLWindow(const std::u16string& className, const std::u16string& title, int32_t width,
+                            int32_t height) {
+    WindowCreation creation;
+    creation.className = className;
+    creation.title = title;
+    creation.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+    creation.width = width;
+    creation.height = height;
+    creation.surface = SurfaceKind::openGL;
+    return creation;
+}
+
 }  // namespace
 
 // The OpenGL surface kind gives an SDL window with a compatibility-profile context, which the
@@ -30,13 +43,7 @@ LResult ignoreMessages(WindowHandle window, uint32_t message, WParam wParam, LPa
 TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
     WindowSystem& system = WindowSystem::current();
     ASSERT_TRUE(system.registerClass(WindowClass{u"gl display test", CS_DBLCLKS, ignoreMessages}));
-    WindowCreation creation;
-    creation.className = u"gl display test";
-    creation.title = u"OpenGL \u00e9";
-    creation.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
-    creation.width = 200;
-    creation.height = 150;
-    creation.surface = SurfaceKind::openGL;
+    WindowCreation creation = openGLWindow(u"gl display test", u"OpenGL \u00e9", 200, 150);
     creation.glFormat.depthBits = 16;
     const WindowHandle window = system.createWindow(creation);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -79,14 +86,7 @@ TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
 TEST(WindowSystemDisplay, SwapsThatAskForVerticalSyncComeARefreshApart) {
     WindowSystem& system = WindowSystem::current();
     ASSERT_TRUE(system.registerClass(WindowClass{u"gl sync test", CS_DBLCLKS, ignoreMessages}));
-    WindowCreation creation;
-    creation.className = u"gl sync test";
-    creation.title = u"sync";
-    creation.style = WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    creation.width = 64;
-    creation.height = 48;
-    creation.surface = SurfaceKind::openGL;
-    const WindowHandle window = system.createWindow(creation);
+    const WindowHandle window = system.createWindow(openGLWindow(u"gl sync test", u"sync", 64, 48));
     ASSERT_NE(window, nullptr) << SDL_GetError();
     const GlContext context = system.createGlContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
