@@ -166,13 +166,22 @@ struct FirstPictureWatch::Connection {
             return nullptr;
         }
         segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(shared->bytes_per_line) * height, IPC_CREAT | 0600);
-        segment.shmaddr = shared->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-        segment.readOnly = False;
-        const bool attached = segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &segment);
-        XSync(display, False);
-        // Marked for removal at once: it goes with the last process attached to it.
-        shmctl(segment.shmid, IPC_RMID, nullptr);
+        void* const memory = segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        bool attached = false;
+        if (memory != reinterpret_cast<void*>(-1)) {
+            segment.shmaddr = shared->data = static_cast<char*>(memory);
+            segment.readOnly = False;
+            attached = XShmAttach(display, &segment) != 0;
+            XSync(display, False);
+        }
+        if (segment.shmid >= 0) {
+            // Marked for removal at once: it goes with the last process attached to it.
+            shmctl(segment.shmid, IPC_RMID, nullptr);
+        }
         if (!attached) {
+            if (memory != reinterpret_cast<void*>(-1)) {
+                shmdt(memory);
+            }
             XDestroyImage(shared);
             shared = nullptr;
         }
@@ -181,8 +190,10 @@ struct FirstPictureWatch::Connection {
 
     // Whether any pixel of the window is not black.
     bool showsAPicture(Window window, const XRectangle& area) {
-        if (XImage* const image = sharedImage(area.width, area.height)) {
-            return XShmGetImage(display, window, image, 0, 0, AllPlanes) && lit(*image);
+        // A window of another depth than the screen's is read the plain way.
+        XImage* const inMemory = sharedImage(area.width, area.height);
+        if (inMemory != nullptr && XShmGetImage(display, window, inMemory, 0, 0, AllPlanes)) {
+            return lit(*inMemory);
         }
         XImage* const image = XGetImage(display, window, 0, 0, area.width, area.height, AllPlanes, ZPixmap);
         if (image == nullptr) {
