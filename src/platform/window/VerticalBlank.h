@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The display's refresh, for presents that ask to wait for it where the display does not make
+// them wait: a virtual X server (Xvfb), a window's own surface, OpenGL drawn in software. Such a
+// present would come back at once, and a main loop paced by vertical sync would then run the game
+// faster than its clock. Held here, presents that ask for vertical sync come one refresh period
+// apart at the quickest, on a steady series of refreshes; a present later than its refresh is
+// shown at once and starts the series again. Where the display does wait, the present comes on a
+// refresh already and waits no longer.
+class VerticalBlank {
+public:
+    // Refreshes a second of a display that does not say (SDL answers 0 on a virtual X server),
+    // as the main loop assumes too.
+    static constexpr int32_t kDefaultRate = 60;
+
+    // Waits for the refresh that shows a present made now, on a display of that many refreshes a
+    // second (kDefaultRate when 0 or below). The first present is shown at once.
+    void hold(int32_t refreshRate);
+    // A present that does not wait: the next one that does starts a new series.
+    void forget() { lastRefresh = kNone; }
+
+private:
+    static constexpr int64_t kNone = -1;
+    // Nanoseconds of the refresh that showed the last held present (the clock of platform/system).
+    int64_t lastRefresh = kNone;
+};
+
+}  // namespace platform
