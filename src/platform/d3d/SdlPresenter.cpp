@@ -151,6 +151,9 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) 
 
 bool SdlPresenter::present(const FrameView& frame, bool vsync) {
     SDL_Window* const native = liveWindow();
+    if (vsync) {
+        verticalBlank.presenting();
+    }
     const bool shown = native != nullptr &&
                        (windowSurface ? presentToSurface(native, frame) : presentToRenderer(native, frame, vsync));
     if (shown && vsync) {

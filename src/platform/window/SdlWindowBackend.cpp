@@ -412,6 +412,9 @@ void SdlWindowBackend::swapGlBuffers(WindowRecord& window) {
     if (native == nullptr) {
         return;
     }
+    if (glSwapInterval != 0) {
+        glVerticalBlank.presenting();
+    }
     SDL_GL_SwapWindow(native);
     if (glSwapInterval != 0) {
         glVerticalBlank.hold(refreshRateOf(native));

@@ -10,11 +10,17 @@ constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 }  // namespace
 
+void VerticalBlank::presenting() {
+    presentStart = monotonicNanoseconds();
+}
+
 void VerticalBlank::hold(int32_t refreshRate) {
     const int64_t period = kNanosecondsPerSecond / (refreshRate > 0 ? refreshRate : kDefaultRate);
     const int64_t now = monotonicNanoseconds();
+    const bool displayWaited = presentStart != kNone && now - presentStart >= period / 4;
+    presentStart = kNone;
     const int64_t due = lastRefresh == kNone ? now : lastRefresh + period;
-    if (now >= due) {
+    if (displayWaited || now >= due) {
         lastRefresh = now;
         return;
     }

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,39 @@ TEST(VerticalBlank, HoldsEachPresentUntilTheNextRefresh) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PresentTimes(c.rate, c.drawing), c.shown) << c.what;
+    }
+}
+
+// A display that does wait for its refresh holds the present itself: such a present is not held
+// again and starts the series, so a display whose refreshes come a little faster than it says is
+// never held past one of them. A present that came back almost at once is held as before.
+TEST(VerticalBlank, APresentThatWaitedItselfIsNotHeldAgain) {
+    const int64_t period60 = 1'000'000'000 / 60;
+    const struct {
+        const char* what;
+        // Milliseconds of drawing, then of the present itself, for each present.
+        std::vector<std::pair<int32_t, int32_t>> frames;
+        std::vector<int64_t> shown;
+    } cases[] = {
+            {"refreshes every 16 ms on a display that says 60 Hz",
+             {{0, 0}, {10, 6}, {10, 6}},
+             {0, 16 * kMillisecond, 32 * kMillisecond}},
+            {"a present that waited a quarter of a refresh", {{0, 0}, {1, 5}}, {0, 6 * kMillisecond}},
+            {"a present that came back almost at once", {{0, 0}, {10, 3}}, {0, period60}},
+    };
+    for (const auto& c : cases) {
+        ManualClock clock;
+        platform::VerticalBlank blank;
+        const int64_t start = platform::monotonicNanoseconds();
+        std::vector<int64_t> shown;
+        for (const auto& [drawing, presenting] : c.frames) {
+            clock.advance(drawing);
+            blank.presenting();
+            clock.advance(presenting);
+            blank.hold(60);
+            shown.push_back(platform::monotonicNanoseconds() - start);
+        }
+        EXPECT_EQ(shown, c.shown) << c.what;
     }
 }
 
