@@ -49,8 +49,21 @@ struct Agreement {
     int32_t largest = -1;
     double share = 1;
 
+    // Our frame's pixels hashed (FNV-1a), to see that a change of the device left them as they were.
+    uint64_t oursHash = 0;
+
     bool matches() const { return mean >= 0 && mean < 1 && share < 0.01; }
 };
+
+uint64_t hashOf(const std::vector<uint32_t>& pixels) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint32_t pixel : pixels) {
+        for (int32_t shift = 0; shift < 32; shift += 8) {
+            hash = (hash ^ ((pixel >> shift) & 0xFFu)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
 std::vector<Agreement> agreements;
 
 Agreement compare(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& peer) {
@@ -99,7 +112,9 @@ Agreement agreementOf(const CapturedFrame& frame) {
         ours.frame();
         peer.frame();
     }
-    return compare(window.screen().lastFrame()->pixels, peer.shown());
+    Agreement agreement = compare(window.screen().lastFrame()->pixels, peer.shown());
+    agreement.oursHash = hashOf(window.screen().lastFrame()->pixels);
+    return agreement;
 }
 
 void report(benchmark::State& state, size_t index) {
@@ -177,9 +192,10 @@ int main(int argc, char** argv) {
             const Agreement& agreement = agreements.back();
             std::printf(
                     "%s: %zu calls, %zu pictures; frames agree %d (mean difference %.3f, largest %d, %.4f%% of "
-                    "pixels more than %d apart)\n",
+                    "pixels more than %d apart); our frame's hash %016llx\n",
                     frame.name.c_str(), frame.calls.size(), frame.pictures.size(), agreement.matches() ? 1 : 0,
-                    agreement.mean, agreement.largest, agreement.share * 100, kTolerance);
+                    agreement.mean, agreement.largest, agreement.share * 100, kTolerance,
+                    static_cast<unsigned long long>(agreement.oursHash));
         }
     } catch (const std::exception& error) {
         std::printf("GameFrameBench: a frame cannot be replayed: %s\n", error.what());

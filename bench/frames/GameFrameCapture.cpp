@@ -8,25 +8,15 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "framework/core/LarkFormat.h"
-#include "framework/core/LarkStrings.h"
+#include "BenchDemoGame.h"
+#include "BenchGameStart.h"
 #include "framework/core/MersenneTwister.h"
-#include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CUserProfile.h"
-#include "game/app/rules/GameRules.h"
-#include "game/dialogs/CFadingGameDialog.h"
-#include "game/level/CGameBoard.h"
-#include "game/scenes/CAnimationCache.h"
 #include "game/scenes/CParticleDevice.h"
-#include "game/scenes/CScreenFader.h"
 #include "game/scenes/CSplashScreen.h"
 #include "game/town/CTownBoard.h"
-#include "support/AppEnvironment.h"
-#include "support/DemoProgramFolder.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingBatch.h"
 #include "support/RecordingGraphic.h"
@@ -55,35 +45,23 @@ const std::set<std::string> kDrawSetters = {"setFiltering", "setBlendMode", "set
 const std::map<std::string, size_t> kModeArgument = {
         {"loadFromFile", 4}, {"loadFromMemory", 6}, {"loadFromFileWithMask", 4}, {"loadFromMemoryWithMask", 8}};
 
-// The demo game with the recording back end under it.
-class CaptureGame : public AppEnvironment {
+// What the game needs before it starts: every picture keeps what it was made from, and the
+// particles' device outlives the application, which draws through it until it is gone.
+struct CaptureSetUp {
+    RecordingGraphic::KeptInputs keptInputs;
+    Lark::CParticleDevice device{1024, 768, nullptr};
+};
+
+// The demo game with the recording back end under it, its pictures of their files' sizes.
+class CaptureGame : private CaptureSetUp, public BenchDemoGame {
 public:
-    explicit CaptureGame(bool splashes) {
-        Lark::CScreenFader::Destroy();
-        CAnimationCache::Destroy();
-        Lark::ResetGameRules();
-        Lark::gSplashesPending = splashes;
-        DemoProgramFolder::CopyInto(VELLMARSH_DEMO_GAME, program.path());
-        for (const char* const folder : {"sounds", "music"}) {
-            sound.addFilesUnder(program.path(), folder);
-        }
-        static int32_t started = 0;
-        app.SetTitle(Lark::WidenString(Lark::Format("GameFrameCapture-%d-%d", getpid(), ++started)));
-        if (!app.Init()) {
+    CaptureGame() : BenchDemoGame("GameFrameCapture", true) {
+        if (!ok) {
             throw std::runtime_error("the demo game did not start");
         }
         // The game seeds its randoms from the clock; the frames are the same in every run.
         Lark::SeedRandom(kSeed);
-        Lark::gGameApp = &app;
         app.SetUpParticles(device);
-    }
-    ~CaptureGame() {
-        app.Shutdown();
-        app.DeleteQueuedWidgets();
-        Lark::gGameApp = nullptr;
-        Lark::gOpenTownInTownMode = false;
-        Lark::CScreenFader::Destroy();
-        CAnimationCache::Destroy();
     }
     CaptureGame(const CaptureGame&) = delete;
     CaptureGame& operator=(const CaptureGame&) = delete;
@@ -104,19 +82,15 @@ public:
     }
 
     // Passes until the board shows itself past its loading screen (whose tip is clicked away as
-    // a player does), then kPlayPasses more.
+    // a player does), then kPlayPasses more, a frame drawn every kDrawEvery of them.
     void ShowAndPlay(const std::string& path) {
         app.LoadBoard(path);
         app.DeleteQueuedWidgets();
-        int32_t pass = 0;
-        while (IsLoading()) {
-            if (++pass > kShowPasses) {
-                throw std::runtime_error("the board did not show: " + path);
-            }
-            Pass(true, pass % 50 == 49);
+        if (!bench::PassUntilShown(app, kShowPasses)) {
+            throw std::runtime_error("the board did not show: " + path);
         }
         for (int32_t played = 0; played < kPlayPasses; ++played) {
-            Pass(played % kDrawEvery == 0, false);
+            bench::MainLoopPass(app, played % kDrawEvery == 0);
         }
     }
 
@@ -124,45 +98,9 @@ public:
     // neither loads nor makes pictures while it draws.
     CapturedFrame Capture(const std::string& name);
 
-    RecordingGraphic::RealSizes realSizes;
-    RecordingGraphic::KeptInputs keptInputs;
-    // Declared before the application, which draws its particles through it until it is gone.
-    Lark::CParticleDevice device{1024, 768, nullptr};
-    Lark::CGameApp app;
-
 private:
     // The next pass's frame; none when it loaded or made pictures.
     std::optional<CapturedFrame> CaptureNext();
-
-    bool IsLoading() {
-        Lark::CBaseBoard* const board = app.GetBoard();
-        if (const auto* const town = dynamic_cast<Lark::CTownBoard*>(board)) {
-            return town->IsLoading();
-        }
-        if (const auto* const level = dynamic_cast<Lark::CGameBoard*>(board)) {
-            return level->IsLoading();
-        }
-        return true;
-    }
-
-    void Pass(bool draw, bool click) {
-        Lark::WidgetManager& widgets = *app.GetWidgetManager();
-        if (click) {
-            widgets.MouseMove(20, 120);
-            widgets.MouseDown(20, 120, 1);
-        }
-        app.Update();
-        if (draw) {
-            app.Draw(app.GetGraphics());
-            int32_t lastTime = 0;
-            double accumulated = 0;
-            app.PresentFrame(&lastTime, &accumulated);
-        }
-        app.DeleteQueuedWidgets();
-        if (click) {
-            widgets.MouseUp(20, 120, 1);
-        }
-    }
 };
 
 // Turns the trace of one frame into a captured frame: the pictures and batches it used, their
@@ -379,7 +317,9 @@ std::optional<CapturedFrame> CaptureGame::CaptureNext() {
 }  // namespace
 
 CapturedFrame captureTown() {
-    CaptureGame game(false);
+    bench::ForgetEarlierStarts();
+    Lark::gSplashesPending = false;
+    CaptureGame game;
     Lark::CUserProfile& player = game.MakePlayer(kReturningLevels);
     for (const char* const flag : {"game_tutor_completed", "was_buy_town_building_tutorial"}) {
         player.SetFlag(flag, "yes");
@@ -389,7 +329,9 @@ CapturedFrame captureTown() {
 }
 
 CapturedFrame captureLevelZero() {
-    CaptureGame game(false);
+    bench::ForgetEarlierStarts();
+    Lark::gSplashesPending = false;
+    CaptureGame game;
     game.MakePlayer(0);
     game.ShowAndPlay("data/levels/level_0.xml");
     return game.Capture("level 0");

@@ -151,7 +151,11 @@ void SdlFrameReplay::copy(Picture& picture, const SDL_Rect& source, const SDL_FR
     if (blend != picture.blend) {
         SDL_SetTextureBlendMode(picture.texture, blend);
     }
-    SDL_RenderCopyExF(renderer, picture.texture, &source, &destination, angle, centre, flipped);
+    if (angle == 0 && flipped == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, picture.texture, &source, &destination);
+    } else {
+        SDL_RenderCopyExF(renderer, picture.texture, &source, &destination, angle, centre, flipped);
+    }
     if (blend != picture.blend) {
         SDL_SetTextureBlendMode(picture.texture, picture.blend);
     }

@@ -16,7 +16,7 @@
 // tints as colour and alpha modulation, the engine's alpha blending as SDL_BLENDMODE_BLEND (its
 // additive preset as SDL_BLENDMODE_ADD), its filtering as the textures' scale mode, the window's
 // clip rectangle as the renderer's. A picture drawn from a rectangle onto a rectangle along the
-// axes is one SDL_RenderCopyExF (mirrored where the corners say so), any other quad and a batch's
+// axes is one SDL_RenderCopyF (SDL_RenderCopyExF where it is mirrored or turned), any other quad and a batch's
 // quads go through SDL_RenderGeometry, which finds the rectangles among them itself. The flip
 // presents and copies the surface into a screen-sized buffer of its own, as the engine's memory
 // screen copies the back buffer.
