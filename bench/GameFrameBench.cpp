@@ -14,12 +14,19 @@
 //   ARGB8888 textures decoded from the same bytes, the render target a target texture, the same
 //   tints, blend modes, filtering and clip rectangles; its frame copied into a buffer of its own.
 //
-// Five runs of each, shuffled together; the ratios take their medians. Aim: our frame at most the
-// peer's. Agreement: the two frames shown are compared pixel by pixel ("mean_difference" per
-// channel, "largest_difference", and "differing_share", the share of pixels with a channel more
-// than 4 apart; "matches" is 1 when the mean is below 1 and that share below 1%): SDL rounds its
-// blending down where the device rounds to the nearest value, and where a picture lands half a
-// pixel off the grid the two may take a row or column apart.
+// Five runs of each, shuffled together; the ratios take their medians (of the CPU time, which
+// the other work of a shared machine disturbs less). Aim: our frame at most the peer's.
+//
+// Agreement: before the runs each side draws each frame twice and the two frames shown are
+// compared pixel by pixel ("mean_difference" per channel, "largest_difference", and
+// "differing_share", the share of pixels with a channel more than 4 apart; "matches" is 1 when
+// the mean is below 1 and that share below 1%). Where they may differ: SDL rounds its blending
+// down where the device rounds to the nearest value (1 to 3 apart); SDL's software renderer puts a
+// picture drawn at a fraction of a pixel at whole pixels without filtering it (level 0's face and
+// speaker, linearly filtered at y + 0.81 and + 0.72), and draws a batch's triangles (its puffs
+// at the top right) with nearest sampling where the device filters them linearly: those edges
+// lie far apart, on about 0.2% of level 0's pixels. The line before the runs gives the figures
+// and a hash of our frame, which stays the same while the device's pixels do.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
