@@ -55,6 +55,14 @@ void DeferredFill::cover(uint32_t y, int32_t left, int32_t right) {
     }
 }
 
+bool DeferredFill::overlaps(uint32_t y, int32_t left, int32_t right) const {
+    if (pendingRows == 0 || static_cast<int32_t>(y) < top || static_cast<int32_t>(y) >= bottom) {
+        return false;
+    }
+    const Span& span = spans[y];
+    return span.left < span.right && left < span.right && right > span.left;
+}
+
 void DeferredFill::fillSpan(const Span& span, uint8_t* row) const {
     uint8_t* out = row + static_cast<size_t>(span.left) * static_cast<size_t>(bytes);
     if (bytes == 4) {

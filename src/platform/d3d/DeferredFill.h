@@ -25,6 +25,8 @@ public:
     // Pixels [left, right) of the row are about to be replaced whole: the ends of the row's span
     // that they cover need not be written.
     void cover(uint32_t y, int32_t left, int32_t right);
+    // Whether pixels [left, right) of the row are still pending.
+    bool overlaps(uint32_t y, int32_t left, int32_t right) const;
     // Writes what is pending in the row (row: its first byte).
     void writeRow(uint32_t y, uint8_t* row);
     // Writes everything pending (base: the first byte of row 0).

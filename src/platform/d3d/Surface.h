@@ -51,12 +51,16 @@ public:
         return start;
     }
     // The same, where the drawing replaces pixels [left, right) of the row whatever they hold: the
-    // deferred fill need not be written there.
+    // deferred fill is not written there, and the rest of the row stays deferred where it can.
     uint8_t* drawRowReplacing(uint32_t y, int32_t left, int32_t right) {
+        uint8_t* const start = pixels.data() + size_t{y} * pitch;
         if (deferred.isPending()) {
             deferred.cover(y, left, right);
+            if (deferred.overlaps(y, left, right)) {
+                deferred.writeRow(y, start);
+            }
         }
-        return drawRow(y);
+        return start;
     }
     // Where the row lies, without writing anything deferred: for a prefetch hint only.
     const uint8_t* rowAddress(uint32_t y) const { return pixels.data() + size_t{y} * pitch; }

@@ -201,4 +201,35 @@ TEST(SoftwareDeferredClearReads, EveryReaderSeesTheClear) {
     EXPECT_EQ(t.pixel(7, 7) & 0x00FFFFFFu, 0x00C000u);
 }
 
+// The device's own drawing into a row that replaces part of it writes none of the clear there, and
+// leaves the rest of the row to be written later: a row covered in two parts is never written; a
+// row drawn into otherwise is written whole first.
+TEST(SoftwareDeferredClearRows, APartReplacedIsNotWrittenAndTheRestWaits) {
+    constexpr uint32_t kBefore = 0xFF123456u;
+    TestDevice t(kWidth, kHeight);
+    t.clear(kBefore);
+    t.readBack();
+    t.clear(kCleared);
+    Ref<Surface> backBuffer;
+    ASSERT_EQ(t.device().GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put()), Result::ok);
+    const auto wordAt = [](const uint8_t* row, uint32_t x) {
+        uint32_t word = 0;
+        std::memcpy(&word, row + size_t{x} * 4, 4);
+        return word & 0x00FFFFFFu;
+    };
+    const uint8_t* const left = backBuffer->drawRowReplacing(5, 0, 20);
+    EXPECT_EQ(wordAt(left, 19), kBefore & 0x00FFFFFFu);
+    EXPECT_EQ(wordAt(left, 20), kBefore & 0x00FFFFFFu) << "the rest of the row waits";
+    backBuffer->drawRowReplacing(5, 20, kWidth);
+    const uint8_t* const whole = backBuffer->drawRow(6);
+    EXPECT_EQ(wordAt(whole, 0), kCleared & 0x00FFFFFFu);
+    EXPECT_EQ(wordAt(whole, kWidth - 1), kCleared & 0x00FFFFFFu);
+    backBuffer.reset();
+    const std::vector<uint32_t> frame = t.readBack();
+    // Row 5 was replaced whole by drawing that left it as it was: the clear never reached it.
+    EXPECT_EQ(frame[5 * kWidth + 30], kBefore);
+    EXPECT_EQ(frame[4 * kWidth + 30], kCleared);
+    EXPECT_EQ(frame[7 * kWidth + 30], kCleared);
+}
+
 }  // namespace software_deferred_clear_test
