@@ -99,15 +99,6 @@ protected:
         return true;
     }
 
-    CBuilding* Luggage(const std::string& typeName) const {
-        for (CBuilding* const building : board->buildingOrder) {
-            if (building->isLuggage && building->typeName == typeName) {
-                return building;
-            }
-        }
-        return nullptr;
-    }
-
     const CSpawnedResource* Waiting() const {
         for (const std::unique_ptr<CSpawnedResource>& drop : board->spawnedResources) {
             if (drop->IsWaiting()) {
@@ -142,7 +133,7 @@ TEST_F(LevelZeroLayout, CustomersTheArrowAndTheDropsAreSeenWholeAndApart) {
 
     // The first suitcase opened: its item drops out and waits to be picked up, as it does in hard
     // mode, once its bounce is over.
-    CBuilding* const first = Luggage("luggage_01");
+    CBuilding* const first = BuildingOfType("luggage_01");
     ASSERT_NE(first, nullptr);
     Press(Centre(*first));
     ASSERT_TRUE(PlayUntil([this] { return Waiting() != nullptr; })) << "nothing drops";
