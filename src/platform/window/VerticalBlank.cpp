@@ -17,9 +17,12 @@ void VerticalBlank::presenting() {
 void VerticalBlank::hold(int32_t refreshRate) {
     const int64_t period = kNanosecondsPerSecond / (refreshRate > 0 ? refreshRate : kDefaultRate);
     const int64_t now = monotonicNanoseconds();
-    const bool displayWaited = presentStart != kNone && now - presentStart >= period / 4;
-    presentStart = kNone;
     const int64_t due = lastRefresh == kNone ? now : lastRefresh + period;
+    // A present that waited a good part of a refresh and came back just short of the next one was
+    // held by a display whose refreshes run a little fast; one that came back well before it only
+    // met a busy display server, and is held as if it had come back at once.
+    const bool displayWaited = presentStart != kNone && now - presentStart >= period / 4 && due - now <= period / 4;
+    presentStart = kNone;
     if (displayWaited || now >= due) {
         lastRefresh = now;
         return;

@@ -10,8 +10,10 @@ namespace platform {
 // faster than its clock. Held here, presents that ask for vertical sync come one refresh period
 // apart at the quickest, on a steady series of refreshes; a present later than its refresh is
 // shown at once and starts the series again. Where the display does wait, the present itself
-// takes a good part of a refresh: it is not held further and starts the series again, so a display
-// whose refreshes run a little faster than it says is never held past one of them.
+// takes a good part of a refresh and comes back just short of the refresh the series expects: it
+// is not held further and starts the series again, so a display whose refreshes run a little
+// faster than it says is never held past one of them. A present that took as long but came back
+// well before that refresh met only a busy display server, and is held.
 class VerticalBlank {
 public:
     // Refreshes a second of a display that does not say (SDL answers 0 on a virtual X server),
@@ -23,7 +25,8 @@ public:
     void presenting();
     // Just after that present: waits for the refresh that shows it, on a display of that many
     // refreshes a second (kDefaultRate when 0 or below). The first present is shown at once, and
-    // so is one that waited a quarter of a refresh or more itself.
+    // so is one that waited a quarter of a refresh or more itself and ends within a quarter of a
+    // refresh of the one the series expects.
     void hold(int32_t refreshRate);
     // A present that does not wait: the next one that does starts a new series.
     void forget() { lastRefresh = kNone; }

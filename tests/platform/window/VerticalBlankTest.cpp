@@ -61,7 +61,8 @@ TEST(VerticalBlank, HoldsEachPresentUntilTheNextRefresh) {
 
 // A display that does wait for its refresh holds the present itself: such a present is not held
 // again and starts the series, so a display whose refreshes come a little faster than it says is
-// never held past one of them. A present that came back almost at once is held as before.
+// never held past one of them. A present that came back almost at once, or that took as long but
+// came back well before the refresh (a busy display server), is held as before.
 TEST(VerticalBlank, APresentThatWaitedItselfIsNotHeldAgain) {
     const int64_t period60 = 1'000'000'000 / 60;
     const struct {
@@ -73,7 +74,12 @@ TEST(VerticalBlank, APresentThatWaitedItselfIsNotHeldAgain) {
             {"refreshes every 16 ms on a display that says 60 Hz",
              {{0, 0}, {10, 6}, {10, 6}},
              {0, 16 * kMillisecond, 32 * kMillisecond}},
-            {"a present that waited a quarter of a refresh", {{0, 0}, {1, 5}}, {0, 6 * kMillisecond}},
+            {"a present that waited a quarter of a refresh, just short of the next",
+             {{0, 0}, {8, 5}},
+             {0, 13 * kMillisecond}},
+            {"a present that waited as long on a busy server, well before the next",
+             {{0, 0}, {1, 5}},
+             {0, period60}},
             {"a present that came back almost at once", {{0, 0}, {10, 3}}, {0, period60}},
     };
     for (const auto& c : cases) {
