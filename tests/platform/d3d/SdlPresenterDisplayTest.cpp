@@ -164,7 +164,9 @@ TEST_P(SdlPresenterDisplay, SynchronisedFramesComeARefreshApart) {
             ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_GE(took.count(), (kFrames - 1) / static_cast<double>(rate) - 0.001) << "at " << rate << " Hz";
+        // A display that waits itself may refresh a little faster than it says (Xvfb's own clock runs
+        // at about 62 Hz); a tenth below the rate is still far from frames shown at once.
+        EXPECT_GE(took.count(), 0.9 * (kFrames - 1) / static_cast<double>(rate)) << "at " << rate << " Hz";
     }
     dropPresenterWindow(window);
 }

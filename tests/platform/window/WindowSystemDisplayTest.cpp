@@ -101,7 +101,9 @@ TEST(WindowSystemDisplay, SwapsThatAskForVerticalSyncComeARefreshApart) {
         EXPECT_TRUE(system.swapGlBuffers(window));
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took.count(), (kSwaps - 1) / static_cast<double>(rate) - 0.001) << "at " << rate << " Hz";
+    // A display that waits itself may refresh a little faster than it says (Xvfb's own clock runs
+    // at about 62 Hz); a tenth below the rate is still far from frames shown at once.
+    EXPECT_GE(took.count(), 0.9 * (kSwaps - 1) / static_cast<double>(rate)) << "at " << rate << " Hz";
     system.makeGlContextCurrent(nullptr, nullptr);
     system.deleteGlContext(context);
     EXPECT_TRUE(system.destroyWindow(window));
