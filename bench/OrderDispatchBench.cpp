@@ -47,7 +47,7 @@ class OrderObject : public CInteractionObj {
 public:
     explicit OrderObject(bool hero) : CInteractionObj(0, 0, "bench_object") { heroWorks = hero; }
     bool CanInteract(bool, bool, bool) override { return true; }
-    bool DoWork(CPerson*) override { return false; }
+    bool DoWork(CWorldPerson*) override { return false; }
     std::string GetActionName() override { return {}; }
     void PayForAction(CActionKind) override {}
     void RefundAction(CActionKind) override {}

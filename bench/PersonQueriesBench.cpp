@@ -50,7 +50,7 @@ class WorkObject : public CInteractionObj {
 public:
     WorkObject() : CInteractionObj(0, 0, "bench_object") {}
     bool CanInteract(bool, bool, bool) override { return true; }
-    bool DoWork(CPerson*) override { return false; }
+    bool DoWork(CWorldPerson*) override { return false; }
     std::string GetActionName() override { return {}; }
     void PayForAction(CActionKind) override {}
     void RefundAction(CActionKind) override {}

@@ -85,8 +85,8 @@ public:
         }
         return count;
     }
-    std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override {
-        std::vector<CPerson*> busy;
+    std::vector<CWorldPerson*> GetBusyPersonsAt(CInteractionObj* object) override {
+        std::vector<CWorldPerson*> busy;
         for (CPerson* const person : persons) {
             if (person->job == object && person->IsWorking()) {
                 busy.push_back(person);
@@ -94,7 +94,7 @@ public:
         }
         return busy;
     }
-    CPerson* FindBusyWorkerAt(CInteractionObj* object) override {
+    CWorldPerson* FindBusyWorkerAt(CInteractionObj* object) override {
         for (CPerson* const person : persons) {
             if (person->job == object && person->IsWorking() && person->primaryWorker != 0) {
                 return person;
