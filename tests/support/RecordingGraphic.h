@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/KGraphic.h"
@@ -30,7 +32,31 @@ public:
         bool previous;
     };
 
+    // While one lives, every picture keeps a copy of what its loads were given (in `kept`): the
+    // bytes of a load from memory and of its mask, the pixels of createFromPixels, copied again
+    // by updateFromPixels. For code that draws the recorded calls again on another back end.
+    class KeptInputs {
+    public:
+        KeptInputs();
+        ~KeptInputs();
+        KeptInputs(const KeptInputs&) = delete;
+        KeptInputs& operator=(const KeptInputs&) = delete;
+
+    private:
+        bool previous;
+    };
+
+    struct Inputs {
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> maskBytes;
+        std::vector<uint32_t> pixels;
+        int32_t pixelWidth = 0;
+        int32_t pixelHeight = 0;
+    };
+
     mutable CallLog calls{"graphic"};
+    // The latest inputs, while KeptInputs lives.
+    Inputs kept;
 
     // Loads (all loaders, createFromPixels and copyBackBuffer) fail and change nothing.
     bool failLoads = false;
@@ -126,6 +152,7 @@ public:
 
 private:
     static bool realSizes;
+    static bool keepInputs;
 
     // The outcome of a load in that mode; on success modes 0 and 1 take the load size (or the size
     // the bytes decode to), modes 0 and 2 count as an upload.
@@ -133,4 +160,6 @@ private:
               size_t size = 0);
     void uploaded(float newWidth, float newHeight, bool useSlices);
     void empty();
+    void keepBytes(const uint8_t* bytes, size_t size, const uint8_t* maskBytes, size_t maskSize);
+    void keepPixels(const uint32_t* from, int32_t pixelWidth, int32_t pixelHeight);
 };
