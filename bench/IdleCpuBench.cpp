@@ -312,9 +312,11 @@ void peerOpenGL(benchmark::State& state) {
     measure(state, runPeerOpenGL);
 }
 
-// Five runs of one process each, reported in CPU milliseconds per frame.
+// Five runs of one process each, reported in CPU milliseconds per frame: mean, median, spread and
+// range.
 void measured(benchmark::internal::Benchmark* run) {
     run->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+    bench::withRange(run);
 }
 
 }  // namespace

@@ -285,9 +285,10 @@ void peerSdl(benchmark::State& state, void (Peer::*draw)()) {
     frames(state, *peerWindow, draw);
 }
 
-// Milliseconds of wall time, five runs each, reported as their mean, median and spread.
+// Milliseconds of wall time, five runs each, reported as their mean, median, spread and range.
 void measured(benchmark::internal::Benchmark* run) {
     run->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    bench::withRange(run);
 }
 
 }  // namespace

@@ -363,9 +363,10 @@ void peerSdlOpenGL(benchmark::State& state) {
     peer(state, false);
 }
 
-// Milliseconds of wall time per frame, five runs each, reported as their mean, median and spread.
+// Milliseconds of wall time per frame, five runs each, reported as their mean, median, spread and range.
 void measured(benchmark::internal::Benchmark* run) {
     run->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    bench::withRange(run);
 }
 
 }  // namespace

@@ -322,9 +322,11 @@ void BoostDijkstra(benchmark::State& state, const std::string& name) {
     ReportAgreement(state, scenario);
 }
 
-// Five runs of each, shuffled together; the ratios take the medians.
+// Five runs of each, shuffled together, reported as mean, median, spread and range; the ratios take
+// the medians.
 void measured(benchmark::internal::Benchmark* run) {
     run->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    bench::withRange(run);
 }
 
 #define ROUTE_BENCHMARKS(label)                                           \
