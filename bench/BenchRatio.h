@@ -10,6 +10,7 @@
 // The time taken is the median's when the benchmarks repeat: the real time per iteration for
 // benchmarks that use real or manual time, the CPU time for the others.
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -72,6 +73,17 @@ public:
 private:
     std::map<std::string, double> times;
 };
+
+// Adds the fastest and the slowest of a benchmark's repetitions to its mean, median and spread, so
+// that its output shows the range the median was taken from.
+inline void withRange(benchmark::internal::Benchmark* run) {
+    run->ComputeStatistics("min", [](const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+    });
+    run->ComputeStatistics("max", [](const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    });
+}
 
 inline int runWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
     benchmark::Initialize(&argc, argv);

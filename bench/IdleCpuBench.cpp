@@ -1,13 +1,23 @@
 // The CPU time of a still screen, per frame: the framework's main loop showing a full-screen
 // 1024 x 768 picture on each back end (Direct3D 9, Direct3D 8, OpenGL), against a plain SDL2
-// program that presents the same picture at the same rate (through its window surface, in X11's
-// shared memory rather than through a texture of an OpenGL renderer that SDL would otherwise put
-// behind it; through
-// SDL's OpenGL renderer for the OpenGL back end). Each side runs for a few seconds in a process of
-// its own, which reads its CPU time (all its threads, from getrusage) over the frames it showed.
-// The aim is at most 1.2 times the plain program's CPU time per frame: "cpu_ratio", "aim" and
-// "within_aim" print the comparison; "ours_fps" and "peer_fps" the rates. Needs a display (run
-// it under xvfb-run); without one it says so and skips.
+// program that presents the same picture. Both do the same work at the same rate:
+// - the rate is the game's own: its main loop paces frames by the display's refresh rate, 60 when
+//   the display reports none (Xvfb reports none). Where nothing waits for the display, the loop
+//   settles there once it has found that out, so our frames are counted from then on (or from
+//   kLongestWarmUpSeconds, where a window paces its frames itself); the plain program presents
+//   at that same rate, sleeping until each frame is due. "fps" shows the rate each run held;
+// - for the Direct3D back ends (the software device), the plain program copies the picture, already
+//   in the window surface's format, into its window surface (X11's shared memory, not a texture of
+//   an OpenGL renderer that SDL would otherwise put behind it) and updates the window: one copy
+//   and one present a frame, as the device's own;
+// - for the OpenGL back end, it draws the picture as a texture through SDL's OpenGL renderer and
+//   presents, as ours draws its picture and swaps.
+// Each run starts a process of its own per side, which reads its CPU time (all its threads, from
+// getrusage) over the frames it showed. Each benchmark runs five times, the runs of all of them
+// shuffled together; the time each reports is the CPU milliseconds per frame, and the ratio lines
+// at the end set our median beside the plain program's against the aim of 1.2. "fps" is the rate
+// a run showed frames at. Needs a display (run it under xvfb-run); without one it says so and
+// skips.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +34,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "BenchRatio.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
@@ -33,7 +44,10 @@ namespace {
 
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
+constexpr double kWarmUpSeconds = 1.0;
+constexpr double kLongestWarmUpSeconds = 3.0;
 constexpr double kSeconds = 3.0;
+constexpr double kGameRate = 60;
 constexpr double kAim = 1.2;
 
 const std::vector<uint32_t>& picture() {
@@ -72,19 +86,29 @@ struct Side {
     double rate() const { return wall > 0 ? static_cast<double>(frames) / wall : 0; }
 };
 
-// Counts the frames and the CPU time from the first frame on.
+// Counts the frames and the CPU time once the side has settled: from the first frame at least
+// kWarmUpSeconds after its first, once its pacing has settled, or kLongestWarmUpSeconds after it.
 class Meter {
 public:
-    void frame() {
+    void frame(bool settled) {
+        const double now = wallSeconds();
+        if (firstFrame < 0) {
+            firstFrame = now;
+        }
+        const double since = now - firstFrame;
+        if (frames == 0 && (since < kWarmUpSeconds || (!settled && since < kLongestWarmUpSeconds))) {
+            return;
+        }
         if (frames++ == 0) {
             cpuStart = cpuSeconds();
-            wallStart = wallSeconds();
+            wallStart = now;
         }
     }
     bool done() const { return frames > 0 && wallSeconds() - wallStart >= kSeconds; }
     Side result() const { return {frames - 1, cpuSeconds() - cpuStart, wallSeconds() - wallStart}; }
 
 private:
+    double firstFrame = -1;
     int64_t frames = 0;
     double cpuStart = 0;
     double wallStart = 0;
@@ -110,7 +134,9 @@ public:
     void Draw(Lark::Graphics* g) override {
         background->drawOpaque(0, 0, kWidth, kHeight, 0, 0, false, false);
         Lark::LarkAppBase::Draw(g);
-        meter.frame();
+        // The loop settles at the display's rate once it has found that the display does not
+        // pace its frames; a window that paces them itself keeps them there from the start.
+        meter.frame(!IsVSyncEnabled());
     }
     void Shutdown() override { background.reset(); }
     // Windowed, as the plain program's window is: a full screen of 1024 x 768 on a larger desktop
@@ -138,55 +164,87 @@ Side runOurs(const char* renderer) {
     return screen.meter.result();
 }
 
-// The plain program: the picture presented once per period, sleeping in between.
-Side runPeer(bool openGL, double rate) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return {};
-    }
-    SDL_Window* const window = SDL_CreateWindow("IdleCpuBench peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                                kWidth, kHeight, openGL ? SDL_WINDOW_OPENGL : 0);
-    SDL_Surface* const source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture().data()), kWidth,
-                                                                   kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    if (window == nullptr || source == nullptr) {
-        return {};
-    }
-    // Its window surface as X11 gives it (shared memory), not one that SDL backs with a texture of
-    // an OpenGL renderer: the cheapest way SDL2 shows a frame without a graphics card.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (openGL) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        texture = renderer != nullptr ? SDL_CreateTextureFromSurface(renderer, source) : nullptr;
-        if (texture == nullptr) {
-            return {};
-        }
-    }
-    const int64_t period = static_cast<int64_t>(1e9 / rate);
-    timespec next{};
-    clock_gettime(CLOCK_MONOTONIC, &next);
-    Meter meter;
-    while (!meter.done()) {
-        SDL_PumpEvents();
-        if (openGL) {
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-        } else {
-            SDL_BlitSurface(source, nullptr, SDL_GetWindowSurface(window), nullptr);
-            SDL_UpdateWindowSurface(window);
-        }
-        meter.frame();
-        const int64_t nanoseconds = next.tv_nsec + period;
+// Sleeps until the next frame of a schedule at the game's rate is due; a frame that came late
+// moves the schedule on instead of being caught up in a burst.
+class Schedule {
+public:
+    Schedule() { clock_gettime(CLOCK_MONOTONIC, &next); }
+
+    void waitForNextFrame() {
+        const int64_t nanoseconds = next.tv_nsec + kPeriod;
         next.tv_sec += static_cast<time_t>(nanoseconds / 1'000'000'000);
         next.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        // A frame that came late moves the schedule on instead of being caught up in a burst.
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         if (now.tv_sec > next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec > next.tv_nsec)) {
             next = now;
         }
+    }
+
+private:
+    static constexpr int64_t kPeriod = static_cast<int64_t>(1e9 / kGameRate);
+    timespec next{};
+};
+
+// The plain program through its window surface: the picture, converted once to the surface's
+// format, is copied into it and the window updated, once per frame.
+Side runPeerWindowSurface() {
+    // The window surface as X11 gives it (shared memory), not one that SDL backs with a texture of
+    // an OpenGL renderer: the cheapest way SDL2 shows a frame without a graphics card.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return {};
+    }
+    SDL_Window* const window =
+            SDL_CreateWindow("IdleCpuBench peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
+    SDL_Surface* const windowSurface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Surface* const source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture().data()), kWidth,
+                                                                   kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* const shown = windowSurface != nullptr && source != nullptr
+                                       ? SDL_ConvertSurface(source, windowSurface->format, 0)
+                                       : nullptr;
+    if (shown == nullptr) {
+        return {};
+    }
+    SDL_SetSurfaceBlendMode(shown, SDL_BLENDMODE_NONE);
+    Schedule schedule;
+    Meter meter;
+    while (!meter.done()) {
+        SDL_PumpEvents();
+        SDL_BlitSurface(shown, nullptr, SDL_GetWindowSurface(window), nullptr);
+        SDL_UpdateWindowSurface(window);
+        meter.frame(true);
+        schedule.waitForNextFrame();
+    }
+    return meter.result();
+}
+
+// The plain program through SDL's OpenGL renderer: the picture as a texture, drawn and presented
+// once per frame.
+Side runPeerOpenGL() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return {};
+    }
+    SDL_Window* const window = SDL_CreateWindow("IdleCpuBench peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                                kWidth, kHeight, SDL_WINDOW_OPENGL);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Renderer* const renderer =
+            window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_Texture* const texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
+                                                                         SDL_TEXTUREACCESS_STATIC, kWidth, kHeight)
+                                                     : nullptr;
+    if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, picture().data(), kWidth * 4) != 0) {
+        return {};
+    }
+    Schedule schedule;
+    Meter meter;
+    while (!meter.done()) {
+        SDL_PumpEvents();
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        meter.frame(true);
+        schedule.waitForNextFrame();
     }
     return meter.result();
 }
@@ -219,48 +277,69 @@ Side inChild(Body&& body) {
     return side;
 }
 
-void stillScreen(benchmark::State& state, const char* renderer, bool openGL) {
+// One side, run once per iteration; its time is the CPU time per frame.
+template <typename Body>
+void measure(benchmark::State& state, Body body) {
     // Each side's settings and per-user folder in a folder of its own.
     const std::filesystem::path home =
             std::filesystem::temp_directory_path() / ("idle-cpu-" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    Side ours;
-    Side peer;
+    Side side;
     for (auto _ : state) {
-        ours = inChild([renderer] { return runOurs(renderer); });
-        peer = ours.frames > 0 ? inChild([openGL, &ours] { return runPeer(openGL, ours.rate()); }) : Side{};
-        state.SetIterationTime(ours.wall);
+        side = inChild(body);
+        state.SetIterationTime(side.cpuPerFrame());
     }
     std::filesystem::remove_all(home);
-    if (ours.frames <= 0 || peer.frames <= 0) {
-        state.SkipWithError("a side did not run (no display?)");
+    if (side.frames <= 0) {
+        state.SkipWithError("the side did not run (no display?)");
         return;
     }
-    const double ratio = ours.cpuPerFrame() / peer.cpuPerFrame();
-    state.counters["ours_cpu_ms_per_frame"] = ours.cpuPerFrame() * 1e3;
-    state.counters["peer_cpu_ms_per_frame"] = peer.cpuPerFrame() * 1e3;
-    state.counters["ours_fps"] = ours.rate();
-    state.counters["peer_fps"] = peer.rate();
-    state.counters["cpu_ratio"] = ratio;
-    state.counters["aim"] = kAim;
-    state.counters["within_aim"] = ratio <= kAim ? 1 : 0;
+    state.counters["fps"] = side.rate();
+    state.counters["frames"] = static_cast<double>(side.frames);
+}
+
+void ours(benchmark::State& state, const char* renderer) {
+    measure(state, [renderer] { return runOurs(renderer); });
+}
+
+void peerWindowSurface(benchmark::State& state) {
+    measure(state, runPeerWindowSurface);
+}
+
+void peerOpenGL(benchmark::State& state) {
+    measure(state, runPeerOpenGL);
+}
+
+// Five runs of one process each, reported in CPU milliseconds per frame: mean, median, spread and
+// range.
+void measured(benchmark::internal::Benchmark* run) {
+    run->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMillisecond);
+    bench::withRange(run);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(stillScreen, Direct3D9, "d3d9", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(stillScreen, Direct3D8, "d3d8", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(stillScreen, OpenGL, "opengl", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(ours, Direct3D9, "d3d9")->Apply(measured);
+BENCHMARK_CAPTURE(ours, Direct3D8, "d3d8")->Apply(measured);
+BENCHMARK_CAPTURE(ours, OpenGL, "opengl")->Apply(measured);
+BENCHMARK(peerWindowSurface)->Apply(measured);
+BENCHMARK(peerOpenGL)->Apply(measured);
 
 int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
         std::printf("IdleCpuBench: no display here (run it under xvfb-run); skipped\n");
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    constexpr char kSurface[] = "peerWindowSurface/iterations:1/repeats:5/manual_time";
+    constexpr char kOpenGL[] = "peerOpenGL/iterations:1/repeats:5/manual_time";
+    const std::string label = "CPU per frame at 60 frames a second, a plain SDL2 program ";
+    return bench::runShuffledWithRatios(argc, argv,
+                                        {{"ours/Direct3D9/iterations:1/repeats:5/manual_time", kSurface, kAim,
+                                          label + "through its window surface"},
+                                         {"ours/Direct3D8/iterations:1/repeats:5/manual_time", kSurface, kAim,
+                                          label + "through its window surface"},
+                                         {"ours/OpenGL/iterations:1/repeats:5/manual_time", kOpenGL, kAim,
+                                          label + "through SDL's OpenGL renderer"}});
 }

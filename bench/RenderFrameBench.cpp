@@ -3,9 +3,13 @@
 // places, and 300 glyphs of text (ten lines of thirty characters of DejaVu Sans at 16 pixels),
 // then the frame is shown. Ours: the Direct3D 9 and Direct3D 8 back ends on the software device
 // (presenting into memory), and the OpenGL back end (Mesa; needs a display: run under xvfb-run).
-// Peers: SDL2's software renderer into a surface (its frame then copied into a screen-sized buffer,
-// as the memory screen copies ours), and SDL2's OpenGL renderer on a hidden window;
-// their glyphs are SDL2_ttf glyph textures of the same face and size. The counter "fps" is frames
+// Peers: SDL2's software renderer into an ARGB8888 surface (its frame then copied into a
+// screen-sized buffer, as the memory screen copies ours), and SDL2's OpenGL renderer on a hidden
+// window; their glyphs are SDL2_ttf glyph textures of the same face and size. Every peer texture
+// is made in the target's format, ARGB8888 (the pictures converted once, when the textures are
+// made), so the software renderer copies and blends its pixels without converting them, as our
+// device does. Each side runs five times, the runs of all of them shuffled together; the ratio
+// lines at the end give our median time per frame over the peer's. The counter "fps" is frames
 // per second. Agreement: "equal_to_direct3D9" is 1 when the Direct3D 8 frame is the Direct3D 9
 // frame to the last bit; "mean_difference" is the mean absolute difference per channel from the
 // Direct3D 9 frame (the glyphs of the peers are rasterised by another library, so they differ in
@@ -42,6 +46,8 @@ constexpr int32_t kLines = 10;
 constexpr int32_t kLineLength = 30;
 constexpr int32_t kFontSize = 16;
 constexpr char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The peers' target and texture format.
+constexpr uint32_t kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 
 const std::vector<quadscene::Place>& places() {
     static const std::vector<quadscene::Place> out = quadscene::seededPlaces(kQuads, kWidth, kHeight, kSide);
@@ -136,7 +142,7 @@ class PeerFrame {
 public:
     explicit PeerFrame(bool software) {
         if (software) {
-            target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+            target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, kTargetFormat);
             renderer = target != nullptr ? SDL_CreateSoftwareRenderer(target) : nullptr;
         } else {
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -153,11 +159,15 @@ public:
             for (int32_t c = 32; c < 127; ++c) {
                 SDL_Surface* const glyph =
                         TTF_RenderGlyph_Blended(font, static_cast<uint16_t>(c), SDL_Color{255, 255, 255, 255});
-                if (glyph != nullptr) {
-                    glyphs[static_cast<size_t>(c)] = SDL_CreateTextureFromSurface(renderer, glyph);
-                    glyphSizes[static_cast<size_t>(c)] = SDL_Point{glyph->w, glyph->h};
-                    SDL_FreeSurface(glyph);
+                // In the target's format, which SDL then keeps for the texture.
+                SDL_Surface* const inFormat =
+                        glyph != nullptr ? SDL_ConvertSurfaceFormat(glyph, kTargetFormat, 0) : nullptr;
+                if (inFormat != nullptr) {
+                    glyphs[static_cast<size_t>(c)] = SDL_CreateTextureFromSurface(renderer, inFormat);
+                    glyphSizes[static_cast<size_t>(c)] = SDL_Point{inFormat->w, inFormat->h};
+                    SDL_FreeSurface(inFormat);
                 }
+                SDL_FreeSurface(glyph);
                 int advance = 0;
                 TTF_GlyphMetrics(font, static_cast<uint16_t>(c), nullptr, nullptr, nullptr, nullptr, &advance);
                 advances[static_cast<size_t>(c)] = advance;
@@ -242,13 +252,17 @@ public:
     }
 
 private:
+    // A texture in the target's format of the picture words (red in the low byte).
     SDL_Texture* makeTexture(const uint32_t* pixels, int32_t width, int32_t height, SDL_BlendMode mode) {
+        std::vector<uint32_t> converted(static_cast<size_t>(width) * static_cast<size_t>(height));
         SDL_Texture* const texture =
-                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-        if (texture != nullptr) {
-            SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
-            SDL_SetTextureBlendMode(texture, mode);
+                SDL_CreateTexture(renderer, kTargetFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (texture == nullptr || SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, pixels, width * 4,
+                                                    kTargetFormat, converted.data(), width * 4) != 0) {
+            return texture;
         }
+        SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+        SDL_SetTextureBlendMode(texture, mode);
         return texture;
     }
 
@@ -349,13 +363,19 @@ void peerSdlOpenGL(benchmark::State& state) {
     peer(state, false);
 }
 
+// Milliseconds of wall time per frame, five runs each, reported as their mean, median, spread and range.
+void measured(benchmark::internal::Benchmark* run) {
+    run->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    bench::withRange(run);
+}
+
 }  // namespace
 
-BENCHMARK(oursDirect3D9)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(oursDirect3D8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(oursOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(peerSdlSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(peerSdlOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(oursDirect3D9)->Apply(measured);
+BENCHMARK(oursDirect3D8)->Apply(measured);
+BENCHMARK(oursOpenGL)->Apply(measured);
+BENCHMARK(peerSdlSoftware)->Apply(measured);
+BENCHMARK(peerSdlOpenGL)->Apply(measured);
 
 int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
@@ -376,11 +396,13 @@ int main(int argc, char** argv) {
             direct3D9Frame = &reference;
         }
     }
-    const int status = bench::runWithRatios(
+    const int status = bench::runShuffledWithRatios(
             argc, argv,
-            {{"oursDirect3D9/real_time", "peerSdlSoftware/real_time", 1.0, "SDL2's software renderer"},
-             {"oursDirect3D8/real_time", "peerSdlSoftware/real_time", 1.0, "SDL2's software renderer"},
-             {"oursOpenGL/real_time", "peerSdlOpenGL/real_time", 1.0, "SDL2's OpenGL renderer"}});
+            {{"oursDirect3D9/repeats:5/real_time", "peerSdlSoftware/repeats:5/real_time", 1.0,
+              "SDL2's software renderer, textures in the target's format"},
+             {"oursDirect3D8/repeats:5/real_time", "peerSdlSoftware/repeats:5/real_time", 1.0,
+              "SDL2's software renderer, textures in the target's format"},
+             {"oursOpenGL/repeats:5/real_time", "peerSdlOpenGL/repeats:5/real_time", 1.0, "SDL2's OpenGL renderer"}});
     TTF_Quit();
     SDL_Quit();
     return status;

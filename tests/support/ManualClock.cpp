@@ -49,6 +49,11 @@ int64_t ManualClock::sleptMilliseconds() const {
     return slept / kNanosecondsPerMillisecond;
 }
 
+int32_t ManualClock::sleeps() const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    return sleepCount;
+}
+
 int64_t ManualClock::nanoseconds() {
     const std::lock_guard<std::mutex> lock(mutex);
     ++readCount;
@@ -67,6 +72,7 @@ void ManualClock::sleep(int64_t nanoseconds) {
     if (nanoseconds > 0) {
         now += nanoseconds;
         slept += nanoseconds;
+        ++sleepCount;
     }
 }
 
@@ -75,5 +81,6 @@ void ManualClock::sleepUntil(int64_t deadline) {
     if (deadline > now) {
         slept += deadline - now;
         now = deadline;
+        ++sleepCount;
     }
 }

@@ -32,6 +32,8 @@ public:
     void sleepUntil(int64_t deadline) override;
     // Milliseconds slept through this clock so far.
     int64_t sleptMilliseconds() const;
+    // Sleeps through this clock so far, each call to sleep or sleepUntil that slept one.
+    int32_t sleeps() const;
 
 private:
     mutable std::mutex mutex;  // guards the fields below
@@ -40,5 +42,6 @@ private:
     std::deque<int64_t> scripted;
     int32_t readCount = 0;
     int64_t slept = 0;
+    int32_t sleepCount = 0;
     platform::ClockSource* previous = nullptr;
 };

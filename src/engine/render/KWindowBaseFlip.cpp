@@ -223,11 +223,14 @@ int32_t KWindowBase::capFrameRate(int32_t now, int32_t rate) {
     const int32_t target = truncateTarget(carriedFraction + period);
     int32_t elapsed = 0;
     for (;;) {
-        elapsed = std::max(elapsedSince(now, previousFlip), 1);
+        const int32_t since = elapsedSince(now, previousFlip);
+        elapsed = std::max(since, 1);
         if (elapsed >= target) {
             break;
         }
-        platform::sleepMilliseconds(1);
+        // The rest of the period in one sleep: a millisecond at a time woke the thread some
+        // sixteen times a frame, each wake costing the process CPU time while it waited.
+        platform::sleepMilliseconds(target - std::max(since, 0));
         now = KEngineSystem::getMilliseconds();
     }
     carriedFraction = carriedFraction + period - static_cast<float>(elapsed);

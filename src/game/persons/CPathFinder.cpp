@@ -20,7 +20,9 @@ bool IsBlocked(const CWayPoint* wayPoint, bool ignoreBlocked) {
     return !ignoreBlocked && wayPoint->blocked != 0;
 }
 
-constexpr size_t kFirstSlotCount = 256;
+// Every search of every finder counts here, so that a finder can tell whether the notes its last
+// search left on the way points are still its own (searches run on the main thread only).
+uint64_t searchesRun = 0;
 
 }  // namespace
 
@@ -38,7 +40,8 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
         BuildRoute(found, route);
         return true;
     }
-    if (!kept || keptStart != start || keptIgnoreBlocked != ignoreBlocked) {
+    // Another finder's search since may have noted its own entries on these way points.
+    if (!kept || keptStart != start || keptIgnoreBlocked != ignoreBlocked || searchNumber != searchesRun) {
         Search(start, nullptr, ignoreBlocked);
         kept = true;
         keptStart = start;
@@ -50,25 +53,20 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
 uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked) {
     Reset();
     // The start is taken first whatever its estimate, since it is alone then.
-    MakeEntry(SlotOf(start), start, 0, goal != nullptr ? SquaredWayPointDistance(*start, *goal) : 0, kNoParent);
+    MakeEntry(start, 0, goal != nullptr ? SquaredWayPointDistance(*start, *goal) : 0, kNoParent);
     while (!open.empty()) {
         const uint32_t taken = TakeCheapest();
         CWayPoint* const wayPoint = entries[taken].wayPoint;
         if (wayPoint == goal) {
             return taken;
         }
-        // Room first, so the slots found below stay where they are.
-        MakeRoomFor(entries.size() + wayPoint->links.size());
+        const float g = entries[taken].g;
         for (CWayPoint* const link : wayPoint->links) {
-            if (IsBlocked(link, ignoreBlocked)) {
+            if (IsBlocked(link, ignoreBlocked) || IsKnown(link)) {
                 continue;
             }
-            const size_t slot = SlotOf(link);
-            if (slots[slot].stamp == stamp) {
-                continue;
-            }
-            const float cost = entries[taken].g + SquaredWayPointDistance(*wayPoint, *link);
-            MakeEntry(slot, link, cost, cost, taken);
+            const float cost = g + SquaredWayPointDistance(*wayPoint, *link);
+            MakeEntry(link, cost, cost, taken);
         }
         ++expanded;
     }
@@ -80,7 +78,7 @@ bool CPathFinder::RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>&
     if (!IsKnown(goal)) {
         return false;
     }
-    BuildRoute(slots[SlotOf(goal)].entry, route);
+    BuildRoute(goal->searchEntry, route);
     return true;
 }
 
@@ -100,65 +98,60 @@ void CPathFinder::Reset() {
     entries.clear();
     open.clear();
     expanded = 0;
-    if (slots.empty()) {
-        slots.resize(kFirstSlotCount);
-    }
-    ++stamp;
-    if (stamp == 0) {
-        // After a wrap old stamps could match again.
-        std::fill(slots.begin(), slots.end(), Slot{});
-        stamp = 1;
-    }
+    searchNumber = ++searchesRun;
 }
 
-bool CPathFinder::TakenLater(const OpenEntry& a, const OpenEntry& b) {
-    // The heap's top is its greatest: the smallest f and, among equal f, the entry made first.
-    return a.f > b.f || (a.f == b.f && a.entry > b.entry);
-}
-
-void CPathFinder::MakeRoomFor(size_t count) {
-    // Kept at most half full, so a free slot always ends a probe soon.
-    while (count * 2 > slots.size()) {
-        Grow();
-    }
-}
-
-void CPathFinder::MakeEntry(size_t slot, CWayPoint* wayPoint, float g, float f, uint32_t parent) {
+void CPathFinder::MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent) {
     const auto index = static_cast<uint32_t>(entries.size());
     entries.push_back({wayPoint, g, f, parent});
-    slots[slot] = {wayPoint, stamp, index};
-    open.push_back({f, index});
-    std::push_heap(open.begin(), open.end(), TakenLater);
+    wayPoint->searchEntry = index;
+    // Up from the new leaf; an entry found late is rarely cheaper than those found before it.
+    const OpenKey key = static_cast<OpenKey>(std::bit_cast<uint32_t>(f)) << 32 | index;
+    size_t at = open.size();
+    open.push_back(key);
+    while (at > 0 && key < open[(at - 1) / 2]) {
+        open[at] = open[(at - 1) / 2];
+        at = (at - 1) / 2;
+    }
+    open[at] = key;
 }
 
 uint32_t CPathFinder::TakeCheapest() {
-    std::pop_heap(open.begin(), open.end(), TakenLater);
-    const uint32_t taken = open.back().entry;
+    const auto taken = static_cast<uint32_t>(open.front());
+    const OpenKey last = open.back();
     open.pop_back();
+    const size_t count = open.size();
+    if (count == 0) {
+        return taken;
+    }
+    // The hole at the top goes down to a leaf along the cheaper children, then the last key rises
+    // from there. The cheaper child is chosen by arithmetic, not a branch: which one it is cannot
+    // be foreseen, and a mispredicted branch costs more than the comparison.
+    size_t hole = 0;
+    size_t child = 1;
+    while (child + 1 < count) {
+        child += open[child + 1] < open[child] ? 1 : 0;
+        open[hole] = open[child];
+        hole = child;
+        child = 2 * hole + 1;
+    }
+    if (child < count) {
+        open[hole] = open[child];
+        hole = child;
+    }
+    while (hole > 0 && last < open[(hole - 1) / 2]) {
+        open[hole] = open[(hole - 1) / 2];
+        hole = (hole - 1) / 2;
+    }
+    open[hole] = last;
     return taken;
 }
 
 bool CPathFinder::IsKnown(const CWayPoint* wayPoint) const {
-    const Slot& slot = slots[SlotOf(wayPoint)];
-    return slot.stamp == stamp && slot.wayPoint == wayPoint;
-}
-
-size_t CPathFinder::SlotOf(const CWayPoint* wayPoint) const {
-    const size_t mask = slots.size() - 1;
-    // Fibonacci hashing of the address: the top bits of the product pick the slot.
-    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(wayPoint));
-    size_t at = static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(slots.size())));
-    while (slots[at].stamp == stamp && slots[at].wayPoint != wayPoint) {
-        at = (at + 1) & mask;
-    }
-    return at;
-}
-
-void CPathFinder::Grow() {
-    slots.assign(slots.size() * 2, Slot{});
-    for (uint32_t index = 0; index < entries.size(); ++index) {
-        slots[SlotOf(entries[index].wayPoint)] = {entries[index].wayPoint, stamp, index};
-    }
+    // The note may be left from an earlier search, or from another finder's: it counts only when
+    // this search's entry of that number is the way point's.
+    const uint32_t entry = wayPoint->searchEntry;
+    return entry < entries.size() && entries[entry].wayPoint == wayPoint;
 }
 
 void CPathFinder::BuildRoute(uint32_t last, std::vector<CWayPoint*>& route) const {

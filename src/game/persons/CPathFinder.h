@@ -50,19 +50,10 @@ public:
 private:
     static constexpr uint32_t kNoParent = UINT32_MAX;
 
-    // A slot of the table from way point to entry; a slot belongs to the current search only when
-    // its stamp is the search's, so starting a search forgets every slot at once.
-    struct Slot {
-        const CWayPoint* wayPoint = nullptr;
-        uint32_t stamp = 0;
-        uint32_t entry = 0;
-    };
-
-    // An open entry as the heap holds it: its f beside its index, so ordering reads no entry.
-    struct OpenEntry {
-        float f = 0;
-        uint32_t entry = 0;
-    };
+    // An open entry as the heap holds it: its f in the high half and its index in the low half, so
+    // that one comparison orders by f and, among equal f, by the order made. Costs are never
+    // negative, and the bits of a float that is not negative order as the float does.
+    using OpenKey = uint64_t;
 
     // Forgets the way points of the last search and keeps the buffers.
     void Reset();
@@ -71,30 +62,22 @@ private:
     uint32_t Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked);
     // The route to the goal from the way points the last search found; false when it found none.
     bool RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>& route) const;
-    // Grows the table until count way points fit.
-    void MakeRoomFor(size_t count);
-    // Makes the entry of a newly discovered way point in its free slot and opens it.
-    void MakeEntry(size_t slot, CWayPoint* wayPoint, float g, float f, uint32_t parent);
-    // Whether a is taken after b.
-    static bool TakenLater(const OpenEntry& a, const OpenEntry& b);
+    // Makes the entry of a newly discovered way point, notes it on the point and opens it.
+    void MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent);
     // Takes the open entry with the smallest f, the earliest made among equals, off the heap.
     uint32_t TakeCheapest();
     // Whether the way point has an entry in this search, open or closed.
     bool IsKnown(const CWayPoint* wayPoint) const;
-    // The slot the way point has or would get.
-    size_t SlotOf(const CWayPoint* wayPoint) const;
-    // Doubles the table and refiles the entries of this search.
-    void Grow();
     // The way points from the entry back along the parents to the start, reversed.
     void BuildRoute(uint32_t last, std::vector<CWayPoint*>& route) const;
 
     // Every entry of the search in the order made, which is the order ties are broken in.
     std::vector<CPathFinderEntry> entries;
-    // The open entries, a binary heap with the cheapest on top.
-    std::vector<OpenEntry> open;
-    std::vector<Slot> slots;
-    uint32_t stamp = 0;
+    // The open entries, a binary heap with the smallest key on top.
+    std::vector<OpenKey> open;
     size_t expanded = 0;
+    // The number of the last search this finder ran, among the searches of every finder.
+    uint64_t searchNumber = 0;
     // The scopes alive; while any is, the last search ran to its end and is kept.
     int reuseDepth = 0;
     bool kept = false;

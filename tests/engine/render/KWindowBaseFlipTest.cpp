@@ -134,13 +134,30 @@ TEST_F(Flip, ACapOf60KeepsFlipsApartAndCarriesTheFraction) {
     }
     EXPECT_NEAR(previous - start, 1000, 1) << "60 frames take a second";
     EXPECT_NEAR(window.getFrameTime(), 16.7, 0.5);
-    EXPECT_GT(clock.sleptMilliseconds(), 900) << "the cap sleeps 1 ms at a time";
+    EXPECT_GT(clock.sleptMilliseconds(), 900) << "the cap sleeps out the rest of each period";
 
     // A frame that already took longer than the period does not sleep.
     const int64_t slept = clock.sleptMilliseconds();
     clock.advance(30);
     window.flipBackBuffer(false);
     EXPECT_EQ(clock.sleptMilliseconds(), slept);
+}
+
+TEST_F(Flip, ACappedFlipSleepsOutTheRestOfItsPeriodAtOnce) {
+    // Each wake from a sleep costs the process CPU time while it idles: a flip that comes early
+    // sleeps once, through to its period's end, not a millisecond at a time.
+    openWindowed();
+    window.setMaxFrameRate(60);
+    window.flipBackBuffer(false);
+    for (const int32_t work : {0, 5, 15}) {
+        const int32_t sleepsBefore = clock.sleeps();
+        const int32_t previous = window.getPreviousFlip();
+        clock.advance(work);
+        window.flipBackBuffer(false);
+        const int32_t gap = window.getPreviousFlip() - previous;
+        EXPECT_TRUE(gap == 16 || gap == 17) << "after " << work << " ms of work the flip came " << gap << " ms on";
+        EXPECT_EQ(clock.sleeps() - sleepsBefore, 1) << "after " << work << " ms of work";
+    }
 }
 
 TEST_F(Flip, NoCapAtZeroOrBelow) {

@@ -319,6 +319,42 @@ TEST(CPathFinder, ASharedSearchEndsWithItsScope) {
     }
 }
 
+TEST(CPathFinder, FindersOverOneGraphKeepToTheirOwnSearches) {
+    // Two finders take turns over the same way points, as the boards' finders may; each search,
+    // and a search kept by a reuse scope while the other finder searches, finds what a search of
+    // its own finds.
+    const TieGrid grid(12, true, 7);
+    const size_t count = grid.points.size();
+    CPathFinder first;
+    CPathFinder second;
+    const auto expect = [&grid](CPathFinder& finder, size_t from, size_t to) {
+        CWayPoint* const start = grid.points[from].get();
+        CWayPoint* const goal = grid.points[to].get();
+        std::vector<CWayPoint*> expected;
+        const bool expectedFound = ModelSearch(start, goal, expected, false);
+        std::vector<CWayPoint*> route;
+        EXPECT_EQ(finder.FindPath(start, goal, route, false), expectedFound) << from << " to " << to;
+        EXPECT_EQ(Ids(route), Ids(expected)) << from << " to " << to;
+    };
+    for (size_t from = 1; from < count; from += 13) {
+        expect(first, from, count - from);
+        expect(second, count - from, from);
+    }
+    int32_t scoped = 0;
+    for (size_t from = 0; from < count; from += 37) {
+        if (grid.points[from]->blocked != 0) {
+            continue;
+        }
+        ++scoped;
+        const CPathFinder::ReuseScope scope(&first);
+        for (size_t to = 3; to < count; to += 17) {
+            expect(first, from, to);
+            expect(second, to, from);
+        }
+    }
+    EXPECT_GT(scoped, 0);
+}
+
 TEST(CPathFinder, TiesOnAnEvenGridGoToTheEarlierDiscovery) {
     // On a 3 x 3 grid of equal steps every route of the same length costs the same, so the route
     // found shows the tie rule alone: a point's parent is the first of its neighbours to be taken,
