@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelOnePlay.h"
@@ -54,8 +55,8 @@ constexpr int32_t kTownY = kLevelTop + 538 + 22;
 constexpr int32_t kMenuX = 970;
 constexpr int32_t kMenuY = 714;
 
-constexpr uint32_t kPanel = 0xe8dcb8;
-constexpr uint32_t kWideButton = 0x6a8a4a;
+constexpr uint32_t kPanel = e2e::kDialogPanel;
+constexpr uint32_t kWideButton = e2e::kDialogButton;
 constexpr uint32_t kDifficultyButton = 0x6a6a8a;
 constexpr uint32_t kTrack = 0x8a7a5a;
 constexpr uint32_t kMusicThumb = 0xa04a6a;
