@@ -8,34 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoScreens.h"
 #include "FrameReplay.h"
 #include "WcagContrast.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/WidgetManager.h"
-#include "game/app/CGameApp.h"
-#include "game/app/GameAppStarter.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/widgets/CMyButton.h"
-#include "game/dialogs/CFadingGameDialog.h"
 #include "game/level/CDialogPhrase.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/CGameDialog.h"
-#include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CCutScene.h"
 #include "game/scenes/CDrawableObject.h"
-#include "game/scenes/CParticleDevice.h"
-#include "game/scenes/CScreenFader.h"
-#include "game/scenes/CSplashScreen.h"
-#include "game/town/CTownBoard.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
-#include "support/AppEnvironment.h"
-#include "support/CallLog.h"
-#include "support/MainLoopPlay.h"
-#include "support/RecordingGraphic.h"
-#include "support/SeededGameStart.h"
-#include "support/TownBoardFixture.h"
+#include "support/FakeSoundBackend.h"
 
 // Every text the game writes on the demo's screens, read in frames as the game draws them: each
 // glyph of its image fonts, in the colour the code draws it with, against the pixels drawn behind
@@ -72,73 +60,16 @@ std::string Hex(uint32_t word) {
     return Lark::Format("%02x%02x%02x", word & 0xFFu, (word >> 8) & 0xFFu, (word >> 16) & 0xFFu);
 }
 
-class DemoTextContrast : public testing::Test, protected AppEnvironment {
+class DemoTextContrast : public DemoScreens {
 protected:
-    DemoTextContrast() : previousSplashesPending(Lark::gSplashesPending) {
-        ResetTownGlobals();
-        Lark::gSplashesPending = false;
-        StartSeededDemoGame(VELLMARSH_DEMO_GAME, *this, app, device);
-        fontSizes = FontSizes(program.path() / "fonts");
-    }
-    ~DemoTextContrast() override {
-        ShutDownGame(app);
-        ResetTownGlobals();
-        Lark::gSplashesPending = previousSplashesPending;
-    }
+    DemoTextContrast() : fontSizes(FontSizes(program.path() / "fonts")) {}
 
-    // Updates without drawing until the check holds, at most limit; false when it never does.
-    template <typename Check>
-    bool UpdateUntil(Check check, int32_t limit) {
-        for (int32_t pass = 0; pass < limit && !check(); ++pass) {
-            PlayMainLoopUpdate(app);
-        }
-        return check();
-    }
-
-    // Passes of the main loop, drawing only the last.
-    void Passes(int32_t count) {
-        for (int32_t pass = 1; pass < count; ++pass) {
-            PlayMainLoopUpdate(app);
-        }
-        PlayMainLoopPass(app);
-    }
-
-    // The board as the board switch makes it, shown once it has loaded and faded in.
-    void OpenBoard(const std::string& path) {
-        app.LoadBoard(path);
-        app.DeleteQueuedWidgets();
-        ASSERT_TRUE(PlayMainLoopUntil(
-                app,
-                [&] {
-                    return app.GetBoard() != nullptr && !app.GetBoard()->loadScreenShown &&
-                           Lark::CScreenFader::Get().IsIdle();
-                },
-                4000))
-                << path;
-    }
-
-    // The buttons of the screen with a label, shown.
-    std::vector<CMyButton*> LabelledButtons() {
-        std::vector<CMyButton*> found;
-        for (Lark::Widget* const widget : app.GetWidgetManager()->GetChildren()) {
-            auto* const button = dynamic_cast<CMyButton*>(widget);
-            if (button != nullptr && button->IsVisible() && !button->GetLabel().empty() &&
-                button->GetGameFont() != nullptr) {
-                found.push_back(button);
-            }
-        }
-        return found;
-    }
-
-    // The frame drawn now, every glyph of it read; each text whose contrast falls short is
-    // described in failures. The glyphs read.
+    // The frame drawn now (only the region of it), every glyph of it read; each text whose
+    // contrast falls short is described in failures. The glyphs read.
     std::vector<FrameReplay::Glyph> ReadFrame(const std::string& screen, const Lark::Rect* region = nullptr) {
-        app.GetWidgetManager()->MarkTreeDirty();
-        CallTrace trace;
-        app.Draw(app.GetGraphics());
         FrameReplay replay(app.GetWidth(), app.GetHeight(),
                            region != nullptr ? *region : Lark::Rect{0, 0, app.GetWidth(), app.GetHeight()});
-        const std::vector<FrameReplay::Glyph> glyphs = replay.Replay(trace.log);
+        const std::vector<FrameReplay::Glyph> glyphs = DrawnGlyphs(replay);
         EXPECT_EQ(replay.Unreplayed(), (std::map<std::string, int32_t>{})) << screen;
         ++framesRead;
         std::string last;
@@ -167,7 +98,7 @@ protected:
     void ReadScreen(const std::string& screen) {
         ReadFrame(screen);
         for (CMyButton* const button : LabelledButtons()) {
-            const Lark::Rect rect{button->GetX(), button->GetY(), button->GetWidth(), button->GetHeight()};
+            const Lark::Rect rect = RectOf(*button);
             app.GetWidgetManager()->MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
             Passes(2);
             ReadFrame(screen + " under the pointer", &rect);
@@ -186,124 +117,19 @@ protected:
         EXPECT_TRUE(failures.empty()) << failures.size() << " texts below their contrast:" << described;
     }
 
-    Lark::CUserProfile& Player(int32_t level) {
-        Lark::CUserProfile& user = MakeAnnAtLevel(app, level);
-        user.SetFlag("hard_mode", "yes");
-        return user;
-    }
-
-    RecordingGraphic::RealPixels realPixels;
-    Lark::CParticleDevice device{1024, 768, nullptr};
-    Lark::CGameApp app;
-    std::map<std::string, int32_t> fontSizes;
+    const std::map<std::string, int32_t> fontSizes;
     std::vector<std::string> failures;
     int32_t framesRead = 0;
     int32_t glyphsRead = 0;
-
-private:
-    bool previousSplashesPending;
 };
 
-// Passes enough for a game dialog's fade-in.
-constexpr int32_t kDialogShown = 60;
-
 TEST_F(DemoTextContrast, EveryGameDialogReadsOverTheTown) {
-    Player(3);
-    ASSERT_NO_FATAL_FAILURE(OpenBoard(Lark::CTownBoard::kTownBoardPath));
-    Passes(kDialogShown);
-    // The difficulty, as the game asks it of a new player.
-    app.ShowSelectDifficultyDialog();
-    Passes(kDialogShown);
-    ReadScreen("difficulty");
-    app.GetWidgetManager()->KillDialog(Lark::CGameApp::SelectDifficulty, true, true);
-
-    struct Options {
-        const char* name;
-        bool fromTown;
-        bool fromLevel;
-    };
-    for (const Options& options :
-         {Options{"options of the town", true, false}, Options{"options of a level", false, true},
-          Options{"options of level 0", false, false}}) {
-        app.ShowOptionsDialog(options.fromTown, options.fromLevel);
-        Passes(kDialogShown);
-        ReadScreen(options.name);
-        app.GetWidgetManager()->KillDialog(Lark::CGameApp::Options, true, true);
-        Passes(1);
-    }
-
-    app.ShowUserManagerDialog();
-    Passes(kDialogShown);
-    ReadScreen("players");
-    // The name prompt over the players, with the name the game offers, then a name that exists.
-    app.ShowCreateUserDialog(0);
-    Passes(kDialogShown);
-    ReadScreen("name prompt");
-    for (const char16_t letter : std::u16string(u"Ann")) {
-        app.GetWidgetManager()->KeyChar(letter);
-    }
-    Passes(2);
-    ReadScreen("name prompt, a name that exists");
-    app.GetWidgetManager()->KillDialog(Lark::CGameApp::CreateUser, true, true);
-    app.ShowDeleteUserDialog(u"Ann");
-    Passes(kDialogShown);
-    ReadScreen("deleting a player");
-    app.GetWidgetManager()->KillDialog(Lark::CGameApp::DeleteUser, true, true);
-    app.GetWidgetManager()->KillDialog(Lark::CGameApp::UserManager, true, true);
-    Passes(1);
-
-    app.ShowPurchaseConfirmationDialog("fontane");
-    Passes(kDialogShown);
-    ReadScreen("purchase");
-    app.GetWidgetManager()->KillDialog(Lark::CGameApp::PurchaseConfirmation, true, true);
-    Passes(1);
-
-    for (int32_t stars = 0; stars <= 3; ++stars) {
-        app.ShowLevelWinDialog(1, stars, 0);
-        // The rating word shows 1 + 0.45 s a star after the fade-in.
-        Passes(kDialogShown + 250);
-        ReadScreen(Lark::Format("level won with %d stars", stars));
-        app.GetWidgetManager()->KillDialog(Lark::CGameApp::LevelWin, true, true);
-        Passes(1);
-    }
+    VisitGameDialogs([&](const std::string& screen) { ReadScreen(screen); });
     ExpectEveryTextReadable();
 }
 
 TEST_F(DemoTextContrast, EveryMenuScreenReads) {
-    // A player with stars to spend and the store still to be shown to her.
-    Lark::CUserProfile& user = Player(4);
-    user.SetFlag("stars_count", "9");
-    ASSERT_NO_FATAL_FAILURE(OpenBoard(Lark::CTownBoard::kTownBoardPath));
-    ReadScreen("main menu");
-    Lark::gOpenTownInTownMode = true;
-    ASSERT_NO_FATAL_FAILURE(OpenBoard(Lark::CTownBoard::kTownBoardPath));
-    // The store tutorial talks; then the store slides out under the pointer.
-    Passes(200);
-    ReadScreen("town with the store tutorial");
-    auto* const town = dynamic_cast<Lark::CTownBoard*>(app.GetBoard());
-    ASSERT_NE(town, nullptr);
-    for (int32_t click = 0; click < 40 && town->GetRunningDialog() != nullptr; ++click) {
-        app.GetWidgetManager()->MouseMove(330, 160);
-        app.GetWidgetManager()->MouseDown(330, 160, 1);
-        Passes(1);
-        app.GetWidgetManager()->MouseUp(330, 160, 1);
-        Passes(30);
-    }
-    app.GetWidgetManager()->MouseMove(1000, 300);
-    Passes(100);
-    ReadFrame("town with its store");
-    app.GetWidgetManager()->MouseMove(0, 0);
-    Passes(300);
-    ReadScreen("town");
-
-    ASSERT_NO_FATAL_FAILURE(OpenBoard("data/select_level/select_level.xml"));
-    ReadScreen("level select");
-    ASSERT_NO_FATAL_FAILURE(OpenBoard("data/trophy_room/trophy_room.xml"));
-    ReadScreen("trophy room");
-    ASSERT_NO_FATAL_FAILURE(OpenBoard("data/credits/credits.xml"));
-    // The lines rise into the screen from its bottom edge, 40 pixels a second.
-    Passes(600);
-    ReadScreen("credits");
+    VisitMenuScreens([&](const std::string& screen) { ReadScreen(screen); });
     ExpectEveryTextReadable();
 }
 
@@ -343,47 +169,32 @@ TEST_F(DemoTextContrast, EveryPhraseOfTheCutScenesReads) {
 // The designed levels as a new player meets each: the loading screen with its tip, the level's
 // opening dialog, the HUD in hard mode, and the panel of each building and producer under the
 // pointer.
-class DemoLevelTexts : public DemoTextContrast {
-protected:
-    Lark::CGameBoard* Level() { return dynamic_cast<Lark::CGameBoard*>(app.GetBoard()); }
-
-    void Hover(const std::string& screen, int32_t x, int32_t y) {
-        app.GetWidgetManager()->MouseMove(x, y);
-        Passes(200);
-        ReadFrame(screen);
-    }
-};
-
-class DemoLevelTextContrast : public DemoLevelTexts, public testing::WithParamInterface<int32_t> {};
+class DemoLevelTextContrast : public DemoTextContrast, public testing::WithParamInterface<int32_t> {};
 
 TEST_P(DemoLevelTextContrast, EveryTextOfTheLevelReads) {
-    const int32_t level = GetParam();
-    Player(level);
-    app.LoadBoard(Lark::Format("data/levels/level_%i.xml", level));
-    app.DeleteQueuedWidgets();
-    const std::string name = Lark::Format("level %d", level);
-    // The tip waits for a click once the level has loaded.
-    ASSERT_TRUE(PlayMainLoopUntil(
-            app, [&] { return Level() != nullptr && Level()->loadingDone && Level()->loadScreenShown; }, 4000));
-    Passes(100);
-    ReadFrame(name + " loading");
-    ASSERT_TRUE(PlayMainLoopUntil(
-            app,
-            [&] {
-                ClickAt(app, 20, 120);
-                return Level() != nullptr && !Level()->loadScreenShown;
-            },
-            400));
-    Passes(300);
-    ReadScreen(name);
+    const auto read = [&](const std::string& screen) {
+        ReadScreen(screen);
+    };
+    ASSERT_TRUE(VisitLevel(GetParam(), read, read));
+    // The opening dialog has been read: it goes, so that its phrases do not fade under the panels.
+    if (CGameDialog* const opening = Level()->gameDialog) {
+        opening->Close();
+    }
+    ASSERT_TRUE(UpdateUntil([&] { return Level()->gameDialog == nullptr; }, 500));
+    const std::string name = Lark::Format("level %d under the pointer, ", GetParam());
+    const auto hover = [&](const std::string& what, int32_t x, int32_t y) {
+        app.GetWidgetManager()->MouseMove(x, y);
+        // A panel fades in over a second.
+        Passes(200);
+        ReadFrame(name + what);
+    };
     for (CBuilding* const building : Level()->buildingOrder) {
         const Lark::Rect bounds = building->GetLayoutBoard()->GetBoundsOnScreen();
-        Hover(name + " under the pointer, " + building->typeName, bounds.x + bounds.width / 2,
-              bounds.y + bounds.height / 2);
+        hover(building->typeName, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     }
     for (const std::unique_ptr<CResourceProducer>& producer : Level()->producerOrder) {
         const CFloatPoint at = producer->sceneObject->GetPosition();
-        Hover(name + " under the pointer, a producer", static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
+        hover("a producer", static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     }
     ExpectEveryTextReadable();
 }
@@ -396,21 +207,16 @@ Lark::Rect PictureAt(const Lark::CImageInfo& picture, int32_t x, int32_t y) {
                       picture.image != nullptr ? picture.image->GetHeight() : 0};
 }
 
-bool Inside(const Lark::Rect& inner, const Lark::Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
 // Every phrase of every dialog file of the demo, written whole in level 1: its text and the
 // caption under it read, and both lie on the box (or the letter) they are written on.
-TEST_F(DemoLevelTexts, EveryPhraseOfEveryDialogFileReadsInsideItsBox) {
+TEST_F(DemoTextContrast, EveryPhraseOfEveryDialogFileReadsInsideItsBox) {
     Lark::CUserProfile& user = Player(40);
     user.SetLevelResult(1, 3);
     user.SetFlag("game_tutor_completed", "yes");
     app.LoadBoard("data/levels/level_1.xml");
     app.DeleteQueuedWidgets();
-    ASSERT_TRUE(PlayMainLoopUntil(
-            app,
+    // The loading screen's tip waits for a click.
+    ASSERT_TRUE(UpdateUntil(
             [&] {
                 ClickAt(app, 20, 120);
                 return Level() != nullptr && !Level()->loadScreenShown;
@@ -448,7 +254,7 @@ TEST_F(DemoLevelTexts, EveryPhraseOfEveryDialogFileReadsInsideItsBox) {
                                             : PictureAt(box, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
             for (const FrameReplay::Glyph& glyph : ReadFrame(screen)) {
                 const bool phraseFont = glyph.font == "fonts/dialog_font.png" || glyph.font == "fonts/letterfont.png";
-                if (phraseFont && !Inside(glyph.box, onto)) {
+                if (phraseFont && !DemoScreens::Inside(glyph.box, onto)) {
                     outside.push_back(Lark::Format("%s: a glyph at (%d, %d) off its box", screen.c_str(), glyph.box.x,
                                                    glyph.box.y));
                 }

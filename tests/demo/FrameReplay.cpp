@@ -1,6 +1,7 @@
 #include "FrameReplay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "WcagContrast.h"
@@ -170,12 +171,50 @@ void FrameReplay::Read(const RecordingGraphic& picture, const State& state, cons
     glyph.box =
             Lark::Rect{static_cast<int32_t>(std::floor(left)), static_cast<int32_t>(std::floor(top)),
                        static_cast<int32_t>(std::ceil(right - left)), static_cast<int32_t>(std::ceil(bottom - top))};
+    glyph.ink = InkOf(picture, placed);
+    // A glyph without ink (the blank) says nothing; one whose ink lies outside the region has
+    // nothing behind it to be read against, and keeps the highest contrast.
+    if (glyph.ink.width == 0) {
+        return;
+    }
     Triangle(picture, state, quad[0], quad[1], quad[2], Colour{1, 1, 1}, &glyph);
     Triangle(picture, state, quad[0], quad[2], quad[3], Colour{1, 1, 1}, &glyph);
-    // A glyph without ink (the blank) says nothing.
-    if (glyph.contrast < 21) {
-        glyphs.push_back(glyph);
+    glyphs.push_back(glyph);
+}
+
+Lark::Rect FrameReplay::InkOf(const RecordingGraphic& picture, const std::array<Corner, 4>& placed) const {
+    const auto [left, right] = std::minmax({placed[0].x, placed[1].x, placed[2].x, placed[3].x});
+    const auto [top, bottom] = std::minmax({placed[0].y, placed[1].y, placed[2].y, placed[3].y});
+    const auto pictureWidth = static_cast<int32_t>(picture.width);
+    const auto pictureHeight = static_cast<int32_t>(picture.height);
+    int32_t inkLeft = INT32_MAX;
+    int32_t inkTop = INT32_MAX;
+    int32_t inkRight = INT32_MIN;
+    int32_t inkBottom = INT32_MIN;
+    for (auto y = static_cast<int32_t>(std::floor(top)); y < static_cast<int32_t>(std::ceil(bottom)); ++y) {
+        for (auto x = static_cast<int32_t>(std::floor(left)); x < static_cast<int32_t>(std::ceil(right)); ++x) {
+            for (const auto& corners : {std::array<size_t, 3>{0, 1, 2}, std::array<size_t, 3>{0, 2, 3}}) {
+                const Corner& a = placed[corners[0]];
+                const Corner& b = placed[corners[1]];
+                const Corner& c = placed[corners[2]];
+                const std::array<double, 3> w = Weigh(x + 0.5, y + 0.5, a, b, c);
+                if (w[0] < 0 || w[1] < 0 || w[2] < 0) {
+                    continue;
+                }
+                const auto column = static_cast<int32_t>(std::floor(w[0] * a.u + w[1] * b.u + w[2] * c.u));
+                const auto row = static_cast<int32_t>(std::floor(w[0] * a.v + w[1] * b.v + w[2] * c.v));
+                if (column >= 0 && row >= 0 && column < pictureWidth && row < pictureHeight &&
+                    ChannelOf(picture.pixels[static_cast<size_t>(row * pictureWidth + column)], 24) >= kInked) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkTop = std::min(inkTop, y);
+                    inkRight = std::max(inkRight, x + 1);
+                    inkBottom = std::max(inkBottom, y + 1);
+                }
+                break;
+            }
+        }
     }
+    return inkLeft > inkRight ? Lark::Rect{} : Lark::Rect{inkLeft, inkTop, inkRight - inkLeft, inkBottom - inkTop};
 }
 
 FrameReplay::Colour FrameReplay::ColourOf(const RecordedCall& call, size_t first) {

@@ -20,13 +20,15 @@ struct RecordedCall;
 // against the pixels already there, so that text is measured against what lies behind it.
 class FrameReplay {
 public:
-    // One glyph drawn, read where its picture is inked (alpha of half or more): the colour it is
-    // seen in (its own colour under the tint, blended over the pixel behind it by the tint's
+    // One glyph drawn, read where its picture is inked (alpha of half or more): where it lands (its
+    // picture's rectangle, and the bounds of its ink there, on the screen or off it), the colour it
+    // is seen in (its own colour under the tint, blended over the pixel behind it by the tint's
     // alpha), and the pixel behind it that gives the lowest contrast. Pixels are words with red in
     // the low byte.
     struct Glyph {
         std::string font;
         Lark::Rect box;
+        Lark::Rect ink;
         uint32_t colour = 0;
         uint32_t background = 0;
         double contrast = 21;
@@ -38,7 +40,7 @@ public:
     FrameReplay(int32_t width, int32_t height, const Lark::Rect& region);
 
     // Replays the calls over a black screen; the glyphs drawn visibly (neither transparent nor the
-    // half-transparent black of a drop shadow), in drawing order.
+    // half-transparent black of a drop shadow), in drawing order, with ink wherever they lie.
     std::vector<Glyph> Replay(const CallLog& trace);
     // The pixel of the replayed screen (without the glyphs), inside the region.
     uint32_t At(int32_t x, int32_t y) const;
@@ -78,6 +80,9 @@ private:
     void FilledRect(double x1, double y1, double x2, double y2, const Colour& colour, double alpha, bool additive);
     void Read(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad,
               std::vector<Glyph>& glyphs);
+    // The bounds of the pixels whose centres fall on the inked part of the picture's quad,
+    // wherever they lie.
+    Lark::Rect InkOf(const RecordingGraphic& picture, const std::array<Corner, 4>& placed) const;
     void Draw(const RecordedCall& call, const std::string& label, const std::string& operation,
               std::vector<Glyph>& glyphs);
 
