@@ -28,4 +28,12 @@ inline double ContrastRatio(uint32_t first, uint32_t second) {
     return std::max(a, b) / std::min(a, b);
 }
 
+// The same for colours written 0xRRGGBB.
+inline double ContrastRatioOfRgb(uint32_t first, uint32_t second) {
+    const auto word = [](uint32_t rgb) {
+        return (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;
+    };
+    return ContrastRatio(word(first), word(second));
+}
+
 }  // namespace wcag
