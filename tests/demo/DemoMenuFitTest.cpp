@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include "framework/ui/widgets/Checkbox.h"
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/EditWidget.h"
+#include "framework/ui/widgets/ListWidget.h"
 #include "framework/ui/widgets/Slider.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -412,7 +412,16 @@ protected:
             return button->GetLabel().empty() ? Lark::Format("button %d", button->GetId())
                                               : "button \"" + Lark::NarrowString(button->GetLabel()) + "\"";
         }
-        return typeid(control).name();
+        if (dynamic_cast<Lark::Slider*>(&control) != nullptr) {
+            return "a slider";
+        }
+        if (dynamic_cast<Lark::Checkbox*>(&control) != nullptr) {
+            return "a check box";
+        }
+        if (dynamic_cast<Lark::EditWidget*>(&control) != nullptr) {
+            return "the name box";
+        }
+        return dynamic_cast<Lark::ListWidget*>(&control) != nullptr ? "the list" : "the scroll bar";
     }
 
     std::vector<std::string> faults;

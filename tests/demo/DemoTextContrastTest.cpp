@@ -74,6 +74,11 @@ protected:
         ++framesRead;
         std::string last;
         for (const FrameReplay::Glyph& glyph : glyphs) {
+            // Text behind a dialog, or under the shade it casts, belongs to what the dialog
+            // holds off: WCAG asks nothing of such text.
+            if (glyph.covered) {
+                continue;
+            }
             ++glyphsRead;
             const auto size = fontSizes.find(glyph.font);
             const double wanted = size != fontSizes.end() && size->second >= wcag::kLargeTextPixels

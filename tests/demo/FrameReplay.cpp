@@ -11,6 +11,8 @@
 namespace {
 
 constexpr double kInked = 0.5;
+// A draw at this opacity or more over a glyph hides it from being read as drawn.
+constexpr double kCovering = 0.25;
 // Below this alpha a glyph is a measuring pass the player never sees.
 constexpr double kVisible = 0.05;
 // A drop shadow is the text's glyphs again in black at half its alpha.
@@ -62,7 +64,8 @@ FrameReplay::FrameReplay(int32_t width, int32_t height, const Lark::Rect& region
       height(height),
       region(Within(region, Lark::Rect{0, 0, width, height})),
       clip(this->region),
-      pixels(static_cast<size_t>(this->region.width) * static_cast<size_t>(this->region.height)) {
+      pixels(static_cast<size_t>(this->region.width) * static_cast<size_t>(this->region.height)),
+      inkedBy(pixels.size(), -1) {
 }
 
 uint32_t FrameReplay::At(int32_t x, int32_t y) const {
@@ -71,7 +74,12 @@ uint32_t FrameReplay::At(int32_t x, int32_t y) const {
 }
 
 void FrameReplay::Blend(int32_t x, int32_t y, const Colour& source, double alpha, bool additive) {
-    Colour& under = Pixel(x, y);
+    const size_t index = IndexOf(x, y);
+    if (alpha >= kCovering && inkedBy[index] >= 0) {
+        glyphs[static_cast<size_t>(inkedBy[index])].covered = true;
+        inkedBy[index] = -1;
+    }
+    Colour& under = pixels[index];
     const auto mix = [alpha, additive](double over, double below) {
         return static_cast<float>(
                 std::clamp(additive ? below + over * alpha : over * alpha + below * (1 - alpha), 0.0, 1.0));
@@ -98,8 +106,9 @@ void FrameReplay::Triangle(const RecordingGraphic& picture, const State& state, 
     const int32_t bottom = std::min(clip.y + clip.height, static_cast<int32_t>(std::ceil(std::max({a.y, b.y, c.y}))));
     const auto pictureWidth = static_cast<int32_t>(picture.width);
     const auto pictureHeight = static_cast<int32_t>(picture.height);
-    for (int32_t y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-        for (int32_t x = std::max(left, 0); x < std::min(right, width); ++x) {
+    // The clip lies inside the region, which lies inside the screen.
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
             const std::array<double, 3> w = Weigh(x + 0.5, y + 0.5, a, b, c);
             if (w[0] < 0 || w[1] < 0 || w[2] < 0) {
                 continue;
@@ -120,6 +129,7 @@ void FrameReplay::Triangle(const RecordingGraphic& picture, const State& state, 
             if (ChannelOf(word, 24) < kInked) {
                 continue;
             }
+            inkedBy[IndexOf(x, y)] = static_cast<int32_t>(glyphs.size());
             const Colour& behind = Pixel(x, y);
             const double alpha = state.tint[3];
             const uint32_t seen =
@@ -144,11 +154,11 @@ void FrameReplay::FilledRect(double x1, double y1, double x2, double y2, const C
     const double right = std::max(first.x, second.x);
     const double top = std::min(first.y, second.y);
     const double bottom = std::max(first.y, second.y);
-    // Pixels whose centres lie inside.
-    const int32_t fromX = std::max({clip.x, 0, static_cast<int32_t>(std::ceil(left - 0.5))});
-    const int32_t toX = std::min({clip.x + clip.width, width, static_cast<int32_t>(std::ceil(right - 0.5))});
-    const int32_t fromY = std::max({clip.y, 0, static_cast<int32_t>(std::ceil(top - 0.5))});
-    const int32_t toY = std::min({clip.y + clip.height, height, static_cast<int32_t>(std::ceil(bottom - 0.5))});
+    // Pixels whose centres lie inside, within the clip.
+    const int32_t fromX = std::max(clip.x, static_cast<int32_t>(std::ceil(left - 0.5)));
+    const int32_t toX = std::min(clip.x + clip.width, static_cast<int32_t>(std::ceil(right - 0.5)));
+    const int32_t fromY = std::max(clip.y, static_cast<int32_t>(std::ceil(top - 0.5)));
+    const int32_t toY = std::min(clip.y + clip.height, static_cast<int32_t>(std::ceil(bottom - 0.5)));
     for (int32_t y = fromY; y < toY; ++y) {
         for (int32_t x = fromX; x < toX; ++x) {
             Blend(x, y, colour, alpha, additive);
@@ -156,8 +166,7 @@ void FrameReplay::FilledRect(double x1, double y1, double x2, double y2, const C
     }
 }
 
-void FrameReplay::Read(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad,
-                       std::vector<Glyph>& glyphs) {
+void FrameReplay::Read(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad) {
     const std::array<double, 4>& tint = state.tint;
     if (tint[3] < kVisible || (tint[0] == 0 && tint[1] == 0 && tint[2] == 0 && tint[3] <= kShadowAlpha)) {
         return;
@@ -222,62 +231,53 @@ FrameReplay::Colour FrameReplay::ColourOf(const RecordedCall& call, size_t first
                   static_cast<float>(call.number(first + 2))};
 }
 
-void FrameReplay::Draw(const RecordedCall& call, const std::string& label, const std::string& operation,
-                       std::vector<Glyph>& glyphs) {
+std::array<FrameReplay::Corner, 4> FrameReplay::QuadOf(const RecordedCall& call) {
+    // Source corners 0-7, destination corners 8-15.
+    std::array<Corner, 4> quad;
+    for (size_t corner = 0; corner < 4; ++corner) {
+        quad[corner] = Corner{call.number(8 + 2 * corner), call.number(9 + 2 * corner), call.number(2 * corner),
+                              call.number(1 + 2 * corner)};
+    }
+    return quad;
+}
+
+void FrameReplay::Quad(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad) {
+    Triangle(picture, state, quad[0], quad[1], quad[2], Colour{1, 1, 1}, nullptr);
+    Triangle(picture, state, quad[0], quad[2], quad[3], Colour{1, 1, 1}, nullptr);
+}
+
+void FrameReplay::Draw(const RecordedCall& call, const std::string& label, const std::string& operation) {
     State& state = states[label];
-    if (operation == "drawToQuad") {
-        const auto found = pictures.find(label);
-        const RecordingGraphic* const picture = found != pictures.end() ? found->second : nullptr;
-        if (picture == nullptr) {
-            ++unreplayed[operation + " of a picture without pixels"];
-            return;
-        }
-        std::array<Corner, 4> quad;
-        for (size_t corner = 0; corner < 4; ++corner) {
-            quad[corner] = Corner{call.number(8 + 2 * corner), call.number(9 + 2 * corner), call.number(2 * corner),
-                                  call.number(1 + 2 * corner)};
-        }
-        if (IsFontPicture(label)) {
-            Read(*picture, state, quad, glyphs);
-            return;
-        }
-        Triangle(*picture, state, quad[0], quad[1], quad[2], Colour{1, 1, 1}, nullptr);
-        Triangle(*picture, state, quad[0], quad[2], quad[3], Colour{1, 1, 1}, nullptr);
+    const auto found = pictures.find(label);
+    const RecordingGraphic* const picture = found != pictures.end() ? found->second : nullptr;
+    const bool pictureDraw = operation == "drawToQuad" || operation == "drawStretched";
+    if (pictureDraw && picture == nullptr) {
+        ++unreplayed[operation + " of a picture without pixels"];
+    } else if (operation == "drawToQuad" && IsFontPicture(label)) {
+        Read(*picture, state, QuadOf(call));
+    } else if (operation == "drawToQuad") {
+        Quad(*picture, state, QuadOf(call));
     } else if (operation == "drawStretched" && call.number(9) == 0) {
-        // Source and destination rectangles, unturned: source 0-3, destination 4-7.
-        const auto found = pictures.find(label);
-        if (found == pictures.end()) {
-            ++unreplayed[operation + " of a picture without pixels"];
-            return;
-        }
-        const Corner topLeft{call.number(4), call.number(5), call.number(0), call.number(1)};
-        const Corner topRight{call.number(6), call.number(5), call.number(2), call.number(1)};
-        const Corner bottomRight{call.number(6), call.number(7), call.number(2), call.number(3)};
-        const Corner bottomLeft{call.number(4), call.number(7), call.number(0), call.number(3)};
+        // Source and destination rectangles, unturned: source 0-3, destination 4-7, then the alpha.
         State faded = state;
         faded.tint[3] *= call.number(8);
-        Triangle(*found->second, faded, topLeft, topRight, bottomRight, Colour{1, 1, 1}, nullptr);
-        Triangle(*found->second, faded, topLeft, bottomRight, bottomLeft, Colour{1, 1, 1}, nullptr);
+        Quad(*picture, faded,
+             {Corner{call.number(4), call.number(5), call.number(0), call.number(1)},
+              Corner{call.number(6), call.number(5), call.number(2), call.number(1)},
+              Corner{call.number(6), call.number(7), call.number(2), call.number(3)},
+              Corner{call.number(4), call.number(7), call.number(0), call.number(3)}});
     } else if (operation == "drawRect" && label != "batch") {
         FilledRect(call.number(0), call.number(1), call.number(2), call.number(3), ColourOf(call, 4), call.number(7),
                    state.additive);
-    } else if (operation == "addPerspectiveTriangleColored" && batchPicture != nullptr &&
-               batchPicture->pixels != nullptr) {
+    } else if (operation == "addPerspectiveTriangleColored" && batchPicture != nullptr) {
         // Source corners 0-5; each corner's x, y, z, w, red, green, blue from 6, 13 and 20.
-        const State& pictureState = states[batchLabel];
         const auto corner = [&call](size_t source, size_t at) {
             return Corner{call.number(at), call.number(at + 1), call.number(source), call.number(source + 1)};
         };
-        Triangle(*batchPicture, pictureState, corner(0, 6), corner(2, 13), corner(4, 20), ColourOf(call, 10), nullptr);
-    } else if (operation == "addToQuad" && batchPicture != nullptr && batchPicture->pixels != nullptr) {
-        const State& pictureState = states[batchLabel];
-        std::array<Corner, 4> quad;
-        for (size_t corner = 0; corner < 4; ++corner) {
-            quad[corner] = Corner{call.number(8 + 2 * corner), call.number(9 + 2 * corner), call.number(2 * corner),
-                                  call.number(1 + 2 * corner)};
-        }
-        Triangle(*batchPicture, pictureState, quad[0], quad[1], quad[2], Colour{1, 1, 1}, nullptr);
-        Triangle(*batchPicture, pictureState, quad[0], quad[2], quad[3], Colour{1, 1, 1}, nullptr);
+        Triangle(*batchPicture, states[batchLabel], corner(0, 6), corner(2, 13), corner(4, 20), ColourOf(call, 10),
+                 nullptr);
+    } else if (operation == "addToQuad" && batchPicture != nullptr) {
+        Quad(*batchPicture, states[batchLabel], QuadOf(call));
     } else {
         ++unreplayed[label == "batch" ? "batch." + operation : operation];
     }
@@ -291,7 +291,9 @@ std::vector<FrameReplay::Glyph> FrameReplay::Replay(const CallLog& trace) {
             pictures[picture->calls.label()] = picture;
         }
     }
-    std::vector<Glyph> glyphs;
+    glyphs.clear();
+    std::fill(pixels.begin(), pixels.end(), Colour{});
+    std::fill(inkedBy.begin(), inkedBy.end(), -1);
     for (const RecordedCall& call : trace.calls()) {
         const size_t dot = call.name.rfind('.');
         const std::string label = call.name.substr(0, dot);
@@ -320,14 +322,14 @@ std::vector<FrameReplay::Glyph> FrameReplay::Replay(const CallLog& trace) {
             batchPicture = nullptr;
             batchLabel.clear();
             for (const RecordingGraphic* const picture : live) {
-                if (static_cast<const KGraphic*>(picture) == call.pointer(0)) {
+                if (static_cast<const KGraphic*>(picture) == call.pointer(0) && picture->pixels != nullptr) {
                     batchPicture = picture;
                     batchLabel = picture->calls.label();
                 }
             }
         } else if (operation.rfind("draw", 0) == 0 || operation.rfind("add", 0) == 0) {
             if (!intoTarget) {
-                Draw(call, label, operation, glyphs);
+                Draw(call, label, operation);
             }
         }
     }

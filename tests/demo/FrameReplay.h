@@ -32,6 +32,9 @@ public:
         uint32_t colour = 0;
         uint32_t background = 0;
         double contrast = 21;
+        // Drawn over afterwards, where it is inked, by a picture or a fill of a quarter opacity or
+        // more: text behind a dialog, or under the shade that a dialog casts over the screen.
+        bool covered = false;
     };
 
     // A screen of that size; with a region, only the pixels inside it are replayed and only the
@@ -66,9 +69,10 @@ private:
     };
 
     // The region's pixels only are kept.
-    Colour& Pixel(int32_t x, int32_t y) {
-        return pixels[static_cast<size_t>((y - region.y) * region.width + x - region.x)];
+    size_t IndexOf(int32_t x, int32_t y) const {
+        return static_cast<size_t>((y - region.y) * region.width + x - region.x);
     }
+    Colour& Pixel(int32_t x, int32_t y) { return pixels[IndexOf(x, y)]; }
     void Blend(int32_t x, int32_t y, const Colour& source, double alpha, bool additive);
     // Red, green and blue from the call's arguments at first on.
     static Colour ColourOf(const RecordedCall& call, size_t first);
@@ -77,14 +81,15 @@ private:
     // A picture's triangle, sampled at each pixel centre inside it (or only read, for a glyph).
     void Triangle(const RecordingGraphic& picture, const State& state, Corner a, Corner b, Corner c,
                   const Colour& shade, Glyph* glyph);
+    // A picture's quad, its corners in the order the engine gives them, as two triangles.
+    void Quad(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad);
+    static std::array<Corner, 4> QuadOf(const RecordedCall& call);
     void FilledRect(double x1, double y1, double x2, double y2, const Colour& colour, double alpha, bool additive);
-    void Read(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad,
-              std::vector<Glyph>& glyphs);
+    void Read(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad);
     // The bounds of the pixels whose centres fall on the inked part of the picture's quad,
     // wherever they lie.
     Lark::Rect InkOf(const RecordingGraphic& picture, const std::array<Corner, 4>& placed) const;
-    void Draw(const RecordedCall& call, const std::string& label, const std::string& operation,
-              std::vector<Glyph>& glyphs);
+    void Draw(const RecordedCall& call, const std::string& label, const std::string& operation);
 
     int32_t width;
     int32_t height;
@@ -93,11 +98,15 @@ private:
     std::vector<RecordingGraphic*> live;
     // The pictures with pixels by their labels (their files).
     std::map<std::string, const RecordingGraphic*> pictures;
+    // The picture the batch began with, when it has pixels.
     const RecordingGraphic* batchPicture = nullptr;
     std::string batchLabel;
     Lark::Rect region;
     Lark::Rect clip;
     std::vector<Colour> pixels;
+    // The glyph last inked at each pixel (an index into glyphs), or -1.
+    std::vector<int32_t> inkedBy;
+    std::vector<Glyph> glyphs;
     std::array<double, 6> world{1, 0, 0, 1, 0, 0};
     // Drawing into a picture rather than onto the screen.
     bool intoTarget = false;
