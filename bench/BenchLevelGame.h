@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "BenchFrameTime.h"
-#include "BenchLevelPlayer.h"
 #include "BenchStressLevel.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
@@ -28,6 +27,7 @@
 #include "support/AppEnvironment.h"
 #include "support/DemoProgramFolder.h"
 #include "support/RecordingGraphic.h"
+#include "support/ScriptedLevelPlayer.h"
 
 // The game started headless on a copy of the demo's program folder (VELLMARSH_DEMO_GAME) with the
 // stress levels written into it, over the recording back end, with a player whose profile keeps
@@ -108,7 +108,7 @@ public:
     }
     // One update with the player's input around it, the application's frame drawn when draw is
     // set; its time (the player's part left out).
-    BenchFrameTime Step(BenchLevelPlayer& player, bool draw) {
+    BenchFrameTime Step(ScriptedLevelPlayer& player, bool draw) {
         player.BeforeUpdate(*Level());
         const BenchFrameClock clock;
         app.Update();

@@ -5,41 +5,40 @@
 // folders and writes them again. No library does the same job: the figure is printed against the
 // aim of 0.5 s with the caches present ("within_aim" is 1 when the mean start meets it).
 //
-// Then the time from a process's start to its first frame presented, on the real back ends under
-// a display (run under xvfb-run): this program starts itself again as the game (the entry
-// function's steps on the same copy of the demo folder, the renderer chosen by VELLMARSH_RENDERER:
-// auto, which on a machine whose OpenGL draws in software opens the software Direct3D 9 device;
-// d3d9; opengl), windowed, and stops at its first present; the peer is a minimal SDL2 program started the
-// same way, which opens a window of the same size and presents one picture through its window
-// surface (X11's own, the cheapest way SDL2 has without a graphics card). Both are timed from
-// just before the fork to the present returning; the aim is at most 2 times the peer's time. The
-// OpenGL back end is also set beside a second peer that presents its picture through SDL's OpenGL
-// renderer, which has to create an OpenGL context as that back end does: on a machine that draws
-// OpenGL in software, that context alone costs more than the first peer's whole start. Each
-// side also reports the time of the steps on its way (the "<step>_ms" counters), so that a run
-// shows where the time to the first present goes, and its CPU time to that present
-// ("cpu_first_present_ms"), which a busy machine stretches less than the wall time.
+// Then the first picture of a process, on a display (run under xvfb-run -s "-screen 0
+// 1280x1024x24"): this program is a launcher that starts each side as a process (fork and exec,
+// in the program folder, with the same variables) and watches the display's screen through the
+// Damage extension (FirstPictureWatch.h), timing from just before the fork to the side's first
+// present (any drawing into a window it mapped) and to its first picture that is not black. The
+// game's side is the shipped executable of this build's program folder (Release, beside its
+// data, as ./play lays it out), a new player's start to the splash screen, in a window (per-user
+// settings), on each renderer (VELLMARSH_RENDERER: auto, which on a machine whose OpenGL draws in
+// software opens the software Direct3D 9 device; d3d9; opengl). Its peers are FirstPresentPeer,
+// a minimal C program built beside it that does the least the same job takes: SDL's video, one
+// window of the game's size, one picture presented, through the window's own surface (X11's
+// shared memory, as the software device presents where OpenGL draws in software) or through SDL's
+// OpenGL renderer (which makes an OpenGL context, as the OpenGL back end must). Both then wait,
+// their window open, until the launcher asks them to close. The ratios set the game's first
+// present beside the matching peer's (medians of five runs of three starts, shuffled together),
+// against the aim of 1.5; "picture_after_present_s" stands against the aim that the game's first
+// picture comes no later than its first present plus the first board's fade from black (1.28 s).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "BenchGameStart.h"
 #include "BenchRatio.h"
 #include "BenchSoftwareDevice.h"
+#include "FirstPictureWatch.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
 #include "game/app/CGameApp.h"
@@ -49,7 +48,7 @@
 #include "game/town/CTownBoard.h"
 #include "support/AppEnvironment.h"
 #include "support/CallLog.h"
-#include "support/FileRegistryScope.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -282,325 +281,164 @@ void BM_ColdStartToTownSoftwareDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToTownSoftwareDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-constexpr double kFirstPresentAim = 2.0;
-constexpr int32_t kWidth = 1024;
-constexpr int32_t kHeight = 768;
-constexpr char kGameChild[] = "--first-present-game";
-constexpr char kPeerChild[] = "--first-present-peer";
-constexpr char kOpenGLPeerChild[] = "--first-present-opengl-peer";
+// How much longer than its peer the shipped game may take to its first present.
+constexpr double kFirstPresentAim = 1.5;
+// The first board's fade from black (the screen fader's 128 updates of 10 ms): the game's first
+// picture that is not black may come this long after its first present.
+constexpr double kFirstBoardFadeSeconds = 1.28;
+// A side that shows no picture in this time has failed.
+constexpr double kPictureLimitSeconds = 60;
 
-double monotonicSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The seconds from the fork to each step a side passes, the last being its first present; a side
-// sends them all at once, after that present.
-class StepTimes {
+// The shipped program folder of this build (the Release executable beside its data, as ./play
+// lays it out) copied once, and a home folder whose per-user settings open the game in a window,
+// as the peer's window is: Xvfb has one display mode, the desktop's, and a full screen of the
+// game's size would be refused to the Direct3D devices there.
+class ShippedGame {
 public:
-    explicit StepTimes(double startedAt) : startedAt(startedAt) {}
+    ShippedGame() {
+        std::filesystem::copy(VELLMARSH_DEMO_GAME, program.path(), std::filesystem::copy_options::recursive);
+        home.write(".local/share/Corvane/Vellmarsh/settings.xml", "<root IsWindowed=\"1\"/>\n");
+    }
 
-    void Mark() {
-        if (count < kMaxSteps) {
-            seconds[count++] = monotonicSeconds() - startedAt;
+    std::string executable() const { return (program.path() / "vellmarsh").string(); }
+    std::string folder() const { return program.path().string(); }
+    // The variables every side starts with; the renderer's, for the game's sides.
+    std::vector<std::string> environment(const char* renderer) const {
+        std::vector<std::string> variables = {"HOME=" + home.path().string(),
+                                              "XDG_DATA_HOME=" + (home.path() / ".local/share").string(),
+                                              "SDL_AUDIODRIVER=dummy"};
+        if (renderer != nullptr) {
+            variables.push_back(std::string("VELLMARSH_RENDERER=") + renderer);
         }
-    }
-
-    // The steps, then the process's CPU seconds so far.
-    void Send(int channel) const {
-        double message[kMaxSteps + 1];
-        std::copy_n(seconds, count, message);
-        message[count] = processCpuSeconds();
-        const ssize_t written = write(channel, message, sizeof(double) * (count + 1));
-        static_cast<void>(written);
-        close(channel);
-    }
-
-    static constexpr size_t kMaxSteps = 16;
-
-private:
-    double startedAt;
-    double seconds[kMaxSteps] = {};
-    size_t count = 0;
-};
-
-// The game as the entry function runs it, stopping after its first present. Its steps: entered
-// main; read its settings; opened its window (the device, the managers); loaded its data (texts,
-// profiles, fonts, cursors, indexes); set up the particles; made the first board; reached its
-// first draw; drew it; presented it.
-constexpr const char* kGameSteps[] = {"main",  "settings", "window", "data",   "particles",
-                                      "board", "loop",     "draw",   "present"};
-// The peers': entered main; started SDL's video; opened its window and its surface (or its OpenGL
-// renderer); presented.
-constexpr const char* kPeerSteps[] = {"main", "video", "window", "present"};
-
-class FirstPresentGame final : public Lark::CGameApp {
-public:
-    FirstPresentGame(int channel, StepTimes& steps) : channel(channel), steps(steps) {}
-
-    void Draw(Lark::Graphics* g) override {
-        if (channel >= 0) {
-            steps.Mark();
-        }
-        Lark::CGameApp::Draw(g);
-        if (channel >= 0) {
-            steps.Mark();
-        }
-    }
-
-    void PresentFrame(int32_t* lastTime, double* timeAccumulator) override {
-        Lark::CGameApp::PresentFrame(lastTime, timeAccumulator);
-        if (channel >= 0) {
-            steps.Mark();
-            steps.Send(channel);
-            channel = -1;
-            RequestShutdown();
-        }
-    }
-
-    // Windowed, as the peer's window is: Xvfb has one display mode, the desktop's, and the
-    // Direct3D devices are refused a full screen of 1024 x 768 in it (the framework would then
-    // go on to OpenGL).
-    void ReadSettings() override {
-        Lark::CGameApp::ReadSettings();
-        isWindowed = true;
-        steps.Mark();
-    }
-
-    void AfterInit() override {
-        Lark::CGameApp::AfterInit();
-        steps.Mark();
+        return variables;
     }
 
 private:
-    int channel;
-    StepTimes& steps;
+    TempFolder program;
+    TempFolder home;
 };
 
-int runGameChild(const char* folder, int channel, StepTimes& steps) {
-    const FileRegistryScope files{std::string(folder)};
-    auto app = std::make_unique<FirstPresentGame>(channel, steps);
-    Lark::gGameApp = app.get();
-    if (app->Init()) {
-        steps.Mark();
-        Lark::CParticleDevice device{Lark::gScreenSize[0], Lark::gScreenSize[1], app.get()};
-        app->SetUpParticles(device);
-        if (app->GetActiveUser() == nullptr) {
-            app->EnsureTechnicalUser();
-        }
-        steps.Mark();
-        app->LoadBoard(Lark::CGameApp::ChooseFirstBoard(app->IsNewPlayer(), Lark::gShowSplashes));
-        steps.Mark();
-        app->RunMainLoop();
-    }
-    app.reset();
-    Lark::gGameApp = nullptr;
-    return 0;
-}
-
-int runPeerChild(int channel, StepTimes& steps) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return 1;
-    }
-    steps.Mark();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Window* const window = SDL_CreateWindow("ColdStartBench peer", 0, 0, kWidth, kHeight, 0);
-    SDL_Surface* const shown = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    if (shown == nullptr) {
-        return 1;
-    }
-    steps.Mark();
-    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0x33, 0x66, 0x99));
-    if (SDL_UpdateWindowSurface(window) != 0) {
-        return 1;
-    }
-    steps.Mark();
-    steps.Send(channel);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-}
-
-int runOpenGLPeerChild(int channel, StepTimes& steps) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return 1;
-    }
-    steps.Mark();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* const window = SDL_CreateWindow("ColdStartBench OpenGL peer", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_Renderer* const renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (renderer == nullptr) {
-        return 1;
-    }
-    steps.Mark();
-    SDL_SetRenderDrawColor(renderer, 0x33, 0x66, 0x99, 0xFF);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    steps.Mark();
-    steps.Send(channel);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-}
-
-// SDL's connections to the children's display for as long as it lives, as a desktop's window
-// manager keeps one: an X server whose last client leaves resets (Xvfb under xvfb-run does), and
-// the side started next would wait for the reset, or find its connection dropped.
-class HeldDisplay {
-public:
-    HeldDisplay() : held(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
-    ~HeldDisplay() {
-        if (held) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    }
-    HeldDisplay(const HeldDisplay&) = delete;
-    HeldDisplay& operator=(const HeldDisplay&) = delete;
-
-private:
-    bool held;
+// One side of the comparison, started as a process: the shipped game on a renderer, or a peer.
+struct Side {
+    // The game's renderer (VELLMARSH_RENDERER), or null for a peer.
+    const char* renderer;
+    // The peer's way of presenting (FirstPresentPeer's argument), or null for the game.
+    const char* peerWay;
 };
 
-// Starts this program again as one side and returns the seconds from the fork to each of its
-// steps (empty when it presented nothing), then the side's CPU seconds to its first present.
-std::vector<double> startSide(const char* which, const std::string& folder) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return {};
+std::vector<std::string> commandOf(const ShippedGame& game, const Side& side) {
+    if (side.peerWay != nullptr) {
+        return {VELLMARSH_FIRST_PRESENT_PEER, side.peerWay};
     }
-    std::fflush(stdout);
-    const double startedAt = monotonicSeconds();
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const std::string fd = std::to_string(channel[1]);
-        const std::string when = std::to_string(startedAt);
-        execl("/proc/self/exe", "ColdStartBench", which, fd.c_str(), when.c_str(), folder.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
-    std::vector<double> steps(StepTimes::kMaxSteps + 1);
-    size_t received = 0;
-    while (child > 0 && received < sizeof(double) * steps.size()) {
-        const ssize_t got = read(channel[0], reinterpret_cast<char*>(steps.data()) + received,
-                                 sizeof(double) * steps.size() - received);
-        if (got <= 0) {
-            break;
-        }
-        received += static_cast<size_t>(got);
-    }
-    steps.resize(received / sizeof(double));
-    close(channel[0]);
-    if (child > 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    return steps;
+    return {game.executable()};
 }
 
-// Times a side's starts; the counters give each step's mean milliseconds ("<step>_ms", from the
-// step before, the first from the fork), so that a run shows where the time to the first present goes.
-void firstPresent(benchmark::State& state, const char* which, const char* renderer,
-                  const std::vector<std::string>& stepNames) {
-    if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0') {
-        state.SkipWithError("no display (run under xvfb-run)");
+// Times a side's starts from the fork: to the first present (the benchmark's time, in the ratios)
+// and to the first picture that is not black. The game's sides also stand against the aim that
+// their first picture comes no later than the first board's fade after their first present.
+void firstPicture(benchmark::State& state, const Side& side) {
+    // One connection for the whole run: an X server whose last client leaves resets (Xvfb under
+    // xvfb-run does), and the side started next would find its connection dropped.
+    static FirstPictureWatch watch;
+    if (!watch.problem().empty()) {
+        state.SkipWithError(watch.problem().c_str());
         return;
     }
-    const HeldDisplay held;
-    DemoStart demo;
-    const std::filesystem::path user = demo.user.path();
-    setenv("XDG_DATA_HOME", user.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (renderer != nullptr) {
-        setenv("VELLMARSH_RENDERER", renderer, 1);
-    }
-    // A first start writes the caches and converts the animations, as an installed game has them.
-    if (renderer != nullptr && startSide(which, demo.program.path().string()).size() != stepNames.size() + 1) {
-        state.SkipWithError("the game showed no frame");
+    static const ShippedGame game;
+    const std::vector<std::string> command = commandOf(game, side);
+    const std::vector<std::string> environment = game.environment(side.renderer);
+    // Each side is started once first: the game's first start writes the caches and converts the
+    // animations, as an installed game has them, and either side's program is then read from
+    // memory, not from the disk.
+    static std::set<const Side*> started;
+    if (started.insert(&side).second && !watch.Run(command, game.folder(), environment, kPictureLimitSeconds)) {
+        state.SkipWithError("the first start showed no picture");
         return;
     }
-    double total = 0;
-    double cpuTotal = 0;
-    std::vector<double> stepTotals(stepNames.size());
+    FirstPictureTimes totals;
     for (auto _ : state) {
-        std::vector<double> steps = startSide(which, demo.program.path().string());
-        if (steps.size() != stepNames.size() + 1) {
-            state.SkipWithError("no frame was presented");
+        const std::optional<FirstPictureTimes> times =
+                watch.Run(command, game.folder(), environment, kPictureLimitSeconds);
+        if (!times.has_value()) {
+            state.SkipWithError("no picture was shown");
             return;
         }
-        cpuTotal += steps.back();
-        steps.pop_back();
-        for (size_t step = 0; step < steps.size(); ++step) {
-            stepTotals[step] += steps[step] - (step > 0 ? steps[step - 1] : 0.0);
-        }
-        state.SetIterationTime(steps.back());
-        total += steps.back();
+        state.SetIterationTime(times->firstPresent);
+        totals.firstPresent += times->firstPresent;
+        totals.firstPicture += times->firstPicture;
+        totals.cpuAtPresent += times->cpuAtPresent;
+        totals.cpuAtPicture += times->cpuAtPicture;
     }
-    unsetenv("VELLMARSH_RENDERER");
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["mean_s"] = total / runs;
-    // What a busy machine stretches less than the wall time: the CPU time to the first present.
-    state.counters["cpu_first_present_ms"] = cpuTotal * 1000.0 / runs;
-    for (size_t step = 0; step < stepNames.size(); ++step) {
-        state.counters[stepNames[step] + "_ms"] = stepTotals[step] * 1000.0 / runs;
+    state.counters["first_present_ms"] = totals.firstPresent * 1000.0 / runs;
+    state.counters["first_picture_ms"] = totals.firstPicture * 1000.0 / runs;
+    state.counters["cpu_first_present_ms"] = totals.cpuAtPresent * 1000.0 / runs;
+    state.counters["cpu_first_picture_ms"] = totals.cpuAtPicture * 1000.0 / runs;
+    if (side.renderer != nullptr) {
+        const double afterPresent = (totals.firstPicture - totals.firstPresent) / runs;
+        state.counters["picture_after_present_s"] = afterPresent;
+        state.counters["aim_s"] = kFirstBoardFadeSeconds;
+        state.counters["within_aim"] = afterPresent <= kFirstBoardFadeSeconds ? 1 : 0;
     }
 }
 
-const std::vector<std::string> kGameStepNames(std::begin(kGameSteps), std::end(kGameSteps));
-const std::vector<std::string> kPeerStepNames(std::begin(kPeerSteps), std::end(kPeerSteps));
+const Side kAuto{"auto", nullptr};
+const Side kDirect3D9{"d3d9", nullptr};
+const Side kOpenGL{"opengl", nullptr};
+const Side kSurfacePeer{nullptr, "surface"};
+const Side kOpenGLPeer{nullptr, "opengl"};
 
 void BM_FirstPresentAuto(benchmark::State& state) {
-    firstPresent(state, kGameChild, "auto", kGameStepNames);
+    firstPicture(state, kAuto);
 }
 void BM_FirstPresentDirect3D9(benchmark::State& state) {
-    firstPresent(state, kGameChild, "d3d9", kGameStepNames);
+    firstPicture(state, kDirect3D9);
 }
 void BM_FirstPresentOpenGL(benchmark::State& state) {
-    firstPresent(state, kGameChild, "opengl", kGameStepNames);
+    firstPicture(state, kOpenGL);
 }
-void BM_FirstPresentSdlPeer(benchmark::State& state) {
-    firstPresent(state, kPeerChild, nullptr, kPeerStepNames);
+void BM_FirstPresentSurfacePeer(benchmark::State& state) {
+    firstPicture(state, kSurfacePeer);
 }
-void BM_FirstPresentSdlOpenGLPeer(benchmark::State& state) {
-    firstPresent(state, kOpenGLPeerChild, nullptr, kPeerStepNames);
+void BM_FirstPresentOpenGLPeer(benchmark::State& state) {
+    firstPicture(state, kOpenGLPeer);
 }
-// Three starts a run, three runs each, shuffled with the other sides' runs: the ratios take the
-// medians, so that a machine whose speed drifts during the run weighs on both sides alike.
-void firstPresentRuns(benchmark::internal::Benchmark* run) {
-    run->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+// Three starts a run, five runs each, shuffled with the other sides' runs: the ratios take the
+// medians, so that a machine whose speed drifts during the run weighs on both sides alike; the
+// range of the runs is printed beside them.
+void firstPictureRuns(benchmark::internal::Benchmark* run) {
+    const auto least = [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+    };
+    const auto most = [](const std::vector<double>& values) {
+        return *std::max_element(values.begin(), values.end());
+    };
+    run->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->ComputeStatistics("min", least)
+            ->ComputeStatistics("max", most);
 }
-BENCHMARK(BM_FirstPresentAuto)->Apply(firstPresentRuns);
-BENCHMARK(BM_FirstPresentDirect3D9)->Apply(firstPresentRuns);
-BENCHMARK(BM_FirstPresentOpenGL)->Apply(firstPresentRuns);
-BENCHMARK(BM_FirstPresentSdlPeer)->Apply(firstPresentRuns);
-BENCHMARK(BM_FirstPresentSdlOpenGLPeer)->Apply(firstPresentRuns);
+BENCHMARK(BM_FirstPresentAuto)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPresentDirect3D9)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPresentOpenGL)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPresentSurfacePeer)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPresentOpenGLPeer)->Apply(firstPictureRuns);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A side started by startSide: which, the channel, the start time, the program folder.
-    const std::string which = argc > 1 ? argv[1] : "";
-    if (argc == 5 && (which == kGameChild || which == kPeerChild || which == kOpenGLPeerChild)) {
-        StepTimes steps{std::strtod(argv[3], nullptr)};
-        steps.Mark();
-        const int channel = std::atoi(argv[2]);
-        if (which == kGameChild) {
-            return runGameChild(argv[4], channel, steps);
-        }
-        return which == kPeerChild ? runPeerChild(channel, steps) : runOpenGLPeerChild(channel, steps);
-    }
-    const char* const sdlPeer = "BM_FirstPresentSdlPeer/iterations:3/repeats:3/manual_time";
-    const char* const openGLPeer = "BM_FirstPresentSdlOpenGLPeer/iterations:3/repeats:3/manual_time";
-    return bench::runShuffledWithRatios(argc, argv,
-                                        {{"BM_FirstPresentAuto/iterations:3/repeats:3/manual_time", sdlPeer,
-                                          kFirstPresentAim, "a minimal SDL2 program"},
-                                         {"BM_FirstPresentDirect3D9/iterations:3/repeats:3/manual_time", sdlPeer,
-                                          kFirstPresentAim, "a minimal SDL2 program"},
-                                         {"BM_FirstPresentOpenGL/iterations:3/repeats:3/manual_time", sdlPeer,
-                                          kFirstPresentAim, "a minimal SDL2 program"},
-                                         {"BM_FirstPresentOpenGL/iterations:3/repeats:3/manual_time", openGLPeer,
-                                          kFirstPresentAim, "a minimal SDL2 program presenting through OpenGL"}});
+    const char* const surfacePeer = "BM_FirstPresentSurfacePeer/iterations:3/repeats:5/manual_time";
+    const char* const openGLPeer = "BM_FirstPresentOpenGLPeer/iterations:3/repeats:5/manual_time";
+    return bench::runShuffledWithRatios(
+            argc, argv,
+            {{"BM_FirstPresentAuto/iterations:3/repeats:5/manual_time", surfacePeer, kFirstPresentAim,
+              "a minimal C program presenting through SDL's window surface, as the software device does where "
+              "auto opens it"},
+             {"BM_FirstPresentDirect3D9/iterations:3/repeats:5/manual_time", surfacePeer, kFirstPresentAim,
+              "a minimal C program presenting through SDL's window surface"},
+             {"BM_FirstPresentOpenGL/iterations:3/repeats:5/manual_time", openGLPeer, kFirstPresentAim,
+              "a minimal C program presenting through SDL's OpenGL renderer"}});
 }

@@ -24,11 +24,11 @@
 
 #include "BenchFrameTime.h"
 #include "BenchLevelGame.h"
-#include "BenchLevelPlayer.h"
 #include "BenchObjectBoard.h"
 #include "BenchStressLevel.h"
 #include "game/level/CGameBoard.h"
 #include "support/CallLog.h"
+#include "support/ScriptedLevelPlayer.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void DrawLevelFrames(benchmark::State& state, const std::string& path, bool pres
         state.SkipWithError("the level did not start");
         return;
     }
-    BenchLevelPlayer player(game.Widgets(), bench::kStressQueue, bench::kStressPace, pressesThreats);
+    ScriptedLevelPlayer player(game.Widgets(), bench::kStressQueue, bench::kStressPace, pressesThreats);
     for (int32_t update = 0; update < kWarmUpdates; ++update) {
         game.Step(player, false);
     }

@@ -2,7 +2,7 @@
 // demo's program folder over the recording back end (its recording muted, so memory stays flat),
 // each update a pass of the application's update (the widget manager, the board and everything
 // under it), a frame drawn into the back end every fourth update, and a scripted player giving
-// its orders with the mouse through the widget manager (BenchLevelPlayer.h).
+// its orders with the mouse through the widget manager (tests/support/ScriptedLevelPlayer.h).
 //
 //   - LevelZeroWon: the demo's first level as it runs: its introduction (skipped through its skip
 //     button, as a player may), the travellers on the platform wishing for the items the level
@@ -52,11 +52,11 @@
 
 #include "BenchFrameTime.h"
 #include "BenchLevelGame.h"
-#include "BenchLevelPlayer.h"
 #include "BenchStressLevel.h"
 #include "BenchThreatTally.h"
 #include "game/level/CGameBoard.h"
 #include "support/CallLog.h"
+#include "support/ScriptedLevelPlayer.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ private:
     bool parcelWasDropped = false;
 };
 
-void Report(benchmark::State& state, const UpdateTimes& times, const BenchLevelPlayer& player, LevelGame& game,
+void Report(benchmark::State& state, const UpdateTimes& times, const ScriptedLevelPlayer& player, LevelGame& game,
             double aimTimesRealTime, double aimP99) {
     const double timesRealTime = times.wall.TimesRealTime();
     const double p99 = times.wall.Percentile99();
@@ -185,7 +185,7 @@ void PlayLevel(benchmark::State& state, const LevelRun& run) {
     }
     UpdateTimes times;
     times.Reserve(static_cast<size_t>(run.updates));
-    BenchLevelPlayer player(game.Widgets(), run.queue, run.pace, run.pressesThreats);
+    ScriptedLevelPlayer player(game.Widgets(), run.queue, run.pace, run.pressesThreats);
     player.skipsDialogs = run.playsDialogsAndAbilities;
     player.pressesAbilities = run.playsDialogsAndAbilities;
     player.leavesUnbuilt = run.leavesUnbuilt;

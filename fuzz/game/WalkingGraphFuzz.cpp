@@ -1,7 +1,8 @@
 // Both walking graphs built from any objects file, as the level and as the town build them, then
 // routes searched between their points (some blocked) and previewed. Aborts when a graph or a
 // route breaks its promises: links listed once and both ways, no path object left on the board,
-// routes from start to goal over links, through no blocked point unless blocks are ignored.
+// routes from start to goal over links, through no blocked point unless blocks are ignored, and
+// preview dots only on the board.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -69,7 +70,10 @@ void SearchRoutes(const std::vector<std::unique_ptr<CWayPoint>>& graph) {
                 CheckRoute(route, start, goal, ignoreBlocked);
                 if (previews++ < kPreviews) {
                     CWayPathPreview preview(route);
-                    Check(!preview.dots.empty());
+                    Check(std::all_of(preview.dots.begin(), preview.dots.end(),
+                                      [](const std::unique_ptr<CDrawWayPoint>& dot) {
+                                          return CWayPathPreview::IsOnBoard(dot->x, dot->y);
+                                      }));
                     while (!preview.Update()) {
                     }
                 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -159,6 +160,36 @@ TEST_F(DemoSoundTest, NoTuneStepsFromOneSampleToTheNext) {
                                 std::to_string(samples.size() / frameSamples) + " frames");
         }
     }
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
+// Effects peak at about -6 dBFS and the music below that, so that effects which overlap each other
+// and the music do not clip at the default volumes.
+TEST_F(DemoSoundTest, EffectsPeakAtAboutSixDecibelsBelowFullScaleAndTunesBelowThat) {
+    std::vector<std::string> offenders;
+    int32_t sounds = 0;
+    for (const std::string& file : filesEndingIn(".ogg")) {
+        const bool effect = file.rfind("sounds/", 0) == 0;
+        if (!effect && file.rfind("music/", 0) != 0) {
+            continue;
+        }
+        KSound sound;
+        if (!sound.loadSample(fullPath(file).c_str(), 100, false, 1)) {
+            offenders.push_back(file + " does not load");
+            continue;
+        }
+        ++sounds;
+        const std::vector<uint8_t> bytes = scope.device().getBuffers().at(0).bytes;
+        int32_t peak = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            peak = std::max(peak, std::abs(static_cast<int32_t>(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8))));
+        }
+        const double decibels = 20.0 * std::log10(std::max(peak, 1) / 32768.0);
+        if (effect ? decibels < -7.0 || decibels > -5.0 : decibels > -6.0) {
+            offenders.push_back(file + " peaks at " + std::to_string(decibels) + " dBFS");
+        }
+    }
+    EXPECT_GT(sounds, 50);
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 

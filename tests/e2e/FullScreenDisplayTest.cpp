@@ -44,14 +44,8 @@ struct Geometry {
     int32_t height = 0;
 };
 
-// Where the X server has the shown window whose title starts so: xwininfo's absolute corner and
-// size.
-std::optional<Geometry> WindowGeometry(const std::string& title) {
-    std::istringstream ids(e2e::RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title}).output);
-    std::string window;
-    if (!(ids >> window)) {
-        return std::nullopt;
-    }
+// Where the X server has a window (its X id): xwininfo's absolute corner and size.
+std::optional<Geometry> GeometryOf(const std::string& window) {
     const e2e::ToolResult info = e2e::RunTool({"xwininfo", "-id", window});
     if (info.status != 0) {
         return std::nullopt;
@@ -75,6 +69,16 @@ std::optional<Geometry> WindowGeometry(const std::string& title) {
         }
     }
     return geometry;
+}
+
+// Where the X server has the shown window whose title starts so.
+std::optional<Geometry> WindowGeometry(const std::string& title) {
+    std::istringstream ids(e2e::RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + title}).output);
+    std::string window;
+    if (!(ids >> window)) {
+        return std::nullopt;
+    }
+    return GeometryOf(window);
 }
 
 bool Near(uint32_t actual, uint32_t expected) {
@@ -126,6 +130,22 @@ bool ShowsCutScene(const e2e::Screenshot& shot) {
            Near(shot.Pixel(20, 700), kTextBack);
 }
 
+// The name the engine's log gives the back end of a renderer.
+std::string AreaOf(const std::string& renderer) {
+    return renderer == "d3d9" ? "D3D9" : (renderer == "d3d8" ? "D3D8" : "OpenGL");
+}
+
+// The back ends whose game window opened, as the engine's log says.
+std::vector<std::string> OpenedBackEnds(const std::string& output) {
+    std::vector<std::string> opened;
+    for (const char* area : {"D3D9", "D3D8", "OpenGL"}) {
+        if (output.find(std::string(area) + ": game window successfully created") != std::string::npos) {
+            opened.emplace_back(area);
+        }
+    }
+    return opened;
+}
+
 class FullScreenDisplay : public testing::TestWithParam<const char*> {};
 
 }  // namespace
@@ -136,6 +156,7 @@ TEST_P(FullScreenDisplay, TheGameCoversTheScreenAndClicksLandOnWhatItShows) {
     ASSERT_TRUE(screen.isRunning());
     const EnvironmentScope display("DISPLAY", screen.display().c_str());
     const EnvironmentScope renderer("VELLMARSH_RENDERER", GetParam());
+    const EnvironmentScope log("VELLMARSH_LOG", "stderr");
     e2e::GameInstall install;
     e2e::GameProcess game(install);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
@@ -186,6 +207,40 @@ TEST_P(FullScreenDisplay, TheGameCoversTheScreenAndClicksLandOnWhatItShows) {
     ASSERT_TRUE(shot.has_value());
     EXPECT_TRUE(ShowsLevel0(*shot));
     EXPECT_EQ(game.Quit(), 0) << game.Output();
+    // The display's mode is the game's size: the renderer asked for opened.
+    EXPECT_EQ(OpenedBackEnds(game.Output()), std::vector<std::string>{AreaOf(GetParam())}) << game.Output();
+}
+
+// The game starts full screen with scaling off (the options' scaling is off at every start), so a
+// back end asks the display for a mode of the game's size. The display tests' screen (1280 x 1024)
+// offers only its own: the Direct3D back ends refuse to open, as Direct3D refuses a full-screen
+// device in a mode the display lacks, and OpenGL, which goes on in a window where it cannot switch,
+// opens in a framed window of the game's size.
+TEST_P(FullScreenDisplay, WithoutAModeOfTheGameSizeTheStartOpensOpenGLInAWindow) {
+    const std::string asked = GetParam();
+    const EnvironmentScope renderer("VELLMARSH_RENDERER", asked.c_str());
+    const EnvironmentScope log("VELLMARSH_LOG", "stderr");
+    e2e::GameInstall install;
+    e2e::GameProcess game(install);
+    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+    const std::optional<Geometry> placed = GeometryOf(game.window());
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_EQ(placed->width, 1024);
+    EXPECT_EQ(placed->height, 768);
+    EXPECT_TRUE(placed->x > 0 || placed->y > 0) << placed->x << "," << placed->y;
+    EXPECT_EQ(game.Quit(), 0) << game.Output();
+
+    const std::string output = game.Output();
+    EXPECT_EQ(OpenedBackEnds(output), std::vector<std::string>{"OpenGL"}) << output;
+    // The Direct3D back end asked for refuses the mode; the other one counts as not installed.
+    for (const auto& [area, library] : {std::pair{"D3D9", "d3d9"}, std::pair{"D3D8", "d3d8"}}) {
+        const std::string line =
+                std::string(area) + (asked == library ? ": display mode 1024x768 refused, ERROR"
+                                                      : ": couldn't open " + std::string(library) + ".dll, ERROR");
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    }
+    EXPECT_NE(output.find("OpenGL: failed to switch to fullscreen, continuing in windowed mode"), std::string::npos)
+            << output;
 }
 
 // A game scaled onto a screen of another shape: the window covers the screen from its origin, the

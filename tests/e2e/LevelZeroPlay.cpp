@@ -25,10 +25,10 @@ constexpr uint32_t kArrow = 0xf0e040;
 // presses there reach the running dialog.
 constexpr int32_t kGroundX = 60;
 constexpr int32_t kGroundY = 250;
-// The introduction's arrow stands over the first suitcase; right of its letter, clear of the skip
-// button.
-constexpr int32_t kArrowX = 316;
-constexpr int32_t kArrowY = 320;
+// The introduction's arrow stands over the first suitcase, right of the skip button; sampled right
+// of its letter, where it shows all the way up and down its bounce.
+constexpr int32_t kArrowX = 336;
+constexpr int32_t kArrowY = 350;
 
 // What the customers wish for: the item's colour, and the middle of the suitcase that holds it.
 struct Item {

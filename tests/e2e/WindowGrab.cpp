@@ -57,30 +57,58 @@ WindowGrab::~WindowGrab() {
     }
 }
 
-std::optional<Screenshot> WindowGrab::Take() const {
+namespace {
+
+// The shifts of an image's three channels; false unless it is true colour of 8 bits a channel.
+struct ChannelShifts {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+bool TrueColourShifts(const XImage& image, ChannelShifts& shifts) {
+    return image.depth >= kTrueColourDepth && ChannelShift(image.red_mask, shifts.red) &&
+           ChannelShift(image.green_mask, shifts.green) && ChannelShift(image.blue_mask, shifts.blue);
+}
+
+uint32_t Rgb(uint32_t pixel, const ChannelShifts& shifts) {
+    return ((pixel >> shifts.red) & 0xFFu) << 16 | ((pixel >> shifts.green) & 0xFFu) << 8 |
+           ((pixel >> shifts.blue) & 0xFFu);
+}
+
+}  // namespace
+
+bool WindowGrab::Viewable(int32_t& width, int32_t& height) const {
     Display* const display = connection->display;
     if (display == nullptr || windowId == 0) {
-        return std::nullopt;
+        return false;
     }
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, windowId, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0 ||
         static_cast<unsigned int>(attributes.width) > kMaxSide ||
         static_cast<unsigned int>(attributes.height) > kMaxSide || attributes.map_state != IsViewable) {
+        return false;
+    }
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+std::optional<Screenshot> WindowGrab::Take() const {
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    if (!Viewable(windowWidth, windowHeight)) {
         return std::nullopt;
     }
-    const auto width = static_cast<unsigned int>(attributes.width);
-    const auto height = static_cast<unsigned int>(attributes.height);
-    XImage* const image = XGetImage(display, windowId, 0, 0, width, height, AllPlanes, ZPixmap);
+    const auto width = static_cast<unsigned int>(windowWidth);
+    const auto height = static_cast<unsigned int>(windowHeight);
+    XImage* const image = XGetImage(connection->display, windowId, 0, 0, width, height, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return std::nullopt;
     }
-    int redShift = 0;
-    int greenShift = 0;
-    int blueShift = 0;
-    const bool trueColour = image->depth >= kTrueColourDepth && ChannelShift(image->red_mask, redShift) &&
-                            ChannelShift(image->green_mask, greenShift) && ChannelShift(image->blue_mask, blueShift);
+    ChannelShifts shifts;
     std::optional<Screenshot> shot;
-    if (trueColour) {
+    if (TrueColourShifts(*image, shifts)) {
         std::string bytes = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
         size_t at = bytes.size();
         bytes.resize(at + static_cast<size_t>(width) * height * 3);
@@ -95,15 +123,35 @@ std::optional<Screenshot> WindowGrab::Take() const {
                 } else {
                     pixel = static_cast<uint32_t>(XGetPixel(image, static_cast<int>(x), static_cast<int>(y)));
                 }
-                bytes[at++] = static_cast<char>((pixel >> redShift) & 0xFFu);
-                bytes[at++] = static_cast<char>((pixel >> greenShift) & 0xFFu);
-                bytes[at++] = static_cast<char>((pixel >> blueShift) & 0xFFu);
+                const uint32_t rgb = Rgb(pixel, shifts);
+                bytes[at++] = static_cast<char>(rgb >> 16);
+                bytes[at++] = static_cast<char>((rgb >> 8) & 0xFFu);
+                bytes[at++] = static_cast<char>(rgb & 0xFFu);
             }
         }
         shot = Screenshot::ReadPpm(bytes);
     }
     XDestroyImage(image);
     return shot;
+}
+
+std::optional<uint32_t> WindowGrab::Pixel(int32_t x, int32_t y) const {
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!Viewable(width, height) || x < 0 || y < 0 || x >= width || y >= height) {
+        return std::nullopt;
+    }
+    XImage* const image = XGetImage(connection->display, windowId, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    ChannelShifts shifts;
+    std::optional<uint32_t> colour;
+    if (TrueColourShifts(*image, shifts)) {
+        colour = Rgb(static_cast<uint32_t>(XGetPixel(image, 0, 0)), shifts);
+    }
+    XDestroyImage(image);
+    return colour;
 }
 
 }  // namespace e2e

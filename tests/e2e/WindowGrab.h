@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,14 @@ public:
     // The window's pixels; none when the display cannot be reached, the window is gone or its
     // pixels are not 24-bit true colour.
     std::optional<Screenshot> Take() const;
+    // One pixel of the window (0xRRGGBB), at a fraction of the cost of the whole picture; none as
+    // for Take, or outside the window.
+    std::optional<uint32_t> Pixel(int32_t x, int32_t y) const;
 
 private:
+    // Whether the window can be read, and its size.
+    bool Viewable(int32_t& width, int32_t& height) const;
+
     struct Connection;
     std::unique_ptr<Connection> connection;
     unsigned long windowId = 0;

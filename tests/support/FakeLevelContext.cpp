@@ -172,13 +172,13 @@ void FakeLevelContext::UpdateBuildingPanel(bool deferred) {
     log.record("UpdateBuildingPanel", deferred);
 }
 
-CPerson* FakeLevelContext::CreatePerson(CBuilding* building, const std::string& kind) {
+CWorldPerson* FakeLevelContext::CreatePerson(CBuilding* building, const std::string& kind) {
     log.record("CreatePerson", building, kind);
     return createdPerson;
 }
 
-void FakeLevelContext::SetAssignedPerson(CBuilding* building, CPerson* person) {
-    log.record("SetAssignedPerson", building, person);
+void FakeLevelContext::SetAssignedPerson(CBuilding* building, CWorldPerson* person) {
+    log.record("SetAssignedPerson", building, CPerson::Of(person));
 }
 
 bool FakeLevelContext::IsPersonAssigned(CPerson* person) {
@@ -215,12 +215,12 @@ int32_t FakeLevelContext::CountBusyPersonsAt(CInteractionObj* object) {
     return busyPersons + static_cast<int32_t>(busyList.size());
 }
 
-std::vector<CPerson*> FakeLevelContext::GetBusyPersonsAt(CInteractionObj* object) {
+std::vector<CWorldPerson*> FakeLevelContext::GetBusyPersonsAt(CInteractionObj* object) {
     log.record("GetBusyPersonsAt", object);
-    return busyList;
+    return {busyList.begin(), busyList.end()};
 }
 
-CPerson* FakeLevelContext::FindBusyWorkerAt(CInteractionObj* object) {
+CWorldPerson* FakeLevelContext::FindBusyWorkerAt(CInteractionObj* object) {
     log.record("FindBusyWorkerAt", object);
     for (CPerson* const person : busyList) {
         if (person->primaryWorker != 0) {
@@ -370,6 +370,6 @@ CFloatPoint FakeLevelContext::GetCustomerPanelPos(const std::string& name) {
     return {};
 }
 
-void FakeLevelContext::SetLodgeWorker(CPerson* person) {
-    log.record("SetLodgeWorker", person);
+void FakeLevelContext::SetLodgeWorker(CWorldPerson* person) {
+    log.record("SetLodgeWorker", CPerson::Of(person));
 }

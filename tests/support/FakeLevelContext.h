@@ -54,8 +54,8 @@ public:
     void OnDamBuilt(CBuilding* building) override;
 
     void UpdateBuildingPanel(bool deferred) override;
-    CPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
-    void SetAssignedPerson(CBuilding* building, CPerson* person) override;
+    CWorldPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
+    void SetAssignedPerson(CBuilding* building, CWorldPerson* person) override;
     bool IsPersonAssigned(CPerson* person) override;
     void DeselectObject(CInteractionObj* object) override;
     bool RemoveQueuedTarget(CInteractionObj* object, bool ignored, bool keepPaid) override;
@@ -64,8 +64,8 @@ public:
     int32_t GetWorkerCount() override;
 
     int32_t CountBusyPersonsAt(CInteractionObj* object) override;
-    std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
-    CPerson* FindBusyWorkerAt(CInteractionObj* object) override;
+    std::vector<CWorldPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
+    CWorldPerson* FindBusyWorkerAt(CInteractionObj* object) override;
     void ReleaseWorkersOf(CBuilding* building) override;
     int32_t CountPersonsTargeting(CInteractionObj* object, bool excludeRobbers) override;
     int32_t CountWorkers() override;
@@ -96,7 +96,7 @@ public:
     std::string PickMinigameDialog() override;
     CFloatPoint GetCustomerPanelPos(const std::string& name) override;
 
-    void SetLodgeWorker(CPerson* person) override;
+    void SetLodgeWorker(CWorldPerson* person) override;
 
     CallLog log{"level"};
 

@@ -11,6 +11,7 @@
 KObjectList RecordingGraphic::list;
 bool RecordingGraphic::realSizes = false;
 bool RecordingGraphic::realPixels = false;
+bool RecordingGraphic::keepInputs = false;
 
 RecordingGraphic::RealSizes::RealSizes() : previous(realSizes) {
     realSizes = true;
@@ -26,6 +27,35 @@ RecordingGraphic::RealPixels::RealPixels() : previous(realPixels) {
 
 RecordingGraphic::RealPixels::~RealPixels() {
     realPixels = previous;
+}
+
+RecordingGraphic::KeptInputs::KeptInputs() : previous(keepInputs) {
+    keepInputs = true;
+}
+
+RecordingGraphic::KeptInputs::~KeptInputs() {
+    keepInputs = previous;
+}
+
+void RecordingGraphic::keepBytes(const uint8_t* bytes, size_t size, const uint8_t* maskBytes, size_t maskSize) {
+    if (!keepInputs || bytes == nullptr) {
+        return;
+    }
+    kept.bytes.assign(bytes, bytes + size);
+    if (maskBytes != nullptr) {
+        kept.maskBytes.assign(maskBytes, maskBytes + maskSize);
+    } else {
+        kept.maskBytes.clear();
+    }
+}
+
+void RecordingGraphic::keepPixels(const uint32_t* from, int32_t pixelWidth, int32_t pixelHeight) {
+    if (!keepInputs || from == nullptr || pixelWidth <= 0 || pixelHeight <= 0) {
+        return;
+    }
+    kept.pixels.assign(from, from + static_cast<size_t>(pixelWidth) * static_cast<size_t>(pixelHeight));
+    kept.pixelWidth = pixelWidth;
+    kept.pixelHeight = pixelHeight;
 }
 
 std::vector<RecordingGraphic*> RecordingGraphic::live() {
@@ -94,6 +124,7 @@ bool RecordingGraphic::loadFromFile(const char* fileName, bool hiQuality, bool u
 bool RecordingGraphic::loadFromMemory(const char* fileName, const uint8_t* bytes, size_t size, bool hiQuality,
                                       bool useAlpha, bool useSlices, int32_t mode, const KTextureSlice* slices) {
     calls.record("loadFromMemory", fileName, bytes, size, hiQuality, useAlpha, useSlices, mode, slices);
+    keepBytes(bytes, size, nullptr, 0);
     return load(mode, useSlices, fileName, bytes, size);
 }
 
@@ -109,6 +140,7 @@ bool RecordingGraphic::loadFromMemoryWithMask(const char* fileName, const uint8_
                                               const KTextureSlice* slices) {
     calls.record("loadFromMemoryWithMask", fileName, bytes, size, maskFileName, maskBytes, maskSize, hiQuality,
                  useSlices, mode, slices);
+    keepBytes(bytes, size, maskBytes, maskSize);
     return load(mode, useSlices, fileName, bytes, size);
 }
 
@@ -124,11 +156,13 @@ bool RecordingGraphic::createFromPixels(const uint32_t* newPixels, int32_t newWi
         static int32_t made = 0;
         calls.setLabel("pixels " + std::to_string(++made));
     }
+    keepPixels(newPixels, newWidth, newHeight);
     return true;
 }
 
 void RecordingGraphic::updateFromPixels() {
     calls.record("updateFromPixels");
+    keepPixels(pixels, static_cast<int32_t>(width), static_cast<int32_t>(height));
 }
 
 void RecordingGraphic::releaseTextures() {

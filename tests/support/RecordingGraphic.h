@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/KGraphic.h"
@@ -46,7 +48,31 @@ public:
         bool previous;
     };
 
+    // While one lives, every picture keeps a copy of what its loads were given (in `kept`): the
+    // bytes of a load from memory and of its mask, the pixels of createFromPixels, copied again
+    // by updateFromPixels. For code that draws the recorded calls again on another back end.
+    class KeptInputs {
+    public:
+        KeptInputs();
+        ~KeptInputs();
+        KeptInputs(const KeptInputs&) = delete;
+        KeptInputs& operator=(const KeptInputs&) = delete;
+
+    private:
+        bool previous;
+    };
+
+    struct Inputs {
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> maskBytes;
+        std::vector<uint32_t> pixels;
+        int32_t pixelWidth = 0;
+        int32_t pixelHeight = 0;
+    };
+
     mutable CallLog calls{"graphic"};
+    // The latest inputs, while KeptInputs lives.
+    Inputs kept;
 
     // Loads (all loaders, createFromPixels and copyBackBuffer) fail and change nothing.
     bool failLoads = false;
@@ -143,6 +169,7 @@ public:
 private:
     static bool realSizes;
     static bool realPixels;
+    static bool keepInputs;
 
     std::vector<uint32_t> decodedPixels;
 
@@ -152,4 +179,6 @@ private:
               size_t size = 0);
     void uploaded(float newWidth, float newHeight, bool useSlices);
     void empty();
+    void keepBytes(const uint8_t* bytes, size_t size, const uint8_t* maskBytes, size_t maskSize);
+    void keepPixels(const uint32_t* from, int32_t pixelWidth, int32_t pixelHeight);
 };

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/KBatch.h"
 #include "engine/render/KEngineRender.h"
@@ -565,6 +568,87 @@ std::vector<PixelScene> zoomScenes() {
     return scenes;
 }
 
+namespace {
+
+struct SceneLine {
+    int32_t x1;
+    int32_t y1;
+    int32_t x2;
+    int32_t y2;
+};
+
+// Lines at whole-number ends in every direction: sixteen from around a centre outwards (along the
+// axes, the diagonals and slopes of 7 in 19) and the same sixteen drawn inwards around another;
+// the outlines the drawing context makes of rectangles (each side stops a pixel short of the next
+// side's corner), clockwise and the other way round, a column and a row among them. They lie in a
+// frame of the game's size, whose height is no power of two.
+std::vector<SceneLine> wholeEndLines() {
+    constexpr int32_t kDirections[][2] = {{19, 0},   {19, 7},  {19, 19},  {7, 19},   {0, 19},    {-7, 19},
+                                          {-19, 19}, {-19, 7}, {-19, 0},  {-19, -7}, {-19, -19}, {-7, -19},
+                                          {0, -19},  {7, -19}, {19, -19}, {19, -7}};
+    std::vector<SceneLine> lines;
+    for (const bool outwards : {true, false}) {
+        const int32_t centreX = 27;
+        const int32_t centreY = outwards ? 27 : 77;
+        for (const auto& [dx, dy] : kDirections) {
+            // Starts 5 to 6 pixels out, so that no two lines share a pixel.
+            const int32_t x = centreX + (dx * 6 + (dx > 0 ? 9 : -9)) / 19;
+            const int32_t y = centreY + (dy * 6 + (dy > 0 ? 9 : -9)) / 19;
+            lines.push_back(outwards ? SceneLine{x, y, x + dx, y + dy} : SceneLine{x + dx, y + dy, x, y});
+        }
+    }
+    struct Outline {
+        int32_t x;
+        int32_t y;
+        int32_t w;
+        int32_t h;
+        bool clockwise;
+    };
+    for (const Outline& o : {Outline{62, 4, 10, 5, true}, Outline{80, 4, 10, 5, false}, Outline{62, 16, 7, 12, false},
+                             Outline{80, 16, 1, 1, true}, Outline{88, 16, 1, 9, false}, Outline{96, 16, 9, 1, true},
+                             Outline{62, 40, 40, 41, true}, Outline{200, 20, 10, 5, true}}) {
+        const int32_t right = o.x + o.w;
+        const int32_t bottom = o.y + o.h;
+        if (o.clockwise) {
+            lines.push_back({o.x, o.y, right - 1, o.y});
+            lines.push_back({right, o.y, right, bottom - 1});
+            lines.push_back({right, bottom, o.x + 1, bottom});
+            lines.push_back({o.x, bottom, o.x, o.y + 1});
+        } else {
+            lines.push_back({o.x, o.y, o.x, bottom - 1});
+            lines.push_back({o.x, bottom, right - 1, bottom});
+            lines.push_back({right, bottom, right, o.y + 1});
+            lines.push_back({right, o.y, o.x + 1, o.y});
+        }
+    }
+    // Columns and a row of twenty-one pixels.
+    lines.push_back({112, 20, 112, 40});
+    lines.push_back({112, 90, 92, 90});
+    lines.push_back({300, 20, 300, 40});
+    return lines;
+}
+
+// How many of the lines cover each pixel: along the longer axis every pixel from end to end, across
+// it the one nearest the line (the slopes chosen meet no pixel halfway).
+std::vector<int32_t> lineCoverage(const std::vector<SceneLine>& lines, int32_t width, int32_t height) {
+    std::vector<int32_t> coverage(static_cast<size_t>(width * height), 0);
+    for (const SceneLine& line : lines) {
+        const int32_t dx = line.x2 - line.x1;
+        const int32_t dy = line.y2 - line.y1;
+        const int32_t steps = std::max(std::abs(dx), std::abs(dy));
+        for (int32_t k = 0; k <= steps; ++k) {
+            const int32_t x =
+                    line.x1 + (steps == 0 ? 0 : static_cast<int32_t>(std::lround(static_cast<double>(dx) * k / steps)));
+            const int32_t y =
+                    line.y1 + (steps == 0 ? 0 : static_cast<int32_t>(std::lround(static_cast<double>(dy) * k / steps)));
+            ++coverage[static_cast<size_t>(y * width + x)];
+        }
+    }
+    return coverage;
+}
+
+}  // namespace
+
 std::vector<PixelScene> lineScenes() {
     PixelScene lines = wholeFrame("lines and points cover the pixels they name, both ends, each once", 64, 64);
     lines.draw = [](SceneSurface&) {
@@ -595,7 +679,59 @@ std::vector<PixelScene> lineScenes() {
         return x == 55 && y == 8 ? rgba(0, 255, 255) : kBlack;
     };
     lines.tolerance = 1;
-    return {lines};
+
+    PixelScene everyWay =
+            wholeFrame("lines and outlines at whole-number ends cover each pixel they name once, every way", 1024, 768);
+    everyWay.draw = [](SceneSurface&) {
+        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+        for (const SceneLine& line : wholeEndLines()) {
+            painter->drawLine(static_cast<float>(line.x1), static_cast<float>(line.y1), static_cast<float>(line.x2),
+                              static_cast<float>(line.y2), 1, 1, 1, 0.5f);
+        }
+    };
+    const auto coverage = std::make_shared<const std::vector<int32_t>>(
+            lineCoverage(wholeEndLines(), everyWay.width, everyWay.height));
+    everyWay.expected = [coverage, width = everyWay.width](int32_t x, int32_t y) {
+        const int32_t times = (*coverage)[static_cast<size_t>(y * width + x)];
+        // Half white over black, once or (where lines would meet) twice.
+        return times == 0 ? kBlack : (times == 1 ? rgba(128, 128, 128) : rgba(191, 191, 191));
+    };
+    everyWay.tolerance = 1;
+
+    // The game draws its frames into a render target, whose rows run the other way in OpenGL.
+    PixelScene intoTarget = everyWay;
+    intoTarget.name = "lines and outlines at whole-number ends in a render target cover each pixel once, every way";
+    intoTarget.draw = [draw = everyWay.draw](SceneSurface& surface) {
+        const std::unique_ptr<KGraphic> target(KEngineRender::createGraphic());
+        target->createRenderTarget(1024, 768, true, false, false);
+        target->clearRenderTarget();
+        target->beginRenderToTarget();
+        draw(surface);
+        target->endRenderToTarget();
+        target->drawOpaque(0, 0, 1024, 768, 0, 0, false, false);
+    };
+
+    // Zoomed three times about the game's centre (the corner between its two middle pixels), the
+    // middle of game pixel p lands on the middle of screen pixel 3p - 63: the lines stay one pixel
+    // across and end on the pixels their ends land on.
+    PixelScene zoomed = wholeFrame("lines in a view zoomed three times cover the pixels their ends land on", 64, 64);
+    zoomed.draw = [](SceneSurface& surface) {
+        surface.window().set2DView(0, 0, 0, 3, false);
+        const std::unique_ptr<KGraphic> painter(KEngineRender::createGraphic());
+        for (const SceneLine& line :
+             std::initializer_list<SceneLine>{{22, 24, 22, 30}, {30, 40, 24, 40}, {30, 22, 36, 28}, {40, 31, 38, 24}}) {
+            painter->drawLine(static_cast<float>(line.x1), static_cast<float>(line.y1), static_cast<float>(line.x2),
+                              static_cast<float>(line.y2), 1, 1, 1, 0.5f);
+        }
+        surface.window().set2DView(0, 0, 0, 1, false);
+    };
+    const auto zoomedCoverage = std::make_shared<const std::vector<int32_t>>(
+            lineCoverage({{3, 9, 3, 27}, {27, 57, 9, 57}, {27, 3, 45, 21}, {57, 30, 51, 9}}, 64, 64));
+    zoomed.expected = [zoomedCoverage](int32_t x, int32_t y) {
+        return (*zoomedCoverage)[static_cast<size_t>(y * 64 + x)] == 0 ? kBlack : rgba(128, 128, 128);
+    };
+    zoomed.tolerance = 1;
+    return {lines, everyWay, intoTarget, zoomed};
 }
 
 std::vector<PixelScene> wrapAndFilterScenes() {

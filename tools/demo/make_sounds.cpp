@@ -4,7 +4,8 @@
 //     make_sounds <sounds table> <music table> <program folder>
 //
 // Mono at 22050 Hz; each file's stream serial number comes from its name, so the output is the
-// same bytes on every run.
+// same bytes on every run. Every effect peaks at -6 dBFS as the game decodes it.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "demo/demogen/PngWriter.h"
 #include "demo/demogen/SoundSynth.h"
 #include "demo/demogen/Table.h"
+#include "demo/demogen/VorbisPeak.h"
 #include "demo/demogen/VorbisWriter.h"
 
 namespace {
@@ -32,22 +34,58 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-bool writeOgg(const std::filesystem::path& root, const std::string& name, const std::vector<int16_t>& samples,
-              float quality) {
+demogen::VorbisSettings settingsFor(const std::string& name, float quality) {
     demogen::VorbisSettings settings;
     settings.channels = 1;
     settings.rate = kRate;
     settings.quality = quality;
     settings.serial = static_cast<int>(demogen::seedOf(name) & 0x7FFFFFFF);
-    return demogen::writeContent("make_sounds", (root / (name + ".ogg")).string(),
-                                 demogen::encodeVorbis(samples, settings));
+    return settings;
+}
+
+bool writeOgg(const std::filesystem::path& root, const std::string& name, const std::vector<uint8_t>& file) {
+    return demogen::writeContent("make_sounds", (root / (name + ".ogg")).string(), file);
+}
+
+// Lossy encoding moves a sound's loudest sample, most of all a noise's or a square wave's (by up
+// to 6 dB at the effects' quality), and not in proportion to the level: the recipe's peak is
+// corrected from what the decoder gives back, and of the files made the one that peaks nearest to
+// what the recipe asked for is kept, once one lies within a tenth of a decibel of it or after
+// eight.
+std::optional<std::vector<uint8_t>> encodeAtPeak(demogen::SoundRecipe recipe, const std::string& name) {
+    constexpr int32_t kTries = 8;
+    constexpr double kCloseEnough = 0.1;
+    const double wanted = recipe.peak;
+    std::vector<uint8_t> best;
+    double bestMiss = 0;
+    for (int32_t attempt = 0; attempt < kTries; ++attempt) {
+        const std::optional<std::vector<int16_t>> samples = demogen::synthesise(recipe, kRate);
+        if (!samples) {
+            return std::nullopt;
+        }
+        std::vector<uint8_t> file = demogen::encodeVorbis(*samples, settingsFor(name, kSoundQuality));
+        const std::optional<double> peak = demogen::decodedPeak(file);
+        if (!peak || *peak <= 0) {
+            return file;
+        }
+        const double miss = std::abs(20.0 * std::log10(*peak / wanted));
+        if (best.empty() || miss < bestMiss) {
+            best = std::move(file);
+            bestMiss = miss;
+        }
+        if (bestMiss <= kCloseEnough) {
+            break;
+        }
+        recipe.peak *= wanted / *peak;
+    }
+    return best;
 }
 
 // name, recipe, milliseconds, parameters ("-" for none), loop (0 or 1).
 bool makeSounds(const std::vector<demogen::TableRow>& rows, const std::filesystem::path& root) {
     for (const demogen::TableRow& row : rows) {
         const std::vector<std::string>& c = row.columns;
-        std::optional<std::vector<int16_t>> samples;
+        std::optional<std::vector<uint8_t>> file;
         if (c.size() == 5 && (c[4] == "0" || c[4] == "1")) {
             demogen::SoundRecipe recipe;
             recipe.kind = c[1];
@@ -60,13 +98,13 @@ bool makeSounds(const std::vector<demogen::TableRow>& rows, const std::filesyste
                 numbers = numbers && value.has_value();
                 recipe.parameters.push_back(value.value_or(0));
             }
-            samples = numbers ? demogen::synthesise(recipe, kRate) : std::nullopt;
+            file = numbers ? encodeAtPeak(recipe, c[0]) : std::nullopt;
         }
-        if (!samples) {
+        if (!file) {
             std::fprintf(stderr, "make_sounds: sounds line %d is not a sound\n", row.lineNumber);
             return false;
         }
-        if (!writeOgg(root, c[0], *samples, kSoundQuality)) {
+        if (!writeOgg(root, c[0], *file)) {
             return false;
         }
     }
@@ -87,7 +125,8 @@ bool makeMusic(const std::vector<demogen::TableRow>& rows, const std::filesystem
         }
         const demogen::MusicRecipe recipe{seconds, *tempo, *hertz,
                                           c[4] == "-" ? std::vector<std::string>{} : words(c[4])};
-        if (!writeOgg(root, c[0], demogen::compose(recipe, kRate), kMusicQuality)) {
+        if (!writeOgg(root, c[0],
+                      demogen::encodeVorbis(demogen::compose(recipe, kRate), settingsFor(c[0], kMusicQuality)))) {
             return false;
         }
     }

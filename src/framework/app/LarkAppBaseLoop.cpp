@@ -166,7 +166,9 @@ void LarkAppBase::RunPass(LoopState& loop) {
     if (ImageCache* const cache = GetImageCache()) {
         cache->Purge(false);
     }
-    if (loaderRunning && !shutdown) {
+    // A thread whose work has ended needs no time, though the update that notices it is still to
+    // come: the first pass draws before any update.
+    if (loaderRunning && !loaderFinished.load(std::memory_order_acquire) && !shutdown) {
         const int32_t yield = (GetAppTime() - timing.waitedMs - timing.passStart) * 2 - timing.waitedMs;
         if (yield >= 0) {
             KEngineSystem::wait(std::min(yield, kMaxLoaderYield), false);

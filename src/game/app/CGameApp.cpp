@@ -181,7 +181,9 @@ void CGameApp::CopyMousePosition() {
 }
 
 void CGameApp::Update() {
-    if (firstFramePresented && !deferredDataLoaded) {
+    // Not during a fade: the updates that catch up with the clock after the stall would make it
+    // jump, where a still screen shows nothing of them.
+    if (firstFramePresented && !deferredDataLoaded && CScreenFader::Get().IsIdle()) {
         LoadDeferredData();
     }
     // Live input reaches the widgets before the update that finds its count, whether or not the

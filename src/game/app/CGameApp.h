@@ -99,8 +99,8 @@ public:
     // The empty text for an id not in the table.
     std::u16string GetText(int32_t id) const;
 
-    // A font not loaded yet is loaded when first asked for; the rest come after the first frame
-    // (LoadDeferredData). Null after Shutdown.
+    // A font not loaded yet is loaded when first asked for; the rest come after the first frame,
+    // once no fade runs (LoadDeferredData). Null after Shutdown.
     ImageFont* GetFont(FontSlot slot);
     // Whether the font has been loaded (GetFont would load it).
     bool IsFontLoaded(FontSlot slot) const { return fonts[slot] != nullptr; }
@@ -261,7 +261,8 @@ private:
     // Shutdown's step: the current board leaves the widget tree and is deleted.
     void DeleteCurrentBoard();
 
-    // What the first frame does not need, loaded in the first update after it is presented.
+    // What the first frame does not need, loaded in the first update after it is presented in
+    // which the screen fader is idle.
     void LoadDeferredData();
 
     // Loaded on demand between Init and Shutdown (fontsDue); the rest after the first frame.

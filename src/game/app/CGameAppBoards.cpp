@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/core/LarkLog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
@@ -39,18 +40,26 @@ const char* CGameApp::ChooseFirstBoard(bool newPlayer, bool showSplashes) {
 }
 
 int32_t CGameApp::GetBoardKind(const std::string& path) {
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path, &why);
     if (root == nullptr) {
+        LogMessage("Board %s cannot be read (%s); the town board opens in its place", path.c_str(), why.c_str());
         return kGameAppBoardsTownKind;
     }
     const CXmlAttribute* const levelType = root->FindAttribute("level_type");
     if (levelType == nullptr) {
+        LogMessage("Board %s has no level_type; the town board opens in its place", path.c_str());
         return kGameAppBoardsTownKind;
     }
     const auto* const found =
             std::find_if(std::begin(kBoardKinds), std::end(kBoardKinds),
                          [&](const BoardKindName& entry) { return levelType->value == entry.levelType; });
-    return found != std::end(kBoardKinds) ? found->kind : kGameAppBoardsTownKind;
+    if (found == std::end(kBoardKinds)) {
+        LogMessage("Board %s has the unknown level_type \"%s\"; the town board opens in its place", path.c_str(),
+                   levelType->value.c_str());
+        return kGameAppBoardsTownKind;
+    }
+    return found->kind;
 }
 
 std::string CGameApp::GetBoardSoundsFile(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/dialogs/CFadingGameDialog.h"
+#include "game/scenes/CDialogShadeRequest.h"
 
 namespace Lark {
 
@@ -20,7 +21,7 @@ class LarkImage;
 // told, the dialog removes itself and the board asks for the level again, the town, or after the
 // last level the finish cut scene. The board's extras (its medals flying in as stars) are drawn
 // above it.
-class CLevelWinDialog : public CFadingGameDialog {
+class CLevelWinDialog : public CFadingGameDialog, public CDialogShadeRequest {
 public:
     static constexpr int32_t kReplayButtonId = 1;
     static constexpr int32_t kContinueButtonId = 2;
@@ -53,8 +54,10 @@ public:
     const std::string& GetNextBoardPath() const { return nextBoardPath; }
     const std::vector<std::unique_ptr<CDrawableObject>>& GetRatingObjects() const { return ratingObjects; }
 
-    // Seconds left of the appearance delay, counted in whole updates; the board's dialog shade
-    // rises behind the dialog once it is 0 or less.
+    // The board's dialog shade rises behind the dialog once its appearance delay is over.
+    bool RaisesDialogShade() const override { return fadeValue <= 0; }
+
+    // Seconds left of the appearance delay, counted in whole updates.
     float fadeValue = 0;
 
 private:

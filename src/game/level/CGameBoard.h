@@ -100,8 +100,13 @@ public:
     // levelNumber (and the season's level) from the path: the text after the last '_' and before
     // the last four characters, read as a number; a path without '_' is read whole.
     void ParseLevelNumber();
-    // The keys, goals and zones of the level file; a file that cannot be read changes nothing.
+    // The keys, goals and zones of the level file; a file that cannot be read changes nothing but
+    // for one log line naming it, as does a file naming no objects file.
     void ReadLevelXml();
+    // A goal that can never be met, or would be met at once, is said in one log line naming the
+    // file and the goal (its index among the goal elements); a count below 1 becomes 1
+    // (CGameBoardGoalChecks.cpp).
+    void CheckGoal(CLevelGoal& goal, const CXmlNode& element, int32_t index);
     // Fills gLevelPreloadNames from the level file and its objects; nothing without the file.
     void CollectPreloadNames();
     // Path objects without links leave the scene.
@@ -157,7 +162,9 @@ public:
     //
     // Spent amounts rise as "-N " texts with their icons, 0.45 s apart in the order gold, food,
     // wood, coal; display-only leaves the counters, the panel and the upgrade buttons alone. A
-    // counter never stays below 0.
+    // counter never stays below 0 nor goes above kMaxResourceCount: the level file's start values
+    // and every gain stop there.
+    static constexpr int32_t kMaxResourceCount = 999999;
     bool CanAfford(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount,
                    int32_t workers) override;
     void AddResources(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount, float x,
@@ -210,9 +217,9 @@ public:
     CActionKind GetQueuedActionKind(CInteractionObj* object);
     // The first order for the object leaves the queue, refunded unless keepPaid; false when none.
     bool RemoveQueuedTarget(CInteractionObj* object, bool ignored, bool keepPaid) override;
-    CPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
-    void SetLodgeWorker(CPerson* person) override;
-    void SetAssignedPerson(CBuilding* building, CPerson* person) override;
+    CWorldPerson* CreatePerson(CBuilding* building, const std::string& kind) override;
+    void SetLodgeWorker(CWorldPerson* person) override;
+    void SetAssignedPerson(CBuilding* building, CWorldPerson* person) override;
     // The route from one way point to the other, blocked points allowed, shown as a fading
     // preview; the first blocking object on it plays the obstacle animation.
     void ShowBlockedPath(CWayPoint* from, CWayPoint* to);
@@ -331,8 +338,8 @@ public:
     // Persons and their jobs. The crew are the persons that are no wolf, bear or robber.
     int32_t CountPersonsTargeting(CInteractionObj* object, bool excludeRobbers) override;
     int32_t CountBusyPersonsAt(CInteractionObj* object) override;
-    std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
-    CPerson* FindBusyWorkerAt(CInteractionObj* object) override;
+    std::vector<CWorldPerson*> GetBusyPersonsAt(CInteractionObj* object) override;
+    CWorldPerson* FindBusyWorkerAt(CInteractionObj* object) override;
     bool IsTargetedByCrew(CInteractionObj* object);
     // No crew person has the object as its job and no order for it waits.
     bool IsFreeToOrder(CInteractionObj* object);
@@ -829,6 +836,10 @@ private:
     void StopResponder(CPerson* caller, CPerson* threat, bool sheriffTakesStay2);
     // The counter of "gold", "food", "wood" or "coal"; null for other names.
     int32_t* ResourceCounter(const std::string& name);
+    // The count held to 0..kMaxResourceCount; sums are taken wide, so no gain can wrap a counter.
+    static int32_t BoundResourceCount(int64_t count);
+    // The amounts added to the counters alone, with no recount or panel refresh.
+    void AddToCounters(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount);
     // The cost picture of a counter's resource; null for other names.
     const CImageInfo* ResourceIcon(const std::string& name) const;
     uint32_t NextResourceSerial();

@@ -1,7 +1,6 @@
 // What the level shows in cheat mode while F1 is held: the play time, the way points, the links of
 // the objects' work points, the layout bounds and sort positions; and the cheat line.
 
-#include <cmath>
 #include <memory>
 
 #include "engine/core/KEngineInput.h"
@@ -27,19 +26,10 @@ constexpr int32_t kTimeY = 25;
 constexpr int32_t kPathX = 15;
 constexpr int32_t kPathY = 15;
 constexpr const char16_t* kCheatLine = u"Cheat mode enabled!!!";
-// A sort marker is this long, centred on the object's x.
-constexpr int32_t kSortMarkerLength = 6;
-
 const Color kWhite(255, 255, 255, 255);
 const Color kYellow(255, 255, 0, 255);
 const Color kRed(255, 0, 0, 255);
 const Color kLayoutBounds(120, 0, 0, 120);
-
-void DrawSortMarker(Graphics* g, float x, float sortY) {
-    const int32_t left = static_cast<int32_t>(std::floor(x)) - kSortMarkerLength / 2;
-    const auto y = static_cast<int32_t>(std::floor(sortY));
-    g->DrawLine(left, y, left + kSortMarkerLength - 1, y);
-}
 
 // A line from each interaction point to its way point, for an object with one way point each.
 void DrawWorkPointLinks(Graphics* g, const CInteractionObj& object) {
@@ -107,19 +97,19 @@ void CGameBoard::DrawDebugOverlay(Graphics* g) {
         }
         for (CBuilding* const building : buildingOrder) {
             g->SetColor(kLayoutBounds);
-            g->DrawRectR(building->GetLayoutBounds());
+            building->DrawLayoutBounds(g);
             g->SetColor(kRed);
-            DrawSortMarker(g, building->posX, building->GetSortY());
+            building->DrawSortPosMarker(g);
         }
         for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
             g->SetColor(kLayoutBounds);
-            g->DrawRectR(producer->GetLayoutBounds());
+            producer->DrawLayoutBounds(g);
             g->SetColor(kRed);
-            DrawSortMarker(g, producer->posX, producer->GetSortY());
+            producer->DrawSortPosMarker(g);
         }
         g->SetColor(kRed);
         for (const std::unique_ptr<CPerson>& person : persons) {
-            DrawSortMarker(g, person->x, person->GetSortY());
+            person->DrawSortMarker(g);
         }
     }
     if (gCheatInstantActions) {

@@ -158,7 +158,8 @@ void CGameBoard::PredrawPersons(Graphics* g, CBaseBoard* board) {
     if (owner == buildingOrder.end()) {
         return;
     }
-    for (CPerson* const person : GetBusyPersonsAt(*owner)) {
+    for (CWorldPerson* const busy : GetBusyPersonsAt(*owner)) {
+        CPerson* const person = CPerson::Of(busy);
         person->Draw(g);
         drawnScratch.insert(person);
     }

@@ -185,10 +185,7 @@ void CGameBoard::KeyDown(int32_t key) {
     switch (key) {
         case kKeyAddResources:
             // The goals are left to their next recount.
-            gold += kCheatAmount;
-            food += kCheatAmount;
-            wood += kCheatAmount;
-            coal += kCheatAmount;
+            AddToCounters(kCheatAmount, kCheatAmount, kCheatAmount, kCheatAmount);
             break;
         case kKeyInstantActions:
             gCheatInstantActions = !gCheatInstantActions;

@@ -91,12 +91,16 @@ void CGameBoard::ParseLevelNumber() {
 }
 
 void CGameBoard::ReadLevelXml() {
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(boardPath);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(boardPath, &why);
     if (root == nullptr) {
+        LogMessage("Level %s cannot be read (%s); the level has no map and no goals", boardPath.c_str(), why.c_str());
         return;
     }
     if (const CXmlAttribute* const background = Attribute(*root, "background")) {
         LoadObjects(background->value);
+    } else {
+        LogMessage("Level %s names no objects file; the level has no map", boardPath.c_str());
     }
     if (const CXmlAttribute* const ids = Attribute(*root, "happy_pathes_id")) {
         SplitInts(ids->value, happyPathIds);
@@ -105,10 +109,10 @@ void CGameBoard::ReadLevelXml() {
     if (const CXmlAttribute* const wanted = Attribute(*root, "mini_game_need_objects")) {
         SplitWords(wanted->value, minigameObjects);
     }
-    gold = LevelStartIntOr(*root, "gold", gold);
-    wood = LevelStartIntOr(*root, "wood", wood);
-    coal = LevelStartIntOr(*root, "coal", coal);
-    food = LevelStartIntOr(*root, "food", food);
+    gold = BoundResourceCount(LevelStartIntOr(*root, "gold", gold));
+    wood = BoundResourceCount(LevelStartIntOr(*root, "wood", wood));
+    coal = BoundResourceCount(LevelStartIntOr(*root, "coal", coal));
+    food = BoundResourceCount(LevelStartIntOr(*root, "food", food));
     minButterflies = LevelStartIntOr(*root, "min_butterlys_count", minButterflies);
     maxButterflies = LevelStartIntOr(*root, "max_butterlys_count", maxButterflies);
     if (const CXmlAttribute* const dialog = Attribute(*root, "dialog");
@@ -145,7 +149,7 @@ void CGameBoard::ReadLevelXml() {
         const CXmlNode& element = *goalList->GetChild(index);
         const int32_t type = GoalTypeOf(element.FindAttribute("type"));
         if (type < 0) {
-            LogMessage("Level goal %i without a known type skipped", index);
+            LogMessage("Level %s, goal %i without a known type skipped", boardPath.c_str(), index);
             continue;
         }
         CLevelGoal goal;
@@ -160,6 +164,7 @@ void CGameBoard::ReadLevelXml() {
         if (const CXmlAttribute* const text = element.FindAttribute("text"); text != nullptr && gGameApp != nullptr) {
             goal.textTemplate = gGameApp->GetText(ReadDecimalInt(text->value));
         }
+        CheckGoal(goal, element, index);
         goals.push_back(std::move(goal));
     }
 }

@@ -203,7 +203,7 @@ CBuilding* CGameBoard::GetHoveredBuilding() {
     return nullptr;
 }
 
-CPerson* CGameBoard::CreatePerson(CBuilding* building, const std::string& kind) {
+CWorldPerson* CGameBoard::CreatePerson(CBuilding* building, const std::string& kind) {
     auto person = std::make_unique<CPerson>(this, nullptr, kind, nullptr);
     if (building != nullptr) {
         if (!building->wayPoints.empty() && building->wayPoints.front() != nullptr) {
@@ -216,7 +216,8 @@ CPerson* CGameBoard::CreatePerson(CBuilding* building, const std::string& kind) 
     return persons.back().get();
 }
 
-void CGameBoard::SetLodgeWorker(CPerson* person) {
+void CGameBoard::SetLodgeWorker(CWorldPerson* face) {
+    CPerson* const person = CPerson::Of(face);
     if (person == nullptr) {
         return;
     }

@@ -39,7 +39,7 @@ void CGameBoard::DrawMarkedHighlight(Graphics* g, CInteractionObj* object) {
         return;
     }
     if (IsCrewWalkingTo(object) || IsQueuedTarget(object) ||
-        (object->person != nullptr && IsMainPersonWalkingTo(object->person))) {
+        (object->person != nullptr && IsMainPersonWalkingTo(CPerson::Of(object->person)))) {
         object->DrawQueueMarker(g);
     }
 }

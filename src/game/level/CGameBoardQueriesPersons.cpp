@@ -186,8 +186,8 @@ int32_t CGameBoard::CountBusyPersonsAt(CInteractionObj* object) {
     return CountIf(persons, [object](const CPerson& person) { return IsBusyAt(person, object); });
 }
 
-std::vector<CPerson*> CGameBoard::GetBusyPersonsAt(CInteractionObj* object) {
-    std::vector<CPerson*> busy;
+std::vector<CWorldPerson*> CGameBoard::GetBusyPersonsAt(CInteractionObj* object) {
+    std::vector<CWorldPerson*> busy;
     for (const std::unique_ptr<CPerson>& person : persons) {
         if (IsBusyAt(*person, object)) {
             busy.push_back(person.get());
@@ -196,7 +196,7 @@ std::vector<CPerson*> CGameBoard::GetBusyPersonsAt(CInteractionObj* object) {
     return busy;
 }
 
-CPerson* CGameBoard::FindBusyWorkerAt(CInteractionObj* object) {
+CWorldPerson* CGameBoard::FindBusyWorkerAt(CInteractionObj* object) {
     return FindFirst(persons,
                      [object](const CPerson& person) { return IsBusyAt(person, object) && person.primaryWorker != 0; });
 }

@@ -54,10 +54,10 @@ void CGameBoard::CancelAllQueuedOrders() {
     }
 }
 
-void CGameBoard::SetAssignedPerson(CBuilding* building, CPerson* person) {
+void CGameBoard::SetAssignedPerson(CBuilding* building, CWorldPerson* person) {
     const auto found = assignedWorkers.find(building);
     if (found != assignedWorkers.end()) {
-        found->second = person;
+        found->second = CPerson::Of(person);
     }
 }
 

@@ -56,6 +56,10 @@ int32_t* CGameBoard::ResourceCounter(const std::string& name) {
     return nullptr;
 }
 
+int32_t CGameBoard::BoundResourceCount(int64_t count) {
+    return static_cast<int32_t>(std::clamp<int64_t>(count, 0, kMaxResourceCount));
+}
+
 CFloatPoint CGameBoard::GetResourceCounterPoint(const std::string& name) {
     if (name == "gold") {
         return {501, 23};
@@ -80,21 +84,25 @@ bool CGameBoard::CanAfford(int32_t goldAmount, int32_t foodAmount, int32_t woodA
 
 void CGameBoard::AddResources(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount, float x,
                               float y) {
-    gold += goldAmount;
-    food += foodAmount;
-    wood += woodAmount;
-    coal += coalAmount;
+    AddToCounters(goldAmount, foodAmount, woodAmount, coalAmount);
     UpdateGoals(x, y, false);
     UpdateBuildingPanel(true);
     RefreshUpgradeButtons();
     CheckGoldenFoundryDialog();
 }
 
+void CGameBoard::AddToCounters(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount) {
+    gold = BoundResourceCount(int64_t{gold} + goldAmount);
+    food = BoundResourceCount(int64_t{food} + foodAmount);
+    wood = BoundResourceCount(int64_t{wood} + woodAmount);
+    coal = BoundResourceCount(int64_t{coal} + coalAmount);
+}
+
 void CGameBoard::TakeResources(int32_t goldAmount, int32_t foodAmount, int32_t woodAmount, int32_t coalAmount) {
-    gold = std::max(gold - goldAmount, 0);
-    food = std::max(food - foodAmount, 0);
-    wood = std::max(wood - woodAmount, 0);
-    coal = std::max(coal - coalAmount, 0);
+    gold = BoundResourceCount(int64_t{gold} - goldAmount);
+    food = BoundResourceCount(int64_t{food} - foodAmount);
+    wood = BoundResourceCount(int64_t{wood} - woodAmount);
+    coal = BoundResourceCount(int64_t{coal} - coalAmount);
     UpdateBuildingPanel(true);
     RefreshUpgradeButtons();
 }

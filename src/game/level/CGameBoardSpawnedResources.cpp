@@ -120,7 +120,7 @@ void CGameBoard::OnResourceDelivered(CSpawnedResource* resource) {
         gameDialog = OpenGameDialog(kResourcePanelDialog);
     }
     if (int32_t* const counter = ResourceCounter(resource->GetResourceName())) {
-        *counter += resource->GetAmount();
+        *counter = BoundResourceCount(int64_t{*counter} + resource->GetAmount());
     }
     const CFloatPoint at = resource->GetSceneObject()->GetPosition();
     UpdateGoals(at.x, at.y, false);

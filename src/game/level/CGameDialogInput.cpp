@@ -61,7 +61,7 @@ bool IsRequired(const MarkerRule& rule, const CInteractionObj* object, const CDi
         case Required::TargetOnClick:
             return object == phrase.target;
         case Required::Wolf:
-            return object != nullptr && object->person != nullptr && object->person->isWolf != 0;
+            return object != nullptr && object->person != nullptr && object->person->IsWolf();
         case Required::None:
             break;
     }

@@ -15,6 +15,7 @@
 #include "game/persons/CPersonInteractionSet.h"
 #include "game/persons/FacingLook.h"
 #include "game/scenes/CFrameSound.h"
+#include "game/world/CWorldPerson.h"
 
 class CBuilding;
 class CInteractionObj;
@@ -34,10 +35,14 @@ struct CPersonSettings;
 // queued animation, run the rules' frame actions and fade the looped sounds those started. The
 // level owns the persons; a person owns its walk path, its own target object and its trail
 // copies. Times are seconds, stepped by 0.01 per update; positions are scene pixels at the feet.
-class CPerson : public CDrawableDummy {
+class CPerson : public CDrawableDummy, public CWorldPerson {
 public:
     // Seconds of one update.
     static constexpr float kUpdateStep = Lark::kUpdateSeconds;
+
+    // The person behind the face the world holds; null for null or a face of another kind.
+    static CPerson* Of(CWorldPerson* face) { return dynamic_cast<CPerson*>(face); }
+    static const CPerson* Of(const CWorldPerson* face) { return dynamic_cast<const CPerson*>(face); }
 
     enum State : int32_t {
         Idle = 0,
@@ -115,13 +120,15 @@ public:
     float GetSortY() override { return y; }
     // The samples of the walk path in the debug colours of their directions; nothing without one.
     void DebugDrawPath(Lark::Graphics* g) const;
+    // The cheat view's mark of the sort position: a 6-pixel line at the feet, in the current colour.
+    void DrawSortMarker(Lark::Graphics* g) const;
 
     // Queued orders on a threat.
     //
     // The queue marker centred on the person's feet, shaken with the scene, untinted in normal
     // blending; the level draws it over a wolf, a bear or a robber that an order waits for or that
     // the main person heads to.
-    void DrawQueueMarker(Lark::Graphics* g) const;
+    void DrawQueueMarker(Lark::Graphics* g) const override;
 
     // Walking.
     //
@@ -147,7 +154,7 @@ public:
     void GoIdle(bool restart);
     // Drops the job and stands; with setIdleTimer the idle behaviour (the way home) starts at the
     // next update. On level 0 a person playing a reaction finishes it first.
-    void StopAction(bool setIdleTimer);
+    void StopAction(bool setIdleTimer) override;
     void CancelJob() { StopAction(false); }
     // The object is gone as a job: a person on the way to it or waiting at it stands idle, ready
     // to go home. Long-time buildings keep their workers.
@@ -155,10 +162,10 @@ public:
     // Inside the building, counted there; busy for delay seconds.
     void EnterResidence(CBuilding* building, float delay);
     void StartHappy();
-    void PlayHappyOnce();
+    void PlayHappyOnce() override;
     void PlayHappyThenGoHome();
     // The main person turns to the stay_up pose once the current set ends.
-    void QueueStayUp();
+    void QueueStayUp() override;
     // A worker placed where no route leads from the camp is stranded: it stays where it is.
     void CheckStranded();
     // A stranded worker whose place the camp reaches again celebrates and goes home.
@@ -167,7 +174,7 @@ public:
     // Work at jobs.
     //
     // Put to work at once at the building's first work point (a lodge's own worker).
-    void BeginWorkAt(CBuilding* building);
+    void BeginWorkAt(CBuilding* building) override;
     // Shows the action set of the name (empty: the job's action) facing the job, or the job's
     // forced direction; eight ways only where the set has right_up frames. With checkPrimary the
     // person is the primary worker when fewer than two persons work at the job. Returns the
@@ -177,16 +184,16 @@ public:
     // rules list that name; frame actions match it.
     void SetActionAnimName();
     // Stands at the job in the stay pose.
-    void PauseWork();
+    void PauseWork() override;
     // Only while paused: plays the job's action again.
-    void ResumeWork();
-    bool IsWorkPaused() const { return paused != 0; }
+    void ResumeWork() override;
+    bool IsWorkPaused() const override { return paused != 0; }
     // The attention animation once, then the stay frames.
-    void PlayAttention();
+    void PlayAttention() override;
     // The found_empty reaction without a job.
-    void PlayFoundEmpty();
+    void PlayFoundEmpty() override;
     // Runs from the job in the fright animation facing (x, y), then on to the nearest residence.
-    void Frighten(float fromX, float fromY);
+    void Frighten(float fromX, float fromY) override;
 
     // Encounters of wolves, bears and robbers with the crew and the heroes.
     //
@@ -203,12 +210,12 @@ public:
     // when no route leads there (the hero then stands and searches again).
     bool ChaseRobber(bool force);
     // One update of a hero's work at the person's target; true once the encounter is over.
-    bool InteractWithHero(CPerson* hero);
+    bool InteractWithHero(CWorldPerson* hero) override;
     // Seconds an encounter lasts: the kind's time with a hero for a looped set, else the set's
     // frames at the frame rate.
     float GetInteractionDuration() const;
     // Whether a hero can start now; a bear the level cannot feed shows its shortage.
-    bool IsReadyForInteraction(bool checkCost);
+    bool IsReadyForInteraction(bool checkCost) override;
     // The bear's missing food, with the warning sound; the panel stays at least 2.5 s.
     void ShowShortage();
     // Resources arrived: a shown shortage is refreshed or, once the level can pay, closed.
@@ -249,12 +256,23 @@ public:
     // person only, until they have celebrated): true once it has run out.
     bool IsCelebrationDue();
     // The job's progress bar position when it has one, else above the person by the kind's shift.
-    CFloatPoint GetProgressPanelPosition();
-    bool IsIdle() const { return state == Idle; }
+    CFloatPoint GetProgressPanelPosition() override;
+    bool IsIdle() const override { return state == Idle; }
     bool IsWalkingToJob() const { return state == WalkToJob; }
     bool IsInResidence() const { return state == InResidence; }
     CInteractionObj* GetJob() const { return job; }
-    CFloatPoint GetPosition() const { return {x, y}; }
+    CFloatPoint GetPosition() const override { return {x, y}; }
+    void PlaceAt(float newX, float newY) override {
+        x = newX;
+        y = newY;
+    }
+    bool IsWolf() const override { return isWolf != 0; }
+    bool IsBear() const override { return isBear != 0; }
+    bool IsRobber() const override { return isRobber != 0; }
+    bool IsWorker() const override { return isWorker != 0; }
+    bool IsLodgeWorker() const override { return lodgeWorker != 0; }
+    bool IsPrimaryWorker() const override { return primaryWorker != 0; }
+    int32_t GetFeedCost() const override { return feedCost; }
     bool IsAtPost() const { return atPost != 0; }
 
     float x = 0;

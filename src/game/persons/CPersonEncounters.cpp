@@ -34,7 +34,8 @@ void CPerson::FaceInteractionSet(const std::string& name, float dx, float dy) {
     ShowFacing(Lark::GetDirection(towards.x, towards.y, !set.rightUp.IsEmpty()), FacingSetsOf(set));
 }
 
-bool CPerson::InteractWithHero(CPerson* hero) {
+bool CPerson::InteractWithHero(CWorldPerson* heroFace) {
+    CPerson* const hero = Of(heroFace);
     if ((isWolf == 0 && isBear == 0 && isRobber == 0) || hero == nullptr) {
         return false;
     }

@@ -29,6 +29,8 @@ using Lark::kUpdateSeconds;
 
 // Volume a fading frame sound loses per update.
 constexpr float kFrameSoundFade = 2 * kUpdateSeconds;
+// The cheat view's sort marker is this long, centred on the person's x.
+constexpr int32_t kSortMarkerLength = 6;
 
 // The animation of that path played once on the job's layout object of that name.
 void PlayOnLayoutObject(CInteractionObj& job, const char* object, const char* path) {
@@ -249,6 +251,12 @@ void CPerson::DebugDrawPath(Lark::Graphics* g) const {
     if (walkPath != nullptr) {
         walkPath->DebugDraw(g);
     }
+}
+
+void CPerson::DrawSortMarker(Lark::Graphics* g) const {
+    const int32_t left = static_cast<int32_t>(std::floor(x)) - kSortMarkerLength / 2;
+    const auto sortY = static_cast<int32_t>(std::floor(y));
+    g->DrawLine(left, sortY, left + kSortMarkerLength - 1, sortY);
 }
 
 void CPerson::DrawQueueMarker(Lark::Graphics* g) const {

@@ -99,7 +99,7 @@ void CPerson::UseFrightSetOf(int32_t frightDirection) {
 }
 
 void CPerson::ReactToThreats() {
-    CPerson* const jobThreat = job != nullptr ? job->person : nullptr;
+    CPerson* const jobThreat = job != nullptr ? Of(job->person) : nullptr;
     if (TakeOnWolf(board->FindWolfNear(x, y, kHeroReactionSquared, jobThreat, true))) {
         return;
     }
@@ -156,11 +156,10 @@ bool CPerson::TakeOnRobber(CPerson* robber) {
 }
 
 bool CPerson::ChaseRobber(bool force) {
-    if ((isMainPerson == 0 && isSheriff == 0) || job == nullptr || job->person == nullptr ||
-        job->person->isRobber == 0) {
+    if ((isMainPerson == 0 && isSheriff == 0) || job == nullptr || job->person == nullptr || !job->person->IsRobber()) {
         return false;
     }
-    const CPerson& robber = *job->person;
+    const CPerson& robber = *Of(job->person);
     if (!force) {
         const CFloatPoint end = walkPath != nullptr ? walkPath->PointAt(1, nullptr) : CFloatPoint{x, y};
         if (std::hypot(robber.x - end.x, robber.y - end.y) < kChaseDistance) {

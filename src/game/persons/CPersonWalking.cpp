@@ -149,8 +149,8 @@ void CPerson::ArriveAtPathEnd(bool reachedEnd) {
         job->OnWorkerArrived(this);
     }
     // The robber got away from the main person sent after it: the chase goes on.
-    if (isMainPerson != 0 && job != nullptr && job->person != nullptr && job->person->isRobber != 0 &&
-        job->person->beingDealtWith == 0) {
+    if (isMainPerson != 0 && job != nullptr && job->person != nullptr && job->person->IsRobber() &&
+        Of(job->person)->beingDealtWith == 0) {
         ChaseRobber(true);
         return;
     }

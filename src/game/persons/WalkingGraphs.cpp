@@ -1,5 +1,6 @@
 #include "game/persons/WalkingGraphs.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "framework/core/LarkLog.h"
@@ -22,6 +23,28 @@ void RemoveUnlinkedPathObjects(Lark::CBaseBoard& board, WalkingGraphOwner owner)
             if (owner == WalkingGraphOwner::Level) {
                 Lark::LogMessage("Path without links. Path id - %i", object->id);
             }
+            board.RemoveObject(object, false);
+        }
+    }
+}
+
+// Way points further than this from the scene's origin are refused: a walk or a route preview
+// across such a graph would run for millions of pixels.
+constexpr float kMaxWayPointReach = 1e6f;
+
+bool IsWithinReach(CFloatPoint position) {
+    return std::fabs(position.x) <= kMaxWayPointReach && std::fabs(position.y) <= kMaxWayPointReach;
+}
+
+// Path objects out of reach leave the board, so that no way point is made for them; each is said.
+void RemoveFarPathObjects(Lark::CBaseBoard& board) {
+    const std::vector<Lark::CDrawableObject*> objects(board.objects.begin(), board.objects.end());
+    for (Lark::CDrawableObject* const object : objects) {
+        const CFloatPoint position = object->GetPosition();
+        if (object->pathObject && !IsWithinReach(position)) {
+            Lark::LogMessage("Path %i of board %s at (%g, %g) lies beyond %g pixels; it is left out", object->id,
+                             board.GetPath().c_str(), static_cast<double>(position.x), static_cast<double>(position.y),
+                             static_cast<double>(kMaxWayPointReach));
             board.RemoveObject(object, false);
         }
     }
@@ -69,6 +92,7 @@ void RemovePathObjects(Lark::CBaseBoard& board) {
 
 CWalkingGraphs BuildWalkingGraphs(Lark::CBaseBoard& board, WalkingGraphOwner owner) {
     RemoveUnlinkedPathObjects(board, owner);
+    RemoveFarPathObjects(board);
     CWalkingGraphs graphs;
     graphs.personWayPoints = BuildGraph(board, 1, owner);
     graphs.animalWayPoints = BuildGraph(board, 2, owner);

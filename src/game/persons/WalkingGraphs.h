@@ -28,6 +28,8 @@ enum class WalkingGraphOwner {
 // Builds both graphs from the board's path objects, in scene-object order, and takes every path
 // object off the board (deleting it), so none is drawn or hit-tested afterwards:
 // - a path object without linked ids gives no way point, also when others name its id;
+// - nor does one further than a million pixels from the scene's origin on either axis (or at a
+//   position that is not a number), which is said in one log line naming its board;
 // - each path object of a graph gives one way point at its position with its id; of two with the
 //   same id the later one gets every link that names the id or that either lists, and the earlier
 //   one stays in the graph unlinked;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "framework/core/LarkLog.h"
 #include "framework/core/Truncate.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/GameRandom.h"
@@ -74,8 +75,10 @@ void CBaseBoard::GoToNextBoard() {
 }
 
 void CBaseBoard::LoadObjects(const std::string& path) {
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path, &why);
     if (root == nullptr) {
+        LogMessage("Scene objects %s cannot be read (%s); the scene goes without them", path.c_str(), why.c_str());
         return;
     }
     for (int32_t index = 0; index < root->GetChildCount(); ++index) {

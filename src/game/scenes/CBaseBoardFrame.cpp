@@ -3,12 +3,13 @@
 #include "framework/app/LarkAppBase.h"
 #include "framework/app/UpdateStep.h"
 #include "framework/ui/graphics/Graphics.h"
+#include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
-#include "game/dialogs/CLevelWinDialog.h"
 #include "game/scenes/CAmbientSound.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
+#include "game/scenes/CDialogShadeRequest.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CParticleDevice.h"
 #include "game/scenes/CScreenFader.h"
@@ -27,7 +28,7 @@ constexpr float kDialogShadeSpeed = 150.0f;
 constexpr float kDialogShadeMax = 130.0f;
 // The game dialogs that darken the board behind them.
 constexpr int32_t kShadedDialogIds[] = {1, 2, 3, 4, 6};
-constexpr int32_t kLevelWinDialogSlot = 0;
+constexpr int32_t kShadeRequestSlot = 0;
 
 }  // namespace
 
@@ -218,8 +219,8 @@ void CBaseBoard::UpdateDialogShade() {
     if (widgets != nullptr) {
         rises = std::any_of(std::begin(kShadedDialogIds), std::end(kShadedDialogIds),
                             [widgets](int32_t id) { return widgets->GetDialog(id) != nullptr; });
-        const auto* const levelWon = dynamic_cast<CLevelWinDialog*>(widgets->GetDialog(kLevelWinDialogSlot));
-        rises = rises || (levelWon != nullptr && levelWon->fadeValue <= 0);
+        const auto* const request = dynamic_cast<const CDialogShadeRequest*>(widgets->GetDialog(kShadeRequestSlot));
+        rises = rises || (request != nullptr && request->RaisesDialogShade());
     }
     const float change = rises ? kDialogShadeSpeed * kUpdateSeconds : -kDialogShadeSpeed * kUpdateSeconds;
     dialogShadeAlpha = std::clamp(dialogShadeAlpha + change, 0.0f, kDialogShadeMax);

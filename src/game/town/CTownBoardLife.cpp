@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/LarkLog.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/CUserProfile.h"
 #include "game/app/profile/GameRandom.h"
@@ -30,12 +31,16 @@ constexpr float kWanderDistance = 1024;
 }  // namespace
 
 void CTownBoard::LoadSeasonBackground() {
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(boardPath);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(boardPath, &why);
     if (root == nullptr) {
+        LogMessage("Town %s cannot be read (%s); the town shows an empty scene", boardPath.c_str(), why.c_str());
         return;
     }
     if (const CXmlAttribute* const background = root->FindAttribute("background")) {
         LoadObjects(background->value);
+    } else {
+        LogMessage("Town %s names no objects file; the town shows an empty scene", boardPath.c_str());
     }
     std::string season = GetSeasonSuffix();
     if (season.empty()) {

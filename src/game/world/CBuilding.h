@@ -100,7 +100,7 @@ public:
     // One update of the job of the worker here (null for a building that works by itself); true
     // when the worker's job is over. A building advances at most once per update: a second call
     // in the same update, by the same worker or another, answers false and changes nothing.
-    bool DoWork(CPerson* worker) override;
+    bool DoWork(CWorldPerson* worker) override;
     // Once per update, from the level: the clocks of building, repairing and upgrading, the
     // products collected, the inputs landed, the fading layout, the glow and the attention icon.
     void Update();
@@ -118,15 +118,15 @@ public:
     // The idle look of a built building.
     void SetUpWorkLayers();
     // The look when building starts: the process layout, or the neighbor turning to the worker.
-    void StartBuilding(CPerson* worker);
+    void StartBuilding(CWorldPerson* worker);
     // The look when building or upgrading is over.
     void FinishBuildingLook();
     // The neighbor's dynamite, lit by the first builder on level 10.
     void LightNeighborDynamite();
     // A production cycle starts; also counts the workers whose products the cycle yields.
-    void StartWorkAnimations(CPerson* worker);
+    void StartWorkAnimations(CWorldPerson* worker);
     // A cycle ends, or (forGood) the work stops because the worker left or production ran out.
-    void StopWorkAnimations(bool forGood, CPerson* worker);
+    void StopWorkAnimations(bool forGood, CWorldPerson* worker);
     // The work look of a concentrate building whose inputs have all landed; it is then Working.
     void BeginConcentrateWork();
 
@@ -145,7 +145,7 @@ public:
     int32_t GetWaterPumpVariant() const;
     // A pool worker added to a worker-inside or long-time building is told to the level's dialog;
     // a working pump takes on its two-worker look.
-    void OnWorkerArrived(CPerson* worker) override;
+    void OnWorkerArrived(CWorldPerson* worker) override;
 
     // Costs and commands (CBuildingCosts.cpp). Amounts run gold, food, wood, coal.
     //
@@ -437,7 +437,7 @@ public:
     float progressAlpha = 0;
     // Build stages finished.
     int32_t buildStage = 0;
-    CPerson* lastWorker = nullptr;
+    CWorldPerson* lastWorker = nullptr;
     // The in-level dialog the first click opens.
     std::string clickDialog;
     // Drawn by the building; a level object (not owned).
@@ -453,21 +453,21 @@ public:
 
 private:
     // The work by state (CBuildingWork.cpp).
-    bool StartWork(CPerson* worker);
-    bool WorkBuilding(CPerson* worker);
-    bool FinishStage(CPerson* worker);
-    bool StartRepair(CPerson* worker);
+    bool StartWork(CWorldPerson* worker);
+    bool WorkBuilding(CWorldPerson* worker);
+    bool FinishStage(CWorldPerson* worker);
+    bool StartRepair(CWorldPerson* worker);
     bool WorkRepairing();
-    bool WorkIdle(CPerson* worker);
-    bool WorkWorking(CPerson* worker);
+    bool WorkIdle(CWorldPerson* worker);
+    bool WorkWorking(CWorldPerson* worker);
     // The workers asked to leave go; true when the job is over, false when the work goes on.
-    bool Release(CPerson* worker);
-    void RunProductionClock(CPerson* worker);
-    void SpawnEarlyProducts(CPerson* worker);
-    bool WorkDelivering(CPerson* worker);
-    bool DeliverOutside(CPerson* worker);
-    bool DeliverInside(CPerson* worker);
-    bool WorkUpgrading(CPerson* worker);
+    bool Release(CWorldPerson* worker);
+    void RunProductionClock(CWorldPerson* worker);
+    void SpawnEarlyProducts(CWorldPerson* worker);
+    bool WorkDelivering(CWorldPerson* worker);
+    bool DeliverOutside(CWorldPerson* worker);
+    bool DeliverInside(CWorldPerson* worker);
+    bool WorkUpgrading(CWorldPerson* worker);
     // A job of time T starts: its duration, and the layout's animations sped to last it.
     void StartTimedJob(float time);
     // The layout's animations at the level's work speed.
@@ -475,7 +475,7 @@ private:
     // The current layout fades out (the previous fading one goes) before the next one loads.
     void FadeOutLayout();
     // The worker's action object stays, the others go.
-    void KeepNearestActionObjectTo(const CPerson* worker);
+    void KeepNearestActionObjectTo(const CWorldPerson* worker);
     // A layout change that brings walking-path objects moves the work points.
     void RebuildIfPathObjects();
     void ShowBuildStartLayers();
@@ -496,7 +496,7 @@ private:
     // Each worker inside yields the full amount.
     void SpawnPerWorker(float delay, std::vector<uint32_t>& kept);
     // The busy worker here, or the given one.
-    CPerson* WorkingPerson(CPerson* worker);
+    CWorldPerson* WorkingPerson(CWorldPerson* worker);
     float UpdateStep() const;
     bool IsTrader() const;
     // The layout's speed for a sawmill or pigsty cycle: its animation lasts the produce time.
@@ -520,9 +520,9 @@ private:
     void StartCoalMine();
     void StopCoalMine(bool forGood);
     void StartSawmill();
-    void StopSawmill(bool forGood, CPerson* worker);
-    void StartSawmillMoney(CPerson* worker);
-    void TurnNeighborTo(const CPerson* worker);
+    void StopSawmill(bool forGood, CWorldPerson* worker);
+    void StartSawmillMoney(CWorldPerson* worker);
+    void TurnNeighborTo(const CWorldPerson* worker);
     void StopPigsty();
     void StopFoundry(bool forGood);
     void StopElevator(bool forGood);

@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/CWorldPerson.h"
 
 namespace {
 

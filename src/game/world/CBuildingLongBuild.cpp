@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "framework/app/UpdateStep.h"
-#include "game/persons/CPerson.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/CWorldPerson.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ void CBuilding::UpdateBuildProgress() {
     }
     if (!HasResourcesForLongBuild(nullptr)) {
         if (paying) {
-            const std::vector<CPerson*> busy = board->GetBusyPersonsAt(this);
-            for (CPerson* const person : busy) {
-                if (person->paused == 0) {
+            const std::vector<CWorldPerson*> busy = board->GetBusyPersonsAt(this);
+            for (CWorldPerson* const person : busy) {
+                if (!person->IsWorkPaused()) {
                     person->PauseWork();
                 }
             }
@@ -76,8 +76,8 @@ void CBuilding::UpdateBuildProgress() {
         return;
     }
     if (!paying) {
-        for (CPerson* const person : board->GetBusyPersonsAt(this)) {
-            if (person->paused != 0) {
+        for (CWorldPerson* const person : board->GetBusyPersonsAt(this)) {
+            if (person->IsWorkPaused()) {
                 person->ResumeWork();
             }
         }

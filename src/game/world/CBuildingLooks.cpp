@@ -8,13 +8,13 @@
 #include "framework/core/LarkFormat.h"
 #include "game/app/maths/GameDirections.h"
 #include "game/app/rules/NameTables.h"
-#include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/BuildingLookNames.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/CWorldPerson.h"
 
 namespace names = BuildingLookNames;
 
@@ -224,7 +224,7 @@ void CBuilding::SetUpCoalMine() {
     }
 }
 
-void CBuilding::StartBuilding(CPerson* worker) {
+void CBuilding::StartBuilding(CWorldPerson* worker) {
     if (baseType == "neighbor") {
         TurnNeighborTo(worker);
         return;
@@ -245,7 +245,7 @@ void CBuilding::StartBuilding(CPerson* worker) {
     }
 }
 
-void CBuilding::TurnNeighborTo(const CPerson* worker) {
+void CBuilding::TurnNeighborTo(const CWorldPerson* worker) {
     Lark::CDrawableObject* const figure = FindFixed(names::Neighbor::kFigure);
     if (figure == nullptr || worker == nullptr) {
         return;
@@ -254,8 +254,8 @@ void CBuilding::TurnNeighborTo(const CPerson* worker) {
     const CFloatPoint offset = layoutBoard->GetScrollOffset();
     const CFloatPoint at = figure->GetPosition();
     const float height = static_cast<float>(figure->GetFrameHeight());
-    const int32_t direction =
-            Lark::GetDirection(worker->x - (at.x + offset.x), worker->y - (at.y + offset.y + height / 2), false);
+    const int32_t direction = Lark::GetDirection(worker->GetPosition().x - (at.x + offset.x),
+                                                 worker->GetPosition().y - (at.y + offset.y + height / 2), false);
     std::string facing = "right";
     if (direction == kLeft) {
         figure->SetScale(-1, 1);
@@ -303,7 +303,7 @@ void CBuilding::LightNeighborDynamite() {
     }
 }
 
-void CBuilding::StartWorkAnimations(CPerson* worker) {
+void CBuilding::StartWorkAnimations(CWorldPerson* worker) {
     workersInside = board->CountBusyPersonsAt(this);
     if (settings.spawnResourceCountBeforeEmpty >= 1) {
         workersInside = std::min(workersInside, settings.spawnResourceCountBeforeEmpty);
@@ -386,7 +386,7 @@ void CBuilding::StartCoalMine() {
     mechanism->QueueSequence(upgraded ? names::CoalMine::kWorkLevel2 : names::CoalMine::kWork, false, true);
 }
 
-void CBuilding::StartSawmillMoney(CPerson* worker) {
+void CBuilding::StartSawmillMoney(CWorldPerson* worker) {
     SetSpeed(Find(names::SawmillMoney::kSaw), 1);
     Lark::CDrawableObject* const carpenter = FindFixed(names::SawmillMoney::kCarpenter);
     float frameTime = 0;
@@ -413,7 +413,7 @@ void CBuilding::StartSawmillMoney(CPerson* worker) {
     }
 }
 
-void CBuilding::StopWorkAnimations(bool forGood, CPerson* worker) {
+void CBuilding::StopWorkAnimations(bool forGood, CWorldPerson* worker) {
     if (isLuggage) {
         return;
     }
@@ -460,10 +460,10 @@ void CBuilding::StopWorkAnimations(bool forGood, CPerson* worker) {
     }
 }
 
-void CBuilding::StopSawmill(bool forGood, CPerson* worker) {
+void CBuilding::StopSawmill(bool forGood, CWorldPerson* worker) {
     if (forGood) {
         layoutBoard->SetAnimationSpeedAll(kSawmillWindDownSpeed);
-    } else if (CPerson* const person = WorkingPerson(worker)) {
+    } else if (CWorldPerson* const person = WorkingPerson(worker)) {
         person->PauseWork();
     }
     if (Lark::CDrawableObject* const wood = Find(names::Sawmill::kWood)) {

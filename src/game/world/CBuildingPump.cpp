@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "framework/core/Truncate.h"
-#include "game/persons/CPerson.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/BuildingLookNames.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/CWorldPerson.h"
 
 namespace pump = BuildingLookNames::WaterPump;
 
@@ -171,8 +171,8 @@ void CBuilding::PutOutFires() {
     }
 }
 
-void CBuilding::OnWorkerArrived(CPerson* worker) {
-    if (worker == nullptr || worker->isWorker == 0 || worker->lodgeWorker != 0 || actionKind != ActionAddWorker ||
+void CBuilding::OnWorkerArrived(CWorldPerson* worker) {
+    if (worker == nullptr || !worker->IsWorker() || worker->IsLodgeWorker() || actionKind != ActionAddWorker ||
         (!settings.workerPlacedInside && !settings.longTimeBuildingProcces)) {
         return;
     }

@@ -7,7 +7,6 @@
 #include "game/app/maths/CWayPoint.h"
 #include "game/app/maths/GameMaths.h"
 #include "game/app/profile/CheatMode.h"
-#include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
@@ -15,6 +14,7 @@
 #include "game/world/CBuilding.h"
 #include "game/world/CLevelContext.h"
 #include "game/world/CPulse.h"
+#include "game/world/CWorldPerson.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool CBuilding::IsTrader() const {
     return baseType == "indian_hut" || baseType == "sawmill_money";
 }
 
-bool CBuilding::DoWork(CPerson* worker) {
+bool CBuilding::DoWork(CWorldPerson* worker) {
     if (workedThisUpdate) {
         return false;
     }
@@ -105,9 +105,10 @@ void CBuilding::FadeOutLayout() {
     fadingLayout->SetHighlightTargetAll(0);
 }
 
-void CBuilding::KeepNearestActionObjectTo(const CPerson* worker) {
+void CBuilding::KeepNearestActionObjectTo(const CWorldPerson* worker) {
     if (worker != nullptr) {
-        layoutBoard->KeepNearestActionObject(worker->x, worker->y);
+        const CFloatPoint at = worker->GetPosition();
+        layoutBoard->KeepNearestActionObject(at.x, at.y);
     }
 }
 
@@ -127,7 +128,7 @@ void CBuilding::ShowBuildStartLayers() {
     }
 }
 
-bool CBuilding::StartWork(CPerson* worker) {
+bool CBuilding::StartWork(CWorldPerson* worker) {
     LightNeighborDynamite();
     board->UpdateBuildingPanel(true);
     StartBuilding(worker);
@@ -137,7 +138,7 @@ bool CBuilding::StartWork(CPerson* worker) {
     return false;
 }
 
-bool CBuilding::WorkBuilding(CPerson* worker) {
+bool CBuilding::WorkBuilding(CWorldPerson* worker) {
     if (settings.longTimeBuildingProcces) {
         if (releaseRequested) {
             releaseRequested = false;
@@ -171,7 +172,7 @@ bool CBuilding::WorkBuilding(CPerson* worker) {
     return FinishStage(worker);
 }
 
-bool CBuilding::FinishStage(CPerson* worker) {
+bool CBuilding::FinishStage(CWorldPerson* worker) {
     if (!settings.spawnWhenBuiltName.empty()) {
         board->SpawnResource(posX + spawnShiftX, posY + spawnShiftY, settings.spawnWhenBuiltName,
                              settings.spawnWhenBuiltCount, 1, 0);
@@ -223,7 +224,7 @@ bool CBuilding::FinishStage(CPerson* worker) {
         post->FadeOut(kBorderPostFadeStep, 0);
     }
     if (settings.longTimeBuildingProcces) {
-        for (CPerson* const person : board->GetBusyPersonsAt(this)) {
+        for (CWorldPerson* const person : board->GetBusyPersonsAt(this)) {
             person->StopAction(false);
         }
     }
@@ -244,7 +245,7 @@ void CBuilding::MakeResidentWorker() {
 }
 
 void CBuilding::MakeLodgeWorker() {
-    if (CPerson* const worker = board->CreatePerson(this, "worker")) {
+    if (CWorldPerson* const worker = board->CreatePerson(this, "worker")) {
         board->SetLodgeWorker(worker);
         worker->BeginWorkAt(this);
     }
@@ -257,7 +258,7 @@ void CBuilding::UnblockWayPoint() {
     }
 }
 
-bool CBuilding::StartRepair(CPerson* worker) {
+bool CBuilding::StartRepair(CWorldPerson* worker) {
     FadeOutLayout();
     state = CBuildingState::Repairing;
     LoadLayoutBoard(LayoutPath("repair_process"));
@@ -287,7 +288,7 @@ bool CBuilding::WorkRepairing() {
     return true;
 }
 
-bool CBuilding::WorkIdle(CPerson* worker) {
+bool CBuilding::WorkIdle(CWorldPerson* worker) {
     if (actionKind == ActionUpgrade) {
         workElapsed = 0;
         state = CBuildingState::Upgrading;
@@ -314,12 +315,12 @@ void CBuilding::ApplyCycleAnimationSpeed() {
     layoutBoard->SetAnimationSpeedAll(animSpeed);
 }
 
-CPerson* CBuilding::WorkingPerson(CPerson* worker) {
-    CPerson* const busy = board->FindBusyWorkerAt(this);
+CWorldPerson* CBuilding::WorkingPerson(CWorldPerson* worker) {
+    CWorldPerson* const busy = board->FindBusyWorkerAt(this);
     return busy != nullptr ? busy : worker;
 }
 
-bool CBuilding::WorkWorking(CPerson* worker) {
+bool CBuilding::WorkWorking(CWorldPerson* worker) {
     if (board->AreAllGoalsDone()) {
         releaseRequested = true;
     }
@@ -338,7 +339,7 @@ bool CBuilding::WorkWorking(CPerson* worker) {
     return false;
 }
 
-bool CBuilding::Release(CPerson* worker) {
+bool CBuilding::Release(CWorldPerson* worker) {
     const int32_t busy = board->CountBusyPersonsAt(this);
     const bool over = busy == 1 || releaseForce;
     if (over) {
@@ -352,18 +353,17 @@ bool CBuilding::Release(CPerson* worker) {
         }
     } else {
         UpdatePumpWorkerLayers();
-        const std::vector<CPerson*> persons = board->GetBusyPersonsAt(this);
+        const std::vector<CWorldPerson*> persons = board->GetBusyPersonsAt(this);
         if (releaseForce) {
-            for (CPerson* const person : persons) {
-                if (person->primaryWorker == 0 && (robberExitX != 0 || robberExitY != 0)) {
-                    person->x = robberExitX;
-                    person->y = robberExitY;
+            for (CWorldPerson* const person : persons) {
+                if (!person->IsPrimaryWorker() && (robberExitX != 0 || robberExitY != 0)) {
+                    person->PlaceAt(robberExitX, robberExitY);
                 }
                 person->Frighten(scareX, scareY);
             }
         } else {
             const auto second = std::find_if(persons.begin(), persons.end(),
-                                             [](const CPerson* person) { return person->primaryWorker == 0; });
+                                             [](const CWorldPerson* person) { return !person->IsPrimaryWorker(); });
             if (second != persons.end()) {
                 (*second)->StopAction(true);
             }
@@ -377,7 +377,7 @@ bool CBuilding::Release(CPerson* worker) {
     return over;
 }
 
-void CBuilding::RunProductionClock(CPerson* worker) {
+void CBuilding::RunProductionClock(CWorldPerson* worker) {
     const bool goalsDone = board->AreAllGoalsDone();
     if (!goalsDone) {
         const float workers = isPump ? static_cast<float>(board->CountBusyPersonsAt(this)) : 1.0f;
@@ -387,8 +387,8 @@ void CBuilding::RunProductionClock(CPerson* worker) {
             PutOutFires();
         }
     }
-    if (CPerson* const person = WorkingPerson(worker);
-        person != nullptr && person->paused != 0 && earlyProducts.empty()) {
+    if (CWorldPerson* const person = WorkingPerson(worker);
+        person != nullptr && person->IsWorkPaused() && earlyProducts.empty()) {
         person->ResumeWork();
     }
     if (Lark::gCheatInstantActions || goalsDone) {
@@ -424,7 +424,7 @@ void CBuilding::SpawnPerWorker(float delay, std::vector<uint32_t>& kept) {
     }
 }
 
-void CBuilding::SpawnEarlyProducts(CPerson* worker) {
+void CBuilding::SpawnEarlyProducts(CWorldPerson* worker) {
     const BuildingEarlyProducts* const early = FindEarlyProducts(baseType);
     const float delay = early != nullptr ? early->shownAfter : 0.0f;
     if (!settings.resourceConcentrateName.empty()) {
@@ -439,7 +439,7 @@ void CBuilding::SpawnEarlyProducts(CPerson* worker) {
     earlySpawned = true;
 }
 
-bool CBuilding::WorkDelivering(CPerson* worker) {
+bool CBuilding::WorkDelivering(CWorldPerson* worker) {
     earlySpawned = false;
     workTimer += UpdateStep();
     if (!settings.workerPlacedInside && settings.resourceConcentrateName.empty()) {
@@ -448,7 +448,7 @@ bool CBuilding::WorkDelivering(CPerson* worker) {
     return DeliverInside(worker);
 }
 
-bool CBuilding::DeliverOutside(CPerson* worker) {
+bool CBuilding::DeliverOutside(CWorldPerson* worker) {
     if (isLuggage) {
         const std::string item = board->FindWantedItemInScene(layoutBoard.get());
         if (!item.empty()) {
@@ -523,7 +523,7 @@ void CBuilding::LoadIdleLayout() {
     LoadLayoutBoard(LayoutPath(level == 1 ? "stay" : "stay_level_2"));
 }
 
-bool CBuilding::DeliverInside(CPerson* worker) {
+bool CBuilding::DeliverInside(CWorldPerson* worker) {
     const auto keepEarlyProducts = [this] {
         waitingProducts.insert(waitingProducts.end(), earlyProducts.begin(), earlyProducts.end());
         earlyProducts.clear();
@@ -539,7 +539,7 @@ bool CBuilding::DeliverInside(CPerson* worker) {
         StopWorkAnimations(false, worker);
     } else if (baseType == "farm") {
         keepEarlyProducts();
-        if (CPerson* const person = WorkingPerson(worker)) {
+        if (CWorldPerson* const person = WorkingPerson(worker)) {
             person->PauseWork();
         }
     } else if (baseType == "gold_mine" || baseType == "coal_mine") {
@@ -567,7 +567,7 @@ bool CBuilding::DeliverInside(CPerson* worker) {
     state = CBuildingState::Idle;
     Deplete();
     if (board->CountBusyPersonsAt(this) > 1) {
-        for (CPerson* const person : board->GetBusyPersonsAt(this)) {
+        for (CWorldPerson* const person : board->GetBusyPersonsAt(this)) {
             if (person != worker) {
                 person->StopAction(true);
             }
@@ -576,7 +576,7 @@ bool CBuilding::DeliverInside(CPerson* worker) {
     return true;
 }
 
-bool CBuilding::WorkUpgrading(CPerson* worker) {
+bool CBuilding::WorkUpgrading(CWorldPerson* worker) {
     if (!(workElapsed > workDuration) && !Lark::gCheatInstantActions) {
         return false;
     }
@@ -598,7 +598,7 @@ void CBuilding::Update() {
     workedThisUpdate = false;
     UpdateProgressAlpha();
     // Kept only while that person stands idle.
-    if (lastWorker != nullptr && lastWorker->state != CPerson::Idle) {
+    if (lastWorker != nullptr && !lastWorker->IsIdle()) {
         lastWorker = nullptr;
     }
     if (!enabled) {

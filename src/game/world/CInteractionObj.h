@@ -7,7 +7,7 @@
 #include "game/app/maths/CFloatPoint.h"
 #include "game/app/rules/CActionKind.h"
 
-class CPerson;
+class CWorldPerson;
 struct CWayPoint;
 namespace Lark {
 class CBaseBoard;
@@ -31,7 +31,7 @@ public:
     // May a worker start here now.
     virtual bool CanInteract(bool checkCosts, bool force, bool showShortage) = 0;
     // One update of the worker's job here; true when the job is finished.
-    virtual bool DoWork(CPerson* worker) = 0;
+    virtual bool DoWork(CWorldPerson* worker) = 0;
     // The action animation a worker plays here.
     virtual std::string GetActionName() = 0;
     virtual void PayForAction(CActionKind kind) = 0;
@@ -39,7 +39,7 @@ public:
     virtual void RefundAction(CActionKind kind) = 0;
     // Drawn after the object's level scene object.
     virtual void DrawOverSceneObject(Lark::Graphics* g) = 0;
-    virtual void OnWorkerArrived(CPerson* /*worker*/) {}
+    virtual void OnWorkerArrived(CWorldPerson* /*worker*/) {}
     // The texts of the HUD info panel while the object is selected.
     virtual void DrawInfoPanel(Lark::Graphics* /*g*/) {}
     // Persons arriving here go inside and are counted.
@@ -104,7 +104,7 @@ public:
     virtual void RebuildInteractionPoints() = 0;
 
     // The person the object stands for; only person targets set it.
-    CPerson* person = nullptr;
+    CWorldPerson* person = nullptr;
     // Set by a worker who starts to work at a "hole".
     bool holeWorked = false;
     // Where spent and returned resources are shown.

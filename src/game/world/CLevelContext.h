@@ -11,6 +11,7 @@ class CGameDialog;
 class CInteractionObj;
 class CPathFinder;
 class CPerson;
+class CWorldPerson;
 class CSpawnedResource;
 struct CWayPoint;
 namespace Lark {
@@ -112,8 +113,8 @@ public:
     virtual void UpdateBuildingPanel(bool /*deferred*/) {}
     // A new person of the kind living in the building, placed at its first way point. Owned by
     // the level; null when the level makes none.
-    virtual CPerson* CreatePerson(CBuilding* /*building*/, const std::string& /*kind*/) { return nullptr; }
-    virtual void SetAssignedPerson(CBuilding* /*building*/, CPerson* /*person*/) {}
+    virtual CWorldPerson* CreatePerson(CBuilding* /*building*/, const std::string& /*kind*/) { return nullptr; }
+    virtual void SetAssignedPerson(CBuilding* /*building*/, CWorldPerson* /*person*/) {}
     virtual bool IsPersonAssigned(CPerson* /*person*/) { return false; }
     virtual void DeselectObject(CInteractionObj* /*object*/) {}
     // Removes the first queued order for the object; false when there was none.
@@ -126,8 +127,8 @@ public:
     //
     // Persons working at the object (robbers left out).
     virtual int32_t CountBusyPersonsAt(CInteractionObj* /*object*/) { return 0; }
-    virtual std::vector<CPerson*> GetBusyPersonsAt(CInteractionObj* /*object*/) { return {}; }
-    virtual CPerson* FindBusyWorkerAt(CInteractionObj* /*object*/) { return nullptr; }
+    virtual std::vector<CWorldPerson*> GetBusyPersonsAt(CInteractionObj* /*object*/) { return {}; }
+    virtual CWorldPerson* FindBusyWorkerAt(CInteractionObj* /*object*/) { return nullptr; }
     virtual void ReleaseWorkersOf(CBuilding* /*building*/) {}
     virtual int32_t CountPersonsTargeting(CInteractionObj* /*object*/, bool /*excludeRobbers*/) { return 0; }
     // The player's workers (lodge workers are not).
@@ -201,7 +202,7 @@ public:
     // What the level board passes on to its persons for the buildings, which do not know them.
     //
     // The person works for the building that made it and is none of the player's workers.
-    virtual void SetLodgeWorker(CPerson* /*person*/) {}
+    virtual void SetLodgeWorker(CWorldPerson* /*person*/) {}
 };
 
 inline CLevelContext::~CLevelContext() = default;

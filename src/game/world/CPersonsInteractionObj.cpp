@@ -1,8 +1,8 @@
 #include "game/world/CPersonsInteractionObj.h"
 
-#include "game/persons/CPerson.h"
 #include "game/scenes/CAnimation.h"
 #include "game/world/CLevelContext.h"
+#include "game/world/CWorldPerson.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int32_t kFeedCursor = 0;
 
 }  // namespace
 
-CPersonsInteractionObj::CPersonsInteractionObj(CLevelContext* board, CPerson* person, float x, float y,
+CPersonsInteractionObj::CPersonsInteractionObj(CLevelContext* board, CWorldPerson* person, float x, float y,
                                                const std::string& type)
     : CInteractionObj(x, y, type), board(board) {
     this->person = person;
@@ -25,18 +25,18 @@ bool CPersonsInteractionObj::CanInteract(bool checkCosts, bool /*force*/, bool /
     return person == nullptr || person->IsReadyForInteraction(checkCosts);
 }
 
-bool CPersonsInteractionObj::DoWork(CPerson* hero) {
+bool CPersonsInteractionObj::DoWork(CWorldPerson* hero) {
     return person != nullptr && person->InteractWithHero(hero);
 }
 
 int32_t CPersonsInteractionObj::FeedCost() const {
-    return person != nullptr && person->isBear != 0 ? person->feedCost : 0;
+    return person != nullptr && person->IsBear() ? person->GetFeedCost() : 0;
 }
 
 void CPersonsInteractionObj::PayForAction(CActionKind kind) {
     actionKind = kind;
     if (const int32_t feed = FeedCost(); feed != 0) {
-        board->SpendResources(0, feed, 0, 0, person->x, person->y, false);
+        board->SpendResources(0, feed, 0, 0, person->GetPosition().x, person->GetPosition().y, false);
     }
 }
 
@@ -62,10 +62,10 @@ int32_t CPersonsInteractionObj::GetCursorType() {
     if (person == nullptr) {
         return kPersonsInteractionObjPointerCursor;
     }
-    if (person->isWolf != 0 || person->isRobber != 0) {
+    if (person->IsWolf() || person->IsRobber()) {
         return kThreatCursor;
     }
-    return person->isBear != 0 ? kFeedCursor : kPersonsInteractionObjPointerCursor;
+    return person->IsBear() ? kFeedCursor : kPersonsInteractionObjPointerCursor;
 }
 
 void CPersonsInteractionObj::RebuildInteractionPoints() {

@@ -16,7 +16,7 @@ class CPersonsInteractionObj : public CInteractionObj {
 public:
     // At (x, y), taking the type name as the action the hero plays there ("scare_wolf",
     // "feeding"); its one interaction point is that position.
-    CPersonsInteractionObj(CLevelContext* board, CPerson* person, float x, float y, const std::string& type);
+    CPersonsInteractionObj(CLevelContext* board, CWorldPerson* person, float x, float y, const std::string& type);
     ~CPersonsInteractionObj() override;
 
     // Without a person always; else the person decides (a bear the level cannot feed shows its
@@ -24,7 +24,7 @@ public:
     bool CanInteract(bool checkCosts, bool force, bool showShortage) override;
     // One update of the hero's encounter with the person; true once it is over. Without a person
     // never finished.
-    bool DoWork(CPerson* hero) override;
+    bool DoWork(CWorldPerson* hero) override;
     std::string GetActionName() override { return typeName; }
     // A bear's feed cost leaves the food counter, shown at the bear.
     void PayForAction(CActionKind kind) override;

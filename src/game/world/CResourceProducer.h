@@ -55,6 +55,10 @@ public:
     // the warning that no worker could be sent.
     void DrawProductionTooltip(Lark::Graphics* g);
     void DrawNameTooltip(Lark::Graphics* g);
+    // What the cheat view shows (CResourceProducerDebugDraw.cpp), in the current colour: the sort
+    // key as a short line under the producer, and its layout's rectangle filled.
+    void DrawSortPosMarker(Lark::Graphics* g) const;
+    void DrawLayoutBounds(Lark::Graphics* g) const;
     // The part of the current use done, 0..1; 1 outside a use and for a use of no length.
     float GetUseFraction() const;
     // The batches of a use times the resources of a batch, held to the int range.
@@ -68,7 +72,7 @@ public:
     bool CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) override { return state == Ready; }
     // One update of the worker's use; true when the use is over (finished, released or the level
     // won).
-    bool DoWork(CPerson* worker) override;
+    bool DoWork(CWorldPerson* worker) override;
     std::string GetActionName() override { return settings->interactionAnimName; }
     void PayForAction(CActionKind /*kind*/) override {}
     void RefundAction(CActionKind /*kind*/) override {}

@@ -7,11 +7,11 @@
 #include "framework/core/LarkFormat.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/CheatMode.h"
-#include "game/persons/CPerson.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CLevelContext.h"
 #include "game/world/CResourceProducer.h"
+#include "game/world/CWorldPerson.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ public:
 
 }  // namespace
 
-bool CResourceProducer::DoWork(CPerson* worker) {
+bool CResourceProducer::DoWork(CWorldPerson* worker) {
     if (board->AreAllGoalsDone()) {
         return true;
     }

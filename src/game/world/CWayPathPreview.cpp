@@ -19,6 +19,11 @@ constexpr float kShowTime = 1.3f;
 // Alpha per update, in and out.
 constexpr float kWayPathPreviewFadeStep = 0.03f;
 
+// The level's scene, and the margin around it within which a dot's picture may still show.
+constexpr float kBoardWidth = 1024;
+constexpr float kBoardHeight = 768;
+constexpr float kBoardMargin = 64;
+
 Lark::CImageInfo LoadDotImage(const char* name) {
     return Lark::gGameApp != nullptr ? Lark::gGameApp->GetImage(name, true) : Lark::CImageInfo{};
 }
@@ -59,9 +64,17 @@ CWayPathPreview::CWayPathPreview(const std::vector<CWayPoint*>& route)
     }
 }
 
+bool CWayPathPreview::IsOnBoard(float x, float y) {
+    return x >= -kBoardMargin && x < kBoardWidth + kBoardMargin && y >= -kBoardMargin &&
+           y < kBoardHeight + kBoardMargin;
+}
+
 void CWayPathPreview::AddDot(float t) {
     uint8_t passable = 1;
     const CFloatPoint point = path->PointAt(t, &passable);
+    if (!IsOnBoard(point.x, point.y)) {
+        return;
+    }
     dots.push_back(std::make_unique<CDrawWayPoint>(std::trunc(point.x), std::trunc(point.y),
                                                    passable != 0 ? wayImage : blockedImage));
 }

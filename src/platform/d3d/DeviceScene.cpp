@@ -16,7 +16,7 @@ void fillColor(Surface& target, const Rect& area, Color color) {
     uint8_t pixel[4] = {};
     packPixel(target.getFormat(), color, pixel);
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        uint8_t* out = target.row(static_cast<uint32_t>(y)) + area.left * bytes;
+        uint8_t* out = target.drawRowReplacing(static_cast<uint32_t>(y), area.left, area.right) + area.left * bytes;
         if (bytes == 4) {
             uint32_t word;
             std::memcpy(&word, pixel, 4);
@@ -168,7 +168,13 @@ Result Device::Clear(uint32_t count, const Rect* rects, uint32_t flags, Color co
             continue;
         }
         if ((flags & clear::target) != 0) {
-            fillColor(*state.renderTarget, piece, color);
+            // A clear of the whole area waits for the pixels to be needed: a frame that covers
+            // them first never writes it.
+            if (count == 0) {
+                state.renderTarget->deferFill(piece, color);
+            } else {
+                fillColor(*state.renderTarget, piece, color);
+            }
         }
         if ((flags & clear::zBuffer) != 0) {
             const Rect inDepth = intersect(piece, wholeOf(*state.depthStencil));

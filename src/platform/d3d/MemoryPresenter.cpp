@@ -24,14 +24,23 @@ bool MemoryScreen::record(const FrameView& frame, bool vsync, WindowHandle windo
     shown.window = window;
     shown.pixels.resize(size_t{frame.width} * frame.height);
     const bool words = frame.format == Format::a8r8g8b8 || frame.format == Format::x8r8g8b8;
-    for (uint32_t y = 0; y < frame.height; ++y) {
-        uint32_t* const out = shown.pixels.data() + size_t{y} * frame.width;
+    // Locals, so that the loops see that their stores change neither.
+    const uint32_t width = frame.width;
+    const uint32_t height = frame.height;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint32_t* const out = shown.pixels.data() + size_t{y} * width;
         if (words) {
-            std::memcpy(out, frame.row(y), size_t{frame.width} * 4);
-        } else {
-            unpackRow(frame.format, frame.row(y), out, static_cast<int32_t>(frame.width));
+            // One pass that copies and drops the alpha byte.
+            const uint8_t* const in = frame.row(y);
+            for (uint32_t x = 0; x < width; ++x) {
+                uint32_t word;
+                std::memcpy(&word, in + size_t{x} * 4, 4);
+                out[x] = word & 0x00FFFFFFu;
+            }
+            continue;
         }
-        for (uint32_t x = 0; x < frame.width; ++x) {
+        unpackRow(frame.format, frame.row(y), out, static_cast<int32_t>(width));
+        for (uint32_t x = 0; x < width; ++x) {
             out[x] &= 0x00FFFFFFu;
         }
     }

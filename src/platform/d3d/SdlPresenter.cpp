@@ -151,10 +151,21 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) 
 
 bool SdlPresenter::present(const FrameView& frame, bool vsync) {
     SDL_Window* const native = liveWindow();
-    if (native != nullptr && windowSurface) {
-        return presentToSurface(native, frame);
+    if (vsync) {
+        verticalBlank.presenting();
     }
-    if (native == nullptr || !prepareRenderer(native, vsync) || !prepareTexture(frame)) {
+    const bool shown = native != nullptr &&
+                       (windowSurface ? presentToSurface(native, frame) : presentToRenderer(native, frame, vsync));
+    if (shown && vsync) {
+        verticalBlank.hold(SdlWindowBackend::refreshRateOf(native));
+    } else {
+        verticalBlank.forget();
+    }
+    return shown;
+}
+
+bool SdlPresenter::presentToRenderer(SDL_Window* native, const FrameView& frame, bool vsync) {
+    if (!prepareRenderer(native, vsync) || !prepareTexture(frame)) {
         return false;
     }
     if (SDL_UpdateTexture(texture, nullptr, frame.bits, static_cast<int>(frame.pitch)) != 0) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/d3d/Presenter.h"
+#include "platform/window/VerticalBlank.h"
 
 namespace platform::d3d {
 
@@ -13,11 +14,13 @@ namespace platform::d3d {
 // it is made (platform::presentsThroughWindowSurface):
 // - where the OpenGL driver draws on a graphics card, each frame is copied into a streaming
 //   texture of the back buffer's format and drawn over the whole window by SDL's accelerated
-//   renderer. With vsync the renderer waits for the display's refresh (SDL_RenderSetVSync); where
-//   the renderer cannot, frames are shown at once. The renderer is made at the first frame;
+//   renderer. With vsync the renderer waits for the display's refresh (SDL_RenderSetVSync). The
+//   renderer is made at the first frame;
 // - where it draws in software, each frame is copied (converted, and scaled to the window's size
 //   where that differs) into the window's own surface, which the window system shows; no OpenGL
-//   context is made, and frames are shown at once.
+//   context is made.
+// With vsync, a frame that the display showed at once (the window's surface, a renderer that
+// cannot wait, a virtual X server) is held until the display's next refresh (VerticalBlank).
 class SdlPresenter final : public Presenter {
 public:
     explicit SdlPresenter(WindowHandle window);
@@ -44,6 +47,7 @@ private:
     bool prepareTexture(const FrameView& frame);
     void dropRenderer();
     bool presentToSurface(SDL_Window* native, const FrameView& frame);
+    bool presentToRenderer(SDL_Window* native, const FrameView& frame, bool vsync);
 
     WindowHandle window;
     bool windowSurface = false;
@@ -54,6 +58,7 @@ private:
     uint32_t textureWidth = 0;
     uint32_t textureHeight = 0;
     int32_t vsyncState = -1;
+    VerticalBlank verticalBlank;
 };
 
 // The SDL presenter of a window made by the SDL back end of the current window system; null for

@@ -20,6 +20,16 @@ Surface::Surface(Device& owner, Ownership ownership, Texture* texture, Pool memo
     pixels = PixelStore(isDepthFormat(format) ? size_t{width} * height * sizeof(float) : size_t{pitch} * height);
 }
 
+void Surface::deferFill(const Rect& area, Color color) {
+    if (deferred.isPending() && !deferred.liesInside(area)) {
+        deferred.writeAll(pixels.data(), pitch);
+    }
+    uint8_t pixel[4] = {};
+    packPixel(format, color, pixel);
+    deferred.start(area, pixel, findPixelFormat(format)->bytesPerPixel, height);
+    touch();
+}
+
 void Surface::fillDepth() {
     std::fill_n(reinterpret_cast<float*>(pixels.data()), size_t{width} * height, 1.0f);
     depthFilled = true;

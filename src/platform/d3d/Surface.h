@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/d3d/D3DRecords.h"
+#include "platform/d3d/DeferredFill.h"
 #include "platform/d3d/PixelStore.h"
 #include "platform/d3d/Resource.h"
 
@@ -29,8 +30,40 @@ public:
     uint32_t getWidth() const { return width; }
     uint32_t getHeight() const { return height; }
     uint32_t getPitch() const { return pitch; }
-    uint8_t* row(uint32_t y) { return pixels.data() + size_t{y} * pitch; }
-    const uint8_t* row(uint32_t y) const { return pixels.data() + size_t{y} * pitch; }
+    // The row, and every row after it at the pitch: a fill still deferred is written first.
+    uint8_t* row(uint32_t y) {
+        settle();
+        return pixels.data() + size_t{y} * pitch;
+    }
+    const uint8_t* row(uint32_t y) const {
+        settle();
+        return pixels.data() + size_t{y} * pitch;
+    }
+    // A colour fill of the area (inside the surface), written when the pixels are next read or
+    // drawn into (Device::Clear).
+    void deferFill(const Rect& area, Color color);
+    // The one row, for the device's own drawing into it: only that row's deferred fill is written.
+    uint8_t* drawRow(uint32_t y) {
+        uint8_t* const start = pixels.data() + size_t{y} * pitch;
+        if (deferred.isPending()) {
+            deferred.writeRow(y, start);
+        }
+        return start;
+    }
+    // The same, where the drawing replaces pixels [left, right) of the row whatever they hold: the
+    // deferred fill is not written there, and the rest of the row stays deferred where it can.
+    uint8_t* drawRowReplacing(uint32_t y, int32_t left, int32_t right) {
+        uint8_t* const start = pixels.data() + size_t{y} * pitch;
+        if (deferred.isPending()) {
+            deferred.cover(y, left, right);
+            if (deferred.overlaps(y, left, right)) {
+                deferred.writeRow(y, start);
+            }
+        }
+        return start;
+    }
+    // Where the row lies, without writing anything deferred: for a prefetch hint only.
+    const uint8_t* rowAddress(uint32_t y) const { return pixels.data() + size_t{y} * pitch; }
     // The depth values (all 1 until written) are filled in at the first call: the memory of a
     // device's own depth buffer that nothing draws with is never touched.
     float* depthRow(uint32_t y) {
@@ -59,6 +92,13 @@ private:
             uint32_t width, uint32_t height, bool lockable, uint64_t memoryBytes);
 
     void fillDepth();
+    // Writes the deferred fill. Readers of a const surface see its pixels as they stand, so a
+    // const read writes it too (the surface itself is never a const object).
+    void settle() const {
+        if (deferred.isPending()) {
+            const_cast<Surface*>(this)->deferred.writeAll(const_cast<uint8_t*>(pixels.data()), pitch);
+        }
+    }
 
     Texture* const container;
     const Format format;
@@ -70,6 +110,7 @@ private:
     bool lockedReadOnly = false;
     // The colour bytes, or a depth surface's floats.
     PixelStore pixels;
+    DeferredFill deferred;
     bool depthFilled = false;
 };
 

@@ -408,12 +408,24 @@ void SdlWindowBackend::deleteGlContext(void* context) {
 }
 
 void SdlWindowBackend::swapGlBuffers(WindowRecord& window) {
-    if (SDL_Window* const native = nativeOf(window)) {
-        SDL_GL_SwapWindow(native);
+    SDL_Window* const native = nativeOf(window);
+    if (native == nullptr) {
+        return;
+    }
+    if (glSwapInterval != 0) {
+        glVerticalBlank.presenting();
+    }
+    SDL_GL_SwapWindow(native);
+    if (glSwapInterval != 0) {
+        glVerticalBlank.hold(refreshRateOf(native));
+    } else {
+        glVerticalBlank.forget();
     }
 }
 
 bool SdlWindowBackend::setGlSwapInterval(int32_t interval) {
+    // Swaps that ask for vertical sync wait for it, held here where the driver cannot set it.
+    glSwapInterval = interval;
     return SDL_GL_SetSwapInterval(interval) == 0;
 }
 
@@ -423,6 +435,15 @@ void* SdlWindowBackend::getGlProcAddress(const char* name) {
 
 SDL_Window* SdlWindowBackend::nativeWindow(const WindowRecord& window) {
     return nativeOf(window);
+}
+
+int32_t SdlWindowBackend::refreshRateOf(SDL_Window* native) {
+    const int display = native != nullptr ? SDL_GetWindowDisplayIndex(native) : -1;
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/window/SdlEventTranslator.h"
+#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowBackend.h"
 
 namespace platform {
@@ -48,6 +49,8 @@ public:
     // The SDL window behind a window this back end made (null once it is gone), for those that draw
     // into it without OpenGL (the software Direct3D device's presenter).
     static SDL_Window* nativeWindow(const WindowRecord& window);
+    // Refreshes a second of the display that shows the window; 0 where the display does not say.
+    static int32_t refreshRateOf(SDL_Window* native);
 
 private:
     bool startVideo();
@@ -58,6 +61,10 @@ private:
 
     SdlEventTranslator translator;
     bool cursorVisible = true;
+    // The swap interval last asked for (1: swaps wait for vertical sync), whether or not the driver
+    // could set it, and the refreshes that hold swaps the display does not make wait.
+    int32_t glSwapInterval = 0;
+    VerticalBlank glVerticalBlank;
     SDL_Window* confinedWindow = nullptr;
 };
 

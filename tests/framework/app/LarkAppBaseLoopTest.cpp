@@ -215,6 +215,35 @@ TEST_F(LarkAppBaseLoop, TheLoadingThreadCompletesInTheNextUpdate) {
     EXPECT_EQ(std::count(started.log.begin(), started.log.end(), "LoadingThreadCompleted"), 1);
 }
 
+// The loop gives the loading thread time only while its work runs: a thread whose work has ended
+// gets none, though the update that notices it has not come yet (the first pass draws before any
+// update, and the wait after a long first frame would hold back the first picture).
+TEST_F(LarkAppBaseLoop, AFinishedLoadingThreadIsGivenNoTime) {
+    TestApp& started = startApp();
+    started.autoStartLoadingThread = false;
+    started.StartLoadingThread();
+    started.WaitForLoadingThread();
+    started.SetVSync(false);
+    // The first frame takes 100 ms.
+    int64_t sleptAtTheFirstFlip = -1;
+    started.fakeWindow().onFlip = [&] {
+        if (sleptAtTheFirstFlip < 0) {
+            clock.advance(100);
+            sleptAtTheFirstFlip = clock.sleptMilliseconds();
+        }
+    };
+    int64_t sleptBeforeTheFirstUpdate = -1;
+    started.onUpdate = [&] {
+        if (started.updates == 1) {
+            sleptBeforeTheFirstUpdate = clock.sleptMilliseconds() - sleptAtTheFirstFlip;
+        }
+    };
+    runUpdates(started, 3);
+    ASSERT_EQ(started.trace.substr(0, 2), "DU") << "the first pass draws";
+    EXPECT_LT(sleptBeforeTheFirstUpdate, 20) << "ms waited between the first frame and the first update";
+    EXPECT_EQ(std::count(started.log.begin(), started.log.end(), "LoadingThreadCompleted"), 1);
+}
+
 TEST_F(LarkAppBaseLoop, ShutsDownInOrderAndWritesTheSettings) {
     TestApp& started = startApp();
     started.SetMusicVolume(35);

@@ -21,6 +21,7 @@
 #include "game/town/CTrophyRoomMenu.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "support/AppEnvironment.h"
+#include "support/CapturingLogSink.h"
 #include "support/PngFixture.h"
 #include "support/TempFolder.h"
 #include "support/WorkingFolderScope.h"
@@ -57,6 +58,41 @@ TEST(CGameAppBoardKinds, TheLevelTypeChoosesTheKindAndAnythingElseIsTheTown) {
         EXPECT_EQ(CGameApp::GetBoardKind(path), row.kind) << row.file;
     }
     EXPECT_EQ(CGameApp::GetBoardKind(folder.file("missing.xml")), 3);
+}
+
+TEST(CGameAppBoardKinds, EachFallBackToTheTownIsSaidInOneLineNamingTheFileAndItsFault) {
+    TempFolder folder;
+    struct Case {
+        const char* file;
+        const char* content;
+        // The line's middle: what is wrong with the file.
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+            {"case.xml", "<b level_type=\"Game_Board\"/>", " has the unknown level_type \"Game_Board\""},
+            {"absent.xml", "<b music=\"music/a.ogg\"/>", " has no level_type"},
+            {"empty.xml", "", " cannot be read (it is empty)"},
+            {"missing.xml", nullptr, " cannot be read (there is no such file)"},
+    };
+    for (const Case& row : cases) {
+        const std::string path = row.content != nullptr ? folder.write(row.file, row.content) : folder.file(row.file);
+        CapturingLogSink log;
+        EXPECT_EQ(CGameApp::GetBoardKind(path), 3) << row.file;
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{"Board " + path + row.fault + "; the town board opens in its place"}))
+                << row.file;
+    }
+    const std::string broken = folder.write("broken.xml", "<b level_type=\"game_board\"");
+    CapturingLogSink log;
+    EXPECT_EQ(CGameApp::GetBoardKind(broken), 3);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("Board " + broken + " cannot be read (not well-formed XML", 0), 0u)
+            << log.lines()[0];
+    // A board of a kind says nothing.
+    log.clear();
+    EXPECT_EQ(CGameApp::GetBoardKind(folder.write("town.xml", "<b level_type=\"town_board\"/>")), 3);
+    EXPECT_EQ(CGameApp::GetBoardKind(folder.write("level.xml", "<b level_type=\"game_board\"/>")), 1);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(CGameAppBoardKinds, TheLoopedSoundsOfTheNextBoardAreThoseMarkedLoopedWithAPath) {

@@ -16,6 +16,7 @@
 #include "game/app/profile/CheatMode.h"
 #include "game/app/text/CGameTexts.h"
 #include "game/scenes/CBaseBoard.h"
+#include "game/scenes/CScreenFader.h"
 #include "platform/window/WindowConstants.h"
 #include "support/AppEnvironment.h"
 #include "support/FakeWindow.h"
@@ -83,8 +84,9 @@ TEST_F(CGameAppInit, PutsTheTitleTextOnTheWindowsCaption) {
 using CGameAppFonts = GameAppUpdate;
 
 // The first frame does not wait for the fonts: a font is loaded when first asked for, and the
-// others at the first update after the first frame is presented, each once.
-TEST_F(CGameAppFonts, TheFontsAreLoadedWhenAskedForOrAfterTheFirstFrame) {
+// others at the first update after the first frame is presented once no fade runs, each once: a
+// fade that stalled on them would jump ahead when the updates caught up with the clock.
+TEST_F(CGameAppFonts, TheFontsAreLoadedWhenAskedForOrAfterTheFirstFrameOutsideAFade) {
     const auto loaded = [this] {
         std::string slots;
         for (int32_t slot = 0; slot < CGameApp::FontCount; ++slot) {
@@ -92,6 +94,8 @@ TEST_F(CGameAppFonts, TheFontsAreLoadedWhenAskedForOrAfterTheFirstFrame) {
         }
         return slots;
     };
+    Lark::CScreenFader& fader = Lark::CScreenFader::Get();
+    fader.StartFadeIn();
     EXPECT_EQ(loaded(), "00000000") << "after Init";
     app.Update();
     EXPECT_EQ(loaded(), "00000000") << "an update before the first frame";
@@ -102,8 +106,14 @@ TEST_F(CGameAppFonts, TheFontsAreLoadedWhenAskedForOrAfterTheFirstFrame) {
     double owed = 0;
     app.PresentFrame(&lastTime, &owed);
     EXPECT_EQ(loaded(), "00010000") << "the first frame presented";
+    while (fader.GetAlpha() > 0) {
+        app.Update();
+        ASSERT_EQ(loaded(), "00010000") << "an update of the fade-in, at alpha " << fader.GetAlpha();
+    }
+    fader.EndFinishedFade();
+    ASSERT_TRUE(fader.IsIdle());
     app.Update();
-    EXPECT_EQ(loaded(), "11111111") << "the update after it";
+    EXPECT_EQ(loaded(), "11111111") << "the first update without a fade";
     EXPECT_EQ(app.GetFont(CGameApp::HudFont), hud);
 }
 

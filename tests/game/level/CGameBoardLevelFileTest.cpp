@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ TEST_F(LevelBoardTest, TheKeysOfTheLevelFileAreReadWithTheirDefaults) {
     board->ReadLevelXml();
     EXPECT_EQ(board->gold, 40);
     EXPECT_EQ(board->wood, 12);
-    EXPECT_EQ(board->coal, -3);
+    EXPECT_EQ(board->coal, 0);
     EXPECT_EQ(board->food, 7);
     EXPECT_EQ(board->happyPathIds, (std::vector<int32_t>{5, 7, 9}));
     EXPECT_EQ(board->happyPathCount, 3);
@@ -82,6 +83,28 @@ TEST_F(LevelBoardTest, TheKeysOfTheLevelFileAreReadWithTheirDefaults) {
     }
 }
 
+TEST_F(LevelBoardTest, StartResourcesAreHeldBetweenZeroAndTheCounterBound) {
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+            {"0", 0},
+            {"12", 12},
+            {"-1", 0},
+            {"-2147483648", 0},
+            {"999999", 999999},
+            {"1000000", 999999},
+            {"2147483647", 999999},
+            {"99999999999999", 999999},
+    };
+    for (const auto& [value, count] : cases) {
+        const std::unique_ptr<CGameBoard> board = Make(WriteLevel(
+                4, "gold=\"" + value + "\" wood=\"" + value + "\" coal=\"" + value + "\" food=\"" + value + "\""));
+        board->ReadLevelXml();
+        EXPECT_EQ(board->gold, count) << value;
+        EXPECT_EQ(board->wood, count) << value;
+        EXPECT_EQ(board->coal, count) << value;
+        EXPECT_EQ(board->food, count) << value;
+    }
+}
+
 TEST_F(LevelBoardTest, AnUnreadableLevelFileLeavesEveryValueAtItsStart) {
     for (const std::string& content : {std::string(), std::string("<level gold=\"5\""), std::string("\xff\xfe<")}) {
         program.write("data/levels/level_6.xml", content);
@@ -97,6 +120,55 @@ TEST_F(LevelBoardTest, AnUnreadableLevelFileLeavesEveryValueAtItsStart) {
     const std::unique_ptr<CGameBoard> missing = Make("data/levels/level_99.xml");
     missing->ReadLevelXml();
     EXPECT_TRUE(missing->goals.empty());
+}
+
+TEST_F(LevelBoardTest, ALevelWithoutItsMapOrItsFileSaysSoInOneLine) {
+    struct Case {
+        std::string what;
+        // The objects file's content; none is written without it.
+        const char* objects;
+        std::string level;
+        std::string said;
+    };
+    const std::string level = "data/levels/level_5.xml";
+    const std::string objects = "data/levels/level_5_objects.xml";
+    const std::string named = "level_type=\"game_board\" background=\"" + objects + "\"";
+    const std::vector<Case> cases = {
+            {"a missing objects file", nullptr, "<level " + named + "/>",
+             "Scene objects " + objects + " cannot be read (there is no such file); the scene goes without them"},
+            {"a damaged objects file", "<objects><Object image=\"images/camp\"", "<level " + named + "/>",
+             "Scene objects " + objects + " cannot be read (not well-formed XML"},
+            {"an empty objects file", "", "<level " + named + "/>",
+             "Scene objects " + objects + " cannot be read (it is empty); the scene goes without them"},
+            {"no objects file named", "<objects/>", "<level level_type=\"game_board\"/>",
+             "Level " + level + " names no objects file; the level has no map"},
+            {"a damaged level file", "<objects/>", "<level " + named,
+             "Level " + level + " cannot be read (not well-formed XML"},
+            {"an empty level file", "<objects/>", "",
+             "Level " + level + " cannot be read (it is empty); the level has no map and no goals"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(program.path() / objects);
+        if (row.objects != nullptr) {
+            program.write(objects, row.objects);
+        }
+        program.write(level, row.level);
+        const std::unique_ptr<CGameBoard> board = Make(level);
+        engineLog.clear();
+        board->ReadLevelXml();
+        EXPECT_TRUE(board->objects.empty());
+        const std::vector<std::string> lines = engineLog.lines();
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0].substr(0, row.said.size()), row.said);
+    }
+    // A level with its map says nothing.
+    WriteObjects(objects, "");
+    program.write(level, "<level " + named + "/>");
+    const std::unique_ptr<CGameBoard> board = Make(level);
+    engineLog.clear();
+    board->ReadLevelXml();
+    EXPECT_TRUE(engineLog.lines().empty()) << testing::PrintToString(engineLog.lines());
 }
 
 TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped) {
@@ -122,7 +194,7 @@ TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped
     const std::vector<Expected> expected = {
             {CLevelGoal::BuildBuildings, 2, "farm", 2}, {CLevelGoal::CompleteMinigame, 3, "", 1},
             {CLevelGoal::BuyWorkers, 4, "", 1},         {CLevelGoal::CollectResources, 50, "gold", 1},
-            {CLevelGoal::CompleteMinigame, 1, "", 1},   {CLevelGoal::PutOutForest, 0, "", 1},
+            {CLevelGoal::CompleteMinigame, 1, "", 1},   {CLevelGoal::PutOutForest, 1, "", 1},
     };
     ASSERT_EQ(board->goals.size(), expected.size());
     for (size_t index = 0; index < expected.size(); ++index) {
@@ -131,8 +203,8 @@ TEST_F(LevelBoardTest, GoalsAreReadInFileOrderAndOnesWithoutAKnownTypeAreSkipped
         EXPECT_EQ(board->goals[index].needName, expected[index].name) << index;
         EXPECT_EQ(board->goals[index].needUpgradeLevel, expected[index].upgrade) << index;
     }
-    EXPECT_TRUE(engineLog.contains("Level goal 1 without a known type skipped"));
-    EXPECT_TRUE(engineLog.contains("Level goal 4 without a known type skipped"));
+    EXPECT_TRUE(engineLog.contains("Level data/levels/level_2.xml, goal 1 without a known type skipped"));
+    EXPECT_TRUE(engineLog.contains("Level data/levels/level_2.xml, goal 4 without a known type skipped"));
 }
 
 TEST_F(LevelBoardTest, NoPersonZonesTakeExactlyFourWordsAndHoldTheirLeftAndTopEdgesOnly) {

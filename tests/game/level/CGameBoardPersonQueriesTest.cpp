@@ -252,7 +252,7 @@ TEST_F(PersonQueryTest, JobRelationsCountWhoTargetsAndWhoWorksAtAnObject) {
     EXPECT_EQ(board->CountPersonsTargeting(mine.get(), true), 3);
     EXPECT_EQ(board->CountPersonsTargeting(other.get(), true), 0);
     EXPECT_EQ(board->CountBusyPersonsAt(mine.get()), 2);
-    EXPECT_EQ(board->GetBusyPersonsAt(mine.get()), (std::vector<CPerson*>{persons[0], persons[3]}));
+    EXPECT_EQ(board->GetBusyPersonsAt(mine.get()), (std::vector<CWorldPerson*>{persons[0], persons[3]}));
     // The first at work there that was the first to work there.
     EXPECT_EQ(board->FindBusyWorkerAt(mine.get()), persons[3]);
     EXPECT_EQ(board->FindBusyWorkerAt(other.get()), nullptr);

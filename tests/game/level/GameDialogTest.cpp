@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -236,6 +237,43 @@ TEST_F(GameDialog, AnUnreadableFileOrAMissingSpeakerOrButtonNeitherFailsNorBlock
     ASSERT_NE(lost->GetSpeakerScene(), nullptr);
     lost->Close();
     EXPECT_LT(UpdatesToEnd(*lost), 500) << "an empty speaker fades too";
+}
+
+TEST_F(GameDialog, AMissingOrDamagedSpeakerFileIsSaidInOneLineAndThePhrasesStillShow) {
+    const std::string speaker = "data/game_dialogs/lost_speaker.xml";
+    struct Case {
+        const char* what;
+        // None is written without it.
+        const char* content;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+            {"missing", nullptr,
+             "Scene objects " + speaker + " cannot be read (there is no such file); the scene goes without them"},
+            {"damaged", "<speaker><Object image=\"images/speakers/mayor\"",
+             "Scene objects " + speaker + " cannot be read (not well-formed XML"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(program.path() / speaker);
+        if (row.content != nullptr) {
+            program.write(speaker, row.content);
+        }
+        engineLog.clear();
+        const auto dialog = Dialog(R"(<p text="901"/><p text="901"/>)", "person_xml=\"" + speaker + "\"");
+        std::vector<std::string> said;
+        for (const std::string& line : engineLog.lines()) {
+            if (line.find(speaker) != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        ASSERT_EQ(said.size(), 1u) << testing::PrintToString(engineLog.lines());
+        EXPECT_EQ(said[0].substr(0, row.said.size()), row.said);
+        // The dialog goes on without its speaker: its first phrase shows as it would with one.
+        ShowFirstPhrase(*dialog);
+        EXPECT_EQ(dialog->GetCurrentPhraseIndex(), 0);
+        EXPECT_FALSE(dialog->Update());
+    }
 }
 
 TEST_F(GameDialog, ClosingFadesTheRunningPhraseWithTheBoxAndThenTheSpeaker) {

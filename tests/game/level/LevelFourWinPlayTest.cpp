@@ -24,6 +24,8 @@
 // The demo's fourth level won as a returning player wins it, in normal mode: the trees give the
 // wood, the rain darkens the burnt forest and leaves its rainbow, the supply plane drops its parcel
 // of the scarcest resource, and the water pump, worked by both workers, puts the fire out.
+namespace level_four_win_play_test {
+
 namespace {
 
 constexpr const char* kLevelCompletedSound = "sounds/level_completed/level_completed_0000.ogg";
@@ -237,3 +239,5 @@ TEST_F(LevelFourWin, RainPlaneAndThePumpWorkedByTwoPutTheFireOutAndWin) {
 }
 
 }  // namespace
+
+}  // namespace level_four_win_play_test

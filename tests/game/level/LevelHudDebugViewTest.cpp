@@ -12,6 +12,7 @@
 #include "game/persons/CPerson.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
+#include "game/world/PrimitiveRecorder.h"
 #include "platform/window/WindowConstants.h"
 #include "support/ShownText.h"
 
@@ -89,8 +90,10 @@ TEST_F(LevelHudDebugView, TheDebugViewShowsOnlyInCheatModeWithF1Held) {
     const int32_t wayPoints = static_cast<int32_t>(board->personWayPoints.size() + board->animalWayPoints.size());
     ASSERT_GT(wayPoints, 0);
     ASSERT_GT(WorkPointLinks(), 0);
-    const int32_t objects = static_cast<int32_t>(board->buildingOrder.size() + board->producerOrder.size());
-    const int32_t sortMarkers = objects + static_cast<int32_t>(board->persons.size());
+    const auto buildings = static_cast<int32_t>(board->buildingOrder.size());
+    const int32_t objects = buildings + static_cast<int32_t>(board->producerOrder.size());
+    // Buildings mark their sort key with a small filled bar, producers and persons with a line.
+    const int32_t sortLines = objects - buildings + static_cast<int32_t>(board->persons.size());
     const std::u16string path = u"data/levels/level_1.xml";
     struct Case {
         bool cheat;
@@ -130,8 +133,10 @@ TEST_F(LevelHudDebugView, TheDebugViewShowsOnlyInCheatModeWithF1Held) {
         }
         EXPECT_EQ(world.Count("fill"), c.view ? wayPoints : 0) << what;
         EXPECT_EQ(world.Count("line", Lark::Color(255, 255, 0)), c.view ? WorkPointLinks() : 0) << what;
-        EXPECT_EQ(overlay.Count("rect", Lark::Color(120, 0, 0, 120)), c.view ? objects : 0) << what;
-        EXPECT_EQ(overlay.Count("line", Lark::Color(255, 0, 0)), c.view ? sortMarkers : 0) << what;
+        EXPECT_EQ(overlay.Count("fill", Lark::Color(120, 0, 0, 120)), c.view ? objects : 0) << what;
+        EXPECT_EQ(overlay.Count("fill", Lark::Color(255, 0, 0)), c.view ? buildings : 0) << what;
+        EXPECT_EQ(overlay.Count("line", Lark::Color(255, 0, 0)), c.view ? sortLines : 0) << what;
+        EXPECT_EQ(overlay.Count("rect"), 0) << what;
 
         std::vector<std::string> corner;
         for (const DrawnText& text : overlayTexts) {
@@ -149,6 +154,48 @@ TEST_F(LevelHudDebugView, TheDebugViewShowsOnlyInCheatModeWithF1Held) {
         EXPECT_EQ(corner, expected) << what;
     }
     SetWindowActive(true);
+}
+
+TEST_F(LevelHudDebugView, EachKindMarksItsSortKeyInItsOwnShape) {
+    ASSERT_TRUE(Open(1));
+    ASSERT_FALSE(board->producerOrder.empty());
+    ASSERT_FALSE(board->persons.empty());
+    CResourceProducer& producer = *board->producerOrder.front();
+    producer.posX = 200.5f;
+    producer.sortY = 300.75f;
+    CPerson& person = *board->persons.front();
+    person.x = 120.5f;
+    person.y = 90.25f;
+
+    PrimitiveRecorder g;
+    g.SetColor(Lark::Color(1, 2, 3, 4));
+    producer.DrawSortPosMarker(&g);
+    producer.DrawLayoutBounds(&g);
+    person.DrawSortMarker(&g);
+
+    ASSERT_EQ(g.calls.size(), 3u);
+    const Lark::Rect bounds = producer.GetLayoutBounds();
+    ASSERT_GT(bounds.width, 0);
+    struct Expected {
+        const char* what;
+        float x1, y1, x2, y2;
+    };
+    const Expected expected[] = {
+            {"line", 197, 300, 203, 300},
+            {"fill", static_cast<float>(bounds.x), static_cast<float>(bounds.y), static_cast<float>(bounds.width),
+             static_cast<float>(bounds.height)},
+            {"line", 117, 90, 122, 90},
+    };
+    for (size_t index = 0; index < g.calls.size(); ++index) {
+        const PrimitiveRecorder::Call& call = g.calls[index];
+        SCOPED_TRACE(index);
+        EXPECT_EQ(call.what, expected[index].what);
+        EXPECT_EQ(call.x1, expected[index].x1);
+        EXPECT_EQ(call.y1, expected[index].y1);
+        EXPECT_EQ(call.x2, expected[index].x2);
+        EXPECT_EQ(call.y2, expected[index].y2);
+        EXPECT_EQ(call.color, Lark::Color(1, 2, 3, 4));
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 // The demo's first level won as a returning player wins it, in normal mode: every step a press or
 // a pass of the mouse where the object shows on the screen, through the widget manager, and the
 // game's own passes of the main loop in between.
+namespace level_one_win_play_test {
+
 namespace {
 
 constexpr const char* kLevelCompletedSound = "sounds/level_completed/level_completed_0000.ogg";
@@ -176,3 +178,5 @@ TEST_F(LevelOneTreesAndDrops, ADropWaitingInHardModeStaysWhereAndAsLargeAsItLand
 }
 
 }  // namespace
+
+}  // namespace level_one_win_play_test

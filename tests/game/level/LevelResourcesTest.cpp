@@ -1,3 +1,7 @@
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +10,7 @@
 
 #include "LevelBoardFixture.h"
 #include "framework/ui/fonts/ImageFont.h"
+#include "game/app/profile/CheatMode.h"
 #include "game/level/CFloatingText.h"
 #include "game/level/CFlyingIcon.h"
 #include "game/level/CGameBoard.h"
@@ -23,6 +28,9 @@ constexpr const char* kSpawnSound = "sounds/spawn_resourse/spawn_resourse_0000.o
 // A sound group: each pick-up plays one of its variants.
 constexpr const char* kCollectSounds[] = {"sounds/collect_resourse/collect_resourse_0000.ogg",
                                           "sounds/collect_resourse/collect_resourse_0001.ogg"};
+
+// The most a counter holds.
+constexpr int32_t kMax = 999999;
 
 class LevelResources : public DemoLevelPlay {
 protected:
@@ -276,6 +284,59 @@ TEST_F(LevelResources, OnLevelZeroAPickedUpItemShowsNoTextAndFillsNoCounter) {
         Frame();
     }
     EXPECT_EQ(board->minigameServed, served + 1);
+}
+
+TEST_F(LevelResources, NoGainTakesACounterBeyondItsBound) {
+    // The start resources as a damaged level file gives them: far above the bound.
+    const std::filesystem::path levelFile = program.path() / "data/levels/level_1.xml";
+    std::ifstream in(levelFile);
+    std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* const name : {"gold=\"", "wood=\"", "food=\"", "coal=\""}) {
+        const size_t start = level.find(name);
+        ASSERT_NE(start, std::string::npos) << name;
+        const size_t value = start + std::string(name).size();
+        level.replace(value, level.find('"', value) - value, "2147483647");
+    }
+    program.write("data/levels/level_1.xml", level);
+    ASSERT_NO_FATAL_FAILURE(Play(1));
+    const auto expectFull = [this](const char* after) {
+        EXPECT_EQ(board->gold, kMax) << after;
+        EXPECT_EQ(board->food, kMax) << after;
+        EXPECT_EQ(board->wood, kMax) << after;
+        EXPECT_EQ(board->coal, kMax) << after;
+    };
+    expectFull("the start");
+
+    board->spawnedResources.clear();
+    for (const char* const name : {"gold", "food", "wood", "coal"}) {
+        board->SpawnResource(400, 500, name, 25, 1, 0);
+    }
+    Frame();
+    PointAt(400, 500);
+    board->CollectSpawnedResourcesUnderCursor();
+    expectFull("a pick-up");
+
+    board->AddResources(10, 10, 10, 10, 0, 0);
+    expectFull("a refund");
+    board->AddResources(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 0, 0);
+    expectFull("the largest refund");
+    // A cost below 0 in the rules pays out.
+    board->TakeResources(-10, -10, -10, -10);
+    expectFull("a payment of a cost below 0");
+    board->TakeResources(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN);
+    expectFull("a payment of the lowest cost");
+
+    const bool cheats = Lark::gCheatMode;
+    Lark::gCheatMode = true;
+    // F2 of the debug keys.
+    board->KeyDown(11);
+    Lark::gCheatMode = cheats;
+    expectFull("the debug key that adds resources");
+
+    // Spending still works from the bound, and nothing spends below 0.
+    board->TakeResources(kMax - 1, 0, INT32_MAX, 0);
+    EXPECT_EQ(board->gold, 1);
+    EXPECT_EQ(board->wood, 0);
 }
 
 // A level whose free workers the test chooses.

@@ -66,11 +66,11 @@ TEST_F(MinigameHud, CustomersStandAmongTheLevelsFigures) {
     ASSERT_NE(man.image, nullptr);
     ForgetDrawn();
     board->DrawWorld(&g);
-    // The man stands at (110, 470) on his feet, drawn 12 pixels higher as persons are.
+    // The man stands at (110, 360) on his feet, drawn 12 pixels higher as persons are.
     const Quads drawn = Drawn(man.image);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ((drawn[0].left + drawn[0].right) / 2, 110);
-    EXPECT_EQ((drawn[0].top + drawn[0].bottom) / 2, 470 - 12);
+    EXPECT_EQ((drawn[0].top + drawn[0].bottom) / 2, 360 - 12);
 }
 
 }  // namespace

@@ -61,9 +61,9 @@ TEST_F(MinigamePlay, TheTravellersOnThePlatformBecomeCustomersWithTheirStaySets)
     const CMinigamePerson& man = *board->minigamePersons[0];
     const CMinigamePerson& woman = *board->minigamePersons[1];
     EXPECT_EQ(man.GetName(), "man_1");
-    EXPECT_EQ((CFloatPoint{man.x, man.y}), (CFloatPoint{110, 470}));
+    EXPECT_EQ((CFloatPoint{man.x, man.y}), (CFloatPoint{110, 360}));
     EXPECT_EQ(woman.GetName(), "woman_1");
-    EXPECT_EQ((CFloatPoint{woman.x, woman.y}), (CFloatPoint{930, 500}));
+    EXPECT_EQ((CFloatPoint{woman.x, woman.y}), (CFloatPoint{940, 310}));
     // Three waiting sets and the stay set; the woman has a second stay set.
     EXPECT_EQ(man.GetSetCount(), 4);
     EXPECT_EQ(woman.GetSetCount(), 5);

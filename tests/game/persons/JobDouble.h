@@ -14,7 +14,7 @@ public:
     }
 
     bool CanInteract(bool /*checkCosts*/, bool /*force*/, bool /*showShortage*/) override { return canInteract; }
-    bool DoWork(CPerson* /*worker*/) override {
+    bool DoWork(CWorldPerson* /*worker*/) override {
         ++workCalls;
         return workUpdates >= 0 && workCalls >= workUpdates;
     }
@@ -25,7 +25,7 @@ public:
     void DrawQueueMarker(Lark::Graphics* /*g*/) override {}
     int32_t GetObjectKind() override { return 0; }
     void RebuildInteractionPoints() override {}
-    void OnWorkerArrived(CPerson* /*worker*/) override { ++arrivals; }
+    void OnWorkerArrived(CWorldPerson* /*worker*/) override { ++arrivals; }
     bool UseRandomWorkSpeed() override { return randomWorkSpeed; }
     int32_t GetWorkersNeeded() override { return workersNeeded; }
     bool CountsWorkerAsFree() override { return workerFree; }

@@ -125,6 +125,41 @@ TEST_F(WalkingGraphsTest, OnlyTheLevelReportsPathsWithoutLinks) {
     }
 }
 
+TEST_F(WalkingGraphsTest, WayPointsBeyondAMillionPixelsAreLeftOutAndEachIsSaid) {
+    struct Case {
+        // The far way point's place, as its file writes it.
+        std::string place;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+            {"1000000 -1000000", true}, {"-1000000 0", true},  {"0 1000000", true},
+            {"1000001 0", false},       {"0 -1000001", false}, {"-3e38 0", false},
+            {"3e38 1e18", false},       {"1e39 0", false},     {"20000 -30000", true},
+    };
+    for (const Case& c : cases) {
+        for (const WalkingGraphOwner owner : {WalkingGraphOwner::Level, WalkingGraphOwner::Town}) {
+            log.clear();
+            const std::string far =
+                    R"(<Object image="images/paths/path" id="2" linked_to_id="1 3" center_pos=")" + c.place + R"("/>)";
+            const std::unique_ptr<Lark::CBaseBoard> board =
+                    Board({PathObject(1, 1, "2 3", 500, 400), far, PathObject(1, 3, "1 2", 600, 400)});
+            const CWalkingGraphs graphs = BuildWalkingGraphs(*board, owner);
+            const std::vector<std::string> expected = c.kept ? std::vector<std::string>{"1:2,3", "2:1,3", "3:1,2"}
+                                                             : std::vector<std::string>{"1:3", "3:1"};
+            EXPECT_EQ(Describe(graphs.personWayPoints), expected) << c.place;
+            EXPECT_TRUE(board->objects.empty()) << c.place;
+            const std::vector<std::string> lines = log.lines();
+            if (c.kept) {
+                EXPECT_TRUE(lines.empty()) << c.place << testing::PrintToString(lines);
+            } else {
+                ASSERT_EQ(lines.size(), 1u) << c.place << testing::PrintToString(lines);
+                EXPECT_EQ(lines[0].rfind("Path 2 of board  at (", 0), 0u) << lines[0];
+                EXPECT_NE(lines[0].find(") lies beyond 1e+06 pixels; it is left out"), std::string::npos) << lines[0];
+            }
+        }
+    }
+}
+
 TEST_F(WalkingGraphsTest, TownWayPointsReadTheirOptionsAndLevelOnesKeepTheDefaults) {
     struct Case {
         std::string options;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/app/widgets/CMyButton.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/town/CTownBoard.h"
+#include "support/DamagedFiles.h"
 #include "support/MissingResourceLog.h"
 #include "support/TownBoardFixture.h"
 
@@ -48,6 +50,39 @@ TEST_F(TownBoardTest, ATownWhoseResourcesAreLoadedIsBuiltAtOnceAndClearsTheFlag)
     ASSERT_TRUE(LoadThrough(200));
     Frame(200);
     EXPECT_TRUE(missing.unexpected().empty()) << testing::PrintToString(missing.unexpected());
+}
+
+TEST_F(TownBoardTest, ADamagedTownFileGivesAnEmptyTownAndSaysSoInOneLine) {
+    MakeProfile(3);
+    const std::string good = "<town level_type=\"town_board\" background=\"" + std::string(kObjectsPath) + "\"/>";
+    std::vector<DamagedFile> damaged = DamagedVersionsOf(good);
+    damaged.push_back({"naming no objects file", "<town level_type=\"town_board\"/>"});
+    for (const DamagedFile& file : damaged) {
+        SCOPED_TRACE(file.what);
+        program.write(kBoardPath, file.bytes);
+        engineLog.clear();
+        CTownBoard& town = Open(false);
+        ASSERT_TRUE(LoadThrough(200));
+        Frame(20);
+        EXPECT_EQ(Town(), &town);
+        EXPECT_TRUE(town.objects.empty());
+        std::vector<std::string> said;
+        for (const std::string& line : engineLog.lines()) {
+            if (line.rfind("Town ", 0) == 0) {
+                said.push_back(line);
+            }
+        }
+        ASSERT_EQ(said.size(), 1u) << testing::PrintToString(engineLog.lines());
+        const std::string& line = said[0];
+        const std::string named = std::string("Town ") + kBoardPath;
+        EXPECT_EQ(line.rfind(named, 0), 0u) << line;
+        const std::string fallback = "; the town shows an empty scene";
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), fallback.size())), fallback) << line;
+        // What is wrong: the reader's reason, or the missing name of the objects file.
+        EXPECT_TRUE(line.find(" cannot be read (") == named.size() ||
+                    line.find(" names no objects file") == named.size())
+                << line;
+    }
 }
 
 TEST_F(TownBoardTest, TheHudButtonsJoinTheTreeWithTheBoardAndLeaveItWithIt) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,35 @@ TEST(CWayPathPreview, AShortRouteShowsOneDotAtItsStartAndAnEmptyOneNone) {
     }
     const CWayPathPreview empty({});
     EXPECT_TRUE(empty.dots.empty());
+}
+
+TEST(CWayPathPreview, DotsAreMadeOnlyOnTheBoard) {
+    // Two million pixels across the board, from way points as far out as a graph takes them.
+    const Route across({{-1e6f, 400}, {1e6f, 400}});
+    const CWayPathPreview preview(across.route);
+    // About one dot every 30 pixels of the 1024 the board is wide.
+    EXPECT_GT(preview.dots.size(), 30u);
+    EXPECT_LT(preview.dots.size(), 45u);
+    for (const std::unique_ptr<CDrawWayPoint>& dot : preview.dots) {
+        EXPECT_TRUE(CWayPathPreview::IsOnBoard(dot->x, dot->y)) << dot->x << "," << dot->y;
+        EXPECT_GT(dot->x, -100);
+        EXPECT_LT(dot->x, 1124);
+    }
+    // A route that stays away from the board shows nothing; one along its edge shows all.
+    const Route away({{3000, -2000}, {9000, -2000}, {9000, 5000}});
+    EXPECT_TRUE(CWayPathPreview(away.route).dots.empty());
+    const Route edge({{0, 0}, {1024, 0}, {1024, 768}, {0, 768}, {0, 0}});
+    EXPECT_EQ(CWayPathPreview(edge.route).dots.size(), 144u);
+    for (const auto& [x, y, on] : std::vector<std::tuple<float, float, bool>>{{0, 0, true},
+                                                                              {1023, 767, true},
+                                                                              {-64, -64, true},
+                                                                              {1087, 831, true},
+                                                                              {-65, 0, false},
+                                                                              {0, 832, false},
+                                                                              {1088, 10, false},
+                                                                              {1e30f, 0, false}}) {
+        EXPECT_EQ(CWayPathPreview::IsOnBoard(x, y), on) << x << "," << y;
+    }
 }
 
 TEST(CWayPathPreview, TheDotsFadeInStayAndFadeOutAfterOnePointThreeSeconds) {

@@ -12,7 +12,7 @@ public:
     using CInteractionObj::CInteractionObj;
 
     bool CanInteract(bool, bool, bool) override { return true; }
-    bool DoWork(CPerson*) override { return true; }
+    bool DoWork(CWorldPerson*) override { return true; }
     std::string GetActionName() override { return "work"; }
     void PayForAction(CActionKind) override {}
     void RefundAction(CActionKind) override {}

@@ -30,6 +30,9 @@ public:
     void FillRect(int32_t x, int32_t y, int32_t w, int32_t h) override {
         Record("fill", static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
     }
+    void DrawRect(int32_t x, int32_t y, int32_t w, int32_t h) override {
+        Record("rect", static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+    }
     void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
         Record("line", static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2));
     }

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/d3d/SdlPresenter.h"
 #include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlWindowBackend.h"
+#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 #include "support/SdlPresenterReadBack.h"
@@ -58,6 +61,22 @@ WindowHandle makePresenterWindow(int32_t width, int32_t height) {
     creation.height = height;
     creation.surface = SurfaceKind::presenter;
     return system.createWindow(creation);
+}
+
+// A device of the software Direct3D for the window, with an X8R8G8B8 back buffer of the size; null
+// when it cannot be made.
+Ref<Device> makeDevice(WindowHandle window, uint32_t width, uint32_t height, PresentInterval interval) {
+    Ref<Direct3D> factory(createDirect3D());
+    PresentParameters parameters;
+    parameters.backBufferWidth = width;
+    parameters.backBufferHeight = height;
+    parameters.backBufferFormat = Format::x8r8g8b8;
+    parameters.presentationInterval = interval;
+    Ref<Device> device;
+    const Result made = factory->CreateDevice(kDefaultAdapter, DeviceType::hal, window,
+                                              create::softwareVertexProcessing, &parameters, device.put());
+    EXPECT_EQ(made, Result::ok);
+    return device;
 }
 
 void dropPresenterWindow(WindowHandle window) {
@@ -126,6 +145,32 @@ TEST_P(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
     dropPresenterWindow(window);
 }
 
+// With the presentation interval one, frames presented back to back come a refresh of the display
+// apart, whether the display waits (an accelerated renderer) or shows them at once (the window's
+// surface, a virtual X server): the game's loop, paced by vertical sync, counts on it.
+TEST_P(SdlPresenterDisplay, SynchronisedFramesComeARefreshApart) {
+    const PresentWayScope way(GetParam());
+    const WindowHandle window = makePresenterWindow(64, 48);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        const Ref<Device> device = makeDevice(window, 64, 48, PresentInterval::one);
+        ASSERT_TRUE(device);
+        const int32_t reported = SdlWindowBackend::refreshRateOf(static_cast<SDL_Window*>(window->native));
+        const int32_t rate = reported > 0 ? reported : VerticalBlank::kDefaultRate;
+        constexpr int32_t kFrames = 7;
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t frame = 1; frame < kFrames; ++frame) {
+            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        // A display that waits itself may refresh a little faster than it says (Xvfb's own clock runs
+        // at about 62 Hz); a tenth below the rate is still far from frames shown at once.
+        EXPECT_GE(took.count(), 0.9 * (kFrames - 1) / static_cast<double>(rate)) << "at " << rate << " Hz";
+    }
+    dropPresenterWindow(window);
+}
+
 // A back buffer smaller than the window's client area is stretched over all of it: its left and
 // right halves fill the window's.
 TEST_P(SdlPresenterDisplay, StretchesASmallerBackBufferOverTheWindow) {
@@ -133,16 +178,8 @@ TEST_P(SdlPresenterDisplay, StretchesASmallerBackBufferOverTheWindow) {
     const WindowHandle window = makePresenterWindow(160, 120);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     {
-        Ref<Direct3D> factory(createDirect3D());
-        PresentParameters parameters;
-        parameters.backBufferWidth = 80;
-        parameters.backBufferHeight = 60;
-        parameters.backBufferFormat = Format::x8r8g8b8;
-        parameters.presentationInterval = PresentInterval::immediate;
-        Ref<Device> device;
-        ASSERT_EQ(factory->CreateDevice(kDefaultAdapter, DeviceType::hal, window, create::softwareVertexProcessing,
-                                        &parameters, device.put()),
-                  Result::ok);
+        const Ref<Device> device = makeDevice(window, 80, 60, PresentInterval::immediate);
+        ASSERT_TRUE(device);
         auto* const presenter = dynamic_cast<SdlPresenter*>(&device->getPresenter());
         ASSERT_NE(presenter, nullptr);
         const Rect left{0, 0, 40, 60};

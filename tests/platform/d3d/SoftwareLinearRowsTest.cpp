@@ -115,22 +115,6 @@ std::ostream& operator<<(std::ostream& out, const LinearCase& c) {
     return out << c.name;
 }
 
-// Texels of every alpha, some transparent, some opaque.
-std::vector<uint32_t> mixedTexels(uint32_t width, uint32_t height) {
-    std::mt19937 random(11);
-    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
-    for (uint32_t& texel : out) {
-        texel = static_cast<uint32_t>(random());
-        const uint32_t pick = random() % 4;
-        if (pick == 0) {
-            texel &= 0x00FFFFFFu;
-        } else if (pick == 1) {
-            texel |= 0xFF000000u;
-        }
-    }
-    return out;
-}
-
 std::vector<uint32_t> drawBothWays(const LinearCase& c, bool asRectangle) {
     TestDevice t(64, 48);
     t.use2DStates();
@@ -150,13 +134,7 @@ std::vector<uint32_t> drawBothWays(const LinearCase& c, bool asRectangle) {
     if (asRectangle) {
         t.drawRect(c.x0, c.y0, c.x1, c.y1, c.u0, c.v0, c.u1, c.v1, c.color);
     } else {
-        // The same rectangle as two triangles, which the rectangle path never sees.
-        t.drawList({{c.x0, c.y0, 0, 1, c.color, c.u0, c.v0},
-                    {c.x1, c.y0, 0, 1, c.color, c.u1, c.v0},
-                    {c.x0, c.y1, 0, 1, c.color, c.u0, c.v1}});
-        t.drawList({{c.x1, c.y0, 0, 1, c.color, c.u1, c.v0},
-                    {c.x1, c.y1, 0, 1, c.color, c.u1, c.v1},
-                    {c.x0, c.y1, 0, 1, c.color, c.u0, c.v1}});
+        t.drawRectAsTriangles(c.x0, c.y0, c.x1, c.y1, c.u0, c.v0, c.u1, c.v1, c.color);
     }
     return t.readBack();
 }
@@ -171,15 +149,7 @@ TEST_P(SoftwareLinearRectangles, SameAsTheTrianglePath) {
     const LinearCase& c = GetParam();
     const std::vector<uint32_t> rectangle = drawBothWays(c, true);
     const std::vector<uint32_t> triangles = drawBothWays(c, false);
-    ASSERT_EQ(rectangle.size(), triangles.size());
-    int32_t differing = 0;
-    for (size_t i = 0; i < rectangle.size(); ++i) {
-        if (rectangle[i] != triangles[i] && differing++ < 4) {
-            ADD_FAILURE() << "pixel " << i % 64 << "," << i / 64 << ": " << std::hex << rectangle[i] << " against "
-                          << triangles[i];
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    expectSamePixels(rectangle, triangles, 64);
 }
 
 INSTANTIATE_TEST_SUITE_P(

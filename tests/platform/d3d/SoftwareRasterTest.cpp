@@ -70,12 +70,6 @@ void setAddress(Device& device, TextureAddress mode) {
 }
 
 // The same rectangle as two draws of one triangle each, which the rectangle path never sees.
-void drawRectAsTwoTriangles(TestDevice& t, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                            float v1, uint32_t color = 0xFFFFFFFFu) {
-    t.drawList({{x0, y0, 0, 1, color, u0, v0}, {x1, y0, 0, 1, color, u1, v0}, {x0, y1, 0, 1, color, u0, v1}});
-    t.drawList({{x1, y0, 0, 1, color, u1, v0}, {x1, y1, 0, 1, color, u1, v1}, {x0, y1, 0, 1, color, u0, v1}});
-}
-
 void blend(Device& device, Blend source, Blend destination) {
     device.SetRenderState(RenderState::alphaBlendEnable, kTrue);
     device.SetRenderState(RenderState::srcBlend, static_cast<uint32_t>(source));
@@ -168,7 +162,7 @@ TEST(SoftwareRaster, TopLeftRuleCoversEachPixelOnce) {
     blend(t.device(), Blend::one, Blend::one);
     t.clear(0);
     const uint32_t one = colorArgb(1, 1, 1, 1);
-    drawRectAsTwoTriangles(t, 2, 3, 9, 10, 0, 0, 0, 0, one);
+    t.drawRectAsTriangles(2, 3, 9, 10, 0, 0, 0, 0, one);
     // A fan of four triangles around a pixel centre.
     const std::vector<TransformedVertex> fan{{6, 6, 0, 1, one},   {1, 1, 0, 1, one},  {11, 1, 0, 1, one},
                                              {11, 11, 0, 1, one}, {1, 11, 0, 1, one}, {1, 1, 0, 1, one}};
@@ -211,7 +205,7 @@ TEST_P(SoftwareRasterAddress, CoordinatesOutsideTheTextureWrapMirrorOrClamp) {
     if (whole) {
         t.drawRect(-0.5f, -0.5f, 11.5f, 0.5f, -1, 0, 2, 1);
     } else {
-        drawRectAsTwoTriangles(t, -0.5f, -0.5f, 11.5f, 0.5f, -1, 0, 2, 1);
+        t.drawRectAsTriangles(-0.5f, -0.5f, 11.5f, 0.5f, -1, 0, 2, 1);
     }
     const std::vector<uint32_t> pixels = t.readBack();
     for (size_t x = 0; x < 12; ++x) {
@@ -279,14 +273,16 @@ TEST(SoftwareRaster, ScaledBlitIsTheSameOnBothPaths) {
         t.drawRect(-0.5f, 0.5f, 47.5f, 24.5f);
         const std::vector<uint32_t> whole = t.readBack();
         t.clear(0);
-        drawRectAsTwoTriangles(t, -0.5f, 0.5f, 47.5f, 24.5f, 0, 0, 1, 1);
+        t.drawRectAsTriangles(-0.5f, 0.5f, 47.5f, 24.5f, 0, 0, 1, 1);
         EXPECT_EQ(t.readBack(), whole);
     }
 }
 
 // A batch's list of triangles, taken two by two as rectangles where they make one, draws what the
 // same triangles drawn one call each draw: overlapping blended rectangles at 1:1 and scaled, a
-// pair that shares no diagonal, a rotated quad, a pair of two colours and a lone last triangle.
+// pair that shares no diagonal, a rotated quad, a pair of two colours, a rectangle of two
+// triangles each followed by a flat one (a triangle added as a quad with its last corner
+// repeated), and a lone last triangle.
 TEST(SoftwareRaster, TriangleListInPairsIsTheSameAsTriangleByTriangle) {
     std::vector<TransformedVertex> list;
     const auto rect = [&list](float x0, float y0, float x1, float y1, float u1, float v1, uint32_t color) {
@@ -319,6 +315,19 @@ TEST(SoftwareRaster, TriangleListInPairsIsTheSameAsTriangleByTriangle) {
                              {40.5f, 32.5f, 0, 1, 0xFF00FF00u, 1, 0},
                              {40.5f, 44.5f, 0, 1, 0xFF00FF00u, 1, 1},
                              {20.5f, 44.5f, 0, 1, 0xFF00FF00u, 0, 1}});
+    const uint32_t smoke = 0x70D0D0D0u;
+    list.insert(list.end(), {{25.2f, 34.6f, 0, 1, smoke, 0, 0},
+                             {45.8f, 34.6f, 0, 1, smoke, 1, 0},
+                             {25.2f, 47.1f, 0, 1, smoke, 0, 1},
+                             {25.2f, 34.6f, 0, 1, smoke, 0, 0},
+                             {25.2f, 47.1f, 0, 1, smoke, 0, 1},
+                             {25.2f, 47.1f, 0, 1, smoke, 0, 1},
+                             {45.8f, 34.6f, 0, 1, smoke, 1, 0},
+                             {45.8f, 47.1f, 0, 1, smoke, 1, 1},
+                             {25.2f, 47.1f, 0, 1, smoke, 0, 1},
+                             {45.8f, 34.6f, 0, 1, smoke, 1, 0},
+                             {25.2f, 47.1f, 0, 1, smoke, 0, 1},
+                             {25.2f, 47.1f, 0, 1, smoke, 0, 1}});
     list.insert(
             list.end(),
             {{0, 40, 0, 1, 0xFFFFFFFFu, 0, 0}, {12, 40, 0, 1, 0xFFFFFFFFu, 1, 0}, {0, 47, 0, 1, 0xFFFFFFFFu, 0, 1}});

@@ -1,5 +1,7 @@
 #include "TestDevice.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "platform/d3d/PixelFormat.h"
@@ -127,8 +129,41 @@ void TestDevice::drawRect(float x0, float y0, float x1, float y1, float u0, floa
                {x1, y1, 0, 1, color, u1, v1}});
 }
 
+void TestDevice::drawRectAsTriangles(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                                     uint32_t color) {
+    drawList({{x0, y0, 0, 1, color, u0, v0}, {x1, y0, 0, 1, color, u1, v0}, {x0, y1, 0, 1, color, u0, v1}});
+    drawList({{x1, y0, 0, 1, color, u1, v0}, {x1, y1, 0, 1, color, u1, v1}, {x0, y1, 0, 1, color, u0, v1}});
+}
+
 void TestDevice::clear(uint32_t color) {
     EXPECT_EQ(made->Clear(0, nullptr, clear::target, color, 1.0f, 0), Result::ok);
+}
+
+std::vector<uint32_t> mixedTexels(uint32_t width, uint32_t height, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+    for (uint32_t& texel : out) {
+        texel = static_cast<uint32_t>(random());
+        const uint32_t pick = random() % 4;
+        if (pick == 0) {
+            texel &= 0x00FFFFFFu;
+        } else if (pick == 1) {
+            texel |= 0xFF000000u;
+        }
+    }
+    return out;
+}
+
+void expectSamePixels(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected, uint32_t width) {
+    ASSERT_EQ(actual.size(), expected.size());
+    int32_t differing = 0;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (actual[i] != expected[i] && differing++ < 4) {
+            ADD_FAILURE() << "pixel " << i % width << "," << i / width << ": " << std::hex << actual[i] << " against "
+                          << expected[i];
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace d3dtest

@@ -87,6 +87,9 @@ public:
     // A rectangle from (x0, y0) to (x1, y1) on the screen, texture coordinates (u0, v0) to (u1, v1).
     void drawRect(float x0, float y0, float x1, float y1, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1,
                   uint32_t color = 0xFFFFFFFFu);
+    // The same rectangle as two triangles of a call each, which the rectangle path never sees.
+    void drawRectAsTriangles(float x0, float y0, float x1, float y1, float u0 = 0, float v0 = 0, float u1 = 1,
+                             float v1 = 1, uint32_t color = 0xFFFFFFFFu);
     void clear(uint32_t color);
 
 private:
@@ -97,5 +100,11 @@ private:
     Ref<Device> made;
     PresentParameters presentation;
 };
+
+// Texels of every alpha from a seeded generator: about a quarter transparent, a quarter opaque.
+std::vector<uint32_t> mixedTexels(uint32_t width, uint32_t height, uint32_t seed = 11);
+
+// Two frames of that width are the same pixel for pixel; the first few that differ are reported.
+void expectSamePixels(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected, uint32_t width);
 
 }  // namespace d3dtest

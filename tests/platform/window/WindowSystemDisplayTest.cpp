@@ -1,9 +1,13 @@
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/window/SdlWindowBackend.h"
+#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowRecord.h"
 #include "platform/window/WindowSystem.h"
@@ -19,6 +23,19 @@ LResult ignoreMessages(WindowHandle window, uint32_t message, WParam wParam, LPa
     return WindowSystem::current().defWindowProc(window, message, wParam, lParam);
 }
 
+// A visible OpenGL window of the class, the size and the title.
+WindowCreation openGLWindow(const std::u16string& className, const std::u16string& title, int32_t width,
+                            int32_t height) {
+    WindowCreation creation;
+    creation.className = className;
+    creation.title = title;
+    creation.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+    creation.width = width;
+    creation.height = height;
+    creation.surface = SurfaceKind::openGL;
+    return creation;
+}
+
 }  // namespace
 
 // The OpenGL surface kind gives an SDL window with a compatibility-profile context, which the
@@ -26,13 +43,7 @@ LResult ignoreMessages(WindowHandle window, uint32_t message, WParam wParam, LPa
 TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
     WindowSystem& system = WindowSystem::current();
     ASSERT_TRUE(system.registerClass(WindowClass{u"gl display test", CS_DBLCLKS, ignoreMessages}));
-    WindowCreation creation;
-    creation.className = u"gl display test";
-    creation.title = u"OpenGL \u00e9";
-    creation.style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
-    creation.width = 200;
-    creation.height = 150;
-    creation.surface = SurfaceKind::openGL;
+    WindowCreation creation = openGLWindow(u"gl display test", u"OpenGL \u00e9", 200, 150);
     creation.glFormat.depthBits = 16;
     const WindowHandle window = system.createWindow(creation);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -67,6 +78,36 @@ TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
 
     EXPECT_TRUE(system.destroyWindow(window));
     EXPECT_TRUE(system.unregisterClass(u"gl display test"));
+}
+
+// Swaps that ask for vertical sync come a refresh of the display apart, also where the driver
+// cannot set the swap interval or the display does not wait (Xvfb): the game's loop, paced by
+// vertical sync, would otherwise run its clock faster than time.
+TEST(WindowSystemDisplay, SwapsThatAskForVerticalSyncComeARefreshApart) {
+    WindowSystem& system = WindowSystem::current();
+    ASSERT_TRUE(system.registerClass(WindowClass{u"gl sync test", CS_DBLCLKS, ignoreMessages}));
+    const WindowHandle window = system.createWindow(openGLWindow(u"gl sync test", u"sync", 64, 48));
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const GlContext context = system.createGlContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    ASSERT_TRUE(system.makeGlContextCurrent(window, context));
+    system.setGlSwapInterval(1);
+    const int32_t reported = SdlWindowBackend::refreshRateOf(static_cast<SDL_Window*>(window->native));
+    const int32_t rate = reported > 0 ? reported : VerticalBlank::kDefaultRate;
+    constexpr int32_t kSwaps = 7;
+    EXPECT_TRUE(system.swapGlBuffers(window));
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t swap = 1; swap < kSwaps; ++swap) {
+        EXPECT_TRUE(system.swapGlBuffers(window));
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    // A display that waits itself may refresh a little faster than it says (Xvfb's own clock runs
+    // at about 62 Hz); a tenth below the rate is still far from frames shown at once.
+    EXPECT_GE(took.count(), 0.9 * (kSwaps - 1) / static_cast<double>(rate)) << "at " << rate << " Hz";
+    system.makeGlContextCurrent(nullptr, nullptr);
+    system.deleteGlContext(context);
+    EXPECT_TRUE(system.destroyWindow(window));
+    EXPECT_TRUE(system.unregisterClass(u"gl sync test"));
 }
 
 // A display server that does not answer (here none listens on the display named) is no display:

@@ -11,7 +11,7 @@ namespace demogen {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kLevel = 0.6;
+constexpr double kMusicLevel = 0.6;
 
 // A small generator of its own, so that the noise is the same on every machine.
 class Noise {
@@ -141,8 +141,13 @@ std::optional<std::vector<int16_t>> synthesise(const SoundRecipe& recipe, int32_
             wave[i] *= envelope(i, count, rate);
         }
     }
+    double peak = 0;
+    for (const double value : wave) {
+        peak = std::max(peak, std::abs(value));
+    }
+    const double scale = peak > 0 ? recipe.peak / peak : 0;
     std::vector<int16_t> out(wave.size());
-    std::transform(wave.begin(), wave.end(), out.begin(), [](double v) { return sample(v * kLevel); });
+    std::transform(wave.begin(), wave.end(), out.begin(), [scale](double v) { return sample(v * scale); });
     return out;
 }
 
@@ -176,7 +181,7 @@ std::vector<int16_t> compose(const MusicRecipe& recipe, int32_t rate) {
         value += 0.25 * std::sin(bassPhase);
         // The whole tune fades in and out over its first and last half second.
         const double edge = std::min({1.0, t / 0.5, (recipe.seconds - t) / 0.5});
-        out[i] = sample(value * edge * kLevel);
+        out[i] = sample(value * edge * kMusicLevel);
     }
     return out;
 }

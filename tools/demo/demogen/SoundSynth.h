@@ -19,6 +19,9 @@ struct SoundRecipe {
     bool loop = false;
     // The noise generator's seed.
     uint32_t seed = 1;
+    // The loudest sample, a fraction of full scale: a half (-6 dBFS), so that effects which
+    // overlap, and the music under them, still fit at the default volumes.
+    double peak = 0.5;
 };
 
 // A tune: the bar's steps as scale degrees of a major scale over the root ("-" a rest), played
@@ -31,7 +34,8 @@ struct MusicRecipe {
     std::vector<std::string> steps;
 };
 
-// The samples at the rate; none for an unknown kind or missing parameters.
+// The samples at the rate, the loudest at the recipe's peak (silence stays silent); none for an
+// unknown kind or missing parameters.
 std::optional<std::vector<int16_t>> synthesise(const SoundRecipe& recipe, int32_t rate);
 std::vector<int16_t> compose(const MusicRecipe& recipe, int32_t rate);
 

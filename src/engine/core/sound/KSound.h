@@ -61,12 +61,12 @@ public:
     // suspended.
     void playSample();
     void stopSample();
-    // False when not loaded, paused or suspended; a stream plays while it is active, a sample
-    // while any instance plays.
+    // False when not loaded, paused or suspended; a stream plays while it is active until its play
+    // cursor has passed the last frame of sound its source gave, a sample while any instance plays.
     bool isPlaying();
 
     // Starts a loaded stream from its start. A stream shorter than one half never starts; one that
-    // does not loop plays every sample of its source, then stops.
+    // does not loop plays every sample of its source and stops as soon as the last has played.
     void playStream(bool loop) override;
     // Stops a stream and rewinds an Ogg stream; nothing while suspended.
     void stopStream() override;
@@ -153,6 +153,9 @@ private:
     int32_t readStreamBytes(uint8_t* destination, int32_t bytes);
     void restartStream();
     void serviceStream();
+    // Whether a stream that is ending has played its last frame of sound: the cursor lies past it,
+    // or has left the half that holds it. Lock held.
+    bool hasPlayedStreamEnd(uint32_t cursor) const;
     void activate();
     void deactivate();
 
@@ -191,9 +194,11 @@ private:
     bool isStream = false;
     bool active = false;
     bool streamLoop = false;
-    // The source of a stream that does not loop has run dry: the cursor plays its last sound and
-    // the stream stops once it has left that half.
+    // The source of a stream that does not loop has run dry: the cursor plays the half that holds
+    // its last sound, and the stream stops once it has passed streamEnd.
     bool streamEnding = false;
+    // The buffer offset just past the last byte of sound the latest refill wrote.
+    uint32_t streamEnd = 0;
     bool loopAtLoad = false;
     int16_t instancesAtLoad = 0;
     int32_t type = kTypeNone;

@@ -243,7 +243,14 @@ bool KSound::isPlaying() {
     }
     if (isStream) {
         const KEngineLock::Scope lock(sSoundLock);
-        return active && !paused;
+        if (!active || paused) {
+            return false;
+        }
+        // Its end is told as soon as it has played, not at the sound thread's next pass.
+        uint32_t cursor = 0;
+        return !streamEnding || !buffers[0] ||
+               buffers[0]->getCurrentPosition(&cursor, nullptr) != platform::audio::kSoundOk ||
+               !hasPlayedStreamEnd(cursor);
     }
     if (paused) {
         return false;

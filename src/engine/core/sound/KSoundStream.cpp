@@ -172,6 +172,13 @@ void KSound::serviceStream() {
     if (buffers[0]->getCurrentPosition(&cursor, nullptr) != platform::audio::kSoundOk) {
         return;
     }
+    if (streamEnding) {
+        // The silence after the last sound is not played out: a track played again follows at once.
+        if (hasPlayedStreamEnd(cursor)) {
+            stopStream();
+        }
+        return;
+    }
     const uint32_t half = static_cast<uint32_t>(halfBufferSize);
     int32_t left = -1;
     if (currentInstance == 0 && cursor >= half) {
@@ -184,11 +191,6 @@ void KSound::serviceStream() {
     if (left < 0) {
         return;
     }
-    if (streamEnding) {
-        // The cursor has left the last half that held sound and plays the silence after it.
-        stopStream();
-        return;
-    }
     const StreamFill fill = fillStreamHalf(left);
     if (streamLoop) {
         return;
@@ -197,10 +199,17 @@ void KSound::serviceStream() {
         // The half still holds what it played before: it must not play again.
         stopStream();
     } else if (fill == StreamFill::silence) {
-        // The half the cursor plays now holds the last sound, padded with silence: it plays to
-        // its end before the stream stops.
+        // The half the cursor plays now holds the last sound, padded with silence.
         streamEnding = true;
+        if (hasPlayedStreamEnd(cursor)) {
+            stopStream();
+        }
     }
+}
+
+bool KSound::hasPlayedStreamEnd(uint32_t cursor) const {
+    const int32_t cursorHalf = cursor >= static_cast<uint32_t>(halfBufferSize) ? 1 : 0;
+    return cursorHalf != currentInstance || cursor >= streamEnd;
 }
 
 KSound::StreamFill KSound::fillStreamHalf(int32_t half) {
@@ -224,6 +233,9 @@ KSound::StreamFill KSound::fillStreamHalf(int32_t half) {
         } else {
             break;
         }
+    }
+    if (filled > 0) {
+        streamEnd = static_cast<uint32_t>(half * halfBufferSize + filled);
     }
     void* first = nullptr;
     uint32_t firstBytes = 0;

@@ -66,6 +66,7 @@ private:
 void findCore(Finder& f) {
     f.required<&KGlFunctions::getString>("glGetString");
     f.required<&KGlFunctions::getIntegerv>("glGetIntegerv");
+    f.required<&KGlFunctions::getFloatv>("glGetFloatv");
     f.required<&KGlFunctions::getError>("glGetError");
     f.required<&KGlFunctions::enable>("glEnable");
     f.required<&KGlFunctions::disable>("glDisable");

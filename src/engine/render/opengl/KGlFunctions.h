@@ -16,6 +16,7 @@ struct KGlFunctions {
     // OpenGL 1.1.
     decltype(&::glGetString) getString = nullptr;
     decltype(&::glGetIntegerv) getIntegerv = nullptr;
+    decltype(&::glGetFloatv) getFloatv = nullptr;
     decltype(&::glGetError) getError = nullptr;
     decltype(&::glEnable) enable = nullptr;
     decltype(&::glDisable) disable = nullptr;

@@ -1,6 +1,8 @@
 #include <utility>
 
+#include "engine/render/opengl/KGlLineRun.h"
 #include "engine/render/opengl/KGlStateCache.h"
+#include "engine/render/opengl/KGlWindowPlacement.h"
 #include "engine/render/opengl/KGraphicGL.h"
 
 namespace {
@@ -159,16 +161,27 @@ void KGraphicGL::drawLine(float x1, float y1, float x2, float y2, float r, float
     bindUntextured(r, g, b, a);
     KGlStateCache& cache = KGlStateCache::get();
     const float e = drawExtent();
-    cache.positions[0] = x1 + kPixelCentre;
-    cache.positions[1] = e - (y1 + kPixelCentre);
-    cache.positions[2] = x2 + kPixelCentre;
-    cache.positions[3] = e - (y2 + kPixelCentre);
+    const float fromX = x1 + kPixelCentre;
+    const float fromY = e - (y1 + kPixelCentre);
+    const float toX = x2 + kPixelCentre;
+    const float toY = e - (y2 + kPixelCentre);
+    // OpenGL's own lines leave their end pixels to the driver: the pixels are found in the window,
+    // where the ends land, and filled there.
+    const KGlWindowPlacement placement;
+    const auto from = placement.place(fromX, fromY);
+    const auto to = placement.place(toX, toY);
+    const auto lower = placement.place(fromX, fromY - 1);
+    if (from && to && lower) {
+        const bool rowsDown = (*lower)[1] < (*from)[1];
+        placement.fill(KGlLineRun::cover((*from)[0], (*from)[1], (*to)[0], (*to)[1], rowsDown, placement.getViewport()),
+                       cache.positions.data());
+        return;
+    }
+    // An end behind the eye: OpenGL cuts the line, and a point fills the pixel where it ends.
+    cache.positions = {fromX, fromY, toX, toY, toX, toY, 0, 0};
     const KGlFunctions& gl = KGlFunctions::get();
     gl.drawArrays(GL_LINES, 0, 2);
-    // A line leaves out the pixel where it ends (the diamond-exit rule): a point fills it.
-    cache.positions[0] = cache.positions[2];
-    cache.positions[1] = cache.positions[3];
-    gl.drawArrays(GL_POINTS, 0, 1);
+    gl.drawArrays(GL_POINTS, 2, 1);
 }
 
 void KGraphicGL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {

@@ -50,21 +50,24 @@ void ResetGameRules() {
     gTrainStartRideLevel = 5;
     gSilverTimeMult = 1.3f;
     gBronzeTimeMult = 1.6f;
-    gTownTrees.clear();
     gWolfRadiusForWorker = 100.0f;
     gRobberRadiusForEndWalk = 70.0f;
     gRobberCoolDownTime = 50.0f;
     gLoadAllImages = true;
+    gTailStartAlpha = 1.0f;
+    gTailDecAlphaSpeed = 1.0f;
+    gTailAddImageDelta = 0.05f;
+    ClearGameRuleLists();
+}
 
+void ClearGameRuleLists() {
+    gTownTrees.clear();
     gLoadScreenTips.clear();
     gTownPersons.clear();
     gAnimFrameSounds.clear();
     gPersonDialogs.clear();
     gStoreItems.clear();
     gTownPersonsCount.clear();
-    gTailStartAlpha = 1.0f;
-    gTailDecAlphaSpeed = 1.0f;
-    gTailAddImageDelta = 0.05f;
     gAbilities.clear();
     gBuildingUpgradeLevels.clear();
     gTownBuildingBuildLevels.clear();

@@ -69,5 +69,7 @@ extern std::map<std::string, CBuildingSettings> gBuildingSettings;
 
 // Puts every rule back to its default and empties every list.
 void ResetGameRules();
+// Empties every list and map of the rules (the town trees among them), leaving the single values.
+void ClearGameRuleLists();
 
 }  // namespace Lark

@@ -127,8 +127,6 @@ void ReadLastRootValues(const CXmlNode& root) {
 }
 
 void ReadAbilities(const CXmlNode& root) {
-    // The list is the file's, however often the rules are read: an ability's index is its place.
-    gAbilities.clear();
     ForEachEntry(root, "abilities", [](const CXmlNode& entry) {
         CAbilitySettings ability;
         ability.name = entry.name;
@@ -168,6 +166,9 @@ void ReadSequenceLoopFrames(const CXmlNode& root) {
 }  // namespace
 
 void ReadGameRules(const CXmlNode& root, const GameTextSource& texts) {
+    // The lists are the file's, however often the rules are read: an entry read again would be
+    // listed twice (a store item, a town person, an ability at a later index).
+    ClearGameRuleLists();
     ReadFirstRootValues(root);
     ReadLoadScreenTips(root, texts);
     ReadTownPersons(root);

@@ -12,8 +12,10 @@ namespace Lark {
 // The text of a text id; empty for an id the table lacks.
 using GameTextSource = std::function<std::u16string(int32_t id)>;
 
-// Reads the root's attributes and list elements, in the file format's order, over the current
-// values: what the tree does not give keeps its value. Keys are exact and case-sensitive.
+// Reads the root's attributes and list elements, in the file format's order. Single values are
+// read over the current ones: what the tree does not give keeps its value. Lists and maps are
+// replaced by what the tree lists, so reading the rules again gives what reading them once gave.
+// Keys are exact and case-sensitive.
 void ReadGameRules(const CXmlNode& root, const GameTextSource& texts);
 
 // The per-type elements, read by ReadGameRules in their place: "interaction_actions",

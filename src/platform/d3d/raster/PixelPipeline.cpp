@@ -87,7 +87,11 @@ void PixelPipeline::refreshTextures() {
 }
 
 uint8_t* PixelPipeline::targetRow(int32_t y) const {
-    return target->row(static_cast<uint32_t>(y));
+    return target->drawRow(static_cast<uint32_t>(y));
+}
+
+uint8_t* PixelPipeline::targetRowReplacing(int32_t y, int32_t x0, int32_t x1) const {
+    return target->drawRowReplacing(static_cast<uint32_t>(y), x0, x1);
 }
 
 void PixelPipeline::finishDraw() {

@@ -102,6 +102,8 @@ private:
 
     void shadeChunk(int32_t y, int32_t x, int32_t count, const SpanSetup& span, int32_t offset, bool flatColor);
     uint8_t* targetRow(int32_t y) const;
+    // The row where pixels [x0, x1) are about to be replaced whatever they hold.
+    uint8_t* targetRowReplacing(int32_t y, int32_t x0, int32_t x1) const;
 
     Surface* target = nullptr;
     Surface* depth = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/d3d/raster/BilinearRows.h"
 #include "platform/d3d/raster/FixedPoint.h"
 #include "platform/d3d/raster/PixelPipeline.h"
+#include "platform/d3d/raster/TexelView.h"
 
 namespace platform::d3d {
 
@@ -105,12 +106,17 @@ bool PixelPipeline::drawAxisAlignedQuad(const std::array<ScreenVertex, 4>& corne
     }
     const int32_t count = x1 - x0;
     const uint32_t color = packVaryingColor(corners[0].v.data() + kColorVarying);
+    if ((color >> 24) == 0 && combiner.keepsZeroAlpha() && writer.keepsUnderTransparent()) {
+        // Blended at alpha 0 everywhere: every pixel stays as it is (a faded-out picture).
+        return true;
+    }
     rowColors.resize(static_cast<size_t>(count));
     if (!textured) {
         std::fill(rowColors.begin(), rowColors.end(), color);
         combiner.combine(rowColors.data(), {}, count, rowColors.data());
         for (int32_t y = y0; y < y1; ++y) {
-            writer.write(rowColors.data(), nullptr, count, targetRow(y) + x0 * targetBytes);
+            uint8_t* const row = writer.copies() ? targetRowReplacing(y, x0, x1) : targetRow(y);
+            writer.write(rowColors.data(), nullptr, count, row + x0 * targetBytes);
         }
         return true;
     }
@@ -212,11 +218,16 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
     rowTexels.resize(static_cast<size_t>(count));
     const bool modulate = combiner.isModulateOnly() && color != 0xFFFFFFFFu;
     const bool combined = !combiner.isModulateOnly();
+    // Texels that land unchanged: copied, or blended over the target where every texel of the
+    // row is opaque, which replaces the pixel with the texel all the same.
+    const bool unchanged = !modulate && !combined;
+    const bool copies = unchanged && writer.copies();
+    const bool replacesUnderOpaque = unchanged && writer.replacesUnderOpaque();
     // Each row of the target is asked for a row ahead, so that its lines are on their way while
     // the row before is filtered, and do not stall the blend that reads them.
     const int32_t rowBytes = count * targetBytes;
     const auto prefetchRow = [&](int32_t y) {
-        const uint8_t* const start = targetRow(y) + x0 * targetBytes;
+        const uint8_t* const start = target->rowAddress(static_cast<uint32_t>(y)) + x0 * targetBytes;
         for (int32_t offset = 0; offset < rowBytes; offset += 64) {
             prefetchLine(start + offset);
         }
@@ -236,9 +247,11 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
         const uint32_t* const first = view.texels + static_cast<size_t>(row0) * static_cast<size_t>(view.pitch);
         const uint32_t* const second = view.texels + static_cast<size_t>(row1) * static_cast<size_t>(view.pitch);
         const uint32_t* texels = rowTexels.data();
-        if (firstColumn >= 0 && rowWeight == 0 && !modulate && !combined && writer.copies()) {
+        if (firstColumn >= 0 && rowWeight == 0 &&
+            (copies || (replacesUnderOpaque && texelsAreOpaque(first + firstColumn, count, view.alphaOr)))) {
             // Texels straight onto the target, as an opaque picture at whole pixels lands.
-            writer.copyTexels(first + firstColumn, view.alphaOr, count, targetRow(y) + x0 * targetBytes);
+            writer.copyTexels(first + firstColumn, view.alphaOr, count,
+                              targetRowReplacing(y, x0, x1) + x0 * targetBytes);
             continue;
         }
         if (firstColumn >= 0 && rowWeight == 0) {
@@ -278,10 +291,8 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
         }
         const uint32_t* colors = texels;
         if (modulate || combined) {
-            uint32_t* const out = rowColors.data();
-            std::fill_n(out, count, color);
-            combiner.combine(out, {texels, nullptr}, count, out);
-            colors = out;
+            combiner.combineFlat(color, texels, count, rowColors.data());
+            colors = rowColors.data();
         }
         writer.write(colors, nullptr, count, targetRow(y) + x0 * targetBytes);
     }

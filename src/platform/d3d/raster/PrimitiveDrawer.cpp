@@ -1,6 +1,7 @@
 #include "platform/d3d/raster/PrimitiveDrawer.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/d3d/raster/Clipper.h"
 #include "platform/d3d/raster/FixedPoint.h"
@@ -114,9 +115,8 @@ void PrimitiveDrawer::drawLine(uint32_t from, uint32_t to, bool lastPixel, Pixel
     }
 }
 
-bool PrimitiveDrawer::drawQuad(PrimitiveType type, uint32_t firstTriangle, Cull cull, PixelPipeline& pipeline) {
-    const std::array<uint32_t, 3> first = triangleCorners(type, firstTriangle);
-    const std::array<uint32_t, 3> second = triangleCorners(type, firstTriangle + 1);
+bool PrimitiveDrawer::drawQuad(const std::array<uint32_t, 3>& first, const std::array<uint32_t, 3>& second, Cull cull,
+                               PixelPipeline& pipeline) {
     for (const uint32_t i : first) {
         if (outcodes[i] != 0) {
             return false;
@@ -177,16 +177,34 @@ bool PrimitiveDrawer::drawQuad(PrimitiveType type, uint32_t firstTriangle, Cull 
     return pipeline.drawAxisAlignedQuad(corners);
 }
 
+bool PrimitiveDrawer::coversNothing(const std::array<uint32_t, 3>& corners) const {
+    return (outcodes[corners[0]] | outcodes[corners[1]] | outcodes[corners[2]]) == 0 &&
+           TriangleRasterizer::winding(screen[corners[0]], screen[corners[1]], screen[corners[2]]) == 0;
+}
+
 void PrimitiveDrawer::drawListInQuads(uint32_t primitiveCount, Cull cull, PixelPipeline& pipeline) {
-    uint32_t i = 0;
-    for (; i + 1 < primitiveCount; i += 2) {
-        if (!drawQuad(PrimitiveType::triangleList, i, cull, pipeline)) {
-            drawTriangle(triangleCorners(PrimitiveType::triangleList, i), cull, pipeline);
-            drawTriangle(triangleCorners(PrimitiveType::triangleList, i + 1), cull, pipeline);
+    // Triangles that cover nothing are passed over, so that a quad given as two triangles, each
+    // with a flat one after it (a triangle added as a quad whose last corners are one point),
+    // still makes its rectangle. The others are drawn in their order either way.
+    std::optional<std::array<uint32_t, 3>> held;
+    for (uint32_t i = 0; i < primitiveCount; ++i) {
+        const std::array<uint32_t, 3> corners = triangleCorners(PrimitiveType::triangleList, i);
+        if (coversNothing(corners)) {
+            continue;
         }
+        if (!held) {
+            held = corners;
+            continue;
+        }
+        if (drawQuad(*held, corners, cull, pipeline)) {
+            held.reset();
+            continue;
+        }
+        drawTriangle(*held, cull, pipeline);
+        held = corners;
     }
-    if (i < primitiveCount) {
-        drawTriangle(triangleCorners(PrimitiveType::triangleList, i), cull, pipeline);
+    if (held) {
+        drawTriangle(*held, cull, pipeline);
     }
 }
 
@@ -221,7 +239,7 @@ void PrimitiveDrawer::draw(const DeviceState& state, const VertexLayout& layout,
         case PrimitiveType::triangleList:
         case PrimitiveType::triangleStrip:
         case PrimitiveType::triangleFan:
-            if (primitiveCount == 2 && drawQuad(type, 0, cull, pipeline)) {
+            if (primitiveCount == 2 && drawQuad(triangleCorners(type, 0), triangleCorners(type, 1), cull, pipeline)) {
                 break;
             }
             if (type == PrimitiveType::triangleList && primitiveCount > 2) {

@@ -31,9 +31,12 @@ private:
     std::array<uint32_t, 3> triangleCorners(PrimitiveType type, uint32_t index) const;
     void drawTriangle(const std::array<uint32_t, 3>& corners, Cull cull, PixelPipeline& pipeline);
     void drawLine(uint32_t from, uint32_t to, bool lastPixel, PixelPipeline& pipeline);
-    // The two triangles from firstTriangle on as one rectangle, when they make one; false, with
-    // nothing drawn, when they do not.
-    bool drawQuad(PrimitiveType type, uint32_t firstTriangle, Cull cull, PixelPipeline& pipeline);
+    // The two triangles (their corners) as one rectangle, when they make one; false, with nothing
+    // drawn, when they do not.
+    bool drawQuad(const std::array<uint32_t, 3>& first, const std::array<uint32_t, 3>& second, Cull cull,
+                  PixelPipeline& pipeline);
+    // Whether the triangle lies inside the view volume with no area: the rasteriser draws nothing.
+    bool coversNothing(const std::array<uint32_t, 3>& corners) const;
     // A list of triangles taken two by two (a batch's quads): each pair that makes a rectangle
     // along the pixel axes takes the fast path, the others are drawn triangle by triangle.
     void drawListInQuads(uint32_t primitiveCount, Cull cull, PixelPipeline& pipeline);

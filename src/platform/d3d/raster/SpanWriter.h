@@ -24,8 +24,14 @@ public:
 
     // Whether colours replace the 32-bit pixels they land on (blending off, or one and zero).
     bool copies() const { return kind == Kind::copy32; }
-    // What write gives for the colours texels[i] | alphaOr when copies(), in one pass: no row of
-    // colours is built first.
+    // Whether an opaque colour replaces the 32-bit pixel it lands on (a copy, or alpha blending).
+    bool replacesUnderOpaque() const { return kind == Kind::copy32 || kind == Kind::alphaBlend32; }
+    // Whether a colour of alpha 0 leaves the 32-bit pixel it lands on as it was (alpha blending,
+    // additive blending).
+    bool keepsUnderTransparent() const { return kind == Kind::alphaBlend32 || kind == Kind::additive32; }
+    // What write gives for the colours texels[i] | alphaOr when copies(), or when
+    // replacesUnderOpaque() and those colours are opaque, in one pass: no row of colours is built
+    // first.
     void copyTexels(const uint32_t* texels, uint32_t alphaOr, int32_t count, uint8_t* row) const;
 
 private:

@@ -1,5 +1,11 @@
 #include "platform/d3d/raster/StageCombiner.h"
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::d3d {
 
 namespace {
@@ -46,6 +52,30 @@ bool isTextureTimesCurrent(TextureOp op, TextureArg first, TextureArg second) {
            (op == TextureOp::selectArg2 && second == TextureArg::texture);
 }
 
+// Each texel times the colour, channel by channel (modulateColor), four at a time where SSE2 is:
+// the same rounding in 16-bit lanes, whose sums stay below 65536.
+void modulateRow(const uint32_t* texels, uint32_t color, int32_t count, uint32_t* out) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(color)), zero);
+    const __m128i half = _mm_set1_epi16(128);
+    const auto times = [&](__m128i channels) {
+        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(channels, factor), half);
+        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i texel = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        const __m128i low = times(_mm_unpacklo_epi8(texel, zero));
+        const __m128i high = times(_mm_unpackhi_epi8(texel, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = modulateColor(texels[i], color);
+    }
+}
+
 }  // namespace
 
 uint32_t modulateColor(uint32_t a, uint32_t b) {
@@ -77,6 +107,19 @@ void StageCombiner::configure(const DeviceState& state) {
     modulateOnly = activeStages == 1 && isTextureTimesCurrent(first.colorOp, first.colorArg1, first.colorArg2) &&
                    isTextureTimesCurrent(first.alphaOp, first.alphaArg1, first.alphaArg2) &&
                    (first.colorOp == TextureOp::modulate) == (first.alphaOp == TextureOp::modulate);
+}
+
+void StageCombiner::combineFlat(uint32_t diffuse, const uint32_t* texels, int32_t count, uint32_t* out) const {
+    if (modulateOnly && texels != nullptr && stages[0].colorOp == TextureOp::modulate) {
+        modulateRow(texels, diffuse, count, out);
+        return;
+    }
+    std::fill_n(out, count, diffuse);
+    combine(out, {texels, nullptr}, count, out);
+}
+
+bool StageCombiner::keepsZeroAlpha() const {
+    return activeStages == 0 || (modulateOnly && stages[0].alphaOp == TextureOp::modulate);
 }
 
 bool StageCombiner::readsTexture(int32_t stage) const {

@@ -39,10 +39,15 @@ public:
     // Whether stage 0 alone gives texel times colour (or the texel alone when the colour is
     // white), the case of every blit.
     bool isModulateOnly() const { return modulateOnly; }
+    // Whether a diffuse colour of alpha 0 gives alpha 0, whatever the texels: no stage, or stage 0
+    // alone multiplying its alpha by the colour's.
+    bool keepsZeroAlpha() const;
 
     // out[i] = the cascade over diffuse[i] and the stages' texels[s][i].
     void combine(const uint32_t* diffuse, const std::array<const uint32_t*, kTextureStages>& texels, int32_t count,
                  uint32_t* out) const;
+    // The same with one diffuse colour for every pixel and stage 0's texels only.
+    void combineFlat(uint32_t diffuse, const uint32_t* texels, int32_t count, uint32_t* out) const;
 
 private:
     std::array<Stage, kTextureStages> stages{};

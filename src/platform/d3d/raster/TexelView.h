@@ -17,4 +17,28 @@ struct TexelView {
     bool empty() const { return texels == nullptr; }
 };
 
+// Whether count texels from there all read as opaque (with alphaOr or-ed in).
+inline bool texelsAreOpaque(const uint32_t* texels, int32_t count, uint32_t alphaOr) {
+    if ((alphaOr & 0xFF000000u) == 0xFF000000u) {
+        return true;
+    }
+    int32_t i = 0;
+    // Eight at a time, so that the loop vectorises and a transparent edge ends it early.
+    for (; i + 8 <= count; i += 8) {
+        uint32_t all = 0xFFFFFFFFu;
+        for (int32_t k = 0; k < 8; ++k) {
+            all &= texels[i + k];
+        }
+        if ((all >> 24) != 0xFFu) {
+            return false;
+        }
+    }
+    for (; i < count; ++i) {
+        if ((texels[i] >> 24) != 0xFFu) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace platform::d3d

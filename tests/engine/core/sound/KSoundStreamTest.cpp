@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/SoundFixtures.h"
+#include "platform/audio/SdlSoundDevice.h"
 #include "support/SoundTestBase.h"
 #include "support/VorbisTools.h"
 
@@ -122,7 +123,7 @@ TEST_F(KSoundStreamTest, TheHalfTheCursorLeftIsRefilled) {
     EXPECT_EQ(half(0), streamBytes(4 * kHalf, kHalf));
 }
 
-TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopPlaysItsLastHalfThenStopsByItself) {
+TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopPlaysItsLastSoundThenStopsByItself) {
     CountedSource source(2 * kHalf + kHalf / 2);
     const std::unique_ptr<KSound> sound = customStream(source);
     sound->playStream(false);
@@ -133,11 +134,15 @@ TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopPlaysItsLastHalfThenStopsByIt
     EXPECT_TRUE(sound->isPlaying());
     playHalf();
     EXPECT_EQ(half(1), std::vector<uint8_t>(kHalf, 0)) << "the refill that found nothing is silence";
-    EXPECT_TRUE(sound->isPlaying()) << "the last half, partly filled, plays to its end";
+    EXPECT_TRUE(sound->isPlaying()) << "the last half, partly filled, plays its sound";
     EXPECT_TRUE(buffers()[0].playing);
-    playHalf();
-    EXPECT_FALSE(sound->isPlaying());
-    EXPECT_FALSE(buffers()[0].playing);
+    advanceBytes(kHalf / 2 - 4);
+    KSound::serviceActiveStreams();
+    EXPECT_TRUE(sound->isPlaying()) << "one frame of sound is left";
+    advanceBytes(4);
+    EXPECT_FALSE(sound->isPlaying()) << "over once its last frame has played, before the thread's pass";
+    KSound::serviceActiveStreams();
+    EXPECT_FALSE(buffers()[0].playing) << "the silence after it is not played out";
 
     // Stopped, it plays again from the start.
     sound->playStream(false);
@@ -146,7 +151,8 @@ TEST_F(KSoundStreamTest, ALongStreamThatDoesNotLoopPlaysItsLastHalfThenStopsByIt
 }
 
 // What a stream puts out is the decoded file, sample for sample: its last, partly filled half
-// too, then silence until it stops; a looping stream goes on with its start.
+// too, then nothing more than the silence of one pass of the sound thread; a looping stream goes
+// on with its start.
 TEST_F(KSoundStreamTest, AStreamPlaysEverySampleOfItsFile) {
     const std::vector<int16_t> source = fixtures::sineSamples(54000, 2, 44100, 440.0);
     const std::optional<std::string> encoded = fixtures::oggencFile(source, 2, 44100, 7);
@@ -167,7 +173,7 @@ TEST_F(KSoundStreamTest, AStreamPlaysEverySampleOfItsFile) {
     EXPECT_TRUE(std::all_of(output.begin() + static_cast<std::ptrdiff_t>(once.size()), output.end(), [](int16_t level) {
         return level == 0;
     })) << "silence after the end";
-    EXPECT_LE(output.size() - once.size(), 2u * (0x8000 / 4 + 882)) << "stopped within a half of its end";
+    EXPECT_LT(output.size() - once.size(), 2u * 882) << "stopped within a pass of its end";
 
     sound->playStream(true);
     output = hearStream(*sound, 3 * 54000);
@@ -178,6 +184,48 @@ TEST_F(KSoundStreamTest, AStreamPlaysEverySampleOfItsFile) {
     }
     ASSERT_GE(output.size(), thrice.size());
     EXPECT_TRUE(std::equal(thrice.begin(), thrice.end(), output.begin())) << "each time round the whole file";
+}
+
+// A playlist of one short track, as a board plays its music: the track plays once, and its owner,
+// who looks every 10 ms, plays it again as soon as it is over. The device mixes in the periods of
+// the game's output and the sound thread passes every 20 ms. The last half of the track holds
+// only 2,456 of its 16,384 frames: the rest of that half is not heard as a gap.
+TEST_F(KSoundStreamTest, AOneTrackPlaylistFollowsItsTrackWithinOneMixingPeriod) {
+    constexpr int kRate = 22050;
+    constexpr uint32_t kTrackFrames = 2 * 16384 + 2456;
+    const std::string path =
+            write("tune.ogg", fixtures::vorbisFile(fixtures::sineSamples(kTrackFrames, 1, kRate, 441.0), 1, kRate));
+    const auto sound = std::make_unique<KSound>();
+    ASSERT_TRUE(sound->loadStream(path.c_str()));
+
+    constexpr uint32_t kPeriod = platform::audio::SdlSoundDevice::kPeriodFrames;
+    constexpr uint32_t kPass = 882;
+    constexpr uint32_t kLook = 441;
+    // Three and a half times round, in output frames at 44,100 Hz.
+    constexpr uint32_t kHeard = kTrackFrames * 2 * 7 / 2;
+    std::vector<int16_t> output;
+    int32_t plays = 0;
+    for (uint32_t now = 0; now < kHeard; ++now) {
+        if (now % kLook == 0 && !sound->isPlaying()) {
+            sound->playStream(false);
+            ++plays;
+        }
+        if (now % kPass == 0) {
+            KSound::serviceActiveStreams();
+        }
+        if (now % kPeriod == 0) {
+            const std::vector<int16_t> mixed = device().advance(kPeriod);
+            output.insert(output.end(), mixed.begin(), mixed.end());
+        }
+    }
+    EXPECT_EQ(plays, 4);
+    size_t longest = 0;
+    size_t run = 0;
+    for (size_t frame = 0; frame < output.size() / 2; ++frame) {
+        run = output[2 * frame] == 0 && output[2 * frame + 1] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, kPeriod) << "output frames of silence";
 }
 
 TEST_F(KSoundStreamTest, ALoopingStreamGoesOnWithItsStartInTheSameHalf) {

@@ -1,5 +1,8 @@
 #include <cfloat>
+#include <cstddef>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,64 @@ TEST_F(GameRules, ListsKeepFileOrderAndTheirDefaults) {
     EXPECT_EQ(gAbilities[1].workTime, 10.0f);
     EXPECT_EQ(gAbilities[1].maxMultValue, 2.0f);
     EXPECT_FALSE(gAbilities[1].active);
+}
+
+TEST_F(GameRules, RulesReadAgainReplaceEveryListAndMap) {
+    const std::string rules = R"(<r town_trees="oak pine">
+        <load_screen_tips><t text="400"/></load_screen_tips>
+        <town_persons><mayor/><baker/></town_persons>
+        <anim_frame_sounds><s anim="train" sound="sounds/whistle" frame="2"/></anim_frame_sounds>
+        <dialogs><d xml="data/d.xml" person_name="mayor"/></dialogs>
+        <town_buildings_to_buy><i name="garden" cost="5"/><i name="statue"/></town_buildings_to_buy>
+        <town_persons_count a="1 2" b="5 4"/>
+        <abilities><fast_run/></abilities>
+        <building_upgrade_levels farm="3"/>
+        <town_buildings_build_levels hotel="12 20"/>
+        <interaction_actions><worker><a frame="3 7" anim_name="build"/></worker></interaction_actions>
+        <sequence_loop_frames><f file_name="smoke_0000" loop_frame="2"/></sequence_loop_frames>
+        <person_settings><wolf/></person_settings>
+        <resource_producers_settings><pine_tree/></resource_producers_settings>
+        <buildings_settings><farm/></buildings_settings>
+        </r>)";
+    // What one reading gives, list by list.
+    const auto sizes = [] {
+        const auto entries = [](const auto& lists, const char* key) {
+            return lists.count(key) != 0 ? lists.at(key).size() : 0;
+        };
+        return std::vector<size_t>{gTownTrees.size(),
+                                   gLoadScreenTips.size(),
+                                   gTownPersons.size(),
+                                   gAnimFrameSounds.size(),
+                                   entries(gAnimFrameSounds, "train"),
+                                   gPersonDialogs.size(),
+                                   gStoreItems.size(),
+                                   gTownPersonsCount.size(),
+                                   gAbilities.size(),
+                                   gBuildingUpgradeLevels.size(),
+                                   gTownBuildingBuildLevels.size(),
+                                   gTownBuildingUpgradeLevels.size(),
+                                   gInteractionActions.size(),
+                                   entries(gInteractionActions, "worker"),
+                                   gInteractionAnimNames.size(),
+                                   gSequenceLoopFrames.size(),
+                                   gPersonSettings.size(),
+                                   gProducerSettings.size(),
+                                   gBuildingSettings.size()};
+    };
+    const std::vector<size_t> once = {2, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1};
+    ReadRules(rules);
+    EXPECT_EQ(sizes(), once);
+    ReadRules(rules);
+    EXPECT_EQ(sizes(), once);
+    EXPECT_EQ(gStoreItems[1].name, "statue");
+    EXPECT_EQ(gTownPersons[1].name, "baker");
+
+    // Rules that list less replace the lists with their own.
+    ReadRules(R"(<r><town_buildings_to_buy><i name="bench" cost="1"/></town_buildings_to_buy></r>)");
+    ASSERT_EQ(gStoreItems.size(), 1u);
+    EXPECT_EQ(gStoreItems[0].name, "bench");
+    gStoreItems.clear();
+    EXPECT_EQ(sizes(), std::vector<size_t>(once.size(), 0));
 }
 
 TEST_F(GameRules, OnlyTheFirstListElementOfANameCounts) {
