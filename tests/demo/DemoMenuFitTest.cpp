@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "DemoScreens.h"
 #include "DemoTree.h"
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImageHandlerPng.h"
@@ -17,6 +18,8 @@
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/Checkbox.h"
 #include "framework/ui/widgets/Dialog.h"
+#include "framework/ui/widgets/EditWidget.h"
+#include "framework/ui/widgets/ListWidget.h"
 #include "framework/ui/widgets/Slider.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -25,10 +28,12 @@
 #include "game/dialogs/COptionsDialog.h"
 #include "game/dialogs/COptionsDialogLayout.h"
 #include "game/dialogs/CUserManagerDialog.h"
+#include "game/town/CCredistBoard.h"
 #include "game/town/CSelectLevelMenu.h"
 #include "support/AppEnvironment.h"
 #include "support/DemoProgramFolder.h"
 #include "support/RecordingGraphic.h"
+#include "support/WcagContrast.h"
 
 // The demo's menu pictures against what the game places on them: the level select's buttons in
 // their columns beside the stars, the options dialog's widgets and texts on its panel, the
@@ -63,26 +68,9 @@ Picture ReadPicture(const std::string& name) {
     return picture;
 }
 
-double Channel(uint32_t value) {
-    const double c = static_cast<double>(value & 0xffu) / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// The relative luminance of a decoded pixel (red in the low byte).
-double Luminance(uint32_t pixel) {
-    return 0.2126 * Channel(pixel) + 0.7152 * Channel(pixel >> 8) + 0.0722 * Channel(pixel >> 16);
-}
-
 uint32_t PixelOf(const Lark::Color& colour) {
     return static_cast<uint32_t>(colour.red) | static_cast<uint32_t>(colour.green) << 8 |
            static_cast<uint32_t>(colour.blue) << 16;
-}
-
-// The contrast ratio of two colours, 1 to 21; text wants at least 4.5.
-double Contrast(uint32_t first, uint32_t second) {
-    const double a = Luminance(first) + 0.05;
-    const double b = Luminance(second) + 0.05;
-    return std::max(a, b) / std::min(a, b);
 }
 
 std::string Describe(const char* what, const Rect& rect) {
@@ -90,8 +78,7 @@ std::string Describe(const char* what, const Rect& rect) {
 }
 
 bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
+    return DemoScreens::Inside(inner, outer);
 }
 
 // Each pair of the named rectangles that overlaps.
@@ -266,8 +253,9 @@ TEST_F(DemoMenuDialogs, ThePlayersListReadsOnItsPanelAndItsSelectedLineIsOneLine
     const uint32_t text = PixelOf(list.GetColor(2));
     const uint32_t underList = panel.At(Lark::CUserManagerDialog::kListLeft + Lark::CUserManagerDialog::kListWidth / 2,
                                         Lark::CUserManagerDialog::kListTop + Lark::CUserManagerDialog::kListHeight / 2);
-    EXPECT_GE(Contrast(text, underList), 4.5) << "on the panel";
-    EXPECT_GE(Contrast(text, line.At(line.width / 2, line.height / 2)), 4.5) << "on the selected line";
+    EXPECT_GE(wcag::ContrastRatio(text, underList), wcag::kTextContrast) << "on the panel";
+    EXPECT_GE(wcag::ContrastRatio(text, line.At(line.width / 2, line.height / 2)), wcag::kTextContrast)
+            << "on the selected line";
 }
 
 // A panel whose inside, within its frame, is all of one colour.
@@ -293,6 +281,183 @@ TEST(DemoMenuFit, TheDialogsThatWriteTheirOwnTitleHavePanelsWithoutACaption) {
         ASSERT_GT(picture.width, 4) << name;
         EXPECT_TRUE(PlainInside(picture, 2)) << name;
     }
+}
+
+TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnAndTheTitleTheScreen) {
+    using Lark::CCredistBoard;
+    Lark::ImageFont* const lines = app.GetFont(Lark::CGameApp::DialogFont);
+    Lark::ImageFont* const title = app.GetFont(Lark::CGameApp::MainMenuFont);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(title, nullptr);
+    // Each line is centred on kLinesCentreX: the column reaches from the screen's left edge to
+    // twice that.
+    constexpr int32_t kColumn = 2 * CCredistBoard::kLinesCentreX;
+    std::vector<std::string> tooWide;
+    int32_t count = 0;
+    for (int32_t id = CCredistBoard::kFirstLineText;
+         id < CCredistBoard::kFirstLineText + CCredistBoard::kMaxLines && app.HasText(id); ++id, ++count) {
+        const int32_t width = lines->StringWidth(app.GetText(id));
+        if (width > kColumn) {
+            tooWide.push_back(Lark::Format("text %d, %d pixels", id, width));
+        }
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(tooWide, std::vector<std::string>{}) << "wider than the column of " << kColumn;
+    // The title's letters with their spacing, centred on kTitleCentreX.
+    const std::u16string text = app.GetText(CCredistBoard::kTitleText);
+    ASSERT_FALSE(text.empty());
+    const int32_t row =
+            title->StringWidth(text) + CCredistBoard::kTitleLetterSpace * static_cast<int32_t>(text.size() - 1);
+    EXPECT_TRUE(Inside(Rect{CCredistBoard::kTitleCentreX - row / 2, CCredistBoard::kTitleY - title->GetAscent(), row,
+                            title->GetHeight()},
+                       kScreen))
+            << row;
+}
+
+TEST(DemoMenuFit, EachLevelsStarsSitOnTheLineOfItsButton) {
+    using Lark::CSelectLevelMenu;
+    // A row's stars are centred kStarTop - kButtonTop below its buttons' top edge: so is the row's
+    // middle when the buttons are twice that high.
+    for (const char* name : {"images/select_level/level_icon", "images/select_level/level_icon_over",
+                             "images/select_level/level_icon_down", "images/select_level/level_unavailable_icon"}) {
+        const Picture icon = ReadPicture(name);
+        ASSERT_GT(icon.height, 0) << name;
+        EXPECT_EQ(CSelectLevelMenu::kButtonTop + icon.height / 2, CSelectLevelMenu::kStarTop) << name;
+    }
+}
+
+// The demo's screens as a player meets them (DemoScreens): the controls each screen adds, and
+// the texts written on and beside them.
+class DemoScreenLayout : public DemoScreens {
+protected:
+    // Each control the screen added lies wholly on the screen, and on the dialog's panel when it
+    // belongs to a dialog, clear of every other control the screen added.
+    void CheckControls(const std::string& screen) {
+        std::vector<Placed> placed;
+        for (Lark::Widget* const control : layer) {
+            const Rect rect = RectOf(*control);
+            const std::string what = screen + ": " + ControlName(*control);
+            if (!Inside(rect, Rect{0, 0, app.GetWidth(), app.GetHeight()})) {
+                faults.push_back(Describe(what.c_str(), rect) + " off the screen");
+            }
+            // The name box reaches from the typed name's left edge as far as its Part makes it, and
+            // draws nothing but the name: its text is held to the panel (CheckTexts).
+            if (dialog != nullptr && dynamic_cast<Lark::EditWidget*>(control) == nullptr &&
+                !Inside(rect, RectOf(*dialog))) {
+                faults.push_back(Describe(what.c_str(), rect) + " off its dialog's panel");
+            }
+            placed.push_back({what, rect});
+        }
+        for (const std::string& overlap : Overlaps(placed)) {
+            faults.push_back(overlap + " overlap");
+        }
+        ++screens;
+    }
+
+    // Each control's own text (a button's label, a box's name, a list's lines) lies inside the
+    // control, clear of a picture button's frame; a dialog's own texts lie on its panel, clear
+    // of its frame and of its controls.
+    void CheckTexts(const std::string& screen) {
+        for (Lark::Widget* const control : layer) {
+            const int32_t frame = dynamic_cast<Lark::CMyButton*>(control) != nullptr ? kFrame : 0;
+            const Rect rect = RectOf(*control);
+            for (const FrameReplay::Glyph& glyph : GlyphsOf(*control)) {
+                ++glyphs;
+                if (!Inside(glyph.ink, Inset(rect, frame))) {
+                    faults.push_back(Describe((screen + ": the text of " + ControlName(*control)).c_str(), rect) +
+                                     " reaches " + Describe("to", glyph.ink));
+                }
+                if (dialog != nullptr && !Inside(glyph.ink, Inset(RectOf(*dialog), kFrame))) {
+                    faults.push_back(Describe((screen + ": the text of " + ControlName(*control)).c_str(), glyph.ink) +
+                                     " off its dialog's panel");
+                }
+            }
+        }
+        if (dialog == nullptr) {
+            return;
+        }
+        const Rect panel = RectOf(*dialog);
+        for (const FrameReplay::Glyph& glyph : GlyphsOf(*dialog)) {
+            ++glyphs;
+            if (!Inside(glyph.ink, Inset(panel, kFrame))) {
+                faults.push_back(Describe((screen + ": a text of the dialog").c_str(), glyph.ink) + " off its panel");
+            }
+            for (Lark::Widget* const control : layer) {
+                if (glyph.ink.Intersects(RectOf(*control))) {
+                    faults.push_back(Describe((screen + ": a text of the dialog").c_str(), glyph.ink) + " over " +
+                                     ControlName(*control));
+                }
+            }
+        }
+    }
+
+    void ExpectNoFault(int32_t screensAtLeast) {
+        EXPECT_GE(screens, screensAtLeast);
+        std::string described;
+        for (const std::string& fault : faults) {
+            described += "\n  " + fault;
+        }
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << described;
+    }
+
+    // The frame of the demo's picture buttons and panels.
+    static constexpr int32_t kFrame = 2;
+
+    static Rect Inset(const Rect& rect, int32_t by) {
+        return Rect{rect.x + by, rect.y + by, rect.width - 2 * by, rect.height - 2 * by};
+    }
+
+    static std::string ControlName(Lark::Widget& control) {
+        if (const auto* const button = dynamic_cast<Lark::CMyButton*>(&control)) {
+            return button->GetLabel().empty() ? Lark::Format("button %d", button->GetId())
+                                              : "button \"" + Lark::NarrowString(button->GetLabel()) + "\"";
+        }
+        if (dynamic_cast<Lark::Slider*>(&control) != nullptr) {
+            return "a slider";
+        }
+        if (dynamic_cast<Lark::Checkbox*>(&control) != nullptr) {
+            return "a check box";
+        }
+        if (dynamic_cast<Lark::EditWidget*>(&control) != nullptr) {
+            return "the name box";
+        }
+        return dynamic_cast<Lark::ListWidget*>(&control) != nullptr ? "the list" : "the scroll bar";
+    }
+
+    std::vector<std::string> faults;
+    int32_t screens = 0;
+    int32_t glyphs = 0;
+};
+
+TEST_F(DemoScreenLayout, EveryControlOfTheDialogsAndMenusLiesOnTheScreenApartFromTheOthers) {
+    const auto check = [&](const std::string& screen) {
+        CheckControls(screen);
+    };
+    VisitGameDialogs(check);
+    VisitMenuScreens(check);
+    ExpectNoFault(20);
+}
+
+TEST_F(DemoScreenLayout, EveryButtonLabelAndDialogTextOfTheDialogsAndMenusFitsItsBox) {
+    const auto check = [&](const std::string& screen) {
+        CheckTexts(screen);
+        ++screens;
+    };
+    VisitGameDialogs(check);
+    VisitMenuScreens(check);
+    EXPECT_GT(glyphs, 0);
+    ExpectNoFault(20);
+}
+
+TEST_F(DemoScreenLayout, EveryControlOfTheDesignedLevelsLiesOnTheScreenApartAndItsLabelInside) {
+    const auto check = [&](const std::string& screen) {
+        CheckControls(screen);
+        CheckTexts(screen);
+    };
+    for (int32_t level = 0; level <= 4; ++level) {
+        EXPECT_TRUE(VisitLevel(level, check, check)) << level;
+    }
+    ExpectNoFault(10);
 }
 
 }  // namespace

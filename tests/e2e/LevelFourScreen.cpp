@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "e2e/DialogColours.h"
 #include "e2e/ReturningPlayer.h"
 
 namespace e2e {
@@ -43,9 +44,10 @@ constexpr int32_t kPumpBlueOverRedPercent = 180;
 constexpr ScreenPoint kTwoWorkers[] = {{478, 372}, {562, 372}};
 constexpr int32_t kWorkersLeast = 0x80;
 constexpr int32_t kWorkersOverBlue = 0x50;
-// The dialog box (500 x 180 at 300, 400): two corners inside its frame.
-constexpr Sample kDialogBox[] = {{"dialog box, top left", 310, 410, 0xf0e6c8},
-                                 {"dialog box, bottom right", 790, 572, 0xf0e6c8}};
+// The dialog box (500 x 180 at 300, 400): two corners inside its frame, the lower one in the band
+// across its lower part.
+constexpr Sample kDialogBox[] = {{"dialog box, top left", 310, 410, e2e::kDialogBoxFill},
+                                 {"dialog box, bottom right", 790, 572, e2e::kDialogBoxBand}};
 // Two corners of the dialog box over the backdrop, clear of the level's objects and paths: the
 // upper part of the backdrop and its darker lower band.
 constexpr ScreenPoint kBoxUpperCorner{780, 410};

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelOnePlay.h"
@@ -32,10 +33,11 @@ using namespace e2e::level_one;
 using e2e::Sample;
 
 // The dialog box (500 x 180 at its default place, 300, 400), the letter (600 x 400, centred), the
-// tutorial arrow (48 x 64, bouncing) and the dialog's skip button (110 x 36 at 175, 591).
-const Sample kBox{"dialog box", 310, 570, 0xf0e6c8};
-const Sample kBoxRight{"dialog box's right", 790, 410, 0xf0e6c8};
-const Sample kLetter{"letter", 222, 574, 0xf4ecd0};
+// tutorial arrow (48 x 64, bouncing) and the dialog's skip button (110 x 36 at 175, 591). The box's
+// and the letter's lower left lie in the darker band across their lower parts.
+const Sample kBox{"dialog box", 310, 570, e2e::kDialogBoxBand};
+const Sample kBoxRight{"dialog box's right", 790, 410, e2e::kDialogBoxFill};
+const Sample kLetter{"letter", 222, 574, 0x3d3b34};
 const Sample kLetterRight{"letter's right", 802, 194, 0xf4ecd0};
 const Sample kSkip{"skip button", 185, 598, 0xb05a28};
 constexpr uint32_t kArrow = 0xf0e040;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/ReturningPlayer.h"
@@ -46,7 +47,7 @@ constexpr int32_t kToMenuX = 940;
 constexpr int32_t kToMenuY = 684;
 // The options from a level, 420 x 660 centred on the screen: its fill inside the
 // frame at the left and at the bottom right.
-constexpr uint32_t kOptionsFill = 0xe8dcb8;
+constexpr uint32_t kOptionsFill = e2e::kDialogPanel;
 // Their OK button, 160 x 44: 4 pixels left of the middle, 69 pixels above the bottom.
 constexpr int32_t kOptionsOkX = 512 - 4;
 constexpr int32_t kOptionsOkY = 384 - 660 / 2 + 660 - 69 + 22;

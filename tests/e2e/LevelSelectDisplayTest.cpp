@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelOnePlay.h"
@@ -43,11 +44,11 @@ constexpr int32_t kBackY = 741;
 constexpr int32_t kRestX = 960;
 constexpr int32_t kRestY = 120;
 // Levels are numbered as their files (data/levels/level_<i>.xml); the button of level i is
-// labelled i + 1. Level i's button (132 x 32) has its top-left corner at (140 + 242 * (i / 10),
+// labelled i + 1. Level i's button (132 x 26) has its top-left corner at (140 + 242 * (i / 10),
 // 312 + 37 * (i % 10)) and its stars centred at (50 + 242 * (i / 10) + 34 * k, 325 + 37 * (i % 10)).
 constexpr int32_t kIconWidth = 132;
-constexpr int32_t kIconHeight = 32;
-constexpr uint32_t kLevelIcon = 0x6a8a4a;
+constexpr int32_t kIconHeight = 26;
+constexpr uint32_t kLevelIcon = e2e::kDialogButton;
 constexpr uint32_t kUnavailableIcon = 0x606060;
 constexpr uint32_t kStar = 0xf0c020;
 

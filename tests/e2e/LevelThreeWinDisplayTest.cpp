@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelWinSteps.h"
@@ -81,7 +82,7 @@ constexpr e2e::ScreenArea kHideout{860, 490, 1024, 650};
 constexpr Point kStorySkip{230, 608};
 const Sample kStorySkipButton{"the story's skip button", kStorySkip.x, kStorySkip.y, 0xb05a28};
 // The level-won dialog.
-const Sample kDialog{"level-won dialog", 230, 140, 0xe8dcb8};
+const Sample kDialog{"level-won dialog", 230, 140, e2e::kDialogPanel};
 
 Sample GoalOpen(int32_t goal) {
     return {"open goal", kGoalRingX, kGoalBoxTop + 20 * goal, kGoalRing};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/ReturningPlayer.h"
@@ -32,9 +33,10 @@ using e2e::Shows;
 
 constexpr int32_t kRestX = 20;
 constexpr int32_t kRestY = 200;
-// The dialog box (500 x 180 at 300, 400): two corners inside its frame, clear of the text.
-const std::vector<Sample> kDialogBox = {{"dialog box, top left", 310, 410, 0xf0e6c8},
-                                        {"dialog box, bottom right", 790, 572, 0xf0e6c8}};
+// The dialog box (500 x 180 at 300, 400): two corners inside its frame, clear of the text, the lower
+// one in the band across its lower part.
+const std::vector<Sample> kDialogBox = {{"dialog box, top left", 310, 410, e2e::kDialogBoxFill},
+                                        {"dialog box, bottom right", 790, 572, e2e::kDialogBoxBand}};
 // The backdrop where the box stands once it is gone.
 const Sample kNoDialogBox{"backdrop under the box", 310, 410, e2e::kRiverBackdrop};
 // The run's button (60 x 60 at 480, 41): its work bar a yellow band along its bottom while the

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/ReturningPlayer.h"
 #include "e2e/ToolRun.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kDialogFill = 0xe8dcb8;
-constexpr uint32_t kButton = 0x6a8a4a;
+constexpr uint32_t kDialogFill = e2e::kDialogPanel;
+constexpr uint32_t kButton = e2e::kDialogButton;
 constexpr int32_t kReplayY = 583;
 // Long enough for the town's fade-in and the start of its first tutorial.
 constexpr std::chrono::seconds kTownSettles = 2s;

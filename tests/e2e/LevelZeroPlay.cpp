@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/LevelWinSteps.h"
 #include "e2e/ReturningPlayer.h"
 
@@ -19,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kPlatform = 0x6a7a5a;
 constexpr uint32_t kPlatformEdge = 0x353d2d;
-constexpr uint32_t kDialogBoxColour = 0xf0e6c8;
 constexpr uint32_t kArrow = 0xf0e040;
 // A place of the platform clear of the dialogs' boxes and speakers, the luggage and the customers:
 // presses there reach the running dialog.
@@ -77,11 +77,12 @@ bool ShowsLevelZero(const Screenshot& shot) {
 }
 
 bool ShowsTheIntroduction(const Screenshot& shot) {
-    return ShowsAt(shot, 310, 130, kDialogBoxColour) && ShowsAt(shot, 790, 290, kDialogBoxColour);
+    // The box's top left, and its bottom right in the band across its lower part.
+    return ShowsAt(shot, 310, 130, kDialogBoxFill) && ShowsAt(shot, 790, 290, kDialogBoxBand);
 }
 
 bool ShowsTheMayorsWords(const Screenshot& shot) {
-    return ShowsAt(shot, 310, 410, kDialogBoxColour) && ShowsAt(shot, 790, 570, kDialogBoxColour);
+    return ShowsAt(shot, 310, 410, kDialogBoxFill) && ShowsAt(shot, 790, 570, kDialogBoxBand);
 }
 
 void WinLevelZero(const GameProcess& game) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "e2e/DialogColours.h"
 #include "e2e/LevelWinSteps.h"
 #include "e2e/LevelZeroPlay.h"
 #include "e2e/ReturningPlayer.h"
@@ -21,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 // The picture of the dialog that asks for a name (360 x 300, centred 30 pixels above the
 // middle), and the level-won dialog's (600 x 520, centred), which share a colour.
-constexpr uint32_t kUserDialog = 0xe8dcb8;
+constexpr uint32_t kUserDialog = e2e::kDialogPanel;
 // The name dialog's place on the screen.
 constexpr int32_t kNameDialogLeft = 332;
 constexpr int32_t kNameDialogTop = 204;
@@ -362,7 +363,7 @@ std::string CompareTheTypedName(const Screenshot& shot, const std::filesystem::p
 
 bool ShowsTheCancelDisabled(const Screenshot& shot) {
     // The button's grey picture, half clear, over the dialog; inside its frame, left of its label.
-    constexpr uint32_t kGreyedButton = 0xb1ab99;
+    constexpr uint32_t kGreyedButton = 0x4f4840;
     constexpr int32_t kCancelLeft = kNameDialogLeft + kNameDialogWidth / 2 - 80;
     constexpr int32_t kCancelTop = kNameDialogTop + 300 - 96;
     return ShowsAt(shot, kCancelLeft + 6, kCancelTop + 10, kGreyedButton) &&

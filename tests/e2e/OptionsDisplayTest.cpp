@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelOnePlay.h"
@@ -19,6 +20,7 @@
 #include "e2e/Screenshot.h"
 #include "e2e/ToolRun.h"
 #include "e2e/TownScreens.h"
+#include "support/WcagContrast.h"
 
 namespace options_display_test {
 
@@ -54,8 +56,8 @@ constexpr int32_t kTownY = kLevelTop + 538 + 22;
 constexpr int32_t kMenuX = 970;
 constexpr int32_t kMenuY = 714;
 
-constexpr uint32_t kPanel = 0xe8dcb8;
-constexpr uint32_t kWideButton = 0x6a8a4a;
+constexpr uint32_t kPanel = e2e::kDialogPanel;
+constexpr uint32_t kWideButton = e2e::kDialogButton;
 constexpr uint32_t kDifficultyButton = 0x6a6a8a;
 constexpr uint32_t kTrack = 0x8a7a5a;
 constexpr uint32_t kMusicThumb = 0xa04a6a;
@@ -138,6 +140,31 @@ TEST(OptionsDisplay, FromTheTownTheSlidersChangeTheVolumesThatTheSettingsFileKee
     const std::optional<e2e::Screenshot> opened = game.TakeScreenshot();
     ASSERT_TRUE(opened.has_value());
     opened->Save(testing::TempDir() + "options_town.ppm");
+
+    // The labels as the player reads them: the lightest pixel of each check box's label, and of
+    // the OK button's, stands out from the panel or the button it is written on.
+    const auto lightest = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        uint32_t found = 0;
+        for (int32_t y = top; y < bottom; ++y) {
+            for (int32_t x = left; x < right; ++x) {
+                const uint32_t pixel = opened->Pixel(x, y);
+                if (wcag::ContrastRatioOfRgb(pixel, 0) > wcag::ContrastRatioOfRgb(found, 0)) {
+                    found = pixel;
+                }
+            }
+        }
+        return found;
+    };
+    for (const int32_t baseline : {kTownTop + 238, kTownTop + 279, kTownTop + 320}) {
+        EXPECT_GE(wcag::ContrastRatioOfRgb(lightest(kTownLeft + 50, baseline - 12, kTownLeft + 240, baseline),
+                                           opened->Pixel(kTownLeft + 20, baseline - 6)),
+                  wcag::kTextContrast)
+                << "the label on the line of " << baseline;
+    }
+    EXPECT_GE(wcag::ContrastRatioOfRgb(lightest(kOkX - 70, kTownOkY - 16, kOkX + 70, kTownOkY + 16),
+                                       opened->Pixel(kOkX - 74, kTownOkY)),
+              wcag::kTextContrast)
+            << "the OK button's label";
 
     // The first start's volumes: music 20 (its thumb 37 pixels along the track's 185), sound 70.
     const int32_t musicThumb = ThumbLeft(*opened, kMusicSliderTop, kMusicThumb);

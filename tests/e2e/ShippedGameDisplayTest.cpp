@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelWinSteps.h"
@@ -29,10 +30,10 @@ using e2e::Sample;
 
 // The options dialog as the town opens it (420 x 620, centred) and as a level opens it
 // (420 x 660): the panel's fill inside its top left and bottom right corners.
-const std::vector<Sample> kTownOptions = {{"town options, top left", 322, 94, 0xe8dcb8},
-                                          {"town options, bottom right", 702, 674, 0xe8dcb8}};
-const std::vector<Sample> kLevelOptions = {{"level options, top left", 322, 74, 0xe8dcb8},
-                                           {"level options, bottom right", 702, 694, 0xe8dcb8}};
+const std::vector<Sample> kTownOptions = {{"town options, top left", 322, 94, e2e::kDialogPanel},
+                                          {"town options, bottom right", 702, 674, e2e::kDialogPanel}};
+const std::vector<Sample> kLevelOptions = {{"level options, top left", 322, 74, e2e::kDialogPanel},
+                                           {"level options, bottom right", 702, 694, e2e::kDialogPanel}};
 // The options' OK button, 160 x 44, centred on the dialog: 70 pixels above the bottom of the
 // town's, and 69 above that of a level's, 4 pixels left of the middle.
 constexpr int32_t kTownOkX = 512;

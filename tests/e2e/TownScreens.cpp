@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "e2e/DialogColours.h"
 #include "e2e/LevelWinSteps.h"
 #include "e2e/ReturningPlayer.h"
 
@@ -22,9 +23,8 @@ constexpr uint32_t kRestoredBar = 0xa0502a;
 // The ruin's grey picture, half clear over the backdrop.
 constexpr uint32_t kRuin = 0x6d7d5d;
 constexpr uint32_t kFountain = 0x8090a0;
-constexpr uint32_t kDialogBox = 0xf0e6c8;
-constexpr uint32_t kConfirmation = 0xe8dcb8;
-constexpr uint32_t kYesButton = 0x6a8a4a;
+constexpr uint32_t kConfirmation = kDialogPanel;
+constexpr uint32_t kYesButton = kDialogButton;
 
 // The passers-by's pictures.
 constexpr uint32_t kManOne = 0x7a5ad0;
@@ -214,7 +214,8 @@ bool ShowsTheFountain(const Screenshot& shot) {
 }
 
 bool ShowsATownDialog(const Screenshot& shot) {
-    return ShowsAt(shot, 310, 410, kDialogBox) && ShowsAt(shot, 790, 570, kDialogBox);
+    // The box's top left, and its bottom right in the band across its lower part.
+    return ShowsAt(shot, 310, 410, kDialogBoxFill) && ShowsAt(shot, 790, 570, kDialogBoxBand);
 }
 
 bool ShowsThePurchaseConfirmation(const Screenshot& shot) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
 #include "e2e/LevelWinSteps.h"
@@ -32,9 +33,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // The dialogs' light panel, and the user manager's dark one under its white list.
-constexpr uint32_t kPanel = 0xe8dcb8;
+constexpr uint32_t kPanel = e2e::kDialogPanel;
 constexpr uint32_t kManagerPanel = 0x4a3c2c;
-constexpr uint32_t kOkButton = 0x6a8a4a;
+constexpr uint32_t kOkButton = e2e::kDialogButton;
 constexpr uint32_t kSelectedLine = 0x8a6a3a;
 
 // The players' button at the top centre of the main menu.

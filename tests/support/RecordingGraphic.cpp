@@ -1,6 +1,7 @@
 #include "support/RecordingGraphic.h"
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KEngineSystem.h"
@@ -9,6 +10,7 @@
 
 KObjectList RecordingGraphic::list;
 bool RecordingGraphic::realSizes = false;
+bool RecordingGraphic::realPixels = false;
 bool RecordingGraphic::keepInputs = false;
 
 RecordingGraphic::RealSizes::RealSizes() : previous(realSizes) {
@@ -17,6 +19,14 @@ RecordingGraphic::RealSizes::RealSizes() : previous(realSizes) {
 
 RecordingGraphic::RealSizes::~RealSizes() {
     realSizes = previous;
+}
+
+RecordingGraphic::RealPixels::RealPixels() : previous(realPixels) {
+    realPixels = true;
+}
+
+RecordingGraphic::RealPixels::~RealPixels() {
+    realPixels = previous;
 }
 
 RecordingGraphic::KeptInputs::KeptInputs() : previous(keepInputs) {
@@ -68,6 +78,12 @@ bool RecordingGraphic::load(int32_t mode, bool useSlices, const char* fileName, 
         decoded.image.decode(KEngineImage::getFormatFromExtension(fileName), bytes, static_cast<uint32_t>(size))) {
         newWidth = static_cast<float>(decoded.image.width);
         newHeight = static_cast<float>(decoded.image.height);
+        if (realPixels) {
+            const size_t count = static_cast<size_t>(decoded.image.width) * static_cast<size_t>(decoded.image.height);
+            decodedPixels.assign(decoded.image.pixels, decoded.image.pixels + count);
+            pixels = decodedPixels.data();
+            calls.setLabel(fileName);
+        }
     }
     if (mode == 1) {
         width = newWidth;
@@ -136,6 +152,10 @@ bool RecordingGraphic::createFromPixels(const uint32_t* newPixels, int32_t newWi
     }
     uploaded(static_cast<float>(newWidth), static_cast<float>(newHeight), useSlices);
     pixels = newPixels;
+    if (realPixels) {
+        static int32_t made = 0;
+        calls.setLabel("pixels " + std::to_string(++made));
+    }
     keepPixels(newPixels, newWidth, newHeight);
     return true;
 }

@@ -32,6 +32,22 @@ public:
         bool previous;
     };
 
+    // While one lives, a load from memory whose bytes decode also keeps the decoded pixels (as
+    // `pixels`, red in the low byte) and names the picture's log after the file, as RealSizes
+    // sizes it; a picture made from pixels gets a log label of its own ("pixels 1", "pixels 2"
+    // ...): for code that replays what was drawn with the pictures' own pixels.
+    class RealPixels {
+    public:
+        RealPixels();
+        ~RealPixels();
+        RealPixels(const RealPixels&) = delete;
+        RealPixels& operator=(const RealPixels&) = delete;
+
+    private:
+        RealSizes sizes;
+        bool previous;
+    };
+
     // While one lives, every picture keeps a copy of what its loads were given (in `kept`): the
     // bytes of a load from memory and of its mask, the pixels of createFromPixels, copied again
     // by updateFromPixels. For code that draws the recorded calls again on another back end.
@@ -75,7 +91,7 @@ public:
     bool renderTarget = false;
     // Answered once by isRenderTargetLost, which then clears it.
     bool renderTargetLost = false;
-    // Kept by createFromPixels.
+    // Kept by createFromPixels, or decoded by a load while RealPixels lives.
     const uint32_t* pixels = nullptr;
 
     void setTransparentColor(bool enabled, int32_t c1, int32_t c2, int32_t c3) override;
@@ -152,7 +168,10 @@ public:
 
 private:
     static bool realSizes;
+    static bool realPixels;
     static bool keepInputs;
+
+    std::vector<uint32_t> decodedPixels;
 
     // The outcome of a load in that mode; on success modes 0 and 1 take the load size (or the size
     // the bytes decode to), modes 0 and 2 count as an upload.

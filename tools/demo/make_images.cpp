@@ -6,6 +6,7 @@
 //
 // Labels are set in DejaVu Sans Bold. The output is the same bytes on every run.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -27,6 +28,9 @@ using demogen::Canvas;
 
 constexpr uint32_t kOutline = 0xFF202020u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// The light frame of a picture under the pointer.
+constexpr uint32_t kHoverFrame = 0xFF70E0F0u;
+constexpr int32_t kHoverFrameWidth = 3;
 
 // A cel grid: columns, rows and the delay between frames.
 struct Cels {
@@ -119,6 +123,29 @@ uint32_t darker(uint32_t colour) {
     return demogen::makeColour(channelOf(colour, 0) / 2, channelOf(colour, 1) / 2, channelOf(colour, 2) / 2, 255);
 }
 
+// WCAG 2's relative luminance of a colour word (red in the low byte).
+double luminance(uint32_t colour) {
+    double sum = 0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int32_t i = 0; i < 3; ++i) {
+        const double c = demogen::channelOf(colour, i) / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double contrast(uint32_t first, uint32_t second) {
+    const double a = luminance(first) + 0.05;
+    const double b = luminance(second) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// A panel's caption is engraved in its edge colour, or white where white reads better on the fill.
+uint32_t captionColour(uint32_t fill) {
+    const uint32_t edge = darker(fill);
+    return contrast(kWhite, fill) > contrast(edge, fill) ? kWhite : edge;
+}
+
 int32_t labelSize(int32_t width, int32_t height, const std::string& label) {
     const int32_t byWidth = label.empty() ? height : (width * 3 / 2) / static_cast<int32_t>(label.size() + 1);
     return std::clamp(std::min(height / 3, byWidth), 7, 24);
@@ -153,10 +180,17 @@ void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t 
         cell.checker(std::max(w / 8, 2), p.colour, 0xFF000000u);
         canvas.draw(cell, x, y);
         canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
-    } else if (p.kind == "panel") {
+    } else if (p.kind == "panel" || p.kind == "captioned") {
+        const int32_t thickness = std::max(std::min({2, w / 4, h / 4}), 1);
         canvas.rect(x, y, w, h, p.colour);
-        canvas.frame(x, y, w, h, std::max(std::min({2, w / 4, h / 4}), 1), edge);
-        canvas.label(faces.at(std::clamp(std::min(h / 12, 20), 7, 20)), p.label, x + w / 2, y + 18, edge);
+        if (p.kind == "captioned") {
+            // A dark band across the lower part, where the game writes a caption in white.
+            const int32_t top = h * 7 / 10;
+            canvas.rect(x, y + top, w, h - top, darker(darker(p.colour)));
+        }
+        canvas.frame(x, y, w, h, thickness, edge);
+        canvas.label(faces.at(std::clamp(std::min(h / 12, 20), 7, 20)), p.label, x + w / 2, y + 18,
+                     captionColour(p.colour));
     } else if (p.kind == "ring") {
         canvas.ring(x, y, w, h, std::max(w / 8, 2), p.colour);
         canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, edge);
@@ -242,7 +276,11 @@ Canvas drawFrame(Faces& faces, const Picture& p, int32_t index, int32_t count) {
 
 std::optional<Canvas> variant(const Canvas& picture, const std::string& kind) {
     if (kind == "over") {
-        return picture.lightened(70);
+        // A light frame, the face as it is: a label written on the face reads the same under the
+        // pointer.
+        Canvas over = picture;
+        over.frame(0, 0, picture.width(), picture.height(), kHoverFrameWidth, kHoverFrame);
+        return over;
     }
     if (kind == "down") {
         return picture.darkened(75, 1);

@@ -27,7 +27,7 @@ TEST_F(CreditsPlay, TheDemosCreditsRunTheirLinesAndBackReturnsToTheTownWithoutIt
     Lark::CCredistBoard* const credits = Credits(app);
     ASSERT_NE(credits, nullptr);
     ASSERT_TRUE(PlayUntil([] { return Lark::CScreenFader::Get().IsIdle(); }, 400));
-    EXPECT_EQ(credits->GetLines().size(), 8u) << "texts 1100 to 1107";
+    EXPECT_EQ(credits->GetLines().size(), 10u) << "texts 1100 to 1109";
     EXPECT_NE(credits->FindObjectByName("logo"), nullptr);
     // Five seconds more: over 200 pixels of lines risen into the screen, the first line still on it.
     Frames(500);

@@ -29,7 +29,7 @@ using Lark::CSelectLevelMenu;
 
 // The demo's level_icon picture.
 constexpr int32_t kIconWidth = 132;
-constexpr int32_t kIconHeight = 32;
+constexpr int32_t kIconHeight = 26;
 
 std::vector<int32_t> EnabledLevels(const CSelectLevelMenu& menu) {
     std::vector<int32_t> enabled;
