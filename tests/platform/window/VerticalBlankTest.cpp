@@ -77,9 +77,7 @@ TEST(VerticalBlank, APresentThatWaitedItselfIsNotHeldAgain) {
             {"a present that waited a quarter of a refresh, just short of the next",
              {{0, 0}, {8, 5}},
              {0, 13 * kMillisecond}},
-            {"a present that waited as long on a busy server, well before the next",
-             {{0, 0}, {1, 5}},
-             {0, period60}},
+            {"a present that waited as long on a busy server, well before the next", {{0, 0}, {1, 5}}, {0, period60}},
             {"a present that came back almost at once", {{0, 0}, {10, 3}}, {0, period60}},
     };
     for (const auto& c : cases) {
