@@ -38,6 +38,8 @@ constexpr int32_t kSide = quadscene::kSpriteSide;
 constexpr int32_t kQuads = 2000;
 constexpr float kZoom = 1.5f;
 constexpr float kOffGrid = 0.25f;
+// The scaled paths aim below the peer, as the unscaled ones already lie: at most 0.9 of its time.
+constexpr double kScaledAim = 0.9;
 
 using Quad = quadscene::Place;
 
@@ -316,11 +318,11 @@ int main(int argc, char** argv) {
             {{"ours/KBatch/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
              {"ours/DrawToQuad/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
              {"ours/DrawBlended/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/KBatchScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+             {"ours/KBatchScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", kScaledAim,
               "SDL_RenderCopy, scaled"},
-             {"ours/DrawBlendedScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+             {"ours/DrawBlendedScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", kScaledAim,
               "SDL_RenderCopy, scaled"},
-             {"ours/DrawToQuadScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", 1.0,
+             {"ours/DrawToQuadScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", kScaledAim,
               "SDL_RenderCopy, scaled"}});
     return status;
 }
