@@ -36,8 +36,10 @@
 
 #include "BenchRatio.h"
 #include "engine/core/KEngineSystem.h"
+#include "engine/core/KImageBufferHolder.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
+#include "engine/render/d3d9/KWindowD3D9.h"
 #include "framework/app/LarkAppBase.h"
 
 namespace {
@@ -128,12 +130,33 @@ public:
     void Update() override {
         Lark::LarkAppBase::Update();
         if (meter.done()) {
+            shown = showsPicture();
             RequestShutdown();
         }
     }
+    // Whether the last frame put the picture in the back buffer, where the software device lets
+    // it be read (the OpenGL window is taken at its word).
+    bool showsPicture() {
+        auto* const window = dynamic_cast<KWindowD3D9*>(GetWindow());
+        if (window == nullptr) {
+            return true;
+        }
+        KImageBufferHolder read;
+        if (!window->getBackBufferAsImage(kWidth, kHeight, read.image)) {
+            return false;
+        }
+        for (const int32_t at : {0, kWidth * kHeight / 2 + kWidth / 3, kWidth * kHeight - 1}) {
+            if ((read.image.pixels[at] ^ picture()[static_cast<size_t>(at)]) & 0x00FFFFFFu) {
+                return false;
+            }
+        }
+        return true;
+    }
     void Draw(Lark::Graphics* g) override {
-        background->drawOpaque(0, 0, kWidth, kHeight, 0, 0, false, false);
+        // The framework's own drawing first, as the game's is: it clears the frame, which the
+        // picture then covers.
         Lark::LarkAppBase::Draw(g);
+        background->drawOpaque(0, 0, kWidth, kHeight, 0, 0, false, false);
         // The loop settles at the display's rate once it has found that the display does not
         // pace its frames; a window that paces them itself keeps them there from the start.
         meter.frame(!IsVSyncEnabled());
@@ -150,6 +173,7 @@ public:
     Meter meter;
     std::unique_ptr<KGraphic> background;
     bool ready = false;
+    bool shown = false;
 };
 
 Side runOurs(const char* renderer) {
@@ -161,6 +185,10 @@ Side runOurs(const char* renderer) {
         return {};
     }
     screen.RunMainLoop();
+    if (!screen.shown) {
+        std::fprintf(stderr, "IdleCpuBench: %s did not show the picture\n", renderer);
+        return {};
+    }
     return screen.meter.result();
 }
 
@@ -293,7 +321,7 @@ void measure(benchmark::State& state, Body body) {
     }
     std::filesystem::remove_all(home);
     if (side.frames <= 0) {
-        state.SkipWithError("the side did not run (no display?)");
+        state.SkipWithError("the side did not run (no display?) or did not show the picture");
         return;
     }
     state.counters["fps"] = side.rate();
