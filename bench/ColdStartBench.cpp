@@ -36,6 +36,7 @@
 #include <unistd.h>
 
 #include "BenchGameStart.h"
+#include "BenchProcessCpu.h"
 #include "BenchRatio.h"
 #include "BenchSoftwareDevice.h"
 #include "FirstPictureWatch.h"
@@ -146,12 +147,6 @@ constexpr int32_t kTownLoadingPasses = 20000;
 // The main loop's update step: the fades and the splash pictures' holds are counted in updates.
 constexpr double kUpdateSeconds = 0.01;
 
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // Seconds from the application's construction: to the town's first frame drawn and presented, and
 // to its first frame past its loading screen (the fade from black, the preloading and the
 // splashes); and the passes that took.
@@ -171,7 +166,7 @@ bool StartToTown(TownStart& start) {
     bench::ForgetEarlierStarts();
     static int32_t started = 0;
     const std::string title = Lark::Format("ColdStartBench-town-%d-%d", getpid(), ++started);
-    const double cpuBegin = processCpuSeconds();
+    const double cpuBegin = bench::processCpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     const auto since = [&begin] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -190,7 +185,7 @@ bool StartToTown(TownStart& start) {
             ++start.passes;
             if (start.passes == 1) {
                 start.firstFrame = since();
-                start.firstFrameCpu = processCpuSeconds() - cpuBegin;
+                start.firstFrameCpu = bench::processCpuSeconds() - cpuBegin;
             }
             if (!loading) {
                 break;
@@ -407,19 +402,8 @@ void BM_FirstPresentOpenGLPeer(benchmark::State& state) {
 // medians, so that a machine whose speed drifts during the run weighs on both sides alike; the
 // range of the runs is printed beside them.
 void firstPictureRuns(benchmark::internal::Benchmark* run) {
-    const auto least = [](const std::vector<double>& values) {
-        return *std::min_element(values.begin(), values.end());
-    };
-    const auto most = [](const std::vector<double>& values) {
-        return *std::max_element(values.begin(), values.end());
-    };
-    run->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", least)
-            ->ComputeStatistics("max", most);
+    run->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+    bench::withRange(run);
 }
 BENCHMARK(BM_FirstPresentAuto)->Apply(firstPictureRuns);
 BENCHMARK(BM_FirstPresentDirect3D9)->Apply(firstPictureRuns);

@@ -13,7 +13,7 @@
 // - for the OpenGL back end, it draws the picture as a texture through SDL's OpenGL renderer and
 //   presents, as ours draws its picture and swaps.
 // Each run starts a process of its own per side, which reads its CPU time (all its threads, from
-// getrusage) over the frames it showed. Each benchmark runs five times, the runs of all of them
+// the process's CPU clock) over the frames it showed. Each benchmark runs five times, the runs of all of them
 // shuffled together; the time each reports is the CPU milliseconds per frame, and the ratio lines
 // at the end set our median beside the plain program's against the aim of 1.2. "fps" is the rate
 // a run showed frames at. Needs a display (run it under xvfb-run); without one it says so and
@@ -29,11 +29,11 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "BenchProcessCpu.h"
 #include "BenchRatio.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/core/KImageBufferHolder.h"
@@ -67,13 +67,6 @@ const std::vector<uint32_t>& picture() {
     return pixels;
 }
 
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -102,12 +95,12 @@ public:
             return;
         }
         if (frames++ == 0) {
-            cpuStart = cpuSeconds();
+            cpuStart = bench::processCpuSeconds();
             wallStart = now;
         }
     }
     bool done() const { return frames > 0 && wallSeconds() - wallStart >= kSeconds; }
-    Side result() const { return {frames - 1, cpuSeconds() - cpuStart, wallSeconds() - wallStart}; }
+    Side result() const { return {frames - 1, bench::processCpuSeconds() - cpuStart, wallSeconds() - wallStart}; }
 
 private:
     double firstFrame = -1;

@@ -7,10 +7,11 @@
 // samples exactly between two texels. Each frame clears a 1024 x 768 back buffer, draws kQuads
 // quads and waits for the driver (glFinish); nothing is presented. Rates count wall time, as the
 // driver may draw on threads of its own; "process_cpu_ms" is the CPU time per frame of the whole
-// process, the driver's threads included, which a machine busy with other work disturbs less. "matches" is 1 when the
-// frames of every side agree with SDL's within 2 per channel. Each benchmark runs five times, the runs of all of them
-// shuffled together, so that a machine busy with other work weighs on every side alike; the ratios take the medians.
-// Needs a display: without one the program says so and exits without running anything.
+// process, the driver's threads included, which a machine busy with other work disturbs less.
+// "matches" is 1 when the frames of every side agree with SDL's within 2 per channel. Each
+// benchmark runs five times, the runs of all of them shuffled together, so that a machine busy
+// with other work weighs on every side alike; the ratios take the medians. Needs a display:
+// without one the program says so and exits without running anything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,8 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include "BenchProcessCpu.h"
 #include "BenchRatio.h"
 #include "QuadScene.h"
 #include "engine/render/KEngineRender.h"
@@ -259,21 +260,13 @@ double framesAgree() {
     return unscaled && scaled ? 1 : 0;
 }
 
-// CPU seconds of the whole process so far, the driver's threads included.
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 template <typename Side>
 void frames(benchmark::State& state, Side& side, void (Side::*draw)()) {
-    const double cpuStart = processCpuSeconds();
+    const double cpuStart = bench::processCpuSeconds();
     for (auto _ : state) {
         (side.*draw)();
     }
-    const double cpu = processCpuSeconds() - cpuStart;
+    const double cpu = bench::processCpuSeconds() - cpuStart;
     state.SetItemsProcessed(state.iterations() * kQuads);
     state.counters["process_cpu_ms"] = state.iterations() > 0 ? cpu * 1e3 / static_cast<double>(state.iterations()) : 0;
     state.counters["matches"] = framesAgree();

@@ -9,6 +9,7 @@
 
 #include "DemoScreens.h"
 #include "DemoTree.h"
+#include "demo/demogen/WcagContrast.h"
 #include "engine/core/KImageBufferHolder.h"
 #include "engine/core/image/KImageHandlerPng.h"
 #include "framework/core/Color.h"
@@ -33,7 +34,6 @@
 #include "support/AppEnvironment.h"
 #include "support/DemoProgramFolder.h"
 #include "support/RecordingGraphic.h"
-#include "support/WcagContrast.h"
 
 // The demo's menu pictures against what the game places on them: the level select's buttons in
 // their columns beside the stars, the options dialog's widgets and texts on its panel, the

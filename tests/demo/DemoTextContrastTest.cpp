@@ -10,6 +10,7 @@
 
 #include "DemoScreens.h"
 #include "FrameReplay.h"
+#include "demo/demogen/WcagContrast.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/WidgetManager.h"
@@ -23,7 +24,6 @@
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
 #include "support/FakeSoundBackend.h"
-#include "support/WcagContrast.h"
 
 // Every text the game writes on the demo's screens, read in frames as the game draws them: each
 // glyph of its image fonts, in the colour the code draws it with, against the pixels drawn behind

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
+#include "demo/demogen/WcagContrast.h"
 #include "support/CallLog.h"
 #include "support/RecordingGraphic.h"
-#include "support/WcagContrast.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo/demogen/WcagContrast.h"
 #include "e2e/DialogColours.h"
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
@@ -20,7 +21,6 @@
 #include "e2e/Screenshot.h"
 #include "e2e/ToolRun.h"
 #include "e2e/TownScreens.h"
-#include "support/WcagContrast.h"
 
 namespace options_display_test {
 

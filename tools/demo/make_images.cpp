@@ -6,7 +6,6 @@
 //
 // Labels are set in DejaVu Sans Bold. The output is the same bytes on every run.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -21,6 +20,7 @@
 #include "demo/demogen/GlyphFace.h"
 #include "demo/demogen/PngWriter.h"
 #include "demo/demogen/Table.h"
+#include "demo/demogen/WcagContrast.h"
 
 namespace {
 
@@ -123,27 +123,10 @@ uint32_t darker(uint32_t colour) {
     return demogen::makeColour(channelOf(colour, 0) / 2, channelOf(colour, 1) / 2, channelOf(colour, 2) / 2, 255);
 }
 
-// WCAG 2's relative luminance of a colour word (red in the low byte).
-double luminance(uint32_t colour) {
-    double sum = 0;
-    const double weights[3] = {0.2126, 0.7152, 0.0722};
-    for (int32_t i = 0; i < 3; ++i) {
-        const double c = demogen::channelOf(colour, i) / 255.0;
-        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-}
-
-double contrast(uint32_t first, uint32_t second) {
-    const double a = luminance(first) + 0.05;
-    const double b = luminance(second) + 0.05;
-    return std::max(a, b) / std::min(a, b);
-}
-
 // A panel's caption is engraved in its edge colour, or white where white reads better on the fill.
 uint32_t captionColour(uint32_t fill) {
     const uint32_t edge = darker(fill);
-    return contrast(kWhite, fill) > contrast(edge, fill) ? kWhite : edge;
+    return wcag::ContrastRatio(kWhite, fill) > wcag::ContrastRatio(edge, fill) ? kWhite : edge;
 }
 
 int32_t labelSize(int32_t width, int32_t height, const std::string& label) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-// Contrast as WCAG 2 defines it, between pixel words with red in the low byte: the ratio of the
+// Contrast as WCAG 2 defines it, between colour words with red in the low byte: the ratio of the
 // lighter colour's relative luminance plus 0.05 to the darker one's, from 1 to 21.
 namespace wcag {
 
