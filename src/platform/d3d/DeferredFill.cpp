@@ -63,6 +63,15 @@ bool DeferredFill::overlaps(uint32_t y, int32_t left, int32_t right) const {
     return span.left < span.right && left < span.right && right > span.left;
 }
 
+bool DeferredFill::overlaps(const Rect& area) const {
+    for (int32_t y = std::max(top, area.top); y < std::min(bottom, area.bottom); ++y) {
+        if (overlaps(static_cast<uint32_t>(y), area.left, area.right)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DeferredFill::fillSpan(const Span& span, uint8_t* row) const {
     uint8_t* out = row + static_cast<size_t>(span.left) * static_cast<size_t>(bytes);
     if (bytes == 4) {

@@ -27,6 +27,8 @@ public:
     void cover(uint32_t y, int32_t left, int32_t right);
     // Whether pixels [left, right) of the row are still pending.
     bool overlaps(uint32_t y, int32_t left, int32_t right) const;
+    // Whether any pixel of the area is still pending.
+    bool overlaps(const Rect& area) const;
     // Writes what is pending in the row (row: its first byte).
     void writeRow(uint32_t y, uint8_t* row);
     // Writes everything pending (base: the first byte of row 0).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/d3d/Direct3D.h"
 #include "platform/d3d/PixelFormat.h"
@@ -306,7 +307,7 @@ Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination) 
         return Result::deviceLost;
     }
     for (uint32_t y = 0; y < renderTarget->getHeight(); ++y) {
-        std::memcpy(destination->row(y), renderTarget->row(y), renderTarget->getPitch());
+        std::memcpy(destination->row(y), std::as_const(*renderTarget).row(y), renderTarget->getPitch());
     }
     destination->touch();
     return Result::ok;

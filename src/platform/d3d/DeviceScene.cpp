@@ -112,8 +112,11 @@ Result Device::Present(const Rect* source, const Rect* destination, WindowHandle
     } else {
         const bool vsync = presentation.swapEffect == SwapEffect::copyVsync ||
                            presentation.presentationInterval != PresentInterval::immediate;
-        const FrameView frame{backBuffer->getFormat(), backBuffer->getWidth(), backBuffer->getHeight(),
-                              backBuffer->getPitch(), backBuffer->row(0)};
+        // Read only: a frame presented again unchanged keeps its stamp.
+        const Surface& shown = *backBuffer;
+        const uint8_t* const bits = shown.row(0);
+        const FrameView frame{shown.getFormat(), shown.getWidth(),       shown.getHeight(), shown.getPitch(), bits,
+                              shown.getSerial(), shown.getContentStamp()};
         if (!presenter->present(frame, vsync)) {
             result = Result::invalidCall;
         }

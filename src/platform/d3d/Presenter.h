@@ -16,6 +16,11 @@ struct FrameView {
     uint32_t height = 0;
     uint32_t pitch = 0;
     const uint8_t* bits = nullptr;
+    // Which surface the rows are and the state of its pixels (Surface::getSerial and
+    // getContentStamp): a frame with the same two as one shown before holds the same pixels. 0
+    // where not known.
+    uint64_t source = 0;
+    uint64_t stamp = 0;
 
     const uint8_t* row(uint32_t y) const { return bits + size_t{y} * pitch; }
 };

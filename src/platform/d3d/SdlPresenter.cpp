@@ -125,6 +125,13 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) 
     if (shown == nullptr) {
         return false;
     }
+    // The surface still holds this very frame where it was written by this presenter and the frame
+    // has not changed since: SDL makes a new surface (whose user data is empty) for a resized
+    // window.
+    if (frame.source != 0 && shown->userdata == this && frame.source == surfaceSource && frame.stamp == surfaceStamp) {
+        return SDL_UpdateWindowSurface(native) == 0;
+    }
+    shown->userdata = nullptr;
     const auto width = static_cast<int>(frame.width);
     const auto height = static_cast<int>(frame.height);
     if (shown->w == width && shown->h == height) {
@@ -146,6 +153,9 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) 
             return false;
         }
     }
+    shown->userdata = this;
+    surfaceSource = frame.source;
+    surfaceStamp = frame.stamp;
     return SDL_UpdateWindowSurface(native) == 0;
 }
 

@@ -18,7 +18,7 @@ namespace platform::d3d {
 //   renderer is made at the first frame;
 // - where it draws in software, each frame is copied (converted, and scaled to the window's size
 //   where that differs) into the window's own surface, which the window system shows; no OpenGL
-//   context is made.
+//   context is made. A frame the surface already holds unchanged is shown again without a copy.
 // With vsync, a frame that the display showed at once (the window's surface, a renderer that
 // cannot wait, a virtual X server) is held until the display's next refresh (VerticalBlank).
 class SdlPresenter final : public Presenter {
@@ -58,6 +58,9 @@ private:
     uint32_t textureWidth = 0;
     uint32_t textureHeight = 0;
     int32_t vsyncState = -1;
+    // The frame last written into the window's surface (FrameView::source and stamp).
+    uint64_t surfaceSource = 0;
+    uint64_t surfaceStamp = 0;
     VerticalBlank verticalBlank;
 };
 

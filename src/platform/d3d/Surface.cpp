@@ -1,12 +1,22 @@
 #include "platform/d3d/Surface.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/d3d/Device.h"
 #include "platform/d3d/PixelFormat.h"
 #include "platform/d3d/Texture.h"
 
 namespace platform::d3d {
+
+namespace {
+
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> made{0};
+    return made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
 
 Surface::Surface(Device& owner, Ownership ownership, Texture* texture, Pool memoryPool, uint32_t usageFlags,
                  Format pixelFormat, uint32_t w, uint32_t h, bool canLock, uint64_t memoryBytes)
@@ -16,13 +26,14 @@ Surface::Surface(Device& owner, Ownership ownership, Texture* texture, Pool memo
       width(w),
       height(h),
       pitch(isDepthFormat(pixelFormat) ? 0 : rowPitch(pixelFormat, w)),
-      lockable(canLock) {
+      lockable(canLock),
+      serial(nextSerial()) {
     pixels = PixelStore(isDepthFormat(format) ? size_t{width} * height * sizeof(float) : size_t{pitch} * height);
 }
 
 void Surface::deferFill(const Rect& area, Color color) {
     if (deferred.isPending() && !deferred.liesInside(area)) {
-        deferred.writeAll(pixels.data(), pitch);
+        writeDeferred();
     }
     uint8_t pixel[4] = {};
     packPixel(format, color, pixel);
@@ -93,6 +104,7 @@ Result Surface::UnlockRect() {
     }
     locked = false;
     if (!lockedReadOnly) {
+        noteWrite();
         touch();
     }
     return Result::ok;

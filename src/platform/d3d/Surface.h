@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/d3d/AreaCopy.h"
 #include "platform/d3d/D3DRecords.h"
 #include "platform/d3d/DeferredFill.h"
 #include "platform/d3d/PixelStore.h"
@@ -33,6 +34,7 @@ public:
     // The row, and every row after it at the pitch: a fill still deferred is written first.
     uint8_t* row(uint32_t y) {
         settle();
+        noteWrite();
         return pixels.data() + size_t{y} * pitch;
     }
     const uint8_t* row(uint32_t y) const {
@@ -44,6 +46,7 @@ public:
     void deferFill(const Rect& area, Color color);
     // The one row, for the device's own drawing into it: only that row's deferred fill is written.
     uint8_t* drawRow(uint32_t y) {
+        noteWrite();
         uint8_t* const start = pixels.data() + size_t{y} * pitch;
         if (deferred.isPending()) {
             deferred.writeRow(y, start);
@@ -53,6 +56,7 @@ public:
     // The same, where the drawing replaces pixels [left, right) of the row whatever they hold: the
     // deferred fill is not written there, and the rest of the row stays deferred where it can.
     uint8_t* drawRowReplacing(uint32_t y, int32_t left, int32_t right) {
+        noteWrite();
         uint8_t* const start = pixels.data() + size_t{y} * pitch;
         if (deferred.isPending()) {
             deferred.cover(y, left, right);
@@ -67,6 +71,7 @@ public:
     // The depth values (all 1 until written) are filled in at the first call: the memory of a
     // device's own depth buffer that nothing draws with is never touched.
     float* depthRow(uint32_t y) {
+        noteWrite();
         if (!depthFilled) {
             fillDepth();
         }
@@ -78,6 +83,41 @@ public:
     bool isLockable() const { return lockable; }
     // The texture whose level this is, or null.
     Texture* getContainer() const { return container; }
+
+    // Tells this surface apart from every other made in the process.
+    uint64_t getSerial() const { return serial; }
+    // The state of the pixel memory: a new value once anything may have written it since the last
+    // call (a fill still deferred has not written it). Reading the pixels through a const surface
+    // keeps it.
+    uint64_t getContentStamp() const {
+        if (written) {
+            ++stamp;
+            written = false;
+        }
+        return stamp;
+    }
+    // The pixels now hold what that drawing laid on them.
+    void recordAreaCopy(const AreaCopy& copy) {
+        lastCopy = copy;
+        copyHeld = true;
+    }
+    // Whether the pixels still hold what that drawing would lay on them.
+    bool holdsAreaCopy(const AreaCopy& copy) const { return copyHeld && copy.source != 0 && lastCopy == copy; }
+    // Pixels [left, right) of the row are drawn again as they are: the deferred fill is not
+    // written there. False where the fill had to be written over them, which the drawing must then
+    // write again.
+    bool keepRowAsDrawn(uint32_t y, int32_t left, int32_t right) {
+        if (!deferred.isPending()) {
+            return true;
+        }
+        deferred.cover(y, left, right);
+        if (!deferred.overlaps(y, left, right)) {
+            return true;
+        }
+        noteWrite();
+        deferred.writeRow(y, pixels.data() + size_t{y} * pitch);
+        return false;
+    }
 
     // A colour surface: a level of a texture, or one of the device's own.
     static Surface* makeLevel(Texture& texture, Format format, uint32_t width, uint32_t height, bool lockable);
@@ -96,8 +136,18 @@ private:
     // const read writes it too (the surface itself is never a const object).
     void settle() const {
         if (deferred.isPending()) {
-            const_cast<Surface*>(this)->deferred.writeAll(const_cast<uint8_t*>(pixels.data()), pitch);
+            const_cast<Surface*>(this)->writeDeferred();
         }
+    }
+    // Writes the deferred fill: the copy laid last still holds where the fill lies outside it.
+    void writeDeferred() {
+        written = true;
+        copyHeld = copyHeld && !deferred.overlaps(lastCopy.area);
+        deferred.writeAll(pixels.data(), pitch);
+    }
+    void noteWrite() {
+        written = true;
+        copyHeld = false;
     }
 
     Texture* const container;
@@ -112,6 +162,12 @@ private:
     PixelStore pixels;
     DeferredFill deferred;
     bool depthFilled = false;
+    const uint64_t serial;
+    mutable uint64_t stamp = 0;
+    mutable bool written = true;
+    // What the last straight laying left in an area, while no write since reached into it.
+    AreaCopy lastCopy;
+    bool copyHeld = false;
 };
 
 }  // namespace platform::d3d

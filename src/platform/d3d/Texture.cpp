@@ -71,7 +71,8 @@ Result Texture::UnlockRect(uint32_t index) {
 }
 
 TexelView Texture::sampleView() {
-    Surface& top = *levels.front();
+    // Read only: sampling leaves the level's content stamp as it is.
+    const Surface& top = *levels.front();
     const auto width = static_cast<int32_t>(top.getWidth());
     const auto height = static_cast<int32_t>(top.getHeight());
     if (format == Format::a8r8g8b8 || format == Format::x8r8g8b8) {

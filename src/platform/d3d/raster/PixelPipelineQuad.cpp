@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/d3d/AreaCopy.h"
+#include "platform/d3d/Surface.h"
+#include "platform/d3d/Texture.h"
 #include "platform/d3d/raster/BilinearRows.h"
 #include "platform/d3d/raster/FixedPoint.h"
 #include "platform/d3d/raster/PixelPipeline.h"
@@ -223,6 +226,19 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
     const bool unchanged = !modulate && !combined;
     const bool copies = unchanged && writer.copies();
     const bool replacesUnderOpaque = unchanged && writer.replacesUnderOpaque();
+    // A picture laid straight over an area (a full-screen background, a finished frame drawn onto
+    // the back buffer): where the target still holds what the same picture, unchanged, laid the
+    // same way there before, its pixels are already those the rows would write.
+    AreaCopy areaCopy;
+    if (replacesUnderOpaque && firstColumn >= 0 && rows.step == 1.0) {
+        const Surface& level = textures[0]->level(0);
+        areaCopy =
+                AreaCopy{level.getSerial(),   level.getContentStamp(), columns.first,         columns.step, rows.first,
+                         rows.step,           sampler.getAddressU(),   sampler.getAddressV(), linear,       !copies,
+                         Rect{x0, y0, x1, y1}};
+    }
+    const bool laidAlready = target->holdsAreaCopy(areaCopy);
+    bool copiedStraight = areaCopy.source != 0;
     // Each row of the target is asked for a row ahead, so that its lines are on their way while
     // the row before is filtered, and do not stall the blend that reads them.
     const int32_t rowBytes = count * targetBytes;
@@ -233,9 +249,11 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
         }
         prefetchLine(start + rowBytes - 1);
     };
-    prefetchRow(y0);
+    if (!laidAlready) {
+        prefetchRow(y0);
+    }
     for (int32_t y = y0; y < y1; ++y) {
-        if (y + 1 < y1) {
+        if (y + 1 < y1 && !laidAlready) {
             prefetchRow(y + 1);
         }
         const double t = rows.at(y - y0);
@@ -247,13 +265,18 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
         const uint32_t* const first = view.texels + static_cast<size_t>(row0) * static_cast<size_t>(view.pitch);
         const uint32_t* const second = view.texels + static_cast<size_t>(row1) * static_cast<size_t>(view.pitch);
         const uint32_t* texels = rowTexels.data();
+        if (laidAlready && target->keepRowAsDrawn(static_cast<uint32_t>(y), x0, x1)) {
+            continue;
+        }
         if (firstColumn >= 0 && rowWeight == 0 &&
-            (copies || (replacesUnderOpaque && texelsAreOpaque(first + firstColumn, count, view.alphaOr)))) {
+            (copies || laidAlready ||
+             (replacesUnderOpaque && texelsAreOpaque(first + firstColumn, count, view.alphaOr)))) {
             // Texels straight onto the target, as an opaque picture at whole pixels lands.
             writer.copyTexels(first + firstColumn, view.alphaOr, count,
                               targetRowReplacing(y, x0, x1) + x0 * targetBytes);
             continue;
         }
+        copiedStraight = false;
         if (firstColumn >= 0 && rowWeight == 0) {
             if (view.alphaOr == 0) {
                 texels = first + firstColumn;
@@ -295,6 +318,9 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
             colors = rowColors.data();
         }
         writer.write(colors, nullptr, count, targetRow(y) + x0 * targetBytes);
+    }
+    if (copiedStraight) {
+        target->recordAreaCopy(areaCopy);
     }
 }
 
