@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/system/Clock.h"
 #include "platform/window/LostDisplay.h"
 #include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlEventTranslator.h"
@@ -16,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr int32_t kWaitSliceMilliseconds = 100;
+constexpr int64_t kPumpNanoseconds = 1'000'000;
 
 SDL_Window* nativeOf(const WindowRecord& window) {
     return static_cast<SDL_Window*>(window.native);
@@ -274,7 +276,16 @@ void SdlWindowBackend::pollInput(WindowSystem& system) {
     if (!videoStarted()) {
         return;
     }
-    SDL_PumpEvents();
+    // Events reach SDL's queue only when it reads the display's connection; the loop asks for them
+    // many times a frame, so the connection is read at most once in kPumpNanoseconds and SDL's
+    // queue drained every time.
+    const int64_t now = monotonicNanoseconds();
+    const bool pump = lastPump < 0 || now - lastPump >= kPumpNanoseconds;
+    if (pump) {
+        lastPump = now;
+        ++connectionReads;
+        SDL_PumpEvents();
+    }
     Context context(system);
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -287,7 +298,9 @@ void SdlWindowBackend::pollInput(WindowSystem& system) {
             system.postInput(message);
         }
     }
-    closeWindowsDestroyedElsewhere(system);
+    if (pump) {
+        closeWindowsDestroyedElsewhere(system);
+    }
 }
 
 void SdlWindowBackend::closeWindowsDestroyedElsewhere(WindowSystem& system) {

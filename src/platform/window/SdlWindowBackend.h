@@ -51,6 +51,8 @@ public:
     static SDL_Window* nativeWindow(const WindowRecord& window);
     // Refreshes a second of the display that shows the window; 0 where the display does not say.
     static int32_t refreshRateOf(SDL_Window* native);
+    // How many times the display's connection was read for input, for tests.
+    int64_t getConnectionReads() const { return connectionReads; }
 
 private:
     bool startVideo();
@@ -66,6 +68,9 @@ private:
     int32_t glSwapInterval = 0;
     VerticalBlank glVerticalBlank;
     SDL_Window* confinedWindow = nullptr;
+    // When the display's connection was last read (monotonic nanoseconds), -1 before.
+    int64_t lastPump = -1;
+    int64_t connectionReads = 0;
 };
 
 }  // namespace platform

@@ -206,6 +206,44 @@ INSTANTIATE_TEST_SUITE_P(BothWays, SdlPresenterDisplay, ::testing::Values(false,
                              return std::string(info.param ? "windowSurface" : "renderer");
                          });
 
+// Through the window's surface, a frame that the surface already holds, unchanged since it was
+// copied there, is shown again without a copy; a frame that changed, and a surface SDL made anew
+// for a resized window, get the frame copied.
+TEST(SdlPresenterSurfaceDisplay, AnUnchangedFrameIsShownAgainWithoutACopy) {
+    const PresentWayScope way(true);
+    const WindowHandle window = makePresenterWindow(64, 48);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        const Ref<Device> device = makeDevice(window, 64, 48, PresentInterval::immediate);
+        ASSERT_TRUE(device);
+        auto* const presenter = dynamic_cast<SdlPresenter*>(&device->getPresenter());
+        ASSERT_NE(presenter, nullptr);
+        ASSERT_EQ(device->Clear(0, nullptr, clear::target, 0xFF2040A0u, 1, 0), Result::ok);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        ASSERT_EQ(readShownPixel(*presenter, 5, 5), 0x2040A0u);
+
+        // A mark the presenter did not put there stays while the frame is unchanged.
+        SDL_Surface* const shown = presenter->getWindowSurface();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0xFF, 0, 0)), 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        EXPECT_EQ(readShownPixel(*presenter, 5, 5), 0xFF0000u);
+
+        ASSERT_EQ(device->Clear(0, nullptr, clear::target, 0xFF2040A0u, 1, 0), Result::ok);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        EXPECT_EQ(readShownPixel(*presenter, 5, 5), 0x2040A0u);
+
+        SDL_Window* const native = SdlWindowBackend::nativeWindow(*window);
+        SDL_SetWindowSize(native, 96, 72);
+        SDL_Surface* const resized = presenter->getWindowSurface();
+        ASSERT_NE(resized, nullptr);
+        ASSERT_EQ(resized->w, 96);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        EXPECT_EQ(readShownPixel(*presenter, 90, 66), 0x2040A0u);
+    }
+    dropPresenterWindow(window);
+}
+
 // Xvfb's OpenGL draws in software on any machine: the question of the driver says so, and SDL
 // presenters there show frames through the window's surface, on windows made without OpenGL.
 TEST(SdlPresenterDriverDisplay, SoftwareOpenGLPresentsThroughTheWindowSurface) {

@@ -110,6 +110,45 @@ TEST(WindowSystemDisplay, SwapsThatAskForVerticalSyncComeARefreshApart) {
     EXPECT_TRUE(system.unregisterClass(u"gl sync test"));
 }
 
+// The loop asks for messages many times a frame; the display's connection is read at most once a
+// millisecond for them (each read is a call into the kernel), and what the display sends still
+// arrives.
+TEST(WindowSystemDisplay, ManyPeeksInAMillisecondReadTheDisplayOnce) {
+    WindowSystem& system = WindowSystem::current();
+    auto* const backend = dynamic_cast<SdlWindowBackend*>(&system.getBackend());
+    ASSERT_NE(backend, nullptr);
+    ASSERT_TRUE(system.registerClass(WindowClass{u"peek test", CS_DBLCLKS, ignoreMessages}));
+    WindowCreation creation = openGLWindow(u"peek test", u"peeks", 64, 48);
+    creation.surface = SurfaceKind::presenter;
+    const WindowHandle window = system.createWindow(creation);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    Message message;
+    while (system.peekMessage(message, nullptr, PM_REMOVE)) {
+    }
+
+    const int64_t readsBefore = backend->getConnectionReads();
+    const auto start = std::chrono::steady_clock::now();
+    int32_t peeks = 0;
+    for (; peeks < 2000 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(5); ++peeks) {
+        system.peekMessage(message, nullptr, PM_REMOVE);
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const int64_t reads = backend->getConnectionReads() - readsBefore;
+    EXPECT_GE(reads, 1);
+    EXPECT_LE(reads, static_cast<int64_t>(took.count()) + 1) << peeks << " peeks in " << took.count() << " ms";
+
+    SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window->native), 20, 10);
+    bool moved = false;
+    for (const auto asked = std::chrono::steady_clock::now();
+         !moved && std::chrono::steady_clock::now() - asked < std::chrono::seconds(2);) {
+        moved = system.peekMessage(message, window, PM_REMOVE) && message.message == WM_MOUSEMOVE;
+    }
+    EXPECT_TRUE(moved);
+
+    EXPECT_TRUE(system.destroyWindow(window));
+    EXPECT_TRUE(system.unregisterClass(u"peek test"));
+}
+
 // A display server that does not answer (here none listens on the display named) is no display:
 // the window is refused, with video left stopped, rather than made where nobody can see it. The
 // suite holds this test alone: a suite runs as one process, and this one needs video not started.
