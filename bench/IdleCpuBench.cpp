@@ -9,9 +9,15 @@
 // - for the Direct3D back ends (the software device), the plain program copies the picture, already
 //   in the window surface's format, into its window surface (X11's shared memory, not a texture of
 //   an OpenGL renderer that SDL would otherwise put behind it) and updates the window: one copy
-//   and one present a frame, as the device's own;
+//   and one present a frame. Ours draws the picture onto the framework's render target, that onto
+//   the back buffer, and presents the back buffer into its window surface every frame as the game
+//   does; the device finds that each of those already holds what the drawing or the present would
+//   write (the picture has not changed) and writes no pixel, so a still frame costs ours the
+//   present alone. A frame that changes costs ours those three copies;
 // - for the OpenGL back end, it draws the picture as a texture through SDL's OpenGL renderer and
 //   presents, as ours draws its picture and swaps.
+// Beside the aim, ours is also set against the plain program that copied its picture once and
+// only updates its window each frame: the least a still frame can cost through the window surface.
 // Each run starts a process of its own per side, which reads its CPU time (all its threads, from
 // the process's CPU clock) over the frames it showed. Each benchmark runs five times, the runs of all of them
 // shuffled together; the time each reports is the CPU milliseconds per frame, and the ratio lines
@@ -209,8 +215,9 @@ private:
 };
 
 // The plain program through its window surface: the picture, converted once to the surface's
-// format, is copied into it and the window updated, once per frame.
-Side runPeerWindowSurface() {
+// format, is copied into it and the window updated, once per frame; or, where copyEachFrame is
+// false, copied once and the window updated each frame (what a still frame's present alone costs).
+Side runPeerWindowSurface(bool copyEachFrame) {
     // The window surface as X11 gives it (shared memory), not one that SDL backs with a texture of
     // an OpenGL renderer: the cheapest way SDL2 shows a frame without a graphics card.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -229,11 +236,14 @@ Side runPeerWindowSurface() {
         return {};
     }
     SDL_SetSurfaceBlendMode(shown, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(shown, nullptr, SDL_GetWindowSurface(window), nullptr);
     Schedule schedule;
     Meter meter;
     while (!meter.done()) {
         SDL_PumpEvents();
-        SDL_BlitSurface(shown, nullptr, SDL_GetWindowSurface(window), nullptr);
+        if (copyEachFrame) {
+            SDL_BlitSurface(shown, nullptr, SDL_GetWindowSurface(window), nullptr);
+        }
         SDL_UpdateWindowSurface(window);
         meter.frame(true);
         schedule.waitForNextFrame();
@@ -326,7 +336,11 @@ void ours(benchmark::State& state, const char* renderer) {
 }
 
 void peerWindowSurface(benchmark::State& state) {
-    measure(state, runPeerWindowSurface);
+    measure(state, [] { return runPeerWindowSurface(true); });
+}
+
+void peerWindowSurfacePresentOnly(benchmark::State& state) {
+    measure(state, [] { return runPeerWindowSurface(false); });
 }
 
 void peerOpenGL(benchmark::State& state) {
@@ -346,6 +360,7 @@ BENCHMARK_CAPTURE(ours, Direct3D9, "d3d9")->Apply(measured);
 BENCHMARK_CAPTURE(ours, Direct3D8, "d3d8")->Apply(measured);
 BENCHMARK_CAPTURE(ours, OpenGL, "opengl")->Apply(measured);
 BENCHMARK(peerWindowSurface)->Apply(measured);
+BENCHMARK(peerWindowSurfacePresentOnly)->Apply(measured);
 BENCHMARK(peerOpenGL)->Apply(measured);
 
 int main(int argc, char** argv) {
@@ -355,12 +370,17 @@ int main(int argc, char** argv) {
     }
     constexpr char kSurface[] = "peerWindowSurface/iterations:1/repeats:5/manual_time";
     constexpr char kOpenGL[] = "peerOpenGL/iterations:1/repeats:5/manual_time";
+    constexpr char kPresentOnly[] = "peerWindowSurfacePresentOnly/iterations:1/repeats:5/manual_time";
     const std::string label = "CPU per frame at 60 frames a second, a plain SDL2 program ";
-    return bench::runShuffledWithRatios(argc, argv,
-                                        {{"ours/Direct3D9/iterations:1/repeats:5/manual_time", kSurface, kAim,
-                                          label + "through its window surface"},
-                                         {"ours/Direct3D8/iterations:1/repeats:5/manual_time", kSurface, kAim,
-                                          label + "through its window surface"},
-                                         {"ours/OpenGL/iterations:1/repeats:5/manual_time", kOpenGL, kAim,
-                                          label + "through SDL's OpenGL renderer"}});
+    return bench::runShuffledWithRatios(
+            argc, argv,
+            {{"ours/Direct3D9/iterations:1/repeats:5/manual_time", kSurface, kAim,
+              label + "through its window surface"},
+             {"ours/Direct3D8/iterations:1/repeats:5/manual_time", kSurface, kAim,
+              label + "through its window surface"},
+             {"ours/OpenGL/iterations:1/repeats:5/manual_time", kOpenGL, kAim, label + "through SDL's OpenGL renderer"},
+             {"ours/Direct3D9/iterations:1/repeats:5/manual_time", kPresentOnly, 0,
+              "does other work: " + label + "that copied its picture once and only updates its window"},
+             {"ours/Direct3D8/iterations:1/repeats:5/manual_time", kPresentOnly, 0,
+              "does other work: " + label + "that copied its picture once and only updates its window"}});
 }
