@@ -11,8 +11,11 @@ namespace {
 
 constexpr int32_t kCorners = 4;
 constexpr int32_t kFloatsPerQuad = kCorners * 2;
-// The strip's corners 1, 2, 4, 3 in the order of GL_QUADS.
-constexpr std::array<size_t, kCorners> kQuadOrder = {0, 1, 3, 2};
+// A strip's corners 1, 2, 4, 3 as a fan of the same two triangles (1, 2, 4 and 2, 4, 3): 2, 3,
+// 4, 1; and the fan's in the order of GL_QUADS, 1, 2, 3, 4.
+constexpr std::array<size_t, kCorners> kFanOrder = {1, 3, 2, 0};
+constexpr std::array<size_t, kCorners> kQuadOrder = {3, 0, 1, 2};
+constexpr size_t kMostFloats = static_cast<size_t>(KGlQuadQueue::capacity) * KGlTrimmedQuad::maxCorners * 2;
 
 bool isWhole(float value) {
     return std::isfinite(value) && value == std::floor(value);
@@ -21,15 +24,12 @@ bool isWhole(float value) {
 }  // namespace
 
 KGlQuadQueue::KGlQuadQueue()
-    : positions(static_cast<size_t>(capacity * kFloatsPerQuad)),
-      texCoords(static_cast<size_t>(capacity * kFloatsPerQuad)),
+    : positions(kMostFloats),
+      texCoords(kMostFloats),
       firsts(static_cast<size_t>(capacity)),
       counts(static_cast<size_t>(capacity), kCorners),
       quadOrderPositions(static_cast<size_t>(capacity * kFloatsPerQuad)),
       quadOrderTexCoords(static_cast<size_t>(capacity * kFloatsPerQuad)) {
-    for (int32_t i = 0; i < capacity; ++i) {
-        firsts[static_cast<size_t>(i)] = i * kCorners;
-    }
 }
 
 bool KGlQuadQueue::isPixelRectangle(const std::array<float, 8>& p, const std::array<float, 8>& t, bool pixelView,
@@ -52,10 +52,33 @@ bool KGlQuadQueue::isPixelRectangle(const std::array<float, 8>& p, const std::ar
 void KGlQuadQueue::add(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords,
                        bool pixelRectangle) {
     assert(!isFull() && "the caller draws a full queue first");
-    const auto offset = static_cast<ptrdiff_t>(count * kFloatsPerQuad);
-    std::copy(quadPositions.begin(), quadPositions.end(), positions.begin() + offset);
-    std::copy(quadTexCoords.begin(), quadTexCoords.end(), texCoords.begin() + offset);
+    const auto base = static_cast<size_t>(used) * 2;
+    for (size_t corner = 0; corner < kCorners; ++corner) {
+        const size_t from = kFanOrder[corner] * 2;
+        const size_t to = base + corner * 2;
+        positions[to] = quadPositions[from];
+        positions[to + 1] = quadPositions[from + 1];
+        texCoords[to] = quadTexCoords[from];
+        texCoords[to + 1] = quadTexCoords[from + 1];
+    }
     onlyPixelRectangles = (onlyPixelRectangles || count == 0) && pixelRectangle;
+    append(kCorners);
+}
+
+void KGlQuadQueue::add(const KGlTrimmedQuad& quad) {
+    assert(!isFull() && "the caller draws a full queue first");
+    const auto floats = static_cast<ptrdiff_t>(quad.corners) * 2;
+    const auto offset = static_cast<ptrdiff_t>(used) * 2;
+    std::copy(quad.positions.begin(), quad.positions.begin() + floats, positions.begin() + offset);
+    std::copy(quad.texCoords.begin(), quad.texCoords.begin() + floats, texCoords.begin() + offset);
+    onlyPixelRectangles = false;
+    append(quad.corners);
+}
+
+void KGlQuadQueue::append(int32_t corners) {
+    firsts[static_cast<size_t>(count)] = used;
+    counts[static_cast<size_t>(count)] = corners;
+    used += corners;
     ++count;
 }
 
@@ -65,6 +88,7 @@ void KGlQuadQueue::draw() {
     }
     const int32_t quads = count;
     count = 0;
+    used = 0;
     const KGlFunctions& gl = KGlFunctions::get();
     if (onlyPixelRectangles) {
         for (size_t quad = 0; quad < static_cast<size_t>(quads); ++quad) {
@@ -86,10 +110,10 @@ void KGlQuadQueue::draw() {
     gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
     gl.texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
     if (gl.multiDrawArrays != nullptr && quads > 1) {
-        gl.multiDrawArrays(GL_TRIANGLE_STRIP, firsts.data(), counts.data(), quads);
+        gl.multiDrawArrays(GL_TRIANGLE_FAN, firsts.data(), counts.data(), quads);
         return;
     }
-    for (int32_t i = 0; i < quads; ++i) {
-        gl.drawArrays(GL_TRIANGLE_STRIP, i * kCorners, kCorners);
+    for (size_t i = 0; i < static_cast<size_t>(quads); ++i) {
+        gl.drawArrays(GL_TRIANGLE_FAN, firsts[i], counts[i]);
     }
 }

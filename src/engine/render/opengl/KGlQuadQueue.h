@@ -6,16 +6,19 @@
 
 #include <GL/gl.h>
 
+#include "engine/render/opengl/KGlTexelOutline.h"
+
 // Textured quads of picture blits held back to be drawn together: consecutive blits of the same
 // texture in the same state become one draw call. Quads given as four-corner triangle strips go
-// out as such strips (glMultiDrawArrays; one call per strip where the driver lacks it), each quad
-// a strip of its own, as drivers may place the texels of a strip and of two listed triangles
-// differently. A run made only of pixel rectangles (see isPixelRectangle) goes out as GL_QUADS
-// instead: every texel lies whole on one pixel there, so no split of the quad can move one, and a
-// driver may fill such quads as rectangles (Mesa's llvmpipe does, without its triangle
-// set-up). The state cache draws them before any other call reaches the driver (through the
-// OpenGL table's before-call hook), so they are drawn in the state they were added in. Main
-// thread only.
+// out as triangle fans of the same two triangles, one fan a quad (glMultiDrawArrays; one call per
+// fan where the driver lacks it): the same pixels as the strip, and a driver may fill a fan along
+// the axes as one rectangle (Mesa's llvmpipe spends about half the rasteriser time on it that it
+// spends on the strip). A run made only of pixel rectangles (see isPixelRectangle) goes out as
+// GL_QUADS instead: every texel lies whole on one pixel there, so no split of the quad can move
+// one, and llvmpipe fills such quads as rectangles too. Quads trimmed to the texels that show
+// (KGlTexelOutline) go out among them as fans of their own corners. The state cache draws them
+// before any other call reaches the driver (through the OpenGL table's before-call hook), so
+// they are drawn in the state they were added in. Main thread only.
 class KGlQuadQueue {
 public:
     static constexpr int32_t capacity = 1024;
@@ -35,19 +38,26 @@ public:
     // A quad given as the four corners of a triangle strip (x, y pairs) with their texture
     // coordinates (u, v pairs), and whether it is a pixel rectangle. Not when full.
     void add(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords, bool pixelRectangle);
+    // A trimmed quad, its corners in order around. Not when full.
+    void add(const KGlTrimmedQuad& quad);
     // Points the vertex and texture-coordinate arrays at the quads and draws them in one call;
     // the queue is empty afterwards, and the caller points the arrays back where they were.
     void draw();
 
 private:
+    // Records where the quad just stored begins and how many corners it has.
+    void append(int32_t corners);
+
     int32_t count = 0;
+    // Corners held so far.
+    int32_t used = 0;
     bool onlyPixelRectangles = true;
     std::vector<float> positions;
     std::vector<float> texCoords;
-    // The first corner and the corner count of every strip, for glMultiDrawArrays.
+    // The corners of every quad as a fan: the first and the count, for glMultiDrawArrays.
     std::vector<GLint> firsts;
     std::vector<GLsizei> counts;
-    // The corners in the order of GL_QUADS (1, 2, 3, 4), for a run of pixel rectangles.
+    // The corners in the order of GL_QUADS, for a run of pixel rectangles.
     std::vector<float> quadOrderPositions;
     std::vector<float> quadOrderTexCoords;
 };
