@@ -224,8 +224,13 @@ void KBatchGL::addQuad(const std::array<float, 8>& corners, const std::array<flo
     if (!fansUsable) {
         return;
     }
-    // A quad that is not a parallelogram shows its texels as its own split into two triangles.
-    if (!KGlTexelOutline::isAffine(corners, uvs, divisorX, divisorY)) {
+    // Elsewhere the texel a pixel shows may depend on how the quad is split and rounded.
+    const KGlStateCache& cache = KGlStateCache::get();
+    const auto strip = [](const std::array<float, 8>& around) {
+        return std::array<float, 8>{around[0], around[1], around[2], around[3],
+                                    around[6], around[7], around[4], around[5]};
+    };
+    if (!KGlQuadQueue::keepsClearOfPixelCentres(strip(corners), strip(uvs), cache.isPixelView(), divisorX, divisorY)) {
         fansUsable = false;
         return;
     }

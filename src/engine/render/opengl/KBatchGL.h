@@ -13,10 +13,10 @@ class KGraphicGL;
 // The OpenGL batch: quads and triangles collected in client arrays and drawn with one
 // glDrawArrays per kind, and the static lit mesh in a vertex buffer where the driver has one
 // (else drawn from memory). Quads go out as triangle fans of four corners, which a driver may fill
-// as rectangles where they lie along the axes, unless one of them is not a parallelogram (its
-// texels then depend on its split, and GL_QUADS keeps the one it always had). The quads of a
-// picture with an outline of the texels that show (KGlTexelOutline) are also kept trimmed to it,
-// and go out trimmed where the blending lets them. Shares the picture state cache; the context is
+// as rectangles, where every quad of the run keeps clear of pixel centres
+// (KGlQuadQueue::keepsClearOfPixelCentres); else as GL_QUADS. The quads of a picture with an
+// outline of the texels that show (KGlTexelOutline) are then also kept trimmed to it, and go out
+// trimmed where the blending lets them. Shares the picture state cache; the context is
 // never lost, so the storage lives until it is released. Needs the open OpenGL window to draw.
 class KBatchGL : public KBatch {
 public:
@@ -108,7 +108,7 @@ private:
     // Every quad of the arrays as a fan: the first corner and the count.
     std::vector<GLint> quadFirsts;
     std::vector<GLsizei> quadCounts;
-    // Every quad so far is a parallelogram.
+    // Every quad so far keeps clear of pixel centres.
     bool fansUsable = false;
     // The quads so far trimmed to the picture's outline (x, y; u, v; r, g, b, a per corner; a quad
     // of which nothing shows has no fan), how many quads they stand for, and whether any was cut.

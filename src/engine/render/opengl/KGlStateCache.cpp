@@ -166,14 +166,15 @@ bool KGlStateCache::canTrim() const {
     const bool sourceTakesNothing =
             blendSource == GL_ZERO || blendSource == GL_SRC_ALPHA || blendSource == GL_SRC_ALPHA_SATURATE;
     const bool targetKept = blendDestination == GL_ONE || blendDestination == GL_ONE_MINUS_SRC_ALPHA;
-    return blending == 1 && blendFactorsKnown && sourceTakesNothing && targetKept && !fragmentProgram &&
-           !depthWrites;
+    return blending == 1 && blendFactorsKnown && sourceTakesNothing && targetKept && !fragmentProgram && !depthWrites;
 }
 
 void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords,
                               KGlTexelOutline* outline) {
+    const bool clear =
+            KGlQuadQueue::keepsClearOfPixelCentres(quadPositions, quadTexCoords, pixelView, divisorX, divisorY);
     KGlTexelOutline::Trim trim = KGlTexelOutline::Trim::whole;
-    if (outline != nullptr && canTrim()) {
+    if (clear && outline != nullptr && canTrim()) {
         trim = outline->trim(aroundOf(quadPositions), aroundOf(quadTexCoords), divisorX, divisorY, trimmed);
     }
     if (trim == KGlTexelOutline::Trim::nothing) {
@@ -186,28 +187,10 @@ void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const s
         queuedQuads.add(trimmed);
     } else {
         queuedQuads.add(quadPositions, quadTexCoords,
-                        KGlQuadQueue::isPixelRectangle(quadPositions, quadTexCoords, pixelView, divisorX, divisorY));
+                        KGlQuadQueue::isPixelRectangle(quadPositions, quadTexCoords, pixelView, divisorX, divisorY),
+                        clear);
     }
     KGlFunctions::setBeforeCall(drawQueuedQuadsFirst);
-}
-
-void KGlStateCache::drawSharedQuad(KGlTexelOutline* outline) {
-    KGlTexelOutline::Trim trim = KGlTexelOutline::Trim::whole;
-    if (outline != nullptr && canTrim()) {
-        trim = outline->trim(aroundOf(positions), aroundOf(texCoords), divisorX, divisorY, trimmed);
-    }
-    const KGlFunctions& gl = KGlFunctions::get();
-    if (trim == KGlTexelOutline::Trim::whole) {
-        gl.drawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        return;
-    }
-    if (trim == KGlTexelOutline::Trim::part) {
-        gl.vertexPointer(2, GL_FLOAT, 0, trimmed.positions.data());
-        gl.texCoordPointer(2, GL_FLOAT, 0, trimmed.texCoords.data());
-        gl.drawArrays(GL_TRIANGLE_FAN, 0, trimmed.corners);
-        gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
-        gl.texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
-    }
 }
 
 void KGlStateCache::drawQueuedQuads() {

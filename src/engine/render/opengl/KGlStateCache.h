@@ -75,12 +75,11 @@ public:
     void useSharedArrays();
     // Holds back a textured quad of a picture blit (a triangle strip of four corners, with the
     // shared arrays bound) to be drawn with the quads that follow it in the same state. With the
-    // outline of the bound texture, only the part of the quad inside it where that shows the
-    // same pixels (see canTrim).
+    // outline of the bound texture, only the part of the quad inside it, where that shows the
+    // same pixels: the blending lets it (canTrim) and the quad keeps clear of pixel centres
+    // (KGlQuadQueue::keepsClearOfPixelCentres).
     void queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords,
                    KGlTexelOutline* outline = nullptr);
-    // The same quad drawn at once, from the shared arrays (or from arrays of its own when trimmed).
-    void drawSharedQuad(KGlTexelOutline* outline);
 
     // Whether a quad may be drawn as only its part inside the outline of its texture: a fragment
     // whose alpha is 0 changes nothing there. Blending is on, with factors that take nothing of

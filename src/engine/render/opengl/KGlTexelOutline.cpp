@@ -13,7 +13,8 @@ struct Direction {
     int32_t a;
     int32_t b;
 };
-constexpr std::array<Direction, 8> kDirections = {{{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+constexpr std::array<Direction, 8> kDirections = {
+        {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
 
 // Linear filtering reads the texels whose centres lie less than one texel away along x and along
 // y; each side moves out by that reach, and by a sliver more that the float corners may take back.
@@ -110,13 +111,6 @@ std::optional<KGlTexelOutline> KGlTexelOutline::find(std::span<const uint32_t> t
         }
     }
     return outline;
-}
-
-bool KGlTexelOutline::isAffine(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords,
-                               float texelsPerU, float texelsPerV) {
-    std::array<double, 8> p{};
-    std::copy(positions.begin(), positions.end(), p.begin());
-    return isParallelogram(p) && isParallelogram(inTexels(texCoords, texelsPerU, texelsPerV));
 }
 
 std::array<float, 2> KGlTexelOutline::getCorner(int32_t i) const {
@@ -216,8 +210,9 @@ const KGlTexelOutline::Cut& KGlTexelOutline::cutTo(const std::array<Point, 4>& s
     return *lastCut;
 }
 
-KGlTexelOutline::Trim KGlTexelOutline::trim(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords,
-                                            float texelsPerU, float texelsPerV, KGlTrimmedQuad& out) {
+KGlTexelOutline::Trim KGlTexelOutline::trim(const std::array<float, 8>& positions,
+                                            const std::array<float, 8>& texCoords, float texelsPerU, float texelsPerV,
+                                            KGlTrimmedQuad& out) {
     std::array<double, 8> p{};
     std::copy(positions.begin(), positions.end(), p.begin());
     const std::array<double, 8> s = inTexels(texCoords, texelsPerU, texelsPerV);
@@ -267,9 +262,8 @@ KGlTexelOutline::Trim KGlTexelOutline::trim(const std::array<float, 8>& position
         const Point& texel = cut.polygon.points[static_cast<size_t>(i)];
         const auto at = static_cast<size_t>(i) * 2;
         // A corner of the quad keeps its own position and coordinates.
-        const auto corner = std::find_if(source.begin(), source.end(), [&](const Point& point) {
-            return point.x == texel.x && point.y == texel.y;
-        });
+        const auto corner = std::find_if(source.begin(), source.end(),
+                                         [&](const Point& point) { return point.x == texel.x && point.y == texel.y; });
         if (corner != source.end()) {
             const auto k = static_cast<size_t>(corner - source.begin()) * 2;
             out.positions[at] = positions[k];

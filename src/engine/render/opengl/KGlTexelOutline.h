@@ -52,12 +52,6 @@ public:
     Trim trim(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords, float texelsPerU,
               float texelsPerV, KGlTrimmedQuad& out);
 
-    // Whether a quad (corners in order around) maps the texture onto itself affinely: it is a
-    // parallelogram in positions and in texture coordinates, so that any split of it into
-    // triangles shows the same texels.
-    static bool isAffine(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords,
-                         float texelsPerU, float texelsPerV);
-
 private:
     struct Point {
         double x;

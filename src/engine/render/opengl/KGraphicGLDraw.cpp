@@ -111,7 +111,7 @@ void KGraphicGL::emitStretchedQuad(float sx1, float sy1, float sx2, float sy2, f
     const Strip strip = stripOf(cache, sx1, sy1, sx2, sy2, x1, y1, x2, y2, flipX, flipY);
     cache.positions = strip.positions;
     cache.texCoords = strip.texCoords;
-    cache.drawSharedQuad(getTrimOutline());
+    KGlFunctions::get().drawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void KGraphicGL::emitQuad(float sx1, float sy1, float sx2, float sy2, float x, float y, bool flipX, bool flipY) {

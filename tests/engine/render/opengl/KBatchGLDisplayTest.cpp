@@ -20,21 +20,35 @@ constexpr uint32_t kBlack = rgba(0, 0, 0);
 
 int32_t drawCalls = 0;
 decltype(KGlFunctions::drawArrays) realDrawArrays = nullptr;
+decltype(KGlFunctions::multiDrawArrays) realMultiDrawArrays = nullptr;
 
 void countingDrawArrays(GLenum mode, GLint first, GLsizei count) {
     ++drawCalls;
     realDrawArrays(mode, first, count);
 }
 
+void countingMultiDrawArrays(GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount) {
+    ++drawCalls;
+    realMultiDrawArrays(mode, first, count, drawCount);
+}
+
 // Counts the draw calls while it lives.
 class DrawCounter {
 public:
     DrawCounter() {
-        realDrawArrays = KGlFunctions::get().drawArrays;
-        KGlFunctions::get().drawArrays = countingDrawArrays;
+        KGlFunctions& gl = KGlFunctions::get();
+        realDrawArrays = gl.drawArrays;
+        realMultiDrawArrays = gl.multiDrawArrays;
+        gl.drawArrays = countingDrawArrays;
+        if (gl.multiDrawArrays != nullptr) {
+            gl.multiDrawArrays = countingMultiDrawArrays;
+        }
         drawCalls = 0;
     }
-    ~DrawCounter() { KGlFunctions::get().drawArrays = realDrawArrays; }
+    ~DrawCounter() {
+        KGlFunctions::get().drawArrays = realDrawArrays;
+        KGlFunctions::get().multiDrawArrays = realMultiDrawArrays;
+    }
     DrawCounter(const DrawCounter&) = delete;
     DrawCounter& operator=(const DrawCounter&) = delete;
     int32_t count() const { return drawCalls; }
