@@ -166,7 +166,8 @@ bool KGlStateCache::canTrim() const {
     const bool sourceTakesNothing =
             blendSource == GL_ZERO || blendSource == GL_SRC_ALPHA || blendSource == GL_SRC_ALPHA_SATURATE;
     const bool targetKept = blendDestination == GL_ONE || blendDestination == GL_ONE_MINUS_SRC_ALPHA;
-    return blending == 1 && blendFactorsKnown && sourceTakesNothing && targetKept && !fragmentProgram && !depthWrites;
+    return trimming && blending == 1 && blendFactorsKnown && sourceTakesNothing && targetKept && !fragmentProgram &&
+           !depthWrites;
 }
 
 void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords,

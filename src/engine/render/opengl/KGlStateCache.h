@@ -87,6 +87,8 @@ public:
     // destination factor 1 or one minus alpha), no fragment program may give it another alpha,
     // and no depth is written.
     bool canTrim() const;
+    // On unless a test turns it off, to compare with every quad drawn whole.
+    void setTrimming(bool on) { trimming = on; }
     // The window says whether a fragment program is on and whether depth is written.
     void setFragmentProgram(bool on) { fragmentProgram = on; }
     void setDepthWrites(bool on) { depthWrites = on; }
@@ -127,6 +129,7 @@ private:
     bool colorNotWhite = true;
     int32_t textureReplaces = -1;  // -1 unknown, 0 modulate, 1 replace
     const void* boundBatch = nullptr;
+    bool trimming = true;
     bool fragmentProgram = false;
     bool depthWrites = false;
     std::array<KGraphicGL*, targetStackDepth> targets{};
