@@ -25,17 +25,19 @@ Corners strip(float x1, float y1, float x2, float y2, float u1, float v1, float 
              v2 / kTexelsV}};
 }
 
+// A strip, whether the view is one of whole pixels, and the answer expected.
+struct Case {
+    std::string name;
+    Corners corners;
+    bool pixelView;
+    bool expected;
+};
+
 }  // namespace
 
 // Only rectangles whose every pixel shows one whole texel count: drawn as GL_QUADS they fill the same
 // pixels with the same texels as strips would, whatever the driver does with them.
 TEST(KGlQuadQueue, PixelRectanglesAreWholeAndOneToOne) {
-    struct Case {
-        std::string name;
-        Corners corners;
-        bool pixelView;
-        bool expected;
-    };
     const Case cases[] = {
             {"a whole blit", strip(10, 50, 26, 42, 0, 0, 16, 8), true, true},
             {"a part of the texture", strip(3, 9, 5, 8, 40, 20, 42, 21), true, true},
@@ -76,12 +78,6 @@ TEST(KGlQuadQueue, PixelRectanglesAreWholeAndOneToOne) {
 // come within a 128th of a pixel of one, along the axes of a pixel view: then a fan shows the
 // texels a strip shows.
 TEST(KGlQuadQueue, QuadsClearOfPixelCentresKeepEveryEdgeAndBorderAway) {
-    struct Case {
-        std::string name;
-        Corners corners;
-        bool pixelView;
-        bool expected;
-    };
     const Case cases[] = {
             {"a whole-pixel blit", strip(10, 50, 26, 42, 0, 0, 16, 8), true, true},
             {"a quarter pixel off, one and a half times as large", strip(10.25f, 50.25f, 34.25f, 38.25f, 0, 0, 16, 8),

@@ -13,6 +13,7 @@
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
+#include "support/GlDrawRecorder.h"
 #include "support/GlTestWindow.h"
 
 namespace ktrimmed_blits_gl_display_test {
@@ -23,59 +24,14 @@ constexpr int32_t kWidth = 320;
 constexpr int32_t kHeight = 200;
 constexpr int32_t kSide = 32;
 
-// Records, while it lives, the corner count of every primitive drawn as a triangle fan and how
-// many primitives of any kind were drawn.
-class FanRecorder {
-public:
-    FanRecorder() {
-        KGlFunctions& gl = KGlFunctions::get();
-        realDrawArrays = gl.drawArrays;
-        realMultiDrawArrays = gl.multiDrawArrays;
-        gl.drawArrays = [](GLenum mode, GLint first, GLsizei count) {
-            note(mode, count);
-            realDrawArrays(mode, first, count);
-        };
-        if (gl.multiDrawArrays != nullptr) {
-            gl.multiDrawArrays = [](GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount) {
-                for (GLsizei i = 0; i < drawCount; ++i) {
-                    note(mode, count[i]);
-                }
-                realMultiDrawArrays(mode, first, count, drawCount);
-            };
-        }
-        fanCorners.clear();
-        primitives = 0;
+// Quads cut to an outline: fans of other than four corners.
+int32_t trimmedFans(const GlDrawRecorder& recorder) {
+    int32_t count = 0;
+    for (const GlDrawRecorder::Primitive& primitive : recorder.primitives()) {
+        count += primitive.mode == GL_TRIANGLE_FAN && primitive.corners != 4 ? 1 : 0;
     }
-    ~FanRecorder() {
-        KGlFunctions::get().drawArrays = realDrawArrays;
-        KGlFunctions::get().multiDrawArrays = realMultiDrawArrays;
-    }
-    FanRecorder(const FanRecorder&) = delete;
-    FanRecorder& operator=(const FanRecorder&) = delete;
-
-    // Fans of other than four corners: quads cut to an outline.
-    int32_t trimmedFans() const {
-        int32_t count = 0;
-        for (const GLsizei corners : fanCorners) {
-            count += corners != 4 ? 1 : 0;
-        }
-        return count;
-    }
-    int32_t drawnPrimitives() const { return primitives; }
-
-private:
-    static void note(GLenum mode, GLsizei count) {
-        ++primitives;
-        if (mode == GL_TRIANGLE_FAN) {
-            fanCorners.push_back(count);
-        }
-    }
-
-    static inline std::vector<GLsizei> fanCorners;
-    static inline int32_t primitives = 0;
-    static inline decltype(KGlFunctions::drawArrays) realDrawArrays = nullptr;
-    static inline decltype(KGlFunctions::multiDrawArrays) realMultiDrawArrays = nullptr;
-};
+    return count;
+}
 
 // A picture of kSide x kSide texels with a colour of its own at every texel, showing where the
 // shape holds (half transparent at its rim) and transparent elsewhere.
@@ -203,11 +159,11 @@ TEST(KTrimmedBlitsGLDisplay, TrimmedBlitsShowTheFrameOfWholeOnes) {
                 int32_t trimmedFans;
             };
             const auto frame = [&](bool trimming) {
-                FanRecorder recorder;
+                GlDrawRecorder recorder;
                 cache.setTrimming(trimming);
                 test.clear(0.2f, 0.3f, 0.4f);
                 KGraphicGL::fillRect(0, 0, kWidth / 2.0f, kHeight, 0.8f, 0.1f, 0.1f, 1);
-                const int32_t before = recorder.drawnPrimitives();
+                const size_t before = recorder.primitives().size();
                 for (int32_t row = 0; row < 3; ++row) {
                     for (int32_t column = 0; column < 5; ++column) {
                         blit.draw(picture, *batch, 10.0f + column * 55.0f, 8.0f + row * 58.0f + column * 3.0f);
@@ -215,9 +171,9 @@ TEST(KTrimmedBlitsGLDisplay, TrimmedBlitsShowTheFrameOfWholeOnes) {
                 }
                 // Reading draws what was held back.
                 std::vector<uint32_t> read = test.read(0, 0, kWidth, kHeight);
-                const int32_t drawn = recorder.drawnPrimitives() - before;
+                const auto drawn = static_cast<int32_t>(recorder.primitives().size() - before);
                 cache.setTrimming(true);
-                return Frame{std::move(read), drawn, recorder.trimmedFans()};
+                return Frame{std::move(read), drawn, trimmedFans(recorder)};
             };
             const Frame whole = frame(false);
             EXPECT_EQ(whole.trimmedFans, 0) << p.name << ", " << blit.name;
