@@ -48,6 +48,11 @@ bool KBatchGL::createBuffer(int32_t vertices, int32_t newKind) {
     positions.assign(count * 4, 0.0f);
     texCoords.assign(count * 2, 0.0f);
     colors.assign(count * 4, 0.0f);
+    quadFirsts.resize(count / 4);
+    for (size_t i = 0; i < quadFirsts.size(); ++i) {
+        quadFirsts[i] = static_cast<GLint>(i * 4);
+    }
+    quadCounts.assign(count / 4, 4);
     return true;
 }
 
@@ -62,6 +67,8 @@ void KBatchGL::releaseBuffer() {
     positions = {};
     texCoords = {};
     colors = {};
+    quadFirsts = {};
+    quadCounts = {};
     mesh = {};
     capacity = 0;
     kind = -1;
@@ -84,6 +91,14 @@ void KBatchGL::begin(KGraphic* graphic) {
     triangleVertices = 0;
     coloured = false;
     begun = true;
+    fansUsable = true;
+    anyTrimmed = false;
+    fanQuads = 0;
+    fanPositions.clear();
+    fanTexCoords.clear();
+    fanColors.clear();
+    fanFirsts.clear();
+    fanCounts.clear();
 }
 
 void KBatchGL::flush() {
@@ -108,7 +123,7 @@ void KBatchGL::flush() {
             gl.disableClientState(GL_COLOR_ARRAY);
             cache.setTextureColor(1, 1, 1, 1);
         }
-        if (quadVertices > 0) {
+        if (quadVertices > 0 && !drawFans()) {
             gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
             gl.drawArrays(GL_QUADS, 0, quadVertices);
         }
@@ -120,6 +135,36 @@ void KBatchGL::flush() {
     quadVertices = 0;
     triangleVertices = 0;
     begun = false;
+}
+
+bool KBatchGL::drawFans() {
+    if (!fansUsable) {
+        return false;
+    }
+    const KGlFunctions& gl = KGlFunctions::get();
+    const bool trimmedFans = anyTrimmed && KGlStateCache::get().canTrim();
+    const auto fans = static_cast<GLsizei>(trimmedFans ? fanFirsts.size() : static_cast<size_t>(quadVertices / 4));
+    const GLint* const firsts = trimmedFans ? fanFirsts.data() : quadFirsts.data();
+    const GLsizei* const counts = trimmedFans ? fanCounts.data() : quadCounts.data();
+    if (trimmedFans) {
+        gl.vertexPointer(2, GL_FLOAT, 0, fanPositions.data());
+        gl.texCoordPointer(2, GL_FLOAT, 0, fanTexCoords.data());
+        gl.colorPointer(4, GL_FLOAT, 0, fanColors.data());
+    } else {
+        gl.vertexPointer(2, GL_FLOAT, 0, positions.data());
+    }
+    if (gl.multiDrawArrays != nullptr && fans > 1) {
+        gl.multiDrawArrays(GL_TRIANGLE_FAN, firsts, counts, fans);
+    } else {
+        for (GLsizei i = 0; i < fans; ++i) {
+            gl.drawArrays(GL_TRIANGLE_FAN, firsts[i], counts[i]);
+        }
+    }
+    if (trimmedFans) {
+        gl.texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+        gl.colorPointer(4, GL_FLOAT, 0, colors.data());
+    }
+    return true;
 }
 
 bool KBatchGL::makeRoom(bool quad) {
@@ -171,6 +216,51 @@ void KBatchGL::addTriangleVertex(float x, float y, float z, float w, float u, fl
     storeTextureAndColor(i, u, v, color);
 }
 
+void KBatchGL::addQuad(const std::array<float, 8>& corners, const std::array<float, 8>& uvs, const Color& color) {
+    const int32_t earlierQuads = quadVertices / 4;
+    for (size_t i = 0; i < corners.size(); i += 2) {
+        addQuadVertex(corners[i], corners[i + 1], uvs[i], uvs[i + 1], color);
+    }
+    if (!fansUsable) {
+        return;
+    }
+    // Elsewhere the texel a pixel shows may depend on how the quad is split and rounded.
+    const KGlStateCache& cache = KGlStateCache::get();
+    const auto strip = [](const std::array<float, 8>& around) {
+        return std::array<float, 8>{around[0], around[1], around[2], around[3],
+                                    around[6], around[7], around[4], around[5]};
+    };
+    if (!KGlQuadQueue::keepsClearOfPixelCentres(strip(corners), strip(uvs), cache.isPixelView(), divisorX, divisorY)) {
+        fansUsable = false;
+        return;
+    }
+    KGlTexelOutline* const outline = picture->getTrimOutline();
+    if (outline == nullptr) {
+        return;
+    }
+    if (fanQuads != earlierQuads) {
+        fansUsable = false;
+        return;
+    }
+    ++fanQuads;
+    const KGlTexelOutline::Trim trim = outline->trim(corners, uvs, divisorX, divisorY, trimmed);
+    anyTrimmed = anyTrimmed || trim != KGlTexelOutline::Trim::whole;
+    if (trim == KGlTexelOutline::Trim::nothing) {
+        return;
+    }
+    const bool part = trim == KGlTexelOutline::Trim::part;
+    const auto floats = static_cast<ptrdiff_t>(part ? trimmed.corners * 2 : 8);
+    const float* const fanCorners = part ? trimmed.positions.data() : corners.data();
+    const float* const fanUvs = part ? trimmed.texCoords.data() : uvs.data();
+    fanFirsts.push_back(static_cast<GLint>(fanPositions.size() / 2));
+    fanCounts.push_back(static_cast<GLsizei>(floats / 2));
+    fanPositions.insert(fanPositions.end(), fanCorners, fanCorners + floats);
+    fanTexCoords.insert(fanTexCoords.end(), fanUvs, fanUvs + floats);
+    for (ptrdiff_t i = 0; i < floats / 2; ++i) {
+        fanColors.insert(fanColors.end(), {color.r, color.g, color.b, color.a});
+    }
+}
+
 void KBatchGL::drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float r, float g, float b,
                             float a) {
     if (!makeRoom(false)) {
@@ -188,11 +278,7 @@ void KBatchGL::drawRect(float x1, float y1, float x2, float y2, float r, float g
         return;
     }
     const float e = extent();
-    const Color color{r, g, b, a};
-    addQuadVertex(x1, e - y1, 0, 0, color);
-    addQuadVertex(x2, e - y1, 0, 0, color);
-    addQuadVertex(x2, e - y2, 0, 0, color);
-    addQuadVertex(x1, e - y2, 0, 0, color);
+    addQuad({x1, e - y1, x2, e - y1, x2, e - y2, x1, e - y2}, {}, Color{r, g, b, a});
 }
 
 void KBatchGL::addBlended(float sx1, float sy1, float sx2, float sy2, float dx, float dy, bool flipX, bool flipY) {
@@ -251,10 +337,7 @@ void KBatchGL::addSourceQuad(const float (&xs)[4], const float (&ys)[4], float s
     if (flipY) {
         std::swap(v1, v2);
     }
-    addQuadVertex(xs[0], ys[0], u1, v1, color);
-    addQuadVertex(xs[1], ys[1], u2, v1, color);
-    addQuadVertex(xs[2], ys[2], u2, v2, color);
-    addQuadVertex(xs[3], ys[3], u1, v2, color);
+    addQuad({xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3]}, {u1, v1, u2, v1, u2, v2, u1, v2}, color);
 }
 
 void KBatchGL::addToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
@@ -263,11 +346,10 @@ void KBatchGL::addToQuad(float sx1, float sy1, float sx2, float sy2, float sx3, 
         return;
     }
     const float e = extent();
-    const Color color = pictureColor(1);
-    addQuadVertex(dx1, e - dy1, sx1 / divisorX, sy1 / divisorY, color);
-    addQuadVertex(dx2, e - dy2, sx2 / divisorX, sy2 / divisorY, color);
-    addQuadVertex(dx3, e - dy3, sx3 / divisorX, sy3 / divisorY, color);
-    addQuadVertex(dx4, e - dy4, sx4 / divisorX, sy4 / divisorY, color);
+    addQuad({dx1, e - dy1, dx2, e - dy2, dx3, e - dy3, dx4, e - dy4},
+            {sx1 / divisorX, sy1 / divisorY, sx2 / divisorX, sy2 / divisorY, sx3 / divisorX, sy3 / divisorY,
+             sx4 / divisorX, sy4 / divisorY},
+            pictureColor(1));
 }
 
 void KBatchGL::addPerspective(const float (&source)[6], const float (&vertices)[3][4], const Color (&vertexColors)[3]) {

@@ -22,6 +22,11 @@ GLenum withOpaqueDestination(GLenum factor) {
     }
 }
 
+// The corners of a strip (1, 2, 4, 3) in order around (1, 2, 3, 4).
+std::array<float, 8> aroundOf(const std::array<float, 8>& strip) {
+    return {strip[0], strip[1], strip[2], strip[3], strip[6], strip[7], strip[4], strip[5]};
+}
+
 void drawQueuedQuadsFirst() {
     cache.drawQueuedQuads();
 }
@@ -157,12 +162,35 @@ void KGlStateCache::useSharedArrays() {
     boundBatch = nullptr;
 }
 
-void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords) {
+bool KGlStateCache::canTrim() const {
+    const bool sourceTakesNothing =
+            blendSource == GL_ZERO || blendSource == GL_SRC_ALPHA || blendSource == GL_SRC_ALPHA_SATURATE;
+    const bool targetKept = blendDestination == GL_ONE || blendDestination == GL_ONE_MINUS_SRC_ALPHA;
+    return trimming && blending == 1 && blendFactorsKnown && sourceTakesNothing && targetKept && !fragmentProgram &&
+           !depthWrites;
+}
+
+void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords,
+                              KGlTexelOutline* outline) {
+    const bool clear =
+            KGlQuadQueue::keepsClearOfPixelCentres(quadPositions, quadTexCoords, pixelView, divisorX, divisorY);
+    KGlTexelOutline::Trim trim = KGlTexelOutline::Trim::whole;
+    if (clear && outline != nullptr && canTrim()) {
+        trim = outline->trim(aroundOf(quadPositions), aroundOf(quadTexCoords), divisorX, divisorY, trimmed);
+    }
+    if (trim == KGlTexelOutline::Trim::nothing) {
+        return;
+    }
     if (queuedQuads.isFull()) {
         drawQueuedQuads();
     }
-    queuedQuads.add(quadPositions, quadTexCoords,
-                    KGlQuadQueue::isPixelRectangle(quadPositions, quadTexCoords, pixelView, divisorX, divisorY));
+    if (trim == KGlTexelOutline::Trim::part) {
+        queuedQuads.add(trimmed);
+    } else {
+        queuedQuads.add(quadPositions, quadTexCoords,
+                        KGlQuadQueue::isPixelRectangle(quadPositions, quadTexCoords, pixelView, divisorX, divisorY),
+                        clear);
+    }
     KGlFunctions::setBeforeCall(drawQueuedQuadsFirst);
 }
 

@@ -74,8 +74,24 @@ public:
     // Puts the shared arrays back when a batch's arrays are bound.
     void useSharedArrays();
     // Holds back a textured quad of a picture blit (a triangle strip of four corners, with the
-    // shared arrays bound) to be drawn with the quads that follow it in the same state.
-    void queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords);
+    // shared arrays bound) to be drawn with the quads that follow it in the same state. With the
+    // outline of the bound texture, only the part of the quad inside it, where that shows the
+    // same pixels: the blending lets it (canTrim) and the quad keeps clear of pixel centres
+    // (KGlQuadQueue::keepsClearOfPixelCentres).
+    void queueQuad(const std::array<float, 8>& quadPositions, const std::array<float, 8>& quadTexCoords,
+                   KGlTexelOutline* outline = nullptr);
+
+    // Whether a quad may be drawn as only its part inside the outline of its texture: a fragment
+    // whose alpha is 0 changes nothing there. Blending is on, with factors that take nothing of
+    // such a fragment and keep the whole target (source factor 0, alpha or saturated alpha;
+    // destination factor 1 or one minus alpha), no fragment program may give it another alpha,
+    // and no depth is written.
+    bool canTrim() const;
+    // On unless a test turns it off, to compare with every quad drawn whole.
+    void setTrimming(bool on) { trimming = on; }
+    // The window says whether a fragment program is on and whether depth is written.
+    void setFragmentProgram(bool on) { fragmentProgram = on; }
+    void setDepthWrites(bool on) { depthWrites = on; }
     // Draws the quads held back, then points the arrays at the shared ones again. Runs before
     // every call of the OpenGL table while quads are held back; the window calls it before the
     // context changes or the frame is shown.
@@ -113,6 +129,10 @@ private:
     bool colorNotWhite = true;
     int32_t textureReplaces = -1;  // -1 unknown, 0 modulate, 1 replace
     const void* boundBatch = nullptr;
+    bool trimming = true;
+    bool fragmentProgram = false;
+    bool depthWrites = false;
     std::array<KGraphicGL*, targetStackDepth> targets{};
     KGlQuadQueue queuedQuads;
+    KGlTrimmedQuad trimmed;
 };

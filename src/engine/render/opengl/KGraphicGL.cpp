@@ -121,6 +121,11 @@ KGraphicGL::TextureInfo KGraphicGL::getTextureInfo(int32_t index) const {
                        static_cast<int32_t>(texture.height), texture.target};
 }
 
+KGlTexelOutline* KGraphicGL::getTrimOutline() {
+    const bool plainSampling = (filter == GL_NEAREST || filter == GL_LINEAR) && wrap == GL_CLAMP_TO_EDGE;
+    return outline && plainSampling && textureCount == 1 && sliceCount == 0 ? &*outline : nullptr;
+}
+
 bool KGraphicGL::createFromPixels(const uint32_t* pixels, int32_t pictureWidth, int32_t pictureHeight,
                                   bool newHiQuality, bool newUseAlpha, bool useSlices, const KTextureSlice* table) {
     releaseTextures();
@@ -150,6 +155,7 @@ void KGraphicGL::updateFromPixels() {
 }
 
 void KGraphicGL::releaseDeviceTextures() {
+    outline.reset();
     releaseRenderTarget();
     for (int32_t i = 0; i < KTextureSlice::maxTextures; ++i) {
         deleteTexture(i);

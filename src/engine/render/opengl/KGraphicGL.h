@@ -7,6 +7,7 @@
 #include "engine/core/KImageBuffer.h"
 #include "engine/render/KGraphicBase.h"
 #include "engine/render/opengl/KGlFunctions.h"
+#include "engine/render/opengl/KGlTexelOutline.h"
 
 // The OpenGL picture: textures in power-of-two sizes (texture rectangles where the driver has
 // them), split into slices when asked; blits through the four-vertex client arrays shared by all
@@ -71,6 +72,10 @@ public:
         GLenum target = GL_TEXTURE_2D;
     };
     TextureInfo getTextureInfo(int32_t index) const;
+    // The outline of the texels that show, for blits that may draw only the part of their quad
+    // inside it: a picture of one texture uploaded with alpha, sampled without mipmaps and
+    // clamped at its edges; otherwise none.
+    KGlTexelOutline* getTrimOutline();
 
     // A rectangle in one colour with normal blending (the flip's bars and dimming), in game
     // coordinates turned by the current vertical extent.
@@ -155,4 +160,5 @@ private:
     bool hiddenAlpha = false;
     GLuint framebuffer = 0;
     GLuint depthRenderbuffer = 0;
+    std::optional<KGlTexelOutline> outline;
 };

@@ -125,7 +125,7 @@ void KGraphicGL::queueQuad(float sx1, float sy1, float sx2, float sy2, float x, 
     }
     cache.useSharedArrays();
     const Strip strip = stripOf(cache, sx1, sy1, sx2, sy2, x, y, x + (sx2 - sx1), y - (sy2 - sy1), flipX, flipY);
-    cache.queueQuad(strip.positions, strip.texCoords);
+    cache.queueQuad(strip.positions, strip.texCoords, getTrimOutline());
 }
 
 void KGraphicGL::queueScaledQuad(float sx1, float sy1, float sx2, float sy2, float centreX, float centreY, float x,
@@ -140,7 +140,7 @@ void KGraphicGL::queueScaledQuad(float sx1, float sy1, float sx2, float sy2, flo
         strip.positions[i] = centreX + zoom * strip.positions[i];
         strip.positions[i + 1] = centreY + zoom * strip.positions[i + 1];
     }
-    cache.queueQuad(strip.positions, strip.texCoords);
+    cache.queueQuad(strip.positions, strip.texCoords, getTrimOutline());
 }
 
 void KGraphicGL::drawPoint(float x, float y, float r, float g, float b, float a) {

@@ -58,7 +58,7 @@ void KGraphicGL::drawToQuad(float sx1, float sy1, float sx2, float sy2, float sx
     const float dv = cache.getDivisorY();
     const float e = cache.getVerticalExtent();
     cache.queueQuad({dx1, e - dy1, dx2, e - dy2, dx4, e - dy4, dx3, e - dy3},
-                    {sx1 / du, sy1 / dv, sx2 / du, sy2 / dv, sx4 / du, sy4 / dv, sx3 / du, sy3 / dv});
+                    {sx1 / du, sy1 / dv, sx2 / du, sy2 / dv, sx4 / du, sy4 / dv, sx3 / du, sy3 / dv}, getTrimOutline());
 }
 
 void KGraphicGL::drawSlicedToQuad(const std::array<float, 8>& source, const std::array<float, 8>& destination) {

@@ -126,6 +126,7 @@ bool KGraphicGL::uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, 
     for (int32_t i = plan->textureCount; i < KTextureSlice::maxTextures; ++i) {
         deleteTexture(i);
     }
+    outline.reset();
     const GLint format = internalFormatFor(useAlpha, hiQuality);
     const std::optional<uint32_t> key = activeKey();
     const KGlPixels picture{pixels, pictureWidth, pictureHeight};
@@ -145,6 +146,9 @@ bool KGraphicGL::uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, 
                                    static_cast<int32_t>(slice.x2),      static_cast<int32_t>(slice.y2),
                                    static_cast<int32_t>(slice.offsetX), static_cast<int32_t>(slice.offsetY)};
             convert(picture, mask, useAlpha, key, rect, staging, shape.width, shape.height);
+        }
+        if (useAlpha && plan->textureCount == 1 && plan->sliceCount == 0) {
+            outline = KGlTexelOutline::find(staging, shape.width, shape.height, pictureWidth, pictureHeight);
         }
         const GLenum target = shape.rectangle ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
         const bool made = loadTexture(t, shape.width, shape.height, target, format, staging.data());

@@ -257,6 +257,8 @@ void KWindowGL::probeDriver() {
     if (capabilities.pixelShaders) {
         gl.disable(GL_FRAGMENT_PROGRAM_ARB);
     }
+    KGlStateCache::get().setFragmentProgram(false);
+    KGlStateCache::get().setDepthWrites(false);
 }
 
 void KWindowGL::logCapabilities() const {

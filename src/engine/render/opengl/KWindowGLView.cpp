@@ -162,6 +162,7 @@ void KWindowGL::enable3D(bool clearDepth, bool writeDepth, int32_t cullMode) {
     threeD = true;
     gl.enable(GL_DEPTH_TEST);
     gl.depthMask(writeDepth ? GL_TRUE : GL_FALSE);
+    KGlStateCache::get().setDepthWrites(writeDepth);
     if (cullMode == 1 || cullMode == 2) {
         gl.enable(GL_CULL_FACE);
         gl.frontFace(cullMode == 1 ? GL_CW : GL_CCW);
@@ -257,6 +258,7 @@ void KWindowGL::disable3D() {
     gl.disable(GL_DEPTH_TEST);
     gl.disable(GL_CULL_FACE);
     gl.depthMask(GL_FALSE);
+    KGlStateCache::get().setDepthWrites(false);
     const GLfloat none[4] = {0, 0, 0, 0};
     gl.lightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
 }
@@ -269,6 +271,7 @@ void KWindowGL::setPixelShader(KPixelShader* shader) {
     const KGlFunctions& gl = KGlFunctions::get();
     if (shader == nullptr) {
         gl.disable(GL_FRAGMENT_PROGRAM_ARB);
+        KGlStateCache::get().setFragmentProgram(false);
         return;
     }
     // A shader of another back end carries no program of this context.
@@ -276,6 +279,7 @@ void KWindowGL::setPixelShader(KPixelShader* shader) {
     if (program != nullptr && program->getProgram() != KPixelShaderGL::noProgram) {
         gl.bindProgramARB(GL_FRAGMENT_PROGRAM_ARB, static_cast<GLuint>(program->getProgram()));
         gl.enable(GL_FRAGMENT_PROGRAM_ARB);
+        KGlStateCache::get().setFragmentProgram(true);
     }
 }
 

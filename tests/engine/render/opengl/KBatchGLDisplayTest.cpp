@@ -10,6 +10,7 @@
 #include "engine/render/opengl/KBatchGL.h"
 #include "engine/render/opengl/KGlFunctions.h"
 #include "engine/render/opengl/KGraphicGL.h"
+#include "support/GlDrawRecorder.h"
 #include "support/GlTestWindow.h"
 
 namespace kbatch_gl_display_test {
@@ -17,28 +18,6 @@ namespace kbatch_gl_display_test {
 namespace {
 
 constexpr uint32_t kBlack = rgba(0, 0, 0);
-
-int32_t drawCalls = 0;
-decltype(KGlFunctions::drawArrays) realDrawArrays = nullptr;
-
-void countingDrawArrays(GLenum mode, GLint first, GLsizei count) {
-    ++drawCalls;
-    realDrawArrays(mode, first, count);
-}
-
-// Counts the draw calls while it lives.
-class DrawCounter {
-public:
-    DrawCounter() {
-        realDrawArrays = KGlFunctions::get().drawArrays;
-        KGlFunctions::get().drawArrays = countingDrawArrays;
-        drawCalls = 0;
-    }
-    ~DrawCounter() { KGlFunctions::get().drawArrays = realDrawArrays; }
-    DrawCounter(const DrawCounter&) = delete;
-    DrawCounter& operator=(const DrawCounter&) = delete;
-    int32_t count() const { return drawCalls; }
-};
 
 uint32_t pattern(int32_t x, int32_t y) {
     return rgba(static_cast<uint32_t>(x * 50 + 10), static_cast<uint32_t>(y * 60 + 20), 90);
@@ -90,7 +69,7 @@ TEST(KBatchGLDisplay, QuadsDrawLikeBlits) {
 
     test.clear(0, 0, 0);
     {
-        DrawCounter counter;
+        GlDrawRecorder counter;
         batch->begin(&picture.graphic);
         batch->addBlended(0, 0, 4, 4, 2, 2, false, false);
         batch->addBlended(0, 0, 4, 4, 10, 2, true, false);
@@ -185,7 +164,7 @@ TEST(KBatchGLDisplay, FlushesWhenFullOrWhenTheKindChanges) {
     ASSERT_TRUE(one->reserveQuads(1));
     EXPECT_EQ(one->getCapacity(), 6);
     test.clear(0, 0, 0);
-    DrawCounter counter;
+    GlDrawRecorder counter;
     one->begin(&picture.graphic);
     one->addBlended(0, 0, 4, 4, 0, 0, false, false);
     EXPECT_EQ(counter.count(), 0);

@@ -10,6 +10,7 @@
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
 #include "support/CapturingLogSink.h"
+#include "support/GlDrawRecorder.h"
 #include "support/GlTestWindow.h"
 #include "support/PngFixture.h"
 
@@ -61,47 +62,6 @@ int32_t countMismatches(const GlTestWindow& test, int32_t x, int32_t y, int32_t 
 uint8_t channel(uint32_t word, int32_t index) {
     return static_cast<uint8_t>(word >> (index * 8));
 }
-
-// Counts the draw calls that reach the driver while it lives, one or many strips each, and keeps
-// their primitives.
-class DrawCallCounter {
-public:
-    DrawCallCounter() {
-        KGlFunctions& gl = KGlFunctions::get();
-        realDrawArrays = gl.drawArrays;
-        realMultiDrawArrays = gl.multiDrawArrays;
-        gl.drawArrays = [](GLenum mode, GLint first, GLsizei count) {
-            ++calls;
-            drawnModes.push_back(mode);
-            realDrawArrays(mode, first, count);
-        };
-        if (gl.multiDrawArrays != nullptr) {
-            gl.multiDrawArrays = [](GLenum mode, const GLint* first, const GLsizei* count, GLsizei drawCount) {
-                ++calls;
-                drawnModes.push_back(mode);
-                realMultiDrawArrays(mode, first, count, drawCount);
-            };
-        }
-        calls = 0;
-        drawnModes.clear();
-    }
-    ~DrawCallCounter() {
-        KGlFunctions::get().drawArrays = realDrawArrays;
-        KGlFunctions::get().multiDrawArrays = realMultiDrawArrays;
-    }
-    DrawCallCounter(const DrawCallCounter&) = delete;
-    DrawCallCounter& operator=(const DrawCallCounter&) = delete;
-
-    int32_t count() const { return calls; }
-    // The primitive of each call, in order.
-    const std::vector<GLenum>& modes() const { return drawnModes; }
-
-private:
-    static inline int32_t calls = 0;
-    static inline std::vector<GLenum> drawnModes;
-    static inline decltype(KGlFunctions::drawArrays) realDrawArrays = nullptr;
-    static inline decltype(KGlFunctions::multiDrawArrays) realMultiDrawArrays = nullptr;
-};
 
 }  // namespace
 
@@ -259,7 +219,7 @@ TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
     ASSERT_TRUE(blue.createFromPixels(bluePixels.words.data(), 4, 4, true, true, false, nullptr));
     test.clear(0, 0, 0);
     {
-        DrawCallCounter counter;
+        GlDrawRecorder counter;
         red.drawBlended(0, 0, 4, 4, 0, 0, false, false);
         red.drawBlendedF(0, 0, 4, 4, 8, 0, false, false);
         red.drawToQuad(0, 0, 4, 0, 4, 4, 0, 4, 16, 0, 20, 0, 20, 4, 16, 4);
@@ -301,7 +261,7 @@ TEST(KGraphicGLDisplay, ConsecutiveBlitsGoOutTogether) {
     // More blits than are held back at once all arrive, in two calls.
     test.clear(0, 0, 0);
     {
-        DrawCallCounter counter;
+        GlDrawRecorder counter;
         for (int32_t i = 0; i < KGlQuadQueue::capacity + 100; ++i) {
             red.drawBlended(0, 0, 1, 1, i % 64, i / 64, false, false);
         }
@@ -389,7 +349,7 @@ TEST(KGraphicGLDisplay, OnlyWholePixelBlitsGoOutAsQuads) {
         c.before();
         std::vector<GLenum> modes;
         {
-            DrawCallCounter counter;
+            GlDrawRecorder counter;
             c.blits();
             KGlStateCache::get().drawQueuedQuads();
             modes = counter.modes();
