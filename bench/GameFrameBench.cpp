@@ -169,9 +169,11 @@ void peerLevelZero(benchmark::State& state) {
     peer(state, 1);
 }
 
-// Five runs each, shuffled with the other benchmarks' runs; the ratios take their medians.
+// Five runs each, shuffled with the other benchmarks' runs; the ratios take their medians, and the
+// fastest and slowest runs show the range.
 void measured(benchmark::internal::Benchmark* run) {
     run->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    bench::withRange(run);
 }
 
 }  // namespace
