@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -197,13 +199,16 @@ struct StillPart {
     }
 };
 
-// Six shots 0.8 s apart, for a StillPart. The butterflies drift slowly and the persons bob: over
-// a shorter span, a pixel that one of them covers in every shot of one run would count as still.
+// Six shots about 0.8 s apart, for a StillPart. The butterflies drift slowly and the persons bob:
+// over a shorter span, a pixel that one of them covers in every shot of one run would count as
+// still. The gaps differ, so that no looping animation (a person's steps loop in a fraction of a
+// second) can show the same frame in every shot of a run and count as still there.
 constexpr size_t kStillShots = 6;
+constexpr std::array<int32_t, kStillShots> kShotGapsMs = {800, 870, 740, 910, 780, 850};
 std::vector<e2e::Screenshot> Shots(const e2e::GameProcess& game) {
     std::vector<e2e::Screenshot> shots;
     for (size_t shot = 0; shot < kStillShots; ++shot) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kShotGapsMs[shot]));
         if (std::optional<e2e::Screenshot> taken = game.TakeScreenshot()) {
             shots.push_back(std::move(*taken));
         }
