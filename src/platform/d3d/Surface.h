@@ -57,14 +57,8 @@ public:
     // deferred fill is not written there, and the rest of the row stays deferred where it can.
     uint8_t* drawRowReplacing(uint32_t y, int32_t left, int32_t right) {
         noteWrite();
-        uint8_t* const start = pixels.data() + size_t{y} * pitch;
-        if (deferred.isPending()) {
-            deferred.cover(y, left, right);
-            if (deferred.overlaps(y, left, right)) {
-                deferred.writeRow(y, start);
-            }
-        }
-        return start;
+        coverDeferredRow(y, left, right);
+        return pixels.data() + size_t{y} * pitch;
     }
     // Where the row lies, without writing anything deferred: for a prefetch hint only.
     const uint8_t* rowAddress(uint32_t y) const { return pixels.data() + size_t{y} * pitch; }
@@ -107,15 +101,10 @@ public:
     // written there. False where the fill had to be written over them, which the drawing must then
     // write again.
     bool keepRowAsDrawn(uint32_t y, int32_t left, int32_t right) {
-        if (!deferred.isPending()) {
-            return true;
-        }
-        deferred.cover(y, left, right);
-        if (!deferred.overlaps(y, left, right)) {
+        if (!coverDeferredRow(y, left, right)) {
             return true;
         }
         noteWrite();
-        deferred.writeRow(y, pixels.data() + size_t{y} * pitch);
         return false;
     }
 
@@ -138,6 +127,20 @@ private:
         if (deferred.isPending()) {
             const_cast<Surface*>(this)->writeDeferred();
         }
+    }
+    // Pixels [left, right) of the row are about to be replaced: the deferred fill is not written
+    // there where it can be trimmed away; true where it still reached into them and the row's fill
+    // was written.
+    bool coverDeferredRow(uint32_t y, int32_t left, int32_t right) {
+        if (!deferred.isPending()) {
+            return false;
+        }
+        deferred.cover(y, left, right);
+        if (!deferred.overlaps(y, left, right)) {
+            return false;
+        }
+        deferred.writeRow(y, pixels.data() + size_t{y} * pitch);
+        return true;
     }
     // Writes the deferred fill: the copy laid last still holds where the fill lies outside it.
     void writeDeferred() {
