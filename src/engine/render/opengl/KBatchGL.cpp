@@ -226,11 +226,9 @@ void KBatchGL::addQuad(const std::array<float, 8>& corners, const std::array<flo
     }
     // Elsewhere the texel a pixel shows may depend on how the quad is split and rounded.
     const KGlStateCache& cache = KGlStateCache::get();
-    const auto strip = [](const std::array<float, 8>& around) {
-        return std::array<float, 8>{around[0], around[1], around[2], around[3],
-                                    around[6], around[7], around[4], around[5]};
-    };
-    if (!KGlQuadQueue::keepsClearOfPixelCentres(strip(corners), strip(uvs), cache.isPixelView(), divisorX, divisorY)) {
+    if (!KGlQuadQueue::keepsClearOfPixelCentres(KGlQuadQueue::swapLastCorners(corners),
+                                                KGlQuadQueue::swapLastCorners(uvs), cache.isPixelView(), divisorX,
+                                                divisorY)) {
         fansUsable = false;
         return;
     }

@@ -33,6 +33,12 @@ public:
     // texture coordinates of texelsPerU x texelsPerV texels to the unit: true when it covers a
     // rectangle of whole pixels with sides along the axes, each pixel showing one whole texel
     // (mirrored or not).
+    // A quad's corners (x, y or u, v pairs) in strip order (1, 2, 4, 3) from their order around
+    // (1, 2, 3, 4), or back: the last two change places either way.
+    static std::array<float, 8> swapLastCorners(const std::array<float, 8>& corners) {
+        return {corners[0], corners[1], corners[2], corners[3], corners[6], corners[7], corners[4], corners[5]};
+    }
+
     static bool isPixelRectangle(const std::array<float, 8>& positions, const std::array<float, 8>& texCoords,
                                  bool pixelView, float texelsPerU, float texelsPerV);
 

@@ -22,11 +22,6 @@ GLenum withOpaqueDestination(GLenum factor) {
     }
 }
 
-// The corners of a strip (1, 2, 4, 3) in order around (1, 2, 3, 4).
-std::array<float, 8> aroundOf(const std::array<float, 8>& strip) {
-    return {strip[0], strip[1], strip[2], strip[3], strip[6], strip[7], strip[4], strip[5]};
-}
-
 void drawQueuedQuadsFirst() {
     cache.drawQueuedQuads();
 }
@@ -176,7 +171,8 @@ void KGlStateCache::queueQuad(const std::array<float, 8>& quadPositions, const s
             KGlQuadQueue::keepsClearOfPixelCentres(quadPositions, quadTexCoords, pixelView, divisorX, divisorY);
     KGlTexelOutline::Trim trim = KGlTexelOutline::Trim::whole;
     if (clear && outline != nullptr && canTrim()) {
-        trim = outline->trim(aroundOf(quadPositions), aroundOf(quadTexCoords), divisorX, divisorY, trimmed);
+        trim = outline->trim(KGlQuadQueue::swapLastCorners(quadPositions), KGlQuadQueue::swapLastCorners(quadTexCoords),
+                             divisorX, divisorY, trimmed);
     }
     if (trim == KGlTexelOutline::Trim::nothing) {
         return;
