@@ -1,10 +1,14 @@
 #include "engine/render/opengl/KBatchGL.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "engine/render/opengl/KGlQuadQueue.h"
 #include "engine/render/opengl/KGlStateCache.h"
 #include "engine/render/opengl/KGraphicGL.h"
 
@@ -91,14 +95,6 @@ void KBatchGL::begin(KGraphic* graphic) {
     triangleVertices = 0;
     coloured = false;
     begun = true;
-    fansUsable = true;
-    anyTrimmed = false;
-    fanQuads = 0;
-    fanPositions.clear();
-    fanTexCoords.clear();
-    fanColors.clear();
-    fanFirsts.clear();
-    fanCounts.clear();
 }
 
 void KBatchGL::flush() {
@@ -138,15 +134,39 @@ void KBatchGL::flush() {
 }
 
 bool KBatchGL::drawFans() {
-    if (!fansUsable) {
+    // Decided here, under the view and with the texels and sampling that draw the quads: any of
+    // them may have changed since the quads were added.
+    KGlStateCache& cache = KGlStateCache::get();
+    if (!cache.isPixelView()) {
         return false;
     }
+    const float texelsPerU = picture->getTextureCoordWidth();
+    const float texelsPerV = picture->getTextureCoordHeight();
+    KGlTexelOutline* const outline = cache.canTrim() ? picture->getTrimOutline() : nullptr;
+    fanPositions.clear();
+    fanTexCoords.clear();
+    fanColors.clear();
+    fanFirsts.clear();
+    fanCounts.clear();
+    bool anyTrimmed = false;
+    const int32_t quads = quadVertices / 4;
+    for (int32_t quad = 0; quad < quads; ++quad) {
+        const std::array<float, 8> corners = quadPairs(positions, quad);
+        const std::array<float, 8> uvs = quadPairs(texCoords, quad);
+        // Elsewhere the texel a pixel shows may depend on how the quad is split and rounded.
+        if (!KGlQuadQueue::keepsClearOfPixelCentres(KGlQuadQueue::swapLastCorners(corners),
+                                                    KGlQuadQueue::swapLastCorners(uvs), true, texelsPerU, texelsPerV)) {
+            return false;
+        }
+        if (outline != nullptr) {
+            anyTrimmed = addTrimmedFan(*outline, quad, corners, uvs, texelsPerU, texelsPerV) || anyTrimmed;
+        }
+    }
+    const auto fans = static_cast<GLsizei>(anyTrimmed ? fanFirsts.size() : static_cast<size_t>(quads));
+    const GLint* const firsts = anyTrimmed ? fanFirsts.data() : quadFirsts.data();
+    const GLsizei* const counts = anyTrimmed ? fanCounts.data() : quadCounts.data();
     const KGlFunctions& gl = KGlFunctions::get();
-    const bool trimmedFans = anyTrimmed && KGlStateCache::get().canTrim();
-    const auto fans = static_cast<GLsizei>(trimmedFans ? fanFirsts.size() : static_cast<size_t>(quadVertices / 4));
-    const GLint* const firsts = trimmedFans ? fanFirsts.data() : quadFirsts.data();
-    const GLsizei* const counts = trimmedFans ? fanCounts.data() : quadCounts.data();
-    if (trimmedFans) {
+    if (anyTrimmed) {
         gl.vertexPointer(2, GL_FLOAT, 0, fanPositions.data());
         gl.texCoordPointer(2, GL_FLOAT, 0, fanTexCoords.data());
         gl.colorPointer(4, GL_FLOAT, 0, fanColors.data());
@@ -160,11 +180,39 @@ bool KBatchGL::drawFans() {
             gl.drawArrays(GL_TRIANGLE_FAN, firsts[i], counts[i]);
         }
     }
-    if (trimmedFans) {
+    if (anyTrimmed) {
         gl.texCoordPointer(2, GL_FLOAT, 0, texCoords.data());
         gl.colorPointer(4, GL_FLOAT, 0, colors.data());
     }
     return true;
+}
+
+std::array<float, 8> KBatchGL::quadPairs(const std::vector<float>& pairs, int32_t quad) {
+    std::array<float, 8> corners{};
+    std::copy_n(pairs.begin() + static_cast<ptrdiff_t>(quad) * 8, corners.size(), corners.begin());
+    return corners;
+}
+
+bool KBatchGL::addTrimmedFan(KGlTexelOutline& outline, int32_t quad, const std::array<float, 8>& corners,
+                             const std::array<float, 8>& uvs, float texelsPerU, float texelsPerV) {
+    const KGlTexelOutline::Trim trim = outline.trim(corners, uvs, texelsPerU, texelsPerV, trimmed);
+    if (trim == KGlTexelOutline::Trim::nothing) {
+        return true;
+    }
+    const bool part = trim == KGlTexelOutline::Trim::part;
+    const auto floats = static_cast<ptrdiff_t>(part ? trimmed.corners * 2 : 8);
+    const float* const fanCorners = part ? trimmed.positions.data() : corners.data();
+    const float* const fanUvs = part ? trimmed.texCoords.data() : uvs.data();
+    fanFirsts.push_back(static_cast<GLint>(fanPositions.size() / 2));
+    fanCounts.push_back(static_cast<GLsizei>(floats / 2));
+    fanPositions.insert(fanPositions.end(), fanCorners, fanCorners + floats);
+    fanTexCoords.insert(fanTexCoords.end(), fanUvs, fanUvs + floats);
+    // The four corners of a quad share one colour.
+    const float* const color = colors.data() + static_cast<ptrdiff_t>(quad) * 16;
+    for (ptrdiff_t i = 0; i < floats / 2; ++i) {
+        fanColors.insert(fanColors.end(), color, color + 4);
+    }
+    return part;
 }
 
 bool KBatchGL::makeRoom(bool quad) {
@@ -217,45 +265,8 @@ void KBatchGL::addTriangleVertex(float x, float y, float z, float w, float u, fl
 }
 
 void KBatchGL::addQuad(const std::array<float, 8>& corners, const std::array<float, 8>& uvs, const Color& color) {
-    const int32_t earlierQuads = quadVertices / 4;
     for (size_t i = 0; i < corners.size(); i += 2) {
         addQuadVertex(corners[i], corners[i + 1], uvs[i], uvs[i + 1], color);
-    }
-    if (!fansUsable) {
-        return;
-    }
-    // Elsewhere the texel a pixel shows may depend on how the quad is split and rounded.
-    const KGlStateCache& cache = KGlStateCache::get();
-    if (!KGlQuadQueue::keepsClearOfPixelCentres(KGlQuadQueue::swapLastCorners(corners),
-                                                KGlQuadQueue::swapLastCorners(uvs), cache.isPixelView(), divisorX,
-                                                divisorY)) {
-        fansUsable = false;
-        return;
-    }
-    KGlTexelOutline* const outline = picture->getTrimOutline();
-    if (outline == nullptr) {
-        return;
-    }
-    if (fanQuads != earlierQuads) {
-        fansUsable = false;
-        return;
-    }
-    ++fanQuads;
-    const KGlTexelOutline::Trim trim = outline->trim(corners, uvs, divisorX, divisorY, trimmed);
-    anyTrimmed = anyTrimmed || trim != KGlTexelOutline::Trim::whole;
-    if (trim == KGlTexelOutline::Trim::nothing) {
-        return;
-    }
-    const bool part = trim == KGlTexelOutline::Trim::part;
-    const auto floats = static_cast<ptrdiff_t>(part ? trimmed.corners * 2 : 8);
-    const float* const fanCorners = part ? trimmed.positions.data() : corners.data();
-    const float* const fanUvs = part ? trimmed.texCoords.data() : uvs.data();
-    fanFirsts.push_back(static_cast<GLint>(fanPositions.size() / 2));
-    fanCounts.push_back(static_cast<GLsizei>(floats / 2));
-    fanPositions.insert(fanPositions.end(), fanCorners, fanCorners + floats);
-    fanTexCoords.insert(fanTexCoords.end(), fanUvs, fanUvs + floats);
-    for (ptrdiff_t i = 0; i < floats / 2; ++i) {
-        fanColors.insert(fanColors.end(), {color.r, color.g, color.b, color.a});
     }
 }
 

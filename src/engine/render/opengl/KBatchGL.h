@@ -15,9 +15,10 @@ class KGraphicGL;
 // (else drawn from memory). Quads go out as triangle fans of four corners, which a driver may fill
 // as rectangles, where every quad of the run keeps clear of pixel centres
 // (KGlQuadQueue::keepsClearOfPixelCentres); else as GL_QUADS. The quads of a picture with an
-// outline of the texels that show (KGlTexelOutline) are then also kept trimmed to it, and go out
-// trimmed where the blending lets them. Shares the picture state cache; the context is
-// never lost, so the storage lives until it is released. Needs the open OpenGL window to draw.
+// outline of the texels that show (KGlTexelOutline) then go out trimmed to it where the blending
+// lets them. Both are decided at the flush, which draws: under the view, and with the picture's
+// texels and sampling, as they stand then. Shares the picture state cache; the context is never
+// lost, so the storage lives until it is released. Needs the open OpenGL window to draw.
 class KBatchGL : public KBatch {
 public:
     // Every live OpenGL batch, oldest first; the window releases their storage when it goes.
@@ -76,12 +77,17 @@ private:
     Color pictureColor(float alpha) const;
     void storeTextureAndColor(size_t vertex, float u, float v, const Color& color);
     void addQuadVertex(float x, float y, float u, float v, const Color& color);
-    // A quad of four corners in order around, x, y pairs in OpenGL units and u, v pairs; also
-    // trimmed to the picture's outline where it has one.
+    // A quad of four corners in order around, x, y pairs in OpenGL units and u, v pairs.
     void addQuad(const std::array<float, 8>& corners, const std::array<float, 8>& uvs, const Color& color);
-    // Draws the quads collected as fans, trimmed where they were and the blending lets them;
-    // false when they are to go out as GL_QUADS.
+    // Draws the quads collected as fans, trimmed where the picture has an outline and the
+    // blending lets them; false when they are to go out as GL_QUADS.
     bool drawFans();
+    // The four x, y (or u, v) pairs of a quad collected, in order around.
+    static std::array<float, 8> quadPairs(const std::vector<float>& pairs, int32_t quad);
+    // Adds the fan of the quad collected as number quad (its corners and coordinates given) cut
+    // to the outline, none when nothing of it shows; true when the outline left out any of it.
+    bool addTrimmedFan(KGlTexelOutline& outline, int32_t quad, const std::array<float, 8>& corners,
+                       const std::array<float, 8>& uvs, float texelsPerU, float texelsPerV);
     // A quad with corners (xs, ys) clockwise from the top left, showing the source rectangle
     // (mirrored as asked).
     void addSourceQuad(const float (&xs)[4], const float (&ys)[4], float sx1, float sy1, float sx2, float sy2,
@@ -108,12 +114,8 @@ private:
     // Every quad of the arrays as a fan: the first corner and the count.
     std::vector<GLint> quadFirsts;
     std::vector<GLsizei> quadCounts;
-    // Every quad so far keeps clear of pixel centres.
-    bool fansUsable = false;
-    // The quads so far trimmed to the picture's outline (x, y; u, v; r, g, b, a per corner; a quad
-    // of which nothing shows has no fan), how many quads they stand for, and whether any was cut.
-    int32_t fanQuads = 0;
-    bool anyTrimmed = false;
+    // The quads of the flush trimmed to the picture's outline (x, y; u, v; r, g, b, a per corner;
+    // a quad of which nothing shows has no fan).
     std::vector<float> fanPositions;
     std::vector<float> fanTexCoords;
     std::vector<float> fanColors;

@@ -109,9 +109,10 @@ private:
         bool wrapDirty = false;
     };
 
-    // Loads level 0 (reusing a texture of the same shape and format); true when the texture is new.
-    bool loadTexture(int32_t index, int32_t textureWidth, int32_t textureHeight, GLenum target, GLint format,
+    // Loads level 0, reusing a texture of the same shape and format.
+    void loadTexture(int32_t index, int32_t textureWidth, int32_t textureHeight, GLenum target, GLint format,
                      const uint32_t* data);
+    // Loads every smaller level of texture 0 (bound) from the picture, halved again and again.
     void loadMipmaps(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth, int32_t pictureHeight,
                      int32_t side, std::optional<uint32_t> key);
     void deleteTexture(int32_t index);

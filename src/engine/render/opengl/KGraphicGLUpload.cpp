@@ -56,7 +56,7 @@ void KGraphicGL::deleteTexture(int32_t index) {
     texture = Texture{};
 }
 
-bool KGraphicGL::loadTexture(int32_t index, int32_t textureWidth, int32_t textureHeight, GLenum target, GLint format,
+void KGraphicGL::loadTexture(int32_t index, int32_t textureWidth, int32_t textureHeight, GLenum target, GLint format,
                              const uint32_t* data) {
     const KGlFunctions& gl = KGlFunctions::get();
     Texture& texture = textures[static_cast<size_t>(index)];
@@ -68,7 +68,7 @@ bool KGraphicGL::loadTexture(int32_t index, int32_t textureWidth, int32_t textur
         texture.wrapDirty = true;
         gl.bindTexture(target, texture.name);
         gl.texSubImage2D(target, 0, 0, 0, textureWidth, textureHeight, GL_RGBA, GL_UNSIGNED_BYTE, data);
-        return false;
+        return;
     }
     deleteTexture(index);
     gl.genTextures(1, &texture.name);
@@ -80,7 +80,6 @@ bool KGraphicGL::loadTexture(int32_t index, int32_t textureWidth, int32_t textur
     texture.wrapDirty = true;
     gl.bindTexture(target, texture.name);
     gl.texImage2D(target, 0, format, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    return true;
 }
 
 void KGraphicGL::loadMipmaps(const uint32_t* pixels, const KImageBuffer* mask, int32_t pictureWidth,
@@ -151,8 +150,9 @@ bool KGraphicGL::uploadPixels(const uint32_t* pixels, const KImageBuffer* mask, 
             outline = KGlTexelOutline::find(staging, shape.width, shape.height, pictureWidth, pictureHeight);
         }
         const GLenum target = shape.rectangle ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
-        const bool made = loadTexture(t, shape.width, shape.height, target, format, staging.data());
-        if (made && mipmaps && plan->sliceCount == 0) {
+        loadTexture(t, shape.width, shape.height, target, format, staging.data());
+        // Levels left from earlier texels would show them again wherever the picture is drawn small.
+        if (mipmaps && plan->sliceCount == 0) {
             loadMipmaps(pixels, mask, pictureWidth, pictureHeight, shape.width, key);
         }
     }

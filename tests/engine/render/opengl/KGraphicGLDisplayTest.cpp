@@ -818,6 +818,43 @@ TEST(KGraphicGLDisplay, CopiesTheBackBufferAndUpdatesFromPixels) {
     EXPECT_EQ(GlTestWindow::readTexture(updated)[3], rgba(9, 8, 7));
 }
 
+// A mipmapped picture updated in place shows its new texels drawn small too, at every level:
+// filtered to the nearest level or between levels, with mipmaps from its first upload or turned
+// on afterwards.
+TEST(KGraphicGLDisplay, AnUpdatedMipmappedPictureShowsItsNewTexelsWhenSmall) {
+    GlTestWindow test(32, 32);
+    ASSERT_TRUE(test.isOpen());
+    struct Case {
+        std::string name;
+        bool linear;
+        bool mipmapsFirst;
+    };
+    const Case cases[] = {
+            {"nearest level", false, true},
+            {"between levels", true, true},
+            {"mipmaps turned on after the first upload", false, false},
+    };
+    for (const Case& c : cases) {
+        Pixels pixels(16, 16, [](int32_t, int32_t) { return kRed; });
+        KGraphicGL picture;
+        picture.setMipmaps(c.mipmapsFirst);
+        picture.setFiltering(c.linear);
+        ASSERT_TRUE(picture.createFromPixels(pixels.words.data(), 16, 16, true, true, false, nullptr));
+        picture.setMipmaps(true);
+        std::fill(pixels.words.begin(), pixels.words.end(), kBlue);
+        picture.updateFromPixels();
+        test.clear(0, 0, 0);
+        // A quarter of the size about its centre: the 4 x 4 pixels from (6, 6) show level 2.
+        picture.drawBlendedTransformedF(0, 0, 16, 16, 0, 0, 0, 0.25f, 1, false, false, 0, 0);
+        EXPECT_EQ(countMismatches(
+                          test, 6, 6, 4, 4, [](int32_t, int32_t) { return kBlue; }, 1),
+                  0)
+                << c.name;
+        EXPECT_EQ(test.pixel(5, 5), kBlack) << c.name;
+    }
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
 // What the picture a back-buffer copy makes draws: the per-pixel function's colours, in place.
 TEST(KGraphicGLDisplay, ACopiedBackBufferDrawsWhatTheFunctionMade) {
     GlTestWindow test(40, 30);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -54,6 +55,21 @@ uint32_t discAlpha(int32_t x, int32_t y) {
     const int32_t dy = 2 * y + 1 - kSide;
     const int32_t distance = dx * dx + dy * dy;
     return distance < 10 * 10 ? 255u : (distance < 14 * 14 ? 128u : 0u);
+}
+
+// The channels of two frames that differ by more than 1, and where the first of them lies.
+int32_t differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::string& first) {
+    int32_t count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int32_t shift = 0; shift < 24; shift += 8) {
+            const auto x = static_cast<int32_t>((a[i] >> shift) & 0xFF);
+            const auto y = static_cast<int32_t>((b[i] >> shift) & 0xFF);
+            if (std::abs(x - y) > 1 && count++ == 0) {
+                first = std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth);
+            }
+        }
+    }
+    return count;
 }
 
 // One way of drawing the picture at a place of the frame, and whether it is to be cut: only
@@ -178,24 +194,93 @@ TEST(KTrimmedBlitsGLDisplay, TrimmedBlitsShowTheFrameOfWholeOnes) {
             const Frame whole = frame(false);
             EXPECT_EQ(whole.trimmedFans, 0) << p.name << ", " << blit.name;
             const Frame trimmed = frame(true);
-            int32_t differences = 0;
             std::string first;
-            for (size_t i = 0; i < whole.pixels.size(); ++i) {
-                for (int32_t shift = 0; shift < 24; shift += 8) {
-                    const auto a = static_cast<int32_t>((whole.pixels[i] >> shift) & 0xFF);
-                    const auto b = static_cast<int32_t>((trimmed.pixels[i] >> shift) & 0xFF);
-                    if (std::abs(a - b) > 1 && differences++ == 0) {
-                        first = std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth);
-                    }
-                }
-            }
-            EXPECT_EQ(differences, 0) << p.name << ", " << blit.name << ": first at " << first;
+            EXPECT_EQ(differences(whole.pixels, trimmed.pixels, first), 0)
+                    << p.name << ", " << blit.name << ": first at " << first;
             const bool cut = trimmed.trimmedFans > 0 || trimmed.primitives < whole.primitives;
             EXPECT_EQ(cut, p.trimmed && blit.trims) << p.name << ", " << blit.name;
             if (p.name == "a transparent square" && blit.trims) {
                 EXPECT_EQ(trimmed.primitives, 0) << blit.name;
             }
         }
+    }
+    EXPECT_EQ(GlTestWindow::takeError(), 0u);
+}
+
+// A batch draws its quads at the flush, and cuts them there: texels that change between the adds
+// and the flush, or a view zoomed between them, show as whole quads added after the change show
+// them.
+TEST(KTrimmedBlitsGLDisplay, ABatchCutsItsQuadsToWhatStandsAtTheFlush) {
+    GlTestWindow test(kWidth, kHeight);
+    ASSERT_TRUE(test.isOpen());
+    constexpr int32_t side = 64;
+    // A disc of the radius in texels about the picture's centre.
+    const auto disc = [](std::vector<uint32_t>& pixels, int32_t radius) {
+        pixels.clear();
+        for (int32_t y = 0; y < side; ++y) {
+            for (int32_t x = 0; x < side; ++x) {
+                const int32_t dx = 2 * x + 1 - side;
+                const int32_t dy = 2 * y + 1 - side;
+                pixels.push_back(texel(x, y, dx * dx + dy * dy < 4 * radius * radius ? 255u : 0u));
+            }
+        }
+    };
+    struct Change {
+        std::string name;
+        std::function<void(KWindowGL&, KGraphicGL&, std::vector<uint32_t>&)> make;
+    };
+    const Change changes[] = {
+            {"the disc grows from a radius of 6 to 30",
+             [&](KWindowGL&, KGraphicGL& picture, std::vector<uint32_t>& pixels) {
+                 disc(pixels, 30);
+                 picture.updateFromPixels();
+             }},
+            {"the view is zoomed 1.5 times",
+             [](KWindowGL& window, KGraphicGL&, std::vector<uint32_t>&) {
+                 window.set2DView(0, 0, 0, 1.5f, false);
+             }},
+    };
+    std::unique_ptr<KBatchGL> batch(static_cast<KBatchGL*>(KEngineRender::createBatch()));
+    ASSERT_TRUE(batch->reserveQuads(16));
+    KGlStateCache& cache = KGlStateCache::get();
+    for (const Change& change : changes) {
+        std::vector<uint32_t> pixels;
+        disc(pixels, 6);
+        KGraphicGL picture;
+        ASSERT_TRUE(picture.createFromPixels(pixels.data(), side, side, true, true, false, nullptr));
+        // Quads a third of a pixel off the grid, and scaled ones a quarter off it: clear of pixel
+        // centres in the window's view, but not all in one zoomed 1.5 times.
+        const auto add = [&] {
+            batch->begin(&picture);
+            for (int32_t i = 0; i < 3; ++i) {
+                const float x = 30 + static_cast<float>(i) * 100;
+                batch->addBlended(0, 0, side, side, x + 1.0f / 3, 10 + 1.0f / 3, false, false);
+                batch->addBlendedScaled(0, 0, side, side, x + 0.25f, 100.25f, 1.5f, 1, 0, 0);
+            }
+        };
+        const auto read = [&] {
+            std::vector<uint32_t> frame = test.read(0, 0, kWidth, kHeight);
+            cache.setTrimming(true);
+            test.window().setDefault2DView();
+            disc(pixels, 6);
+            picture.updateFromPixels();
+            return frame;
+        };
+        cache.setTrimming(false);
+        test.clear(0.2f, 0.3f, 0.4f);
+        change.make(test.window(), picture, pixels);
+        add();
+        batch->flush();
+        const std::vector<uint32_t> changedFirst = read();
+        EXPECT_LT(std::count(changedFirst.begin(), changedFirst.end(), changedFirst[0]),
+                  static_cast<ptrdiff_t>(changedFirst.size()))
+                << change.name;
+        test.clear(0.2f, 0.3f, 0.4f);
+        add();
+        change.make(test.window(), picture, pixels);
+        batch->flush();
+        std::string first;
+        EXPECT_EQ(differences(read(), changedFirst, first), 0) << change.name << ": first at " << first;
     }
     EXPECT_EQ(GlTestWindow::takeError(), 0u);
 }
