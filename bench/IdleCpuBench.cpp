@@ -1,27 +1,33 @@
-// The CPU time of a still screen, per frame: the framework's main loop showing a full-screen
+// The CPU time of an idle game screen, per frame: the framework's main loop showing a full-screen
 // 1024 x 768 picture on each back end (Direct3D 9, Direct3D 8, OpenGL), against a plain SDL2
-// program that presents the same picture. Both do the same work at the same rate:
+// program that does the same work, like with like. Both run at the same rate:
 // - the rate is the game's own: its main loop paces frames by the display's refresh rate, 60 when
 //   the display reports none (Xvfb reports none). Where nothing waits for the display, the loop
 //   settles there once it has found that out, so our frames are counted from then on (or from
 //   kLongestWarmUpSeconds, where a window paces its frames itself); the plain program presents
 //   at that same rate, sleeping until each frame is due. "fps" shows the rate each run held;
-// - for the Direct3D back ends (the software device), the plain program copies the picture, already
-//   in the window surface's format, into its window surface (X11's shared memory, not a texture of
-//   an OpenGL renderer that SDL would otherwise put behind it) and updates the window: one copy
-//   and one present a frame. Ours draws the picture onto the framework's render target, that onto
-//   the back buffer, and presents the back buffer into its window surface every frame as the game
-//   does; the device finds that each of those already holds what the drawing or the present would
-//   write (the picture has not changed) and writes no pixel, so a still frame costs ours the
-//   present alone. A frame that changes costs ours those three copies;
-// - for the OpenGL back end, it draws the picture as a texture through SDL's OpenGL renderer and
-//   presents, as ours draws its picture and swaps.
-// Beside the aim, ours is also set against the plain program that copied its picture once and
-// only updates its window each frame: the least a still frame can cost through the window surface.
+// - the Direct3D back ends (the software device) show two screens. The still screen
+//   (ours/Direct3D9, ours/Direct3D8): ours draws the same picture every frame onto the
+//   framework's render target, that onto the back buffer, and presents the back buffer as the game
+//   does; the device finds that each already holds what the drawing would write and writes no
+//   pixel, and the back buffer lies in the window's surface, so a still frame copies no pixel and
+//   only updates the window. Its plain program (peerWindowSurfacePresentOnly) copied its picture,
+//   already in the window surface's format, into its window surface (X11's shared memory, not a
+//   texture of an OpenGL renderer that SDL would otherwise put behind it) once, and only updates
+//   its window each frame. The changing screen (ours/Direct3D9Changing, ours/Direct3D8Changing):
+//   ours draws two pictures by turns, a different one each frame, onto the render target, lays
+//   that onto the back buffer (which lies in the window's surface) and presents: two copies of a
+//   picture a frame, of which the render target's is the framework's own pass, and an update of
+//   the window. Its plain program (peerWindowSurfaceNewPicture) copies the same two pictures by
+//   turns, each already in the surface's format, into its window surface and updates the window:
+//   one copy and one update a frame;
+// - for the OpenGL back end, ours draws its still picture onto the framework's render target,
+//   that onto the window, and swaps; the plain program (peerOpenGL) draws the picture as a texture
+//   through SDL's OpenGL renderer and presents: ours pays for the render target's pass beside it.
 // Each run starts a process of its own per side, which reads its CPU time (all its threads, from
 // the process's CPU clock) over the frames it showed. Each benchmark runs five times, the runs of all of them
 // shuffled together; the time each reports is the CPU milliseconds per frame, and the ratio lines
-// at the end set our median beside the plain program's against the aim of 1.2. "fps" is the rate
+// at the end set our median beside its plain program's against the aim of 1.2. "fps" is the rate
 // a run showed frames at. Needs a display (run it under xvfb-run); without one it says so and
 // skips.
 #include <chrono>
@@ -58,19 +64,23 @@ constexpr double kSeconds = 3.0;
 constexpr double kGameRate = 60;
 constexpr double kAim = 1.2;
 
-const std::vector<uint32_t>& picture() {
-    static const std::vector<uint32_t> pixels = [] {
-        std::vector<uint32_t> words(static_cast<size_t>(kWidth * kHeight));
-        for (int32_t y = 0; y < kHeight; ++y) {
-            for (int32_t x = 0; x < kWidth; ++x) {
-                words[static_cast<size_t>(y * kWidth + x)] = 0xFF000000u | static_cast<uint32_t>(x & 255) |
-                                                             static_cast<uint32_t>(y & 255) << 8 |
-                                                             static_cast<uint32_t>((x + y) & 255) << 16;
-            }
+// A gradient over the whole screen, each colour's bits turned over where flip has them.
+std::vector<uint32_t> makePicture(uint32_t flip) {
+    std::vector<uint32_t> words(static_cast<size_t>(kWidth * kHeight));
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const uint32_t color = static_cast<uint32_t>(x & 255) | static_cast<uint32_t>(y & 255) << 8 |
+                                   static_cast<uint32_t>((x + y) & 255) << 16;
+            words[static_cast<size_t>(y * kWidth + x)] = 0xFF000000u | (color ^ flip);
         }
-        return words;
-    }();
-    return pixels;
+    }
+    return words;
+}
+
+// Picture 0, or picture 1, whose every colour is the opposite of picture 0's.
+const std::vector<uint32_t>& picture(int32_t which) {
+    static const std::vector<uint32_t> pictures[2] = {makePicture(0), makePicture(0x00FFFFFFu)};
+    return pictures[which & 1];
 }
 
 double wallSeconds() {
@@ -115,15 +125,22 @@ private:
     double wallStart = 0;
 };
 
-// The still screen through the framework: its main loop, pacing and waits as the game has them.
-class StillScreen : public Lark::LarkAppBase {
+// The idle screen through the framework: its main loop, pacing and waits as the game has them.
+// Still, it draws picture 0 every frame; changing, pictures 0 and 1 by turns.
+class IdleScreen : public Lark::LarkAppBase {
 public:
+    explicit IdleScreen(bool changing) : changing(changing) {}
+
     void AfterInit() override {
-        background.reset(KEngineRender::createGraphic());
-        ready = background != nullptr &&
-                background->createFromPixels(picture().data(), kWidth, kHeight, true, false, false, nullptr);
-        if (!ready) {
-            RequestShutdown();
+        for (int32_t which = 0; which < 2; ++which) {
+            pictures[which].reset(KEngineRender::createGraphic());
+            ready = pictures[which] != nullptr &&
+                    pictures[which]->createFromPixels(picture(which).data(), kWidth, kHeight, true, false, false,
+                                                      nullptr);
+            if (!ready) {
+                RequestShutdown();
+                return;
+            }
         }
     }
     void Update() override {
@@ -133,7 +150,7 @@ public:
             RequestShutdown();
         }
     }
-    // Whether the last frame put the picture in the back buffer, where the software device lets
+    // Whether the last frame put its picture in the back buffer, where the software device lets
     // it be read (the OpenGL window is taken at its word).
     bool showsPicture() {
         auto* const window = dynamic_cast<KWindowD3D9*>(GetWindow());
@@ -145,7 +162,7 @@ public:
             return false;
         }
         for (const int32_t at : {0, kWidth * kHeight / 2 + kWidth / 3, kWidth * kHeight - 1}) {
-            if ((read.image.pixels[at] ^ picture()[static_cast<size_t>(at)]) & 0x00FFFFFFu) {
+            if ((read.image.pixels[at] ^ picture(lastDrawn)[static_cast<size_t>(at)]) & 0x00FFFFFFu) {
                 return false;
             }
         }
@@ -155,12 +172,19 @@ public:
         // The framework's own drawing first, as the game's is: it clears the frame, which the
         // picture then covers.
         Lark::LarkAppBase::Draw(g);
-        background->drawOpaque(0, 0, kWidth, kHeight, 0, 0, false, false);
+        if (changing) {
+            lastDrawn = 1 - lastDrawn;
+        }
+        pictures[lastDrawn]->drawOpaque(0, 0, kWidth, kHeight, 0, 0, false, false);
         // The loop settles at the display's rate once it has found that the display does not
         // pace its frames; a window that paces them itself keeps them there from the start.
         meter.frame(!IsVSyncEnabled());
     }
-    void Shutdown() override { background.reset(); }
+    void Shutdown() override {
+        for (std::unique_ptr<KGraphic>& drawn : pictures) {
+            drawn.reset();
+        }
+    }
     // Windowed, as the plain program's window is: a full screen of 1024 x 768 on a larger desktop
     // is a display mode the Direct3D devices are refused (Xvfb has no other), and the framework
     // would then fall through to OpenGL.
@@ -169,16 +193,18 @@ public:
         isWindowed = true;
     }
 
+    const bool changing;
     Meter meter;
-    std::unique_ptr<KGraphic> background;
+    std::unique_ptr<KGraphic> pictures[2];
+    int32_t lastDrawn = 0;
     bool ready = false;
     bool shown = false;
 };
 
-Side runOurs(const char* renderer) {
+Side runOurs(const char* renderer, bool changing) {
     setenv("VELLMARSH_RENDERER", renderer, 1);
     KEngineSystem::initialize();
-    StillScreen screen;
+    IdleScreen screen(changing);
     screen.SetSize(kWidth, kHeight);
     if (!screen.Init() || !screen.ready) {
         return {};
@@ -214,10 +240,11 @@ private:
     timespec next{};
 };
 
-// The plain program through its window surface: the picture, converted once to the surface's
-// format, is copied into it and the window updated, once per frame; or, where copyEachFrame is
-// false, copied once and the window updated each frame (what a still frame's present alone costs).
-Side runPeerWindowSurface(bool copyEachFrame) {
+// The plain program through its window surface, with both pictures converted once to the
+// surface's format: where newPictureEachFrame, it copies them by turns into the surface and
+// updates the window, once per frame; else it copied picture 0 there once and updates the window
+// each frame (what a still frame's present alone costs).
+Side runPeerWindowSurface(bool newPictureEachFrame) {
     // The window surface as X11 gives it (shared memory), not one that SDL backs with a texture of
     // an OpenGL renderer: the cheapest way SDL2 shows a frame without a graphics card.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -227,22 +254,27 @@ Side runPeerWindowSurface(bool copyEachFrame) {
     SDL_Window* const window =
             SDL_CreateWindow("IdleCpuBench peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, 0);
     SDL_Surface* const windowSurface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    SDL_Surface* const source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture().data()), kWidth,
-                                                                   kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Surface* const shown = windowSurface != nullptr && source != nullptr
-                                       ? SDL_ConvertSurface(source, windowSurface->format, 0)
-                                       : nullptr;
-    if (shown == nullptr) {
+    if (windowSurface == nullptr) {
         return {};
     }
-    SDL_SetSurfaceBlendMode(shown, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(shown, nullptr, SDL_GetWindowSurface(window), nullptr);
+    SDL_Surface* shown[2] = {};
+    for (int32_t which = 0; which < 2; ++which) {
+        SDL_Surface* const source =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture(which).data()), kWidth, kHeight, 32,
+                                                   kWidth * 4, SDL_PIXELFORMAT_ABGR8888);
+        shown[which] = source != nullptr ? SDL_ConvertSurface(source, windowSurface->format, 0) : nullptr;
+        if (shown[which] == nullptr) {
+            return {};
+        }
+        SDL_SetSurfaceBlendMode(shown[which], SDL_BLENDMODE_NONE);
+    }
+    SDL_BlitSurface(shown[0], nullptr, SDL_GetWindowSurface(window), nullptr);
     Schedule schedule;
     Meter meter;
-    while (!meter.done()) {
+    for (int64_t frame = 1; !meter.done(); ++frame) {
         SDL_PumpEvents();
-        if (copyEachFrame) {
-            SDL_BlitSurface(shown, nullptr, SDL_GetWindowSurface(window), nullptr);
+        if (newPictureEachFrame) {
+            SDL_BlitSurface(shown[frame & 1], nullptr, SDL_GetWindowSurface(window), nullptr);
         }
         SDL_UpdateWindowSurface(window);
         meter.frame(true);
@@ -265,7 +297,7 @@ Side runPeerOpenGL() {
     SDL_Texture* const texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
                                                                          SDL_TEXTUREACCESS_STATIC, kWidth, kHeight)
                                                      : nullptr;
-    if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, picture().data(), kWidth * 4) != 0) {
+    if (texture == nullptr || SDL_UpdateTexture(texture, nullptr, picture(0).data(), kWidth * 4) != 0) {
         return {};
     }
     Schedule schedule;
@@ -331,11 +363,11 @@ void measure(benchmark::State& state, Body body) {
     state.counters["frames"] = static_cast<double>(side.frames);
 }
 
-void ours(benchmark::State& state, const char* renderer) {
-    measure(state, [renderer] { return runOurs(renderer); });
+void ours(benchmark::State& state, const char* renderer, bool changing) {
+    measure(state, [renderer, changing] { return runOurs(renderer, changing); });
 }
 
-void peerWindowSurface(benchmark::State& state) {
+void peerWindowSurfaceNewPicture(benchmark::State& state) {
     measure(state, [] { return runPeerWindowSurface(true); });
 }
 
@@ -356,11 +388,13 @@ void measured(benchmark::internal::Benchmark* run) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(ours, Direct3D9, "d3d9")->Apply(measured);
-BENCHMARK_CAPTURE(ours, Direct3D8, "d3d8")->Apply(measured);
-BENCHMARK_CAPTURE(ours, OpenGL, "opengl")->Apply(measured);
-BENCHMARK(peerWindowSurface)->Apply(measured);
+BENCHMARK_CAPTURE(ours, Direct3D9, "d3d9", false)->Apply(measured);
+BENCHMARK_CAPTURE(ours, Direct3D8, "d3d8", false)->Apply(measured);
+BENCHMARK_CAPTURE(ours, OpenGL, "opengl", false)->Apply(measured);
+BENCHMARK_CAPTURE(ours, Direct3D9Changing, "d3d9", true)->Apply(measured);
+BENCHMARK_CAPTURE(ours, Direct3D8Changing, "d3d8", true)->Apply(measured);
 BENCHMARK(peerWindowSurfacePresentOnly)->Apply(measured);
+BENCHMARK(peerWindowSurfaceNewPicture)->Apply(measured);
 BENCHMARK(peerOpenGL)->Apply(measured);
 
 int main(int argc, char** argv) {
@@ -368,19 +402,22 @@ int main(int argc, char** argv) {
         std::printf("IdleCpuBench: no display here (run it under xvfb-run); skipped\n");
         return 0;
     }
-    constexpr char kSurface[] = "peerWindowSurface/iterations:1/repeats:5/manual_time";
-    constexpr char kOpenGL[] = "peerOpenGL/iterations:1/repeats:5/manual_time";
-    constexpr char kPresentOnly[] = "peerWindowSurfacePresentOnly/iterations:1/repeats:5/manual_time";
+    const auto named = [](const std::string& benchmark) {
+        return benchmark + "/iterations:1/repeats:5/manual_time";
+    };
     const std::string label = "CPU per frame at 60 frames a second, a plain SDL2 program ";
+    const std::string presentOnly = label +
+                                    "that copied its picture into its window surface once and only updates "
+                                    "its window (a still screen)";
+    const std::string newPicture = label +
+                                   "that copies one of two pictures by turns into its window surface and "
+                                   "updates its window (a screen that changes every frame)";
     return bench::runShuffledWithRatios(
             argc, argv,
-            {{"ours/Direct3D9/iterations:1/repeats:5/manual_time", kSurface, kAim,
-              label + "through its window surface"},
-             {"ours/Direct3D8/iterations:1/repeats:5/manual_time", kSurface, kAim,
-              label + "through its window surface"},
-             {"ours/OpenGL/iterations:1/repeats:5/manual_time", kOpenGL, kAim, label + "through SDL's OpenGL renderer"},
-             {"ours/Direct3D9/iterations:1/repeats:5/manual_time", kPresentOnly, 0,
-              "does other work: " + label + "that copied its picture once and only updates its window"},
-             {"ours/Direct3D8/iterations:1/repeats:5/manual_time", kPresentOnly, 0,
-              "does other work: " + label + "that copied its picture once and only updates its window"}});
+            {{named("ours/Direct3D9"), named("peerWindowSurfacePresentOnly"), kAim, presentOnly},
+             {named("ours/Direct3D8"), named("peerWindowSurfacePresentOnly"), kAim, presentOnly},
+             {named("ours/Direct3D9Changing"), named("peerWindowSurfaceNewPicture"), kAim, newPicture},
+             {named("ours/Direct3D8Changing"), named("peerWindowSurfaceNewPicture"), kAim, newPicture},
+             {named("ours/OpenGL"), named("peerOpenGL"), kAim,
+              label + "drawing its picture through SDL's OpenGL renderer (a still screen)"}});
 }

@@ -46,8 +46,7 @@ Device::Device(Direct3D& factory, const DeviceSetup& deviceSetup, const Creation
 
 Device::~Device() {
     unbindAll();
-    backBuffer.reset();
-    autoDepth.reset();
+    dropSwapChain();
     direct3D.Release();
 }
 
@@ -102,8 +101,16 @@ Result Device::makeSwapChain(const PresentParameters& parameters) {
 }
 
 void Device::dropSwapChain() {
+    if (backBuffer && backBuffer->liesInLentMemory()) {
+        presenter->endLoan();
+    }
     backBuffer.reset();
     autoDepth.reset();
+}
+
+const uint8_t* Device::leaveLentMemory() {
+    backBuffer->leaveLentMemory();
+    return backBuffer->rowAddress(0);
 }
 
 void Device::unbindAll() {

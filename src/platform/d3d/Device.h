@@ -34,6 +34,9 @@ class PrimitiveDrawer;
 //   that works puts every state back to its default;
 // - drawing happens between BeginScene and EndScene, which pair; Present outside them;
 // - Clear and drawing stay inside the viewport (and the scissor rectangle when it is on).
+// Where the presenter lends memory that it shows frames from without a copy (a window's own
+// pixels), the back buffer lies there from the first frame presented on, until a Reset, the
+// device's end, or the presenter taking the memory back.
 // Pixels use Direct3D 9's rules: pixel centres on integer coordinates, the top-left fill rule,
 // texel centres at half-texel positions. Main thread only.
 //
@@ -42,7 +45,7 @@ class PrimitiveDrawer;
 // SetDepthStencilSurface(depth), the filter and address states of its texture stages are sampler
 // states here, and the copy-with-vertical-sync swap effect, the lockable back buffer and discarding
 // locks of any lockable texture are kept by this device.
-class Device final : public RefCounted {
+class Device final : public RefCounted, private FrameBorrower {
 public:
     // Made by Direct3D::CreateDevice, which then calls initialize.
     Device(Direct3D& direct3D, const DeviceSetup& setup, const CreationParameters& creation,
@@ -143,6 +146,7 @@ private:
     };
 
     std::optional<Result> failure(DeviceCall call) { return injected->takeFailure(call); }
+    const uint8_t* leaveLentMemory() override;
     void updateLoss();
     Result validatePresentation(const PresentParameters& parameters) const;
     Result makeSwapChain(const PresentParameters& parameters);

@@ -119,6 +119,11 @@ Result Device::Present(const Rect* source, const Rect* destination, WindowHandle
                               shown.getSerial(), shown.getContentStamp()};
         if (!presenter->present(frame, vsync)) {
             result = Result::invalidCall;
+        } else if (!shown.liesInLentMemory() && !shown.isLocked()) {
+            // From now on the frames are drawn where the presenter shows them from.
+            if (uint8_t* const lent = presenter->lendFrameMemory(frame, *this)) {
+                backBuffer->lieIn(lent);
+            }
         }
     }
     calls.note(DeviceCall::present, {static_cast<int64_t>(result)});

@@ -48,6 +48,14 @@ PixelStore::PixelStore(size_t size) : count(size) {
     madvise(bytes, mapped, MADV_HUGEPAGE);
 }
 
+PixelStore PixelStore::borrowed(uint8_t* bytes, size_t size) {
+    PixelStore store;
+    store.bytes = bytes;
+    store.count = size;
+    store.borrowing = true;
+    return store;
+}
+
 PixelStore::~PixelStore() {
     release();
 }
@@ -55,7 +63,8 @@ PixelStore::~PixelStore() {
 PixelStore::PixelStore(PixelStore&& other) noexcept
     : bytes(std::exchange(other.bytes, nullptr)),
       count(std::exchange(other.count, 0)),
-      mapped(std::exchange(other.mapped, 0)) {
+      mapped(std::exchange(other.mapped, 0)),
+      borrowing(std::exchange(other.borrowing, false)) {
 }
 
 PixelStore& PixelStore::operator=(PixelStore&& other) noexcept {
@@ -64,12 +73,15 @@ PixelStore& PixelStore::operator=(PixelStore&& other) noexcept {
         bytes = std::exchange(other.bytes, nullptr);
         count = std::exchange(other.count, 0);
         mapped = std::exchange(other.mapped, 0);
+        borrowing = std::exchange(other.borrowing, false);
     }
     return *this;
 }
 
 void PixelStore::release() {
-    if (mapped != 0) {
+    if (borrowing) {
+        // The owner frees it.
+    } else if (mapped != 0) {
         munmap(bytes, mapped);
     } else {
         std::free(bytes);
@@ -77,6 +89,7 @@ void PixelStore::release() {
     bytes = nullptr;
     count = 0;
     mapped = 0;
+    borrowing = false;
 }
 
 }  // namespace platform::d3d

@@ -29,6 +29,9 @@ SdlPresenter::SdlPresenter(WindowHandle window) : window(window), windowSurface(
 }
 
 SdlPresenter::~SdlPresenter() {
+    if (borrower != nullptr) {
+        recallLoan();
+    }
     // A renderer whose window went with it is no longer ours to destroy.
     if (liveWindow() == rendererWindow) {
         dropRenderer();
@@ -109,15 +112,86 @@ bool SdlPresenter::prepareTexture(const FrameView& frame) {
     return true;
 }
 
-SDL_Surface* SdlPresenter::getWindowSurface() const {
+SDL_Surface* SdlPresenter::getWindowSurface() {
     SDL_Window* const native = windowSurface ? liveWindow() : nullptr;
-    return native != nullptr ? SDL_GetWindowSurface(native) : nullptr;
+    if (native == nullptr) {
+        return nullptr;
+    }
+    // Updating no area of a surface that is no longer valid fails and frees nothing.
+    if (borrower != nullptr && (native != loanWindow || SDL_UpdateWindowSurfaceRects(native, nullptr, 0) != 0)) {
+        recallLoan();
+    }
+    return SDL_GetWindowSurface(native);
 }
 
-bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) {
-    const uint32_t format = sdlFormatOf(frame.format);
+uint8_t* SdlPresenter::lendFrameMemory(const FrameView& frame, FrameBorrower& taker) {
+    SDL_Window* const native = windowSurface && borrower == nullptr ? liveWindow() : nullptr;
+    if (native == nullptr || frame.source == 0) {
+        return nullptr;
+    }
+    SDL_Surface* const shown = SDL_GetWindowSurface(native);
+    // Only a surface that holds this very frame as this presenter put it there, laid out as the
+    // frame is.
+    if (shown == nullptr || shown->userdata != this || frame.source != surfaceSource || frame.stamp != surfaceStamp ||
+        shown->format->format != sdlFormatOf(frame.format) || shown->w != static_cast<int>(frame.width) ||
+        shown->h != static_cast<int>(frame.height) || shown->pitch != static_cast<int>(frame.pitch)) {
+        return nullptr;
+    }
+    borrower = &taker;
+    loanWindow = native;
+    loanPixels = static_cast<const uint8_t*>(shown->pixels);
+    SdlWindowBackend::setSurfaceUser(native, this);
+    return static_cast<uint8_t*>(shown->pixels);
+}
+
+void SdlPresenter::endLoan() {
+    if (borrower == nullptr) {
+        return;
+    }
+    SdlWindowBackend::setSurfaceUser(loanWindow, nullptr);
+    forgetLoan();
+}
+
+const uint8_t* SdlPresenter::recallLoan() {
+    FrameBorrower* const taker = borrower;
+    endLoan();
+    return taker->leaveLentMemory();
+}
+
+void SdlPresenter::surfaceGoes() {
+    FrameBorrower* const taker = borrower;
+    forgetLoan();
+    if (taker != nullptr) {
+        taker->leaveLentMemory();
+    }
+}
+
+void SdlPresenter::forgetLoan() {
+    borrower = nullptr;
+    loanWindow = nullptr;
+    loanPixels = nullptr;
+    // The surface holds what the borrower drew last, which the presenter did not see.
+    surfaceSource = 0;
+}
+
+bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& given) {
+    const uint32_t format = sdlFormatOf(given.format);
     if (format == 0) {
         return false;
+    }
+    FrameView frame = given;
+    if (borrower != nullptr) {
+        const bool lent = frame.bits == loanPixels;
+        // The frame lies in the window's surface: shown as it stands while SDL still counts that
+        // surface valid (an update of one that is not fails and frees nothing).
+        if (lent && native == loanWindow && SDL_UpdateWindowSurface(native) == 0) {
+            return true;
+        }
+        // SDL frees that surface when it is next asked for the window's.
+        const uint8_t* const moved = recallLoan();
+        if (lent) {
+            frame.bits = moved;
+        }
     }
     // Else SDL would back the window's surface with a texture of an accelerated renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -153,6 +227,7 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& frame) 
             return false;
         }
     }
+    ++copiedFrames;
     shown->userdata = this;
     surfaceSource = frame.source;
     surfaceStamp = frame.stamp;
@@ -181,6 +256,7 @@ bool SdlPresenter::presentToRenderer(SDL_Window* native, const FrameView& frame,
     if (SDL_UpdateTexture(texture, nullptr, frame.bits, static_cast<int>(frame.pitch)) != 0) {
         return false;
     }
+    ++copiedFrames;
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     return true;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/d3d/Presenter.h"
+#include "platform/window/SdlWindowBackend.h"
 #include "platform/window/VerticalBlank.h"
 
 namespace platform::d3d {
@@ -19,9 +20,13 @@ namespace platform::d3d {
 // - where it draws in software, each frame is copied (converted, and scaled to the window's size
 //   where that differs) into the window's own surface, which the window system shows; no OpenGL
 //   context is made. A frame the surface already holds unchanged is shown again without a copy.
+//   Where the frame has the surface's size, pitch and pixel format, the presenter lends the
+//   surface's pixels for the frame to lie in (lendFrameMemory): later frames are drawn there and
+//   shown without any copy. Before SDL frees that surface (it makes a new one for a resized
+//   window, and destroys it with its window) the borrower moves its pixels out.
 // With vsync, a frame that the display showed at once (the window's surface, a renderer that
 // cannot wait, a virtual X server) is held until the display's next refresh (VerticalBlank).
-class SdlPresenter final : public Presenter {
+class SdlPresenter final : public Presenter, private WindowSurfaceUser {
 public:
     explicit SdlPresenter(WindowHandle window);
     ~SdlPresenter() override;
@@ -30,11 +35,18 @@ public:
 
     bool present(const FrameView& frame, bool vsync) override;
     bool ownsDisplay() override;
+    uint8_t* lendFrameMemory(const FrameView& frame, FrameBorrower& borrower) override;
+    void endLoan() override;
 
     // Whether frames go to the window's surface (no renderer is ever made then).
     bool usesWindowSurface() const { return windowSurface; }
-    // The window's surface that frames went to; null the other way or without a live window.
-    SDL_Surface* getWindowSurface() const;
+    // The window's surface that frames went to; null the other way or without a live window. A
+    // surface SDL is to make anew first has the borrower of its pixels leave them.
+    SDL_Surface* getWindowSurface();
+    // Whether the window surface's pixels are lent, for tests.
+    bool lendsWindowSurface() const { return borrower != nullptr; }
+    // How many frames were copied into the window (its surface or the texture), for tests.
+    uint64_t getCopiedFrames() const { return copiedFrames; }
     // The renderer (null before the first frame or when none could be made), for tests.
     SDL_Renderer* getRenderer() const { return renderer; }
     // The streaming texture and its SDL pixel format (null and 0 before the first frame).
@@ -48,6 +60,10 @@ private:
     void dropRenderer();
     bool presentToSurface(SDL_Window* native, const FrameView& frame);
     bool presentToRenderer(SDL_Window* native, const FrameView& frame, bool vsync);
+    // Has the borrower leave the lent pixels; returns where its frame lies now.
+    const uint8_t* recallLoan();
+    void forgetLoan();
+    void surfaceGoes() override;
 
     WindowHandle window;
     bool windowSurface = false;
@@ -61,6 +77,11 @@ private:
     // The frame last written into the window's surface (FrameView::source and stamp).
     uint64_t surfaceSource = 0;
     uint64_t surfaceStamp = 0;
+    // The loan of the window surface's pixels: to whom, and the window and pixels lent.
+    FrameBorrower* borrower = nullptr;
+    SDL_Window* loanWindow = nullptr;
+    const uint8_t* loanPixels = nullptr;
+    uint64_t copiedFrames = 0;
     VerticalBlank verticalBlank;
 };
 

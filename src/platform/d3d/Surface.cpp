@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/d3d/Device.h"
 #include "platform/d3d/PixelFormat.h"
@@ -39,6 +40,15 @@ void Surface::deferFill(const Rect& area, Color color) {
     packPixel(format, color, pixel);
     deferred.start(area, pixel, findPixelFormat(format)->bytesPerPixel, height);
     touch();
+}
+
+void Surface::leaveLentMemory() {
+    if (!pixels.isBorrowed()) {
+        return;
+    }
+    PixelStore own(pixels.size());
+    std::copy_n(pixels.data(), pixels.size(), own.data());
+    pixels = std::move(own);
 }
 
 void Surface::fillDepth() {

@@ -71,6 +71,12 @@ public:
         }
         return reinterpret_cast<float*>(pixels.data()) + size_t{y} * width;
     }
+    // The pixels lie from now on in memory that a presenter lent (Presenter::lendFrameMemory),
+    // which holds them already, at this surface's pitch.
+    void lieIn(uint8_t* lent) { pixels = PixelStore::borrowed(lent, pixels.size()); }
+    // The pixels move out of the lent memory into memory of the surface's own.
+    void leaveLentMemory();
+    bool liesInLentMemory() const { return pixels.isBorrowed(); }
     bool isLocked() const { return locked; }
     bool isRenderTarget() const { return (getUsage() & usage::renderTarget) != 0; }
     bool isDepthStencil() const { return (getUsage() & usage::depthStencil) != 0; }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kWaitSliceMilliseconds = 100;
 constexpr int64_t kPumpNanoseconds = 1'000'000;
+constexpr char kSurfaceUserKey[] = "vellmarsh.surface-user";
 
 SDL_Window* nativeOf(const WindowRecord& window) {
     return static_cast<SDL_Window*>(window.native);
@@ -153,6 +154,10 @@ void SdlWindowBackend::destroyNative(WindowRecord& window) {
     }
     if (confinedWindow == native) {
         confinedWindow = nullptr;
+    }
+    // SDL frees the window's surface with it.
+    if (auto* const user = static_cast<WindowSurfaceUser*>(SDL_SetWindowData(native, kSurfaceUserKey, nullptr))) {
+        user->surfaceGoes();
     }
     SDL_DestroyWindow(native);
     window.native = nullptr;
@@ -448,6 +453,10 @@ void* SdlWindowBackend::getGlProcAddress(const char* name) {
 
 SDL_Window* SdlWindowBackend::nativeWindow(const WindowRecord& window) {
     return nativeOf(window);
+}
+
+void SdlWindowBackend::setSurfaceUser(SDL_Window* native, WindowSurfaceUser* user) {
+    SDL_SetWindowData(native, kSurfaceUserKey, user);
 }
 
 int32_t SdlWindowBackend::refreshRateOf(SDL_Window* native) {

@@ -11,6 +11,16 @@
 
 namespace platform {
 
+// Keeps pixels in an SDL window's own surface (SdlWindowBackend::setSurfaceUser): told before the
+// surface goes with its window, so that it can move them out.
+class WindowSurfaceUser {
+public:
+    virtual void surfaceGoes() = 0;
+
+protected:
+    ~WindowSurfaceUser() = default;
+};
+
 // The window system's back end for real windows: SDL2 windows (with an OpenGL compatibility
 // context when asked), the desktop's display modes, the pointer, and SDL's events turned into
 // Windows messages (SdlEventTranslator.h). SDL's video part starts on first use.
@@ -49,6 +59,9 @@ public:
     // The SDL window behind a window this back end made (null once it is gone), for those that draw
     // into it without OpenGL (the software Direct3D device's presenter).
     static SDL_Window* nativeWindow(const WindowRecord& window);
+    // Who keeps pixels in the window's surface, told before the window is destroyed (once; null for
+    // none). The user sets null before it goes.
+    static void setSurfaceUser(SDL_Window* native, WindowSurfaceUser* user);
     // Refreshes a second of the display that shows the window; 0 where the display does not say.
     static int32_t refreshRateOf(SDL_Window* native);
     // How many times the display's connection was read for input, for tests.

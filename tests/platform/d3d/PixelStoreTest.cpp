@@ -73,3 +73,33 @@ TEST(PixelStore, LargeStoresTouchNoMemoryUntilUsed) {
     store.data()[store.size() / 2] = 1;
     EXPECT_GT(residentPages(store), 0u);
 }
+
+// A store over memory of another's (a window's surface lent to a back buffer) reads and writes that
+// memory, passes it on when moved and leaves it to its owner, also when replaced by a store of
+// its own, which then owns what it holds.
+TEST(PixelStore, ABorrowedStoreLeavesItsMemoryToItsOwner) {
+    for (const size_t size : {size_t{64}, PixelStore::kMappedFrom + 4096}) {
+        std::vector<uint8_t> owner(size, 0x5A);
+        PixelStore lent = PixelStore::borrowed(owner.data(), size);
+        EXPECT_TRUE(lent.isBorrowed());
+        EXPECT_EQ(lent.data(), owner.data());
+        EXPECT_TRUE(allBytesAre(lent, 0x5A)) << size;
+        lent.data()[size - 1] = 0x11;
+        EXPECT_EQ(owner[size - 1], 0x11);
+        {
+            PixelStore moved(std::move(lent));
+            EXPECT_FALSE(lent.isBorrowed());
+            EXPECT_TRUE(moved.isBorrowed());
+            EXPECT_EQ(moved.data(), owner.data());
+            PixelStore own(size);
+            own = std::move(moved);
+            EXPECT_TRUE(own.isBorrowed());
+            moved = PixelStore(size);
+            EXPECT_FALSE(moved.isBorrowed());
+            own = std::move(moved);
+            EXPECT_FALSE(own.isBorrowed());
+        }
+        EXPECT_EQ(owner[0], 0x5A);
+        EXPECT_EQ(owner[size - 1], 0x11);
+    }
+}

@@ -1,13 +1,16 @@
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "TestDevice.h"
 #include "platform/d3d/Device.h"
 #include "platform/d3d/DeviceSetup.h"
 #include "platform/d3d/Direct3D.h"
@@ -77,6 +80,25 @@ Ref<Device> makeDevice(WindowHandle window, uint32_t width, uint32_t height, Pre
                                               create::softwareVertexProcessing, &parameters, device.put());
     EXPECT_EQ(made, Result::ok);
     return device;
+}
+
+// A presenter window whose client area (the SDL window, and its surface) is width x height.
+WindowHandle makeClientWindow(int32_t width, int32_t height) {
+    Rect frame{0, 0, width, height};
+    WindowSystem::adjustWindowRect(frame, WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    return makePresenterWindow(frame.width(), frame.height());
+}
+
+// A test device of that size shown in the window through SDL, as the game's is.
+d3dtest::TestDeviceOptions shownIn(WindowHandle window, uint32_t width, uint32_t height) {
+    d3dtest::TestDeviceOptions options;
+    options.width = width;
+    options.height = height;
+    options.window = window;
+    options.configure = [](DeviceSetup& setup) {
+        setup.makePresenter = makeSdlPresenter;
+    };
+    return options;
 }
 
 void dropPresenterWindow(WindowHandle window) {
@@ -242,6 +264,135 @@ TEST(SdlPresenterSurfaceDisplay, AnUnchangedFrameIsShownAgainWithoutACopy) {
         EXPECT_EQ(readShownPixel(*presenter, 90, 66), 0x2040A0u);
     }
     dropPresenterWindow(window);
+}
+
+// A frame drawn as the framework draws it (into a render target, which is then laid onto the back
+// buffer) and presented, new every time, is copied once on its way to the window: onto the back
+// buffer, which from the second frame on lies in the window's surface; the window shows each.
+TEST(SdlPresenterSurfaceDisplay, AChangingFrameIsCopiedOnceOnItsWayToTheWindow) {
+    const PresentWayScope way(true);
+    const WindowHandle window = makeClientWindow(64, 48);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        d3dtest::TestDevice t(shownIn(window, 64, 48));
+        Device& device = t.device();
+        auto& presenter = dynamic_cast<SdlPresenter&>(device.getPresenter());
+        t.use2DStates();
+        Ref<Texture> target;
+        ASSERT_EQ(device.CreateTexture(64, 48, 1, usage::renderTarget, Format::x8r8g8b8, Pool::defaultPool,
+                                       target.put(), nullptr),
+                  Result::ok);
+        Ref<Surface> drawnInto;
+        ASSERT_EQ(target->GetSurfaceLevel(0, drawnInto.put()), Result::ok);
+        Ref<Surface> backBuffer;
+        ASSERT_EQ(device.GetBackBuffer(0, 0, BackBufferType::mono, backBuffer.put()), Result::ok);
+        for (uint32_t frame = 0; frame < 5; ++frame) {
+            const uint32_t color = 0xFF000000u | (0x305070u + frame * 0x281C0Cu);
+            ASSERT_EQ(device.SetRenderTarget(0, drawnInto.get()), Result::ok);
+            t.clear(color);
+            ASSERT_EQ(device.SetRenderTarget(0, backBuffer.get()), Result::ok);
+            ASSERT_EQ(device.SetTexture(0, target.get()), Result::ok);
+            const uint64_t backBufferBefore = backBuffer->getContentStamp();
+            const uint64_t copiedBefore = presenter.getCopiedFrames();
+            t.drawRect(-0.5f, -0.5f, 63.5f, 47.5f);
+            const bool laid = backBuffer->getContentStamp() != backBufferBefore;
+            ASSERT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+            const uint64_t copies = (laid ? 1 : 0) + presenter.getCopiedFrames() - copiedBefore;
+            if (frame > 0) {
+                EXPECT_EQ(copies, 1u) << "frame " << frame;
+            }
+            EXPECT_EQ(readShownPixel(presenter, 40, 30), color & 0x00FFFFFFu) << "frame " << frame;
+        }
+        ASSERT_EQ(device.SetTexture(0, nullptr), Result::ok);
+    }
+    dropPresenterWindow(window);
+}
+
+// Where the back buffer lies in the window's surface, its pixels move out before SDL frees that
+// surface (for a resized window, when the window's surface or the next frame asks for the new one;
+// with the window destroyed), and a Reset's new back buffer is copied once and then lies in the
+// surface again: every frame is shown, the back buffer keeps what was drawn into it, and nothing
+// reads or writes freed pixels.
+TEST(SdlPresenterSurfaceDisplay, TheBackBufferLeavesTheWindowSurfaceBeforeItGoes) {
+    constexpr uint32_t kDrawn = 0xFF40A020u;
+    constexpr uint32_t kNext = 0xFFA02040u;
+    using Change = std::function<void(SDL_Window * native, d3dtest::TestDevice & t, SdlPresenter & presenter)>;
+    struct Case {
+        std::string name;
+        Change change;
+        // What the back buffer holds after the change (0: not known, a Reset made it anew).
+        uint32_t kept;
+        // Where the frame drawn after the change shows (the window is gone where shown is false),
+        // and whether the back buffer lies in the window's surface after it.
+        bool shown;
+        int x;
+        int y;
+        bool lent;
+    };
+    const std::vector<Case> cases = {
+            {"resized",
+             [](SDL_Window* native, d3dtest::TestDevice&, SdlPresenter&) { SDL_SetWindowSize(native, 96, 72); }, kDrawn,
+             true, 90, 66, false},
+            {"resized, its surface asked for",
+             [](SDL_Window* native, d3dtest::TestDevice&, SdlPresenter& presenter) {
+                 SDL_SetWindowSize(native, 96, 72);
+                 const SDL_Surface* const resized = presenter.getWindowSurface();
+                 ASSERT_NE(resized, nullptr);
+                 EXPECT_EQ(resized->w, 96);
+             },
+             kDrawn, true, 90, 66, false},
+            {"resized and back",
+             [](SDL_Window* native, d3dtest::TestDevice& t, SdlPresenter&) {
+                 SDL_SetWindowSize(native, 96, 72);
+                 t.clear(0xFF808000u);
+                 ASSERT_EQ(t.device().Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+                 SDL_SetWindowSize(native, 64, 48);
+             },
+             0xFF808000u, true, 60, 44, true},
+            {"reset",
+             [](SDL_Window*, d3dtest::TestDevice& t, SdlPresenter&) {
+                 PresentParameters parameters = t.parameters();
+                 ASSERT_EQ(t.device().Reset(&parameters), Result::ok);
+             },
+             0, true, 60, 44, true},
+            {"destroyed", [](SDL_Window*, d3dtest::TestDevice& t, SdlPresenter&) { dropPresenterWindow(t.window()); },
+             kDrawn, false, 0, 0, false},
+    };
+    const PresentWayScope way(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowHandle window = makeClientWindow(64, 48);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        {
+            d3dtest::TestDevice t(shownIn(window, 64, 48));
+            Device& device = t.device();
+            auto& presenter = dynamic_cast<SdlPresenter&>(device.getPresenter());
+            for (const uint32_t color : {0xFF2040A0u, kDrawn}) {
+                t.clear(color);
+                ASSERT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+                EXPECT_EQ(readShownPixel(presenter, 5, 5), color & 0x00FFFFFFu);
+            }
+            ASSERT_TRUE(presenter.lendsWindowSurface());
+            ASSERT_EQ(t.pixel(63, 47), kDrawn);
+
+            c.change(SdlWindowBackend::nativeWindow(*window), t, presenter);
+            if (c.kept != 0) {
+                EXPECT_EQ(t.pixel(63, 47), c.kept);
+            }
+            t.clear(kNext);
+            EXPECT_EQ(t.pixel(63, 47), kNext);
+            if (c.shown) {
+                ASSERT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+                EXPECT_EQ(readShownPixel(presenter, c.x, c.y), kNext & 0x00FFFFFFu);
+            } else {
+                EXPECT_EQ(device.Present(nullptr, nullptr, nullptr, nullptr), Result::invalidCall);
+            }
+            EXPECT_EQ(presenter.lendsWindowSurface(), c.lent);
+        }
+        if (c.shown) {
+            dropPresenterWindow(window);
+        }
+    }
 }
 
 // Xvfb's OpenGL draws in software on any machine: the question of the driver says so, and SDL

@@ -14,6 +14,9 @@ TestDevice::TestDevice(const TestDeviceOptions& options) : memoryScreen(std::mak
         options.configure(setup);
     }
     scope.emplace(std::move(setup));
+    if (options.window != nullptr) {
+        shownIn = options.window;
+    }
     direct3D = Ref<Direct3D>(createDirect3D());
     presentation.backBufferWidth = options.width;
     presentation.backBufferHeight = options.height;

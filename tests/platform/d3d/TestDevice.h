@@ -53,6 +53,8 @@ struct TestDeviceOptions {
     bool windowed = true;
     bool autoDepth = false;
     uint32_t flags = 0;
+    // The device's window; a record of the device's own, which no window system knows, when null.
+    platform::WindowHandle window = nullptr;
     std::function<void(DeviceSetup&)> configure;
 };
 
@@ -66,7 +68,7 @@ public:
     Direct3D& factory() { return *direct3D; }
     MemoryScreen& screen() { return *memoryScreen; }
     FaultInjection& faults() { return made->faults(); }
-    platform::WindowHandle window() { return &windowRecord; }
+    platform::WindowHandle window() { return shownIn; }
     PresentParameters parameters() const { return presentation; }
 
     // A texture filled from colours (alpha in bits 24-31, red 16-23, green 8-15, blue 0-7), row by
@@ -94,6 +96,7 @@ public:
 
 private:
     platform::WindowRecord windowRecord;
+    platform::WindowHandle shownIn = &windowRecord;
     std::shared_ptr<MemoryScreen> memoryScreen;
     std::optional<DeviceSetupScope> scope;
     Ref<Direct3D> direct3D;
