@@ -285,12 +285,8 @@ TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnAndTheTitleTheScreen) {
     // The title's letters with their spacing, centred on kTitleCentreX.
     const std::u16string text = app.GetText(CCredistBoard::kTitleText);
     ASSERT_FALSE(text.empty());
-    const int32_t row =
-            title->StringWidth(text) + CCredistBoard::kTitleLetterSpace * static_cast<int32_t>(text.size() - 1);
-    EXPECT_TRUE(Inside(Rect{CCredistBoard::kTitleCentreX - row / 2, CCredistBoard::kTitleY - title->GetAscent(), row,
-                            title->GetHeight()},
-                       kScreen))
-            << row;
+    const Rect row = CCredistBoard::TitleRow(*title, text);
+    EXPECT_TRUE(Inside(row, kScreen)) << Describe("the title", row);
 }
 
 TEST(DemoMenuFit, EachLevelsStarsSitOnTheLineOfItsButton) {

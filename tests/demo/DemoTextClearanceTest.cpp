@@ -14,7 +14,6 @@
 #include "FrameReplay.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/fonts/ImageFont.h"
-#include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
@@ -50,23 +49,7 @@ Rect Union(const Rect& a, const Rect& b) {
     return Rect{left, top, right - left, bottom - top};
 }
 
-class DemoTextClearance : public DemoScreens {
-protected:
-    // The widget drawn alone at its place, replayed: its glyphs, and its pixels in the replay.
-    std::vector<FrameReplay::Glyph> DrawAlone(Lark::Widget& widget, FrameReplay& replay) {
-        Lark::Graphics& g = *app.GetGraphics();
-        g.PushState();
-        g.Translate(widget.GetX(), widget.GetY());
-        std::vector<FrameReplay::Glyph> glyphs;
-        {
-            CallTrace trace;
-            widget.Draw(&g);
-            glyphs = replay.Replay(trace.log);
-        }
-        g.PopState();
-        return glyphs;
-    }
-};
+class DemoTextClearance : public DemoScreens {};
 
 TEST_F(DemoTextClearance, TheChosenPlayersNameIsMarkedOnItsRowsAndTouchesNoMarkOfItsHighlight) {
     Player(3);
@@ -78,7 +61,7 @@ TEST_F(DemoTextClearance, TheChosenPlayersNameIsMarkedOnItsRowsAndTouchesNoMarkO
     Lark::CMyListWidget& list = *dialog->GetList();
     ASSERT_GE(list.GetSelectIdx(), 0);
     FrameReplay replay(app.GetWidth(), app.GetHeight());
-    const std::vector<FrameReplay::Glyph> glyphs = DrawAlone(list, replay);
+    const std::vector<FrameReplay::Glyph> glyphs = GlyphsOf(list, replay);
     const int32_t line = list.GetLineHeight();
     ASSERT_GT(line, 0);
     // The chosen line, and the one below it, into which its highlight reaches.
@@ -160,11 +143,7 @@ TEST_F(DemoTextClearance, TheCreditsLinesRiseOverNoOtherText) {
     ASSERT_GT(widest, 0);
     const Rect column{CCredistBoard::kLinesCentreX - widest / 2, 0, widest, app.GetHeight()};
     // The texts the screen writes itself: the title's row and the back button's label on it.
-    const std::u16string text = app.GetText(CCredistBoard::kTitleText);
-    const int32_t row =
-            title->StringWidth(text) + CCredistBoard::kTitleLetterSpace * static_cast<int32_t>(text.size() - 1);
-    const Rect titleRow{CCredistBoard::kTitleCentreX - row / 2, CCredistBoard::kTitleY - title->GetAscent(), row,
-                        title->GetHeight()};
+    const Rect titleRow = CCredistBoard::TitleRow(*title, app.GetText(CCredistBoard::kTitleText));
     const demo::Picture button = demo::readPicture("images/credits/button_back");
     ASSERT_GT(button.width, 0);
     const Rect backButton{CCredistBoard::kBackButtonX, CCredistBoard::kBackButtonY, button.width, button.height};
