@@ -262,7 +262,39 @@ TEST(DemoMenuFit, TheDialogsThatWriteTheirOwnTitleHavePanelsWithoutACaption) {
     }
 }
 
-TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnAndTheTitleTheScreen) {
+// Each picture of the objects file that lies under the area: the rows of it there that carry
+// more than one colour (a label, an edge across the area), as "<picture> row <y>".
+std::vector<std::string> MarkedRowsUnder(const std::string& objects, const Rect& area) {
+    std::vector<std::string> marked;
+    const demo::XmlDocument document = demo::loadXml(objects);
+    if (document.root == nullptr) {
+        return {objects + " cannot be read"};
+    }
+    for (const Lark::CXmlNode* const object : demo::children(*document.root)) {
+        const std::string* const image = demo::attribute(*object, "image");
+        const std::string* const centre = demo::attribute(*object, "center_pos");
+        const std::vector<std::string> at = centre != nullptr ? demo::words(*centre) : std::vector<std::string>{};
+        const demo::Picture picture = image != nullptr ? demo::readPicture(*image) : demo::Picture{};
+        if (at.size() != 2 || picture.width == 0) {
+            marked.push_back(objects + ": an object without its picture or place");
+            continue;
+        }
+        const Rect placed{std::stoi(at[0]) - picture.width / 2, std::stoi(at[1]) - picture.height / 2, picture.width,
+                          picture.height};
+        const Rect under = placed.Intersection(area);
+        for (int32_t y = under.y; y < under.y + under.height; ++y) {
+            for (int32_t x = under.x + 1; x < under.x + under.width; ++x) {
+                if (picture.At(x - placed.x, y - placed.y) != picture.At(under.x - placed.x, y - placed.y)) {
+                    marked.push_back(Lark::Format("%s row %d", image->c_str(), y));
+                    break;
+                }
+            }
+        }
+    }
+    return marked;
+}
+
+TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnWhereNoOtherTextIsAndTheTitleTheScreen) {
     using Lark::CCredistBoard;
     Lark::ImageFont* const lines = app.GetFont(Lark::CGameApp::DialogFont);
     Lark::ImageFont* const title = app.GetFont(Lark::CGameApp::MainMenuFont);
@@ -287,6 +319,19 @@ TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnAndTheTitleTheScreen) {
     ASSERT_FALSE(text.empty());
     const Rect row = CCredistBoard::TitleRow(*title, text);
     EXPECT_TRUE(Inside(row, kScreen)) << Describe("the title", row);
+    // The lines rise through the whole height of their column, where nothing else is written: not
+    // the title, not the back button's label, and no label drawn into the screen's pictures.
+    const Rect column{0, 0, kColumn, kScreen.height};
+    const Picture button = demo::readPicture("images/credits/button_back");
+    ASSERT_GT(button.width, 0);
+    const Rect back{CCredistBoard::kBackButtonX, CCredistBoard::kBackButtonY, button.width, button.height};
+    std::vector<std::string> crossed = MarkedRowsUnder("data/credits/credits_objects.xml", column);
+    for (const Placed& text : {Placed{"the title", row}, Placed{"the back button", back}}) {
+        if (text.rect.Intersects(column)) {
+            crossed.push_back(Describe(text.what.c_str(), text.rect));
+        }
+    }
+    EXPECT_EQ(crossed, std::vector<std::string>{}) << Describe("under the lines' column", column);
 }
 
 TEST(DemoMenuFit, EachLevelsStarsSitOnTheLineOfItsButton) {

@@ -3,29 +3,21 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "DemoPicture.h"
 #include "DemoScreens.h"
-#include "DemoTree.h"
 #include "FrameReplay.h"
 #include "framework/core/LarkFormat.h"
-#include "framework/ui/fonts/ImageFont.h"
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/widgets/CMyListWidget.h"
 #include "game/dialogs/CUserManagerDialog.h"
-#include "game/level/CGameBoard.h"
-#include "game/town/CCredistBoard.h"
-#include "support/CallLog.h"
 
-// Texts of the demo's screens against what lies behind them: no credit line rises over another
-// text, the chosen player's name sits inside its highlight, and a loading tip lies on one colour of
-// its backdrop.
+// Texts of the demo's screens against what lies behind them: the chosen player's name is marked
+// beside it and touches no mark, and a loading tip lies on one colour of its backdrop.
 namespace demo_text_clearance_test {
 
 namespace {
@@ -94,66 +86,6 @@ TEST_F(DemoTextClearance, TheChosenPlayersNameIsMarkedOnItsRowsAndTouchesNoMarkO
     EXPECT_EQ(touching.size(), 0u) << Describe("the name", name) << " touches its highlight at "
                                    << (touching.empty() ? std::string() : touching.front());
     EXPECT_TRUE(left && right) << Describe("the name", name) << " is not marked on both sides";
-}
-
-// Each picture of the objects file that lies under the area: the rows of it there that carry
-// more than one colour (a label, an edge across the area), as "<picture> row <y>".
-std::vector<std::string> MarkedRowsUnder(const std::string& objects, const Rect& area) {
-    std::vector<std::string> marked;
-    const demo::XmlDocument document = demo::loadXml(objects);
-    if (document.root == nullptr) {
-        return {objects + " cannot be read"};
-    }
-    for (const Lark::CXmlNode* const object : demo::children(*document.root)) {
-        const std::string* const image = demo::attribute(*object, "image");
-        const std::string* const centre = demo::attribute(*object, "center_pos");
-        const std::vector<std::string> at = centre != nullptr ? demo::words(*centre) : std::vector<std::string>{};
-        const demo::Picture picture = image != nullptr ? demo::readPicture(*image) : demo::Picture{};
-        if (at.size() != 2 || picture.width == 0) {
-            marked.push_back(objects + ": an object without its picture or place");
-            continue;
-        }
-        const Rect placed{std::stoi(at[0]) - picture.width / 2, std::stoi(at[1]) - picture.height / 2, picture.width,
-                          picture.height};
-        const Rect under = placed.Intersection(area);
-        for (int32_t y = under.y; y < under.y + under.height; ++y) {
-            for (int32_t x = under.x + 1; x < under.x + under.width; ++x) {
-                if (picture.At(x - placed.x, y - placed.y) != picture.At(under.x - placed.x, y - placed.y)) {
-                    marked.push_back(Lark::Format("%s row %d", image->c_str(), y));
-                    break;
-                }
-            }
-        }
-    }
-    return marked;
-}
-
-TEST_F(DemoTextClearance, TheCreditsLinesRiseOverNoOtherText) {
-    using Lark::CCredistBoard;
-    Lark::ImageFont* const lines = app.GetFont(Lark::CGameApp::DialogFont);
-    Lark::ImageFont* const title = app.GetFont(Lark::CGameApp::MainMenuFont);
-    ASSERT_NE(lines, nullptr);
-    ASSERT_NE(title, nullptr);
-    // The lines pass from the bottom of the screen to its top, each centred on kLinesCentreX.
-    int32_t widest = 0;
-    for (int32_t id = CCredistBoard::kFirstLineText;
-         id < CCredistBoard::kFirstLineText + CCredistBoard::kMaxLines && app.HasText(id); ++id) {
-        widest = std::max(widest, lines->StringWidth(app.GetText(id)));
-    }
-    ASSERT_GT(widest, 0);
-    const Rect column{CCredistBoard::kLinesCentreX - widest / 2, 0, widest, app.GetHeight()};
-    // The texts the screen writes itself: the title's row and the back button's label on it.
-    const Rect titleRow = CCredistBoard::TitleRow(*title, app.GetText(CCredistBoard::kTitleText));
-    const demo::Picture button = demo::readPicture("images/credits/button_back");
-    ASSERT_GT(button.width, 0);
-    const Rect backButton{CCredistBoard::kBackButtonX, CCredistBoard::kBackButtonY, button.width, button.height};
-    std::vector<std::string> crossed = MarkedRowsUnder("data/credits/credits_objects.xml", column);
-    for (const auto& [what, rect] : {std::pair{"the title", titleRow}, std::pair{"the back button", backButton}}) {
-        if (rect.Intersects(column)) {
-            crossed.push_back(Describe(what, rect));
-        }
-    }
-    EXPECT_EQ(crossed, std::vector<std::string>{}) << Describe("under the lines' column", column);
 }
 
 TEST_F(DemoTextClearance, EachLineOfTheLoadingTipLiesOnOneColourOfItsScreen) {
