@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "DemoPicture.h"
 #include "DemoScreens.h"
 #include "DemoTree.h"
 #include "demo/demogen/WcagContrast.h"
-#include "engine/core/KImageBufferHolder.h"
-#include "engine/core/image/KImageHandlerPng.h"
 #include "framework/core/Color.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
@@ -44,29 +43,7 @@ using Lark::Rect;
 
 constexpr Rect kScreen{0, 0, 1024, 768};
 
-// The picture's pixels as the engine decodes it (red in the low byte); empty when it is no PNG.
-struct Picture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-Picture ReadPicture(const std::string& name) {
-    const std::string bytes = demo::readGameFile(name + ".png");
-    KImageBufferHolder holder;
-    KImageHandlerPng handler;
-    Picture picture;
-    if (bytes.empty() || !handler.decode(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                         static_cast<uint32_t>(bytes.size()), holder.image)) {
-        return picture;
-    }
-    picture.width = holder.image.width;
-    picture.height = holder.image.height;
-    picture.pixels.assign(holder.image.pixels, holder.image.pixels + picture.width * picture.height);
-    return picture;
-}
+using demo::Picture;
 
 uint32_t PixelOf(const Lark::Color& colour) {
     return static_cast<uint32_t>(colour.red) | static_cast<uint32_t>(colour.green) << 8 |
@@ -102,12 +79,12 @@ std::vector<std::string> Overlaps(const std::vector<Placed>& placed) {
 
 TEST(DemoMenuFit, TheLevelButtonsLieOnTheScreenClearOfEachOtherAndOfEveryStar) {
     using Lark::CSelectLevelMenu;
-    const Picture star = ReadPicture(CSelectLevelMenu::kStarImage);
+    const Picture star = demo::readPicture(CSelectLevelMenu::kStarImage);
     ASSERT_GT(star.width, 0);
     std::vector<Placed> placed;
     for (const char* name : {"images/select_level/level_icon", "images/select_level/level_icon_over",
                              "images/select_level/level_icon_down", "images/select_level/level_unavailable_icon"}) {
-        const Picture icon = ReadPicture(name);
+        const Picture icon = demo::readPicture(name);
         ASSERT_GT(icon.width, 0) << name;
         placed.clear();
         std::vector<std::string> offScreen;
@@ -224,7 +201,7 @@ TEST_F(DemoMenuDialogs, EachLayoutOfTheOptionsHoldsItsWidgetsAndTextsOnItsPanelA
 TEST_F(DemoMenuDialogs, EveryLevelButtonsLabelFitsInsideItsButton) {
     Lark::ImageFont* const simple = app.GetFont(Lark::CGameApp::SimpleFont);
     ASSERT_NE(simple, nullptr);
-    const Picture icon = ReadPicture("images/select_level/level_icon");
+    const Picture icon = demo::readPicture("images/select_level/level_icon");
     ASSERT_GT(icon.width, 0);
     // The label "Level <n>" (gametext 116 and the number), clear of the button's frame.
     constexpr int32_t kFrame = 2;
@@ -242,20 +219,22 @@ TEST_F(DemoMenuDialogs, ThePlayersListReadsOnItsPanelAndItsSelectedLineIsOneLine
     auto* const dialog = dynamic_cast<Lark::CUserManagerDialog*>(Slot(Lark::CGameApp::UserManager));
     ASSERT_NE(dialog, nullptr);
     Lark::CMyListWidget& list = *dialog->GetList();
-    const Picture line = ReadPicture("images/user_manager/select_line");
+    const Picture line = demo::readPicture("images/user_manager/select_line");
     ASSERT_GT(line.width, 0);
     EXPECT_EQ(line.height, list.GetLineHeight()) << "the selected line against the list's lines";
     EXPECT_LE(line.width, list.GetWidth());
 
     // The names, written in the list's text colour on the panel and on the selected line.
-    const Picture panel = ReadPicture("images/user_manager/change_player");
+    const Picture panel = demo::readPicture("images/user_manager/change_player");
     ASSERT_GT(panel.width, 0);
     const uint32_t text = PixelOf(list.GetColor(2));
     const uint32_t underList = panel.At(Lark::CUserManagerDialog::kListLeft + Lark::CUserManagerDialog::kListWidth / 2,
                                         Lark::CUserManagerDialog::kListTop + Lark::CUserManagerDialog::kListHeight / 2);
     EXPECT_GE(wcag::ContrastRatio(text, underList), wcag::kTextContrast) << "on the panel";
-    EXPECT_GE(wcag::ContrastRatio(text, line.At(line.width / 2, line.height / 2)), wcag::kTextContrast)
-            << "on the selected line";
+    // Where the selected line's picture is clear, the name lies on the panel.
+    const uint32_t onLine =
+            line.Clear(line.width / 2, line.height / 2) ? underList : line.At(line.width / 2, line.height / 2);
+    EXPECT_GE(wcag::ContrastRatio(text, onLine), wcag::kTextContrast) << "on the selected line";
 }
 
 // A panel whose inside, within its frame, is all of one colour.
@@ -277,13 +256,45 @@ TEST(DemoMenuFit, TheDialogsThatWriteTheirOwnTitleHavePanelsWithoutACaption) {
     for (const char* name : {"images/options_dialog/options_menu_2", "images/options_dialog/options_menu_3",
                              "images/user_manager/change_player", "images/user_manager/new_player",
                              "images/user_manager/select_difficulty", "images/statistic/statistics"}) {
-        const Picture picture = ReadPicture(name);
+        const Picture picture = demo::readPicture(name);
         ASSERT_GT(picture.width, 4) << name;
         EXPECT_TRUE(PlainInside(picture, 2)) << name;
     }
 }
 
-TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnAndTheTitleTheScreen) {
+// Each picture of the objects file that lies under the area: the rows of it there that carry
+// more than one colour (a label, an edge across the area), as "<picture> row <y>".
+std::vector<std::string> MarkedRowsUnder(const std::string& objects, const Rect& area) {
+    std::vector<std::string> marked;
+    const demo::XmlDocument document = demo::loadXml(objects);
+    if (document.root == nullptr) {
+        return {objects + " cannot be read"};
+    }
+    for (const Lark::CXmlNode* const object : demo::children(*document.root)) {
+        const std::string* const image = demo::attribute(*object, "image");
+        const std::string* const centre = demo::attribute(*object, "center_pos");
+        const std::vector<std::string> at = centre != nullptr ? demo::words(*centre) : std::vector<std::string>{};
+        const demo::Picture picture = image != nullptr ? demo::readPicture(*image) : demo::Picture{};
+        if (at.size() != 2 || picture.width == 0) {
+            marked.push_back(objects + ": an object without its picture or place");
+            continue;
+        }
+        const Rect placed{std::stoi(at[0]) - picture.width / 2, std::stoi(at[1]) - picture.height / 2, picture.width,
+                          picture.height};
+        const Rect under = placed.Intersection(area);
+        for (int32_t y = under.y; y < under.y + under.height; ++y) {
+            for (int32_t x = under.x + 1; x < under.x + under.width; ++x) {
+                if (picture.At(x - placed.x, y - placed.y) != picture.At(under.x - placed.x, y - placed.y)) {
+                    marked.push_back(Lark::Format("%s row %d", image->c_str(), y));
+                    break;
+                }
+            }
+        }
+    }
+    return marked;
+}
+
+TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnWhereNoOtherTextIsAndTheTitleTheScreen) {
     using Lark::CCredistBoard;
     Lark::ImageFont* const lines = app.GetFont(Lark::CGameApp::DialogFont);
     Lark::ImageFont* const title = app.GetFont(Lark::CGameApp::MainMenuFont);
@@ -306,12 +317,21 @@ TEST_F(DemoMenuDialogs, TheCreditsLinesFitTheirColumnAndTheTitleTheScreen) {
     // The title's letters with their spacing, centred on kTitleCentreX.
     const std::u16string text = app.GetText(CCredistBoard::kTitleText);
     ASSERT_FALSE(text.empty());
-    const int32_t row =
-            title->StringWidth(text) + CCredistBoard::kTitleLetterSpace * static_cast<int32_t>(text.size() - 1);
-    EXPECT_TRUE(Inside(Rect{CCredistBoard::kTitleCentreX - row / 2, CCredistBoard::kTitleY - title->GetAscent(), row,
-                            title->GetHeight()},
-                       kScreen))
-            << row;
+    const Rect row = CCredistBoard::TitleRow(*title, text);
+    EXPECT_TRUE(Inside(row, kScreen)) << Describe("the title", row);
+    // The lines rise through the whole height of their column, where nothing else is written: not
+    // the title, not the back button's label, and no label drawn into the screen's pictures.
+    const Rect column{0, 0, kColumn, kScreen.height};
+    const Picture button = demo::readPicture("images/credits/button_back");
+    ASSERT_GT(button.width, 0);
+    const Rect back{CCredistBoard::kBackButtonX, CCredistBoard::kBackButtonY, button.width, button.height};
+    std::vector<std::string> crossed = MarkedRowsUnder("data/credits/credits_objects.xml", column);
+    for (const Placed& text : {Placed{"the title", row}, Placed{"the back button", back}}) {
+        if (text.rect.Intersects(column)) {
+            crossed.push_back(Describe(text.what.c_str(), text.rect));
+        }
+    }
+    EXPECT_EQ(crossed, std::vector<std::string>{}) << Describe("under the lines' column", column);
 }
 
 TEST(DemoMenuFit, EachLevelsStarsSitOnTheLineOfItsButton) {
@@ -320,7 +340,7 @@ TEST(DemoMenuFit, EachLevelsStarsSitOnTheLineOfItsButton) {
     // middle when the buttons are twice that high.
     for (const char* name : {"images/select_level/level_icon", "images/select_level/level_icon_over",
                              "images/select_level/level_icon_down", "images/select_level/level_unavailable_icon"}) {
-        const Picture icon = ReadPicture(name);
+        const Picture icon = demo::readPicture(name);
         ASSERT_GT(icon.height, 0) << name;
         EXPECT_EQ(CSelectLevelMenu::kButtonTop + icon.height / 2, CSelectLevelMenu::kStarTop) << name;
     }

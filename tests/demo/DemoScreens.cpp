@@ -90,10 +90,14 @@ std::vector<FrameReplay::Glyph> DemoScreens::DrawnGlyphs(FrameReplay& replay) {
 }
 
 std::vector<FrameReplay::Glyph> DemoScreens::GlyphsOf(Lark::Widget& widget) {
+    FrameReplay replay(app.GetWidth(), app.GetHeight());
+    return GlyphsOf(widget, replay);
+}
+
+std::vector<FrameReplay::Glyph> DemoScreens::GlyphsOf(Lark::Widget& widget, FrameReplay& replay) {
     Lark::Graphics& g = *app.GetGraphics();
     g.PushState();
     g.Translate(widget.GetX(), widget.GetY());
-    FrameReplay replay(app.GetWidth(), app.GetHeight());
     std::vector<FrameReplay::Glyph> glyphs;
     {
         CallTrace trace;

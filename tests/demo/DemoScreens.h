@@ -75,6 +75,8 @@ protected:
     // What the widget draws by itself at its place on the screen: its glyphs (a dialog's own texts,
     // a button's label).
     std::vector<FrameReplay::Glyph> GlyphsOf(Lark::Widget& widget);
+    // The same replayed by the given replay, which keeps the widget's pixels.
+    std::vector<FrameReplay::Glyph> GlyphsOf(Lark::Widget& widget, FrameReplay& replay);
     // The controls shown on the screen: the visible buttons, sliders, check boxes, edit boxes,
     // lists and scroll bars of the tree.
     std::vector<Lark::Widget*> ShownControls();

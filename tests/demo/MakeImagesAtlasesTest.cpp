@@ -1,7 +1,9 @@
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +17,8 @@
 #include "support/TempFolder.h"
 
 // The picture generator on small tables of its own: the atlas entries of a table end up on their
-// atlas's sheet and in its description, wherever their rows stand.
+// atlas's sheet and in its description, wherever their rows stand; a row drawn onto a picture above
+// it shows in the picture and its variants.
 namespace {
 
 struct Entry {
@@ -57,6 +60,18 @@ std::map<std::string, std::vector<std::string>> places(const std::string& descri
     return out;
 }
 
+// The pixel of a PNG file of the folder, red lowest; 0 when it cannot be read or lies outside.
+uint32_t pixelOf(const std::string& path, int32_t x, int32_t y) {
+    const std::string bytes = readFile(path);
+    KImageBufferHolder image;
+    if (!image.image.decode(KEngineImage::kTypePng, reinterpret_cast<const uint8_t*>(bytes.data()),
+                            static_cast<uint32_t>(bytes.size())) ||
+        x >= image.image.width || y >= image.image.height) {
+        return 0;
+    }
+    return image.image.pixels[y * image.image.width + x];
+}
+
 // Runs make_images on the entries (no pictures of their own) into a fresh folder and checks that
 // every entry is described on its atlas and drawn at the place described.
 void CheckAtlases(const std::vector<Entry>& entries) {
@@ -77,15 +92,9 @@ void CheckAtlases(const std::vector<Entry>& entries) {
         const auto place = described.find(entry.name);
         ASSERT_NE(place, described.end()) << "not described on its atlas";
         ASSERT_EQ(place->second.size(), 4u);
-        const std::string sheet = readFile(game + "/" + entry.atlas + ".png");
-        KImageBufferHolder image;
-        ASSERT_TRUE(image.image.decode(KEngineImage::kTypePng, reinterpret_cast<const uint8_t*>(sheet.data()),
-                                       static_cast<uint32_t>(sheet.size())));
         const int32_t x = std::stoi(place->second[0]) + std::stoi(place->second[2]) / 2;
         const int32_t y = std::stoi(place->second[1]) + std::stoi(place->second[3]) / 2;
-        ASSERT_LT(x, image.image.width);
-        ASSERT_LT(y, image.image.height);
-        EXPECT_EQ(image.image.pixels[y * image.image.width + x], opaque(entry.colour));
+        EXPECT_EQ(pixelOf(game + "/" + entry.atlas + ".png", x, y), opaque(entry.colour));
     }
 }
 
@@ -112,6 +121,44 @@ TEST(MakeImagesAtlases, EveryEntryIsOnItsSheetWhereverItsRowStands) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         CheckAtlases(c.entries);
+    }
+}
+
+// Runs make_images on the table of pictures into a fresh folder: its exit status.
+int makeImages(const TempFolder& folder, const std::string& table) {
+    const std::string images = folder.write("images.tsv", table);
+    const std::string atlases = folder.write("atlases.tsv", "# none\n");
+    const std::string command = std::string(VELLMARSH_DEMO_TOOLS) + "/make_images '" + images + "' '" + atlases +
+                                "' '" + folder.file("game") + "'";
+    return std::system(command.c_str());
+}
+
+TEST(MakeImagesInsets, AnInsetIsDrawnOntoItsPictureAndItsVariantsAndWritesNoFileOfItsOwn) {
+    const TempFolder folder;
+    // A red box with a blue box of 8 pixels drawn onto it at (4, 4), then a hover variant.
+    ASSERT_EQ(makeImages(folder,
+                         "images/t/red\t16x16\tbox\tff0000\t-\tover\t-\n"
+                         "images/t/red@4,4\t8x8\tbox\t0000ff\t-\t-\t-\n"),
+              0);
+    for (const char* name : {"images/t/red.png", "images/t/red_over.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(pixelOf(folder.file("game/") + name, 8, 8), opaque("0000ff"));
+        EXPECT_EQ(pixelOf(folder.file("game/") + name, 3, 8), opaque("ff0000"));
+    }
+    std::set<std::string> written;
+    for (const auto& file : std::filesystem::directory_iterator(folder.file("game/images/t"))) {
+        written.insert(file.path().filename().string());
+    }
+    EXPECT_EQ(written, (std::set<std::string>{"red.png", "red_over.png"}));
+}
+
+TEST(MakeImagesInsets, AnInsetWithoutItsPictureAboveItStopsTheRun) {
+    for (const char* table : {"images/t/red@4,4\t8x8\tbox\t0000ff\t-\t-\t-\n"
+                              "images/t/red\t16x16\tbox\tff0000\t-\t-\t-\n",
+                              "images/t/red\t16x16\tbox\tff0000\t-\t-\t-\n"
+                              "images/t/red@4\t8x8\tbox\t0000ff\t-\t-\t-\n"}) {
+        const TempFolder folder;
+        EXPECT_NE(makeImages(folder, table), 0) << table;
     }
 }
 

@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kPanel = e2e::kDialogPanel;
 constexpr uint32_t kManagerPanel = 0x4a3c2c;
 constexpr uint32_t kOkButton = e2e::kDialogButton;
-constexpr uint32_t kSelectedLine = 0x8a6a3a;
+constexpr uint32_t kSelectedLine = 0xf0c040;
 
 // The players' button at the top centre of the main menu.
 constexpr int32_t kPlayersX = 512;
@@ -82,10 +82,10 @@ const std::vector<e2e::Sample>& TheUserManager() {
     return samples;
 }
 
-// The selection's picture (one line high, 5 pixels below its line's top) behind the line, beside
-// its name; the line under it shows the panel there.
+// The selection's picture (one line high, 5 pixels below its line's top) marks the line with a
+// disc of 11 pixels at each end, the left one 6 pixels in; the line under it shows the panel there.
 e2e::Sample SelectedAt(int32_t line) {
-    return {"the selected line", kListLeft + 8, LineTop(line) + 5 + 12, kSelectedLine};
+    return {"the selected line's mark", kListLeft + 6 + 5, LineTop(line) + 5 + 5, kSelectedLine};
 }
 e2e::Sample PanelBelowSelected(int32_t line) {
     return {"the panel under the selected line", kListLeft + 8, LineTop(line) + 5 + kLineHeight + 2, kManagerPanel};

@@ -134,12 +134,66 @@ int32_t labelSize(int32_t width, int32_t height, const std::string& label) {
     return std::clamp(std::min(height / 3, byWidth), 7, 24);
 }
 
+// The kinds that carry no label, drawn to the rectangle; false for any other kind.
+//   left_cap, middle, right_cap  the pieces of a bar or panel that the game stretches or tiles
+//       between its caps: edged along the top and bottom, and a cap along its outer side only, so
+//       that the pieces join into one even bar
+//   bowl       the lower half of an ellipse as wide and twice as high as the picture, flat on top:
+//       the sand in the upper bulb of an hourglass
+//   hourglass  two glass bulbs between a top and a bottom plate held by two posts
+bool drawUnlabelled(Canvas& canvas, const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h) {
+    const uint32_t edge = darker(p.colour);
+    if (p.kind == "left_cap" || p.kind == "middle" || p.kind == "right_cap") {
+        // The edge is as thick on every piece of one height, so that the joins do not show.
+        const int32_t thickness = std::max(std::min(2, h / 4), 1);
+        canvas.rect(x, y, w, h, p.colour);
+        canvas.rect(x, y, w, thickness, edge);
+        canvas.rect(x, y + h - thickness, w, thickness, edge);
+        if (p.kind != "middle") {
+            canvas.rect(p.kind == "left_cap" ? x : x + w - thickness, y, thickness, h, edge);
+        }
+        return true;
+    }
+    if (p.kind == "bowl") {
+        Canvas bowl(w, h);
+        bowl.ellipse(0, -h, w, 2 * h, p.colour);
+        canvas.draw(bowl, x, y);
+        return true;
+    }
+    if (p.kind == "hourglass") {
+        constexpr uint32_t kGlass = 0x40FFF0E0u;
+        constexpr uint32_t kGlassRim = 0xC0FFF8F0u;
+        const int32_t plate = std::max(h / 16, 2);
+        const int32_t post = std::max(w / 14, 2);
+        // The bulbs lie between the posts, each from a plate to a little past the middle, where
+        // they meet in the neck.
+        const int32_t bulbX = x + post + 1;
+        const int32_t bulbWidth = w - 2 * (post + 1);
+        const int32_t bulbHeight = h / 2 - plate + 3;
+        for (const int32_t top : {y + plate - 1, y + h - plate + 1 - bulbHeight}) {
+            canvas.ellipse(bulbX, top, bulbWidth, bulbHeight, kGlass);
+            canvas.ring(bulbX, top, bulbWidth, bulbHeight, 2, kGlassRim);
+        }
+        canvas.rect(x, y + plate, post, h - 2 * plate, p.colour);
+        canvas.rect(x + w - post, y + plate, post, h - 2 * plate, p.colour);
+        canvas.rect(x, y, w, plate, p.colour);
+        canvas.rect(x, y + h - plate, w, plate, p.colour);
+        canvas.frame(x, y, w, plate, 1, edge);
+        canvas.frame(x, y + h - plate, w, plate, 1, edge);
+        return true;
+    }
+    return false;
+}
+
 // One cel of a picture, in the picture's own kind.
 void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h, int32_t index,
              int32_t count) {
     const uint32_t edge = darker(p.colour);
     const int32_t size = labelSize(w, h, p.label);
     if (p.kind == "marker") {
+        return;
+    }
+    if (drawUnlabelled(canvas, p, x, y, w, h)) {
         return;
     }
     if (p.kind == "backdrop") {
@@ -294,13 +348,63 @@ private:
     std::filesystem::path root;
 };
 
-bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, const Writer& out) {
+// A row named "<picture>@x,y" is no file of its own: it is drawn onto that picture, a row above
+// it, with its top left at x, y, before the picture's variants are made.
+struct Inset {
+    std::string target;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+std::optional<Inset> parseInset(const std::string& name) {
+    const size_t at = name.find('@');
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> place = demogen::splitText(name.substr(at + 1), ',');
+    const std::optional<int32_t> x = place.size() == 2 ? demogen::parseInteger(place[0]) : std::nullopt;
+    const std::optional<int32_t> y = place.size() == 2 ? demogen::parseInteger(place[1]) : std::nullopt;
+    return Inset{name.substr(0, at), x.value_or(-1), y.value_or(-1)};
+}
+
+// The pictures of the rows, each with the insets drawn onto it; false with a message when a row is
+// no picture or an inset has no picture above it to go on.
+bool collectPictures(const std::vector<demogen::TableRow>& rows, Faces& faces,
+                     std::vector<std::pair<const demogen::TableRow*, Picture>>& pictures,
+                     std::map<std::string, Canvas>& drawn) {
     for (const demogen::TableRow& row : rows) {
         const std::optional<Picture> picture = parsePicture(row.columns);
         if (!picture) {
             std::fprintf(stderr, "make_images: images line %d is not a picture\n", row.lineNumber);
             return false;
         }
+        const std::optional<Inset> inset = parseInset(picture->name);
+        if (!inset) {
+            pictures.emplace_back(&row, *picture);
+            if (picture->files == 0) {
+                drawn.insert_or_assign(picture->name, drawPicture(faces, *picture));
+            }
+            continue;
+        }
+        const auto target = drawn.find(inset->target);
+        if (target == drawn.end() || inset->x < 0 || inset->y < 0 || picture->cels || !picture->variants.empty()) {
+            std::fprintf(stderr, "make_images: images line %d is no inset of a picture above it\n", row.lineNumber);
+            return false;
+        }
+        target->second.draw(drawPicture(faces, *picture), inset->x, inset->y);
+    }
+    return true;
+}
+
+bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, const Writer& out) {
+    std::vector<std::pair<const demogen::TableRow*, Picture>> pictures;
+    std::map<std::string, Canvas> drawn;
+    if (!collectPictures(rows, faces, pictures, drawn)) {
+        return false;
+    }
+    for (const auto& [line, parsed] : pictures) {
+        const demogen::TableRow& row = *line;
+        const Picture* const picture = &parsed;
         if (picture->files > 0) {
             // Each file is one frame of the sequence, showing its place in it.
             const std::string stem = picture->name.substr(0, picture->name.size() - 4);
@@ -315,7 +419,7 @@ bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, cons
             }
             continue;
         }
-        const Canvas canvas = drawPicture(faces, *picture);
+        const Canvas& canvas = drawn.at(picture->name);
         if (!out.write(picture->name, ".png", canvas.png())) {
             return false;
         }

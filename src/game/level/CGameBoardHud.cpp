@@ -16,33 +16,16 @@
 #include "game/app/widgets/GameHudDrawing.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/LevelHudDrawing.h"
+#include "game/level/LevelHudLayout.h"
 #include "game/world/CBuilding.h"
 
 namespace Lark {
 
 namespace {
 
-// The clock panel: the pieces' places relative to x0, the panel-over picture's left edge when its
-// right edge meets the board's.
-constexpr int32_t kClockBackX = -28;
-constexpr int32_t kClockBackY = 366;
-constexpr int32_t kSandX = 15;
-constexpr int32_t kSandY = 392;
-constexpr int32_t kClockOverX = 6;
-constexpr int32_t kClockOverY = 373;
-constexpr int32_t kStickX = 9;
-// The sticks and the frost hang from this line.
-constexpr int32_t kClockTop = 370;
-constexpr int32_t kStickDrop = 22;
-constexpr int32_t kHudBarBottom = 769;
+using Layout = LevelHudLayout;
 
-// The counters' baseline and columns.
-constexpr int32_t kCounterY = 27;
-constexpr int32_t kGoldX = 523;
-constexpr int32_t kWoodX = 598;
-constexpr int32_t kFoodX = 446;
-constexpr int32_t kCoalX = 368;
-constexpr int32_t kWorkersX = 664;
+constexpr int32_t kHudBarBottom = 769;
 
 constexpr int32_t kSelectionNameX = 405;
 constexpr int32_t kSelectionNameY = 672;
@@ -115,18 +98,18 @@ void CGameBoard::DrawClockPanel(Graphics* g) {
         return;
     }
     const int32_t x0 = GetWidth() - HudImageWidth(timePanelOverImage);
-    DrawHudImage(g, timePanelBackImage, static_cast<float>(x0 + kClockBackX), kClockBackY);
+    DrawHudImage(g, timePanelBackImage, static_cast<float>(x0 + Layout::kClockBackX), Layout::kClockBackY);
     const int32_t height = HudImageHeight(timePanelImage);
     const float elapsed = bronzeTime > 0 ? std::min(playTime / bronzeTime, 1.0f) : 1.0f;
     const int32_t sand = EvenRows(static_cast<int32_t>(std::floor(static_cast<float>(height) * (1 - elapsed))));
     DrawHudImagePart(g, timePanelImage, Rect{0, height - sand, HudImageWidth(timePanelImage), sand},
-                     static_cast<float>(x0 + kSandX), static_cast<float>(height - sand + kSandY));
-    DrawHudImage(g, timePanelOverImage, static_cast<float>(x0 + kClockOverX), kClockOverY);
+                     static_cast<float>(x0 + Layout::kSandX), static_cast<float>(height - sand + Layout::kSandY));
+    DrawHudImage(g, timePanelOverImage, static_cast<float>(x0 + Layout::kClockOverX), Layout::kClockOverY);
     if (bronzeTime > 0) {
         for (const float medalTime : {goldTime, silverTime}) {
-            const auto line = static_cast<int32_t>(
-                    std::floor(static_cast<float>(height) * medalTime / bronzeTime + kClockTop + kStickDrop));
-            DrawHudImage(g, timeStickImage, static_cast<float>(x0 + kStickX),
+            const auto line = static_cast<int32_t>(std::floor(static_cast<float>(height) * medalTime / bronzeTime +
+                                                              Layout::kClockTop + Layout::kStickDrop));
+            DrawHudImage(g, timeStickImage, static_cast<float>(x0 + Layout::kStickX),
                          static_cast<float>(line - HudImageHeight(timeStickImage) / 2));
         }
     }
@@ -137,7 +120,7 @@ void CGameBoard::DrawClockPanel(Graphics* g) {
         const int32_t frost =
                 EvenRows(static_cast<int32_t>(std::floor(static_cast<float>(frostHeight) * std::min(frostLeft, 1.0f))));
         DrawHudImagePart(g, frostImage, Rect{0, frostHeight - frost, HudImageWidth(frostImage), frost},
-                         static_cast<float>(x0), static_cast<float>(frostHeight - frost + kClockTop));
+                         static_cast<float>(x0), static_cast<float>(frostHeight - frost + Layout::kClockTop));
     }
 }
 
@@ -147,11 +130,11 @@ void CGameBoard::DrawResourceCounters(Graphics* g) {
     const struct {
         int32_t x;
         int32_t amount;
-    } counters[] = {{kGoldX, gold}, {kWoodX, wood}, {kFoodX, food}, {kCoalX, coal}};
+    } counters[] = {{Layout::kGoldX, gold}, {Layout::kWoodX, wood}, {Layout::kFoodX, food}, {Layout::kCoalX, coal}};
     for (const auto& counter : counters) {
-        DrawText(g, font, counter.x, kCounterY, Format(u"%i", counter.amount));
+        DrawText(g, font, counter.x, Layout::kCounterY, Format(u"%i", counter.amount));
     }
-    DrawText(g, font, kWorkersX, kCounterY, Format(u"%i/%i", CountNotBusyWorkers(), CountWorkers()));
+    DrawText(g, font, Layout::kWorkersX, Layout::kCounterY, Format(u"%i/%i", CountNotBusyWorkers(), CountWorkers()));
 }
 
 void CGameBoard::DrawSelectionPanel(Graphics* g) {

@@ -21,6 +21,7 @@
 #include "game/app/xml/GameXmlAttributes.h"
 #include "game/app/xml/GameXmlFile.h"
 #include "game/level/CGameBoard.h"
+#include "game/level/LevelHudLayout.h"
 #include "game/persons/CPerson.h"
 #include "game/persons/WalkingGraphs.h"
 #include "game/scenes/CButterfly.h"
@@ -487,16 +488,17 @@ void CGameBoard::MakeTutorialArrow() {
 
 void CGameBoard::MakeMedals() {
     const auto medal = [this](float y) {
-        CDrawableObject* const object = AddSceneObject("images/hud/medal", 972, y);
+        CDrawableObject* const object =
+                AddSceneObject("images/hud/medal", static_cast<float>(LevelHudLayout::kMedalX), y);
         object->scalesWithScene = false;
         object->shakesWithScreen = false;
         // Drawn over the HUD by the board, at the medals' alpha.
         object->SetDrawnByOwner(true);
         return object;
     };
-    goldMedal = medal(389);
-    silverMedal = medal(424);
-    bronzeMedal = medal(461);
+    goldMedal = medal(static_cast<float>(LevelHudLayout::kMedalY[0]));
+    silverMedal = medal(static_cast<float>(LevelHudLayout::kMedalY[1]));
+    bronzeMedal = medal(static_cast<float>(LevelHudLayout::kMedalY[2]));
 }
 
 void CGameBoard::HideSpecialObjects() {

@@ -145,6 +145,12 @@ void CCredistBoard::Draw(Graphics* g) {
     }
 }
 
+Rect CCredistBoard::TitleRow(ImageFont& font, const std::u16string& title) {
+    const int32_t gaps = title.empty() ? 0 : static_cast<int32_t>(title.size() - 1);
+    const int32_t width = font.StringWidth(title) + kTitleLetterSpace * gaps;
+    return Rect{kTitleCentreX - width / 2, kTitleY - font.GetAscent(), width, font.GetHeight()};
+}
+
 void CCredistBoard::DrawTitle(Graphics* g) {
     if (titleFont == nullptr || gGameApp == nullptr) {
         return;
@@ -153,8 +159,7 @@ void CCredistBoard::DrawTitle(Graphics* g) {
     if (title.empty()) {
         return;
     }
-    const int32_t rowWidth = titleFont->StringWidth(title) + kTitleLetterSpace * static_cast<int32_t>(title.size() - 1);
-    int32_t x = kTitleCentreX - rowWidth / 2;
+    int32_t x = TitleRow(*titleFont, title).x;
     char16_t previous = 0;
     for (const char16_t letter : title) {
         titleFont->DrawStringG(g, x, kTitleY, std::u16string(1, letter));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/graphics/Rect.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/town/CreditsShortcut.h"
 
@@ -70,6 +71,9 @@ public:
     void ButtonClicked(int32_t id) override;
     void ButtonMouseEnter(int32_t id) override;
 
+    // Where the title of that text stands in that font: its letters with the space between them,
+    // centred on kTitleCentreX, from the font's ascent above the baseline kTitleY.
+    static Rect TitleRow(ImageFont& font, const std::u16string& title);
     // The lines on the screen at the current scroll, top first; none without lines.
     std::vector<ShownLine> GetShownLines() const;
     const std::vector<std::u16string>& GetLines() const { return lines; }

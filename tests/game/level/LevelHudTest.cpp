@@ -100,7 +100,7 @@ TEST_F(LevelHudTest, ThreeWorkersWithOneBusyReadTwoOfThree) {
 }
 
 TEST_F(LevelHudTest, TheClockPanelShowsTheSandLeftUntilTheBronzeTime) {
-    // The demo's clock pictures: panel and over 120 x 120, stick 8 x 50; x0 = 1024 - 120.
+    // The demo's clock pictures: sand 36 x 32, over 152 wide, stick 48 x 4; x0 = 1024 - 152.
     struct Case {
         const char* what;
         bool hard;
@@ -110,8 +110,11 @@ TEST_F(LevelHudTest, TheClockPanelShowsTheSandLeftUntilTheBronzeTime) {
         int32_t sand;
     };
     const Case cases[] = {
-            {"hard mode at the start", true, -1, 120},        {"hard mode an eighth in", true, 32, 104},
-            {"hard mode a quarter in", true, 64, 90},         {"hard mode at the bronze time", true, 256, 0},
+            {"hard mode at the start", true, -1, 32},
+            {"hard mode an eighth in", true, 32, 28},
+            {"hard mode 40 s in, odd rows cut to even", true, 40, 26},
+            {"hard mode a quarter in", true, 64, 24},
+            {"hard mode at the bronze time", true, 256, 0},
             {"hard mode past the bronze time", true, 300, 0},
     };
     for (const Case& c : cases) {
@@ -128,12 +131,12 @@ TEST_F(LevelHudTest, TheClockPanelShowsTheSandLeftUntilTheBronzeTime) {
         board->playTime = c.played < 0 ? 0 : c.played;
         ForgetDrawn();
         board->DrawClockPanel(&g);
-        EXPECT_EQ(Corners(Drawn(board->timePanelBackImage)), (std::vector<std::pair<float, float>>{{876, 366}}))
+        EXPECT_EQ(Corners(Drawn(board->timePanelBackImage)), (std::vector<std::pair<float, float>>{{844, 366}}))
                 << c.what;
-        EXPECT_EQ(Corners(Drawn(board->timePanelOverImage)), (std::vector<std::pair<float, float>>{{910, 373}}))
+        EXPECT_EQ(Corners(Drawn(board->timePanelOverImage)), (std::vector<std::pair<float, float>>{{878, 373}}))
                 << c.what;
-        // The sticks hang at the gold and silver times: 392 + 120 t / bronze, less half a stick.
-        EXPECT_EQ(Corners(Drawn(board->timeStickImage)), (std::vector<std::pair<float, float>>{{913, 427}, {913, 457}}))
+        // The sticks hang at the gold and silver times: 392 + 32 t / bronze, less half a stick.
+        EXPECT_EQ(Corners(Drawn(board->timeStickImage)), (std::vector<std::pair<float, float>>{{881, 406}, {881, 414}}))
                 << c.what;
         const Quads sand = Drawn(board->timePanelImage);
         if (c.sand == 0) {
@@ -141,16 +144,16 @@ TEST_F(LevelHudTest, TheClockPanelShowsTheSandLeftUntilTheBronzeTime) {
             continue;
         }
         ASSERT_EQ(sand.size(), 1u) << c.what;
-        EXPECT_EQ(sand[0].left, 919) << c.what;
-        EXPECT_EQ(sand[0].top, static_cast<float>(120 - c.sand + 392)) << c.what;
+        EXPECT_EQ(sand[0].left, 887) << c.what;
+        EXPECT_EQ(sand[0].top, static_cast<float>(32 - c.sand + 392)) << c.what;
         EXPECT_EQ(sand[0].bottom - sand[0].top, static_cast<float>(c.sand)) << c.what;
-        EXPECT_EQ(sand[0].sourceTop, static_cast<float>(120 - c.sand)) << c.what;
-        EXPECT_EQ(sand[0].sourceBottom, 120) << c.what;
+        EXPECT_EQ(sand[0].sourceTop, static_cast<float>(32 - c.sand)) << c.what;
+        EXPECT_EQ(sand[0].sourceBottom, 32) << c.what;
     }
 }
 
 TEST_F(LevelHudTest, TheFrostCoversTheClockFromBelowByTheTimeLeftAtItsAlpha) {
-    // The demo's frost picture is 120 x 150; it hangs from y 370 at x0 = 1024 - 120, after the
+    // The demo's frost picture is 66 x 112; it hangs from y 370 at x0 = 1024 - 152, after the
     // clock's other pictures.
     struct Case {
         const char* what;
@@ -162,11 +165,11 @@ TEST_F(LevelHudTest, TheFrostCoversTheClockFromBelowByTheTimeLeftAtItsAlpha) {
         int32_t alpha;
     };
     const Case cases[] = {
-            {"all of it left", true, 1, 1, 150, 255},
-            {"half left, an odd count cut to even", true, 0.5f, 1, 74, 255},
-            {"a fifth left, half faded", true, 0.2f, 0.5f, 30, 127},
-            {"one row and a half left keeps its one row", true, 0.01f, 1, 1, 255},
-            {"more than the whole left", true, 1.5f, 1, 150, 255},
+            {"all of it left", true, 1, 1, 112, 255},
+            {"under half left, an odd count cut to even", true, 0.41f, 1, 44, 255},
+            {"a fifth left, half faded", true, 0.2f, 0.5f, 22, 127},
+            {"one row and a tenth left keeps its one row", true, 0.01f, 1, 1, 255},
+            {"more than the whole left", true, 1.5f, 1, 112, 255},
             {"nothing left", true, 0, 1, 0, 0},
             {"faded out", true, 0.5f, 0, 0, 0},
             {"no clock in normal mode", false, 0.5f, 1, 0, 0},
@@ -193,15 +196,15 @@ TEST_F(LevelHudTest, TheFrostCoversTheClockFromBelowByTheTimeLeftAtItsAlpha) {
             continue;
         }
         ASSERT_EQ(frost.size(), 1u) << c.what;
-        EXPECT_EQ(frost[0].left, 904) << c.what;
-        EXPECT_EQ(frost[0].right, 1024) << c.what;
+        EXPECT_EQ(frost[0].left, 872) << c.what;
+        EXPECT_EQ(frost[0].right, 938) << c.what;
         // The drawing context centres a picture on a whole pixel, so an odd count of rows (only one
         // row can be) lands half a pixel higher.
         const float slack = c.rows % 2 == 0 ? 0.0f : 0.5f;
-        EXPECT_EQ(frost[0].top + slack, static_cast<float>(150 - c.rows + 370)) << c.what;
-        EXPECT_EQ(frost[0].bottom + slack, 520) << c.what;
-        EXPECT_EQ(frost[0].sourceTop, static_cast<float>(150 - c.rows)) << c.what;
-        EXPECT_EQ(frost[0].sourceBottom, 150) << c.what;
+        EXPECT_EQ(frost[0].top + slack, static_cast<float>(112 - c.rows + 370)) << c.what;
+        EXPECT_EQ(frost[0].bottom + slack, 482) << c.what;
+        EXPECT_EQ(frost[0].sourceTop, static_cast<float>(112 - c.rows)) << c.what;
+        EXPECT_EQ(frost[0].sourceBottom, 112) << c.what;
         EXPECT_EQ(frost[0].alpha, c.alpha) << c.what;
         EXPECT_EQ(frost[0].blend, 1) << c.what;
         std::vector<std::string> order;

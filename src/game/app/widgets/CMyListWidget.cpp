@@ -10,15 +10,6 @@
 
 namespace Lark {
 
-namespace {
-
-// The margin around the lines.
-constexpr int32_t kMargin = 4;
-// The selection picture's top lies this far below its line's top.
-constexpr int32_t kSelectionImageDrop = 5;
-
-}  // namespace
-
 CMyListWidget::CMyListWidget(int32_t id, ImageFont* font, ListListener* listener)
     : ListWidget(id, nullptr, listener), gameFont(font) {
 }

@@ -15,6 +15,11 @@ class LarkImage;
 // are not owned.
 class CMyListWidget : public ListWidget {
 public:
+    // The margin around the lines: the first line's top lies this far below the list's top.
+    static constexpr int32_t kMargin = 4;
+    // The selection picture's top lies this far below its line's top.
+    static constexpr int32_t kSelectionImageDrop = 5;
+
     CMyListWidget(int32_t id, ImageFont* font, ListListener* listener);
 
     // The game font's height.
@@ -22,7 +27,7 @@ public:
     void Draw(Graphics* g) override;
 
     void SetGameFont(ImageFont* font) { gameFont = font; }
-    // Drawn centred on the selected line, 5 pixels below its top.
+    // Drawn centred across the selected line, kSelectionImageDrop pixels below its top.
     void SetSelectionImage(LarkImage* image) { selectionImage = image; }
 
 private:
