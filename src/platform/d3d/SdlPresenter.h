@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include "platform/d3d/Presenter.h"
-#include "platform/window/VerticalBlank.h"
 
 namespace platform::d3d {
 
@@ -20,7 +19,8 @@ namespace platform::d3d {
 //   where that differs) into the window's own surface, which the window system shows; no OpenGL
 //   context is made. A frame the surface already holds unchanged is shown again without a copy.
 // With vsync, a frame that the display showed at once (the window's surface, a renderer that
-// cannot wait, a virtual X server) is held until the display's next refresh (VerticalBlank).
+// cannot wait, a virtual X server) is held until the display's next refresh by the window's
+// record (VerticalBlank).
 class SdlPresenter final : public Presenter {
 public:
     explicit SdlPresenter(WindowHandle window);
@@ -61,7 +61,6 @@ private:
     // The frame last written into the window's surface (FrameView::source and stamp).
     uint64_t surfaceSource = 0;
     uint64_t surfaceStamp = 0;
-    VerticalBlank verticalBlank;
 };
 
 // The SDL presenter of a window made by the SDL back end of the current window system; null for
