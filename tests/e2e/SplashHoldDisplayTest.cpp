@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,7 +17,7 @@
 
 // The splash pictures as a new player sees them in the game as it ships, on its default settings
 // (vertical sync on), on Xvfb, a display that never makes a present wait for its refresh. The
-// screen is sampled every 0.2 s from the window's first picture until the start cut scene.
+// screen is sampled every 50 ms from the window's first picture until the start cut scene.
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,27 +34,29 @@ const std::vector<Sample> kSplash2 = {{"splash 2 fill, top left", 20, 20, 0x3c6e
 // The start cut scene's skip button at the top right.
 const std::vector<Sample> kCutScene = {{"cut scene skip button", 910, 16, 0xb05a28}};
 
-constexpr auto kSamplePeriod = 200ms;
-// Samples further apart than this around a picture's time at full colour cannot bound it.
-constexpr auto kLongestGap = 500ms;
+constexpr auto kSamplePeriod = 50ms;
+// A sample may come a little after its time on a busy machine; a run whose samples around a
+// picture's changes to and from full colour came later than this could not be sampled, and runs
+// again.
+constexpr auto kLatestSample = 10ms;
+// The game shows a change at its next frame: its presents are held to the display's refresh,
+// 60 a second on Xvfb, which says none.
+constexpr auto kFrame = 17ms;
+constexpr int32_t kRuns = 3;
 
 struct Shown {
-    Clock::time_point at;
-    int32_t splash = 0;  // 1 or 2 at full colour, 0 for anything else
+    Clock::time_point due;  // when the sample was to be taken
+    Clock::time_point at;   // when it was
+    int32_t splash = 0;     // 1 or 2 at full colour, 0 for anything else
 };
 
-// Whether the window shows each sample now, read one pixel at a time (a whole picture takes too
-// long to read for samples 0.2 s apart on a busy machine).
+// Whether the window shows each sample now, exactly, read one pixel at a time (a whole picture takes
+// too long to read for samples 50 ms apart on a busy machine). A picture fading in or out is darker
+// by at least one level: the fades' last steps leave the brightest channel a level below its colour.
 bool ShowsNow(const e2e::WindowGrab& grab, const std::vector<Sample>& samples) {
-    constexpr int32_t kTolerance = 6;
-    const auto near = [](uint32_t a, uint32_t b, int32_t shift) {
-        return std::abs(static_cast<int32_t>((a >> shift) & 0xFFu) - static_cast<int32_t>((b >> shift) & 0xFFu)) <=
-               kTolerance;
-    };
     return std::all_of(samples.begin(), samples.end(), [&](const Sample& sample) {
         const std::optional<uint32_t> pixel = grab.Pixel(sample.x, sample.y);
-        return pixel.has_value() && near(*pixel, sample.colour, 16) && near(*pixel, sample.colour, 8) &&
-               near(*pixel, sample.colour, 0);
+        return pixel.has_value() && *pixel == sample.colour;
     });
 }
 
@@ -66,11 +67,18 @@ int32_t SplashAtFullColour(const e2e::WindowGrab& grab) {
     return ShowsNow(grab, kSplash2) ? 2 : 0;
 }
 
-// How long the picture was at full colour: from the last sample before it was seen so to the
-// first sample after, the most it can have been. None when it was never seen at full colour, or
-// when the samples around it came too far apart to tell.
-std::optional<std::chrono::milliseconds> TimeAtFullColour(const std::vector<Shown>& samples, int32_t splash,
-                                                          std::string& why) {
+// How long a picture was seen at full colour: from the first sample that saw it so to the last.
+// Or why the samples cannot tell: a picture never seen at full colour is a fault of the game; one
+// seen so at the first or the last sample, or samples late around its changes, make a run that
+// could not be sampled.
+struct Span {
+    enum class Told { yes, notSampled, neverSeen };
+    Told told = Told::yes;
+    std::chrono::milliseconds seen{0};
+    std::string why;
+};
+
+Span TimeAtFullColour(const std::vector<Shown>& samples, int32_t splash) {
     size_t first = samples.size();
     size_t last = samples.size();
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -80,62 +88,84 @@ std::optional<std::chrono::milliseconds> TimeAtFullColour(const std::vector<Show
         }
     }
     if (first == samples.size()) {
-        why = "never seen at full colour";
-        return std::nullopt;
+        return Span{Span::Told::neverSeen, 0ms, "never seen at full colour"};
     }
     if (first == 0 || last + 1 == samples.size()) {
-        why = "at full colour at the first or the last sample";
-        return std::nullopt;
+        return Span{Span::Told::notSampled, 0ms, "at full colour at the first or the last sample"};
     }
-    const Clock::time_point from = samples[first - 1].at;
-    const Clock::time_point to = samples[last + 1].at;
-    if (samples[first].at - from > kLongestGap || to - samples[last].at > kLongestGap) {
-        why = "the samples around it came too far apart to tell";
-        return std::nullopt;
+    for (const size_t around : {first - 1, first, last, last + 1}) {
+        if (samples[around].at - samples[around].due > kLatestSample) {
+            return Span{Span::Told::notSampled, 0ms, "a sample around its changes came late"};
+        }
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
+    return Span{Span::Told::yes,
+                std::chrono::duration_cast<std::chrono::milliseconds>(samples[last].at - samples[first].at), ""};
+}
+
+// One new player's start, sampled until the start cut scene shows.
+std::vector<Shown> SampleTheSplashes(const e2e::GameProcess& game, bool& cutScene) {
+    const e2e::WindowGrab grab(game.window());
+    std::vector<Shown> samples;
+    const Clock::time_point limit = Clock::now() + 40s;
+    Clock::time_point next = Clock::now();
+    cutScene = false;
+    while (!cutScene && Clock::now() < limit) {
+        std::this_thread::sleep_until(next);
+        const Clock::time_point at = Clock::now();
+        const int32_t splash = SplashAtFullColour(grab);
+        samples.push_back({next, at, splash});
+        next += kSamplePeriod;
+        cutScene = splash == 0 && ShowsNow(grab, kCutScene);
+    }
+    return samples;
 }
 
 // The first picture shows through the screen fader's fade-in, then stays through its own fade
 // (which changes nothing on it) and its 3 s hold: 4 s at full colour; the second fades in from
 // black by itself and holds 3 s. Each counts from the moment it is drawn, however the first
-// frames went; a game whose updates outran its clock showed them for less.
+// frames went. Sampled every 50 ms, the time a picture is seen at full colour falls within one
+// sample and one frame of its time, either way: a game whose updates outran its clock showed the
+// pictures for less, one whose updates lagged it for more.
 TEST(SplashHoldDisplay, EachSplashPictureStaysAtFullColourForItsFadeAndHold) {
     ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(VELLMARSH_RELEASE_GAME) / "vellmarsh"))
             << "no shipped game at " << VELLMARSH_RELEASE_GAME << ": ./run-tests builds it, as ./play does";
-    e2e::GameInstall install(VELLMARSH_RELEASE_GAME);
-    e2e::GameProcess game(install);
-    ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    const e2e::WindowGrab grab(game.window());
-
-    std::vector<Shown> samples;
-    const Clock::time_point limit = Clock::now() + 40s;
-    Clock::time_point next = Clock::now();
-    bool cutScene = false;
-    while (!cutScene && Clock::now() < limit) {
-        std::this_thread::sleep_until(next);
-        next += kSamplePeriod;
-        const int32_t splash = SplashAtFullColour(grab);
-        samples.push_back({Clock::now(), splash});
-        cutScene = splash == 0 && ShowsNow(grab, kCutScene);
-    }
-    ASSERT_TRUE(cutScene) << "no start cut scene after the splashes";
-
     const struct {
         int32_t splash;
-        std::chrono::milliseconds least;
+        std::chrono::milliseconds time;
     } expected[] = {{1, 4000ms}, {2, 3000ms}};
-    for (const auto& picture : expected) {
-        std::string why;
-        const std::optional<std::chrono::milliseconds> held = TimeAtFullColour(samples, picture.splash, why);
-        if (!held.has_value() && why == "the samples around it came too far apart to tell") {
-            std::printf("Splash %d: %s.\n", static_cast<int>(picture.splash), why.c_str());
+    std::string unsampled;
+    for (int32_t run = 1; run <= kRuns; ++run) {
+        // A new player each time: a returning one sees no splashes.
+        e2e::GameInstall install(VELLMARSH_RELEASE_GAME);
+        e2e::GameProcess game(install);
+        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        bool cutScene = false;
+        const std::vector<Shown> samples = SampleTheSplashes(game, cutScene);
+        ASSERT_TRUE(cutScene) << "no start cut scene after the splashes";
+        EXPECT_EQ(game.Quit(), 0) << game.Output();
+
+        std::vector<Span> spans;
+        for (const auto& picture : expected) {
+            spans.push_back(TimeAtFullColour(samples, picture.splash));
+            ASSERT_NE(spans.back().told, Span::Told::neverSeen)
+                    << "splash " << picture.splash << ": " << spans.back().why;
+        }
+        const auto untold = std::find_if(spans.begin(), spans.end(),
+                                         [](const Span& span) { return span.told == Span::Told::notSampled; });
+        if (untold != spans.end()) {
+            unsampled += "run " + std::to_string(run) + ": " + untold->why + "; ";
             continue;
         }
-        ASSERT_TRUE(held.has_value()) << "splash " << picture.splash << ": " << why;
-        EXPECT_GE(held->count(), picture.least.count()) << "splash " << picture.splash << " at full colour";
+        const auto within = std::chrono::duration_cast<std::chrono::milliseconds>(kSamplePeriod + kFrame);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const std::string seen = "splash " + std::to_string(expected[i].splash) + " seen at full colour for " +
+                                     std::to_string(spans[i].seen.count()) + " ms";
+            EXPECT_GE(spans[i].seen, expected[i].time - within) << seen;
+            EXPECT_LE(spans[i].seen, expected[i].time + within) << seen;
+        }
+        return;
     }
-    EXPECT_EQ(game.Quit(), 0) << game.Output();
+    FAIL() << "no run could be sampled: " << unsampled;
 }
 
 }  // namespace

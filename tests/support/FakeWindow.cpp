@@ -37,6 +37,11 @@ int32_t FakeWindow::getDisplayFrequency() {
     return displayFrequency;
 }
 
+double FakeWindow::getPresentRate() {
+    calls.record("getPresentRate");
+    return presentRate ? presentRate() : displayFrequency;
+}
+
 bool FakeWindow::fitsOnDesktop(int32_t w, int32_t h) {
     calls.record("fitsOnDesktop", w, h);
     return w <= desktopWidth && h <= desktopHeight;

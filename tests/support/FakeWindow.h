@@ -40,6 +40,9 @@ public:
     int32_t desktopWidth = 1280;
     int32_t desktopHeight = 1024;
     int32_t displayFrequency = 60;
+    // The rate getPresentRate answers; without it, the display frequency (as if every present came
+    // at the display's refresh).
+    std::function<double()> presentRate;
     std::string title;
     KWindowMessageHook messageHook = nullptr;
     KEngineEventCallback eventCallback = nullptr;
@@ -51,6 +54,7 @@ public:
     int32_t getDesktopWidth() override;
     int32_t getDesktopHeight() override;
     int32_t getDisplayFrequency() override;
+    double getPresentRate() override;
     bool fitsOnDesktop(int32_t w, int32_t h) override;
     bool openGameWindow(int32_t w, int32_t h, int32_t depth, bool windowed, const char* t, int32_t unused) override;
     bool toggleFullScreen(bool fullScreen) override;

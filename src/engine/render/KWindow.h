@@ -32,6 +32,10 @@ public:
     virtual int32_t getDesktopWidth() = 0;
     virtual int32_t getDesktopHeight() = 0;
     virtual int32_t getDisplayFrequency() = 0;
+    // Frames a second that this window's presents come at while they wait for vertical sync: the
+    // refreshes of the display showing it, measured where that display makes them wait, else the
+    // rate they are held to. 0 before the first such present, and where nothing paces them.
+    virtual double getPresentRate() = 0;
     // True when a framed window around a client area of this size fits on the desktop.
     virtual bool fitsOnDesktop(int32_t width, int32_t height) = 0;
     // Creates the window, display mode and device; false (with everything released) on failure.

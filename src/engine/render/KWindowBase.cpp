@@ -59,6 +59,10 @@ int32_t KWindowBase::getDisplayFrequency() {
     return mode.frequency;
 }
 
+double KWindowBase::getPresentRate() {
+    return WindowSystem::current().getPresentRate(windowHandle);
+}
+
 bool KWindowBase::fitsOnDesktop(int32_t width, int32_t height) {
     platform::Rect rect{0, 0, width, height};
     WindowSystem::adjustWindowRect(rect, kWindowedStyle);

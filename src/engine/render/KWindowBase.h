@@ -59,6 +59,7 @@ public:
     int32_t getDesktopWidth() override;
     int32_t getDesktopHeight() override;
     int32_t getDisplayFrequency() override;
+    double getPresentRate() override;
     bool fitsOnDesktop(int32_t width, int32_t height) override;
     void setTitle(const char* title) override;
     void setBrightness(float brightness) override;

@@ -27,11 +27,9 @@ constexpr uint32_t kRestartClockSamples = 1000;
 constexpr int32_t kMaxOwedTime = 200;
 // After this many updates in a row a frame is drawn, once loading has completed.
 constexpr int32_t kMaxUpdatesInRow = 10;
-// The display frequency assumed when the window cannot tell.
-constexpr int32_t kDefaultRefresh = 60;
-// Above this frequency a frame stands for less than one fixed step, which the pacing by the
-// display cannot express (the game would run fast): such displays are paced by measured time.
-constexpr int32_t kMaxPacingRefresh = 100;
+// Above this rate a frame stands for less than one fixed step, which the pacing by the display
+// cannot express (the game would run fast): such displays are paced by measured time.
+constexpr double kMaxPacingRefresh = 100;
 // The vertical-sync check: every 100 updates, three checks in a row within 800 ms mean that the
 // display does not pace the frames.
 constexpr uint32_t kVSyncCheckUpdates = 100;
@@ -129,9 +127,13 @@ void LarkAppBase::RunPass(LoopState& loop) {
     timing.passStart = GetAppTime();
     ++updateDepth;
 
-    const int32_t reported = GetWindow()->getDisplayFrequency();
-    const int32_t refresh = reported > 0 ? reported : kDefaultRefresh;
-    const bool pacedByDisplay = waitForVSync && refresh <= kMaxPacingRefresh;
+    // Paced by the rate the window's presents are observed to come at, not by the one display 0
+    // says it runs at: a display may run faster than it says (a 144 Hz display saying 60, or
+    // nothing), and a windowed game may stand on another display of another rate. A frame then
+    // stands for the time it really stays on the screen, and the game keeps its speed. Until the
+    // window knows that rate, updates are paced by measured time.
+    const double refresh = GetWindow()->getPresentRate();
+    const bool pacedByDisplay = waitForVSync && refresh > 0 && refresh <= kMaxPacingRefresh;
     timing.vsync = pacedByDisplay && !vsyncBroken;
     if (pacedByDisplay) {
         timing.frameTime = 1000.0 / refresh;

@@ -2,6 +2,8 @@
 
 #include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlWindowBackend.h"
+#include "platform/window/VerticalBlank.h"
+#include "platform/window/WindowRecord.h"
 #include "platform/window/WindowSystem.h"
 
 namespace platform::d3d {
@@ -236,11 +238,14 @@ bool SdlPresenter::presentToSurface(SDL_Window* native, const FrameView& given) 
 
 bool SdlPresenter::present(const FrameView& frame, bool vsync) {
     SDL_Window* const native = liveWindow();
+    if (native == nullptr) {
+        return false;
+    }
+    VerticalBlank& verticalBlank = window->verticalBlank;
     if (vsync) {
         verticalBlank.presenting();
     }
-    const bool shown = native != nullptr &&
-                       (windowSurface ? presentToSurface(native, frame) : presentToRenderer(native, frame, vsync));
+    const bool shown = windowSurface ? presentToSurface(native, frame) : presentToRenderer(native, frame, vsync);
     if (shown && vsync) {
         verticalBlank.hold(SdlWindowBackend::refreshRateOf(native));
     } else {

@@ -7,7 +7,6 @@
 
 #include "platform/d3d/Presenter.h"
 #include "platform/window/SdlWindowBackend.h"
-#include "platform/window/VerticalBlank.h"
 
 namespace platform::d3d {
 
@@ -25,7 +24,8 @@ namespace platform::d3d {
 //   shown without any copy. Before SDL frees that surface (it makes a new one for a resized
 //   window, and destroys it with its window) the borrower moves its pixels out.
 // With vsync, a frame that the display showed at once (the window's surface, a renderer that
-// cannot wait, a virtual X server) is held until the display's next refresh (VerticalBlank).
+// cannot wait, a virtual X server) is held until the display's next refresh by the window's
+// record (VerticalBlank).
 class SdlPresenter final : public Presenter, private WindowSurfaceUser {
 public:
     explicit SdlPresenter(WindowHandle window);
@@ -82,7 +82,6 @@ private:
     SDL_Window* loanWindow = nullptr;
     const uint8_t* loanPixels = nullptr;
     uint64_t copiedFrames = 0;
-    VerticalBlank verticalBlank;
 };
 
 // The SDL presenter of a window made by the SDL back end of the current window system; null for

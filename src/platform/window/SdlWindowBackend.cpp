@@ -431,13 +431,13 @@ void SdlWindowBackend::swapGlBuffers(WindowRecord& window) {
         return;
     }
     if (glSwapInterval != 0) {
-        glVerticalBlank.presenting();
+        window.verticalBlank.presenting();
     }
     SDL_GL_SwapWindow(native);
     if (glSwapInterval != 0) {
-        glVerticalBlank.hold(refreshRateOf(native));
+        window.verticalBlank.hold(refreshRateOf(native));
     } else {
-        glVerticalBlank.forget();
+        window.verticalBlank.forget();
     }
 }
 

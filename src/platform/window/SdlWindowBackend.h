@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include "platform/window/SdlEventTranslator.h"
-#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowBackend.h"
 
 namespace platform {
@@ -77,9 +76,8 @@ private:
     SdlEventTranslator translator;
     bool cursorVisible = true;
     // The swap interval last asked for (1: swaps wait for vertical sync), whether or not the driver
-    // could set it, and the refreshes that hold swaps the display does not make wait.
+    // could set it; each window's record paces its swaps that wait.
     int32_t glSwapInterval = 0;
-    VerticalBlank glVerticalBlank;
     SDL_Window* confinedWindow = nullptr;
     // When the display's connection was last read (monotonic nanoseconds), -1 before.
     int64_t lastPump = -1;

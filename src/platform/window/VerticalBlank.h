@@ -2,41 +2,49 @@
 
 #include <cstdint>
 
+#include "platform/window/RefreshMeter.h"
+
 namespace platform {
 
-// The display's refresh, for presents that ask to wait for it where the display does not make
-// them wait: a virtual X server (Xvfb), a window's own surface, OpenGL drawn in software. Such a
-// present would come back at once, and a main loop paced by vertical sync would then run the game
-// faster than its clock. Held here, presents that ask for vertical sync come one refresh period
-// apart at the quickest, on a steady series of refreshes; a present later than its refresh is
-// shown at once and starts the series again. Where the display does wait, the present itself
-// takes a good part of a refresh and comes back just short of the refresh the series expects: it
-// is not held further and starts the series again, so a display whose refreshes run a little
-// faster than it says is never held past one of them. A present that took as long but came back
-// well before that refresh met only a busy display server, and is held.
+// The pace of one window's presents that ask to wait for the display's refresh. Where the display
+// does not make them wait (a virtual X server such as Xvfb, a window's own surface, OpenGL drawn in
+// software), such a present would come back at once, and a main loop paced by vertical sync would
+// then run the game faster than its clock: held here, such presents come one refresh period apart
+// at the quickest, on a steady series of refreshes, and a present later than its refresh is shown
+// at once and starts the series again. The rate a display says is not always the rate it runs at
+// (a 144 Hz display may say 60, or nothing; one of 60.5 Hz says 60): where the display is found to
+// make the presents wait at a steady interval of its own (RefreshMeter), nothing is held, since a
+// hold on top of the display's own wait could only cost refreshes. The main loop paces the game by
+// the rate the presents are observed to come at (getPresentRate), the display's own where it waits
+// and the one they are held to where it does not, never by a rate the presents do not keep.
 class VerticalBlank {
 public:
-    // Refreshes a second of a display that does not say (SDL answers 0 on a virtual X server),
-    // as the main loop assumes too.
+    // Refreshes a second of a display that does not say (SDL answers 0 on a virtual X server).
     static constexpr int32_t kDefaultRate = 60;
 
     // Just before a present that asks for vertical sync: hold then knows how long the present
     // itself waited.
     void presenting();
-    // Just after that present: waits for the refresh that shows it, on a display of that many
-    // refreshes a second (kDefaultRate when 0 or below). The first present is shown at once, and
-    // so is one that waited a quarter of a refresh or more itself and ends within a quarter of a
-    // refresh of the one the series expects.
+    // Just after that present: unless the display is found to wait itself, waits for the refresh
+    // that shows it, on a display of that many refreshes a second (kDefaultRate when 0 or below).
+    // The first present is shown at once.
     void hold(int32_t refreshRate);
-    // A present that does not wait: the next one that does starts a new series.
-    void forget() { lastRefresh = kNone; }
+    // A present that does not wait, or that failed: the next one that waits starts anew.
+    void forget();
+    // Presents a second that the presents asking for vertical sync come at: the display's own
+    // refreshes where it is found to make them wait, else the rate they are held to; 0 before the
+    // first of them.
+    double getPresentRate() const;
 
 private:
     static constexpr int64_t kNone = -1;
+    RefreshMeter meter;
     // Nanoseconds of the refresh that showed the last held present (the clock of platform/system).
     int64_t lastRefresh = kNone;
     // When the present now being held began; kNone when presenting was not called.
     int64_t presentStart = kNone;
+    // The rate of the last hold; 0 before the first.
+    int32_t heldRate = 0;
 };
 
 }  // namespace platform

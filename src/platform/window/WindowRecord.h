@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowTypes.h"
 
 namespace platform {
@@ -25,6 +26,9 @@ struct WindowRecord {
     SurfaceKind surface = SurfaceKind::plain;
     GlSurfaceFormat glFormat;
     bool destroyed = false;
+    // The pace of the window's presents that ask for vertical sync, kept by the back end that
+    // shows them.
+    VerticalBlank verticalBlank;
     // The back end's own data for this window.
     void* native = nullptr;
 };

@@ -487,6 +487,11 @@ void* WindowSystem::getGlProcAddress(const char* name) {
     return name != nullptr ? backend.getGlProcAddress(name) : nullptr;
 }
 
+double WindowSystem::getPresentRate(WindowHandle window) const {
+    const WindowRecord* const record = find(window);
+    return record != nullptr ? record->verticalBlank.getPresentRate() : 0;
+}
+
 std::vector<WindowHandle> WindowSystem::getWindows() const {
     std::vector<WindowHandle> handles;
     handles.reserve(windows.size());

@@ -141,6 +141,10 @@ public:
     bool setGlSwapInterval(int32_t interval);
     void* getGlProcAddress(const char* name);
 
+    // Presents a second that the window's presents asking for vertical sync come at, as its back
+    // end paces them (VerticalBlank::getPresentRate); 0 for none yet, or no such window.
+    double getPresentRate(WindowHandle window) const;
+
     // The windows that exist, for back ends that look them up.
     std::vector<WindowHandle> getWindows() const;
 

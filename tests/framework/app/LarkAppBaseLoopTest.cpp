@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -10,8 +11,11 @@
 
 #include "AppTestSupport.h"
 #include "engine/core/KEngineSystem.h"
+#include "platform/system/Clock.h"
+#include "platform/window/VerticalBlank.h"
 #include "support/FakeWindow.h"
 #include "support/ManualClock.h"
+#include "support/SimulatedDisplay.h"
 
 // The main loop on a manual clock: every clock reading moves it on by 20 microseconds, so busy
 // waits end, and the fake window's flip stands for the display's vertical sync where a test says so.
@@ -140,6 +144,90 @@ TEST_F(LarkAppBaseLoop, AFastDisplayRunsTheGameAtItsOwnSpeed) {
     EXPECT_FALSE(started.vsyncBroken);
     EXPECT_TRUE(std::all_of(started.frameUpdates.begin(), started.frameUpdates.end(),
                             [](float value) { return value == 1.0f; }));
+}
+
+// The window's presents go to a display through the window's own hold, as the window system's
+// back ends send them, whatever rate the display says; display 0 (where the window does not stand,
+// in the last case) says a rate of its own. The loop paces the game by the rate the presents come
+// at: the game makes 100 updates a second, and the frames keep to the display's refreshes, one to
+// each refresh up to 100 Hz, and above it one to each update, never more than two refreshes apart.
+// Paced by the rate display 0 said, and held to the rate the window's display said, the game ran
+// fast on a display faster than either said, or frames came three refreshes apart, or one was
+// dropped now and then.
+TEST_F(LarkAppBaseLoop, TheGameKeepsItsSpeedAndTheFramesTheDisplaysRefreshesWhateverTheDisplaysSay) {
+    const struct {
+        const char* what;
+        SimulatedDisplay display;
+        int32_t says;
+        int32_t displayZeroSays;
+        int32_t drawing;  // ms of each frame
+        // The most refreshes from one frame to the next, and the mean time between frames (ms).
+        int32_t mostRefreshesApart;
+        double frameTime;
+    } cases[] = {
+            {"144 Hz saying 60", SimulatedDisplay::waiting(144), 60, 60, 0, 2, 10},
+            {"144 Hz saying nothing", SimulatedDisplay::waiting(144), 0, 0, 0, 2, 10},
+            {"72 Hz saying 60", SimulatedDisplay::waiting(72), 60, 60, 0, 1, 1000.0 / 72},
+            {"60.5 Hz saying 60, heavy frames", SimulatedDisplay::waiting(60.5), 60, 60, 13, 1, 1000.0 / 60.5},
+            {"a window on a display of 75 Hz that does not wait, display 0 at 60", SimulatedDisplay::showingAtOnce(),
+             75, 60, 0, 1, 1000.0 / 75},
+    };
+    constexpr int32_t kUpdates = 1500;
+    // The first second: the window finds how its presents come.
+    constexpr int64_t kSettling = 1'000'000'000;
+    for (auto c : cases) {
+        TestApp& started = startApp();
+        // The loading thread has done its work: the loop gives it no time.
+        started.autoStartLoadingThread = false;
+        started.StartLoadingThread();
+        started.WaitForLoadingThread();
+        platform::VerticalBlank blank;
+        started.fakeWindow().displayFrequency = c.displayZeroSays;
+        started.fakeWindow().presentRate = [&blank] {
+            return blank.getPresentRate();
+        };
+        std::vector<int64_t> shown;
+        started.fakeWindow().onFlip = [&] {
+            clock.advance(c.drawing);
+            blank.presenting();
+            shown.push_back(c.display.present());
+            blank.hold(c.says);
+        };
+        std::vector<int64_t> updated;
+        started.onUpdate = [&] {
+            updated.push_back(platform::monotonicNanoseconds());
+        };
+        runUpdates(started, kUpdates);
+        ASSERT_FALSE(shown.empty()) << c.what;
+
+        const int64_t from = shown.front() + kSettling;
+        const auto settled = std::find_if(updated.begin(), updated.end(), [from](int64_t at) { return at >= from; });
+        ASSERT_GE(std::distance(settled, updated.end()), 2) << c.what;
+        const double seconds = static_cast<double>(updated.back() - *settled) / 1e9;
+        const auto steps = static_cast<double>(std::distance(settled, updated.end()) - 1);
+        EXPECT_NEAR(steps / seconds, 100.0, 0.5) << c.what << ": updates a second";
+
+        const double period = c.display.waits() ? c.display.getPeriod() : 1e9 / c.says;
+        std::string uneven;
+        size_t frames = 0;
+        int64_t first = 0;
+        for (size_t i = 1; i < shown.size(); ++i) {
+            if (shown[i - 1] < from) {
+                continue;
+            }
+            first = first == 0 ? shown[i - 1] : first;
+            ++frames;
+            const double refreshes = static_cast<double>(shown[i] - shown[i - 1]) / period;
+            if (refreshes < 0.99 || refreshes > c.mostRefreshesApart + 0.01) {
+                uneven += " " + std::to_string(refreshes) + " refreshes apart at frame " + std::to_string(i) + ";";
+            }
+        }
+        EXPECT_EQ(uneven, "") << c.what;
+        ASSERT_GT(frames, 0u) << c.what;
+        EXPECT_NEAR(static_cast<double>(shown.back() - first) / 1e6 / static_cast<double>(frames), c.frameTime,
+                    c.frameTime / 100)
+                << c.what << ": ms from one frame to the next";
+    }
 }
 
 TEST_F(LarkAppBaseLoop, AStallIsCaughtUpInAtMostTwentyStepsWithForcedFrames) {

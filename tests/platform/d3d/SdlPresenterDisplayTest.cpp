@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,10 +17,10 @@
 #include "platform/d3d/SdlPresenter.h"
 #include "platform/window/OpenGLDriverQuery.h"
 #include "platform/window/SdlWindowBackend.h"
-#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 #include "support/SdlPresenterReadBack.h"
+#include "support/SynchronisedPresents.h"
 
 namespace sdl_presenter_display_test {
 
@@ -169,7 +168,8 @@ TEST_P(SdlPresenterDisplay, PresentsFramesIntoTheWindowWithTheChosenSync) {
 
 // With the presentation interval one, frames presented back to back come a refresh of the display
 // apart, whether the display waits (an accelerated renderer) or shows them at once (the window's
-// surface, a virtual X server): the game's loop, paced by vertical sync, counts on it.
+// surface, a virtual X server): the game's loop, paced by vertical sync, counts on it. They come at
+// the rate the window gives the loop, held once.
 TEST_P(SdlPresenterDisplay, SynchronisedFramesComeARefreshApart) {
     const PresentWayScope way(GetParam());
     const WindowHandle window = makePresenterWindow(64, 48);
@@ -177,18 +177,8 @@ TEST_P(SdlPresenterDisplay, SynchronisedFramesComeARefreshApart) {
     {
         const Ref<Device> device = makeDevice(window, 64, 48, PresentInterval::one);
         ASSERT_TRUE(device);
-        const int32_t reported = SdlWindowBackend::refreshRateOf(static_cast<SDL_Window*>(window->native));
-        const int32_t rate = reported > 0 ? reported : VerticalBlank::kDefaultRate;
-        constexpr int32_t kFrames = 7;
-        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
-        const auto start = std::chrono::steady_clock::now();
-        for (int32_t frame = 1; frame < kFrames; ++frame) {
-            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        // A display that waits itself may refresh a little faster than it says (Xvfb's own clock runs
-        // at about 62 Hz); a tenth below the rate is still far from frames shown at once.
-        EXPECT_GE(took.count(), 0.9 * (kFrames - 1) / static_cast<double>(rate)) << "at " << rate << " Hz";
+        ExpectSynchronisedPresentsComeAtTheirRate(
+                window, [&] { return device->Present(nullptr, nullptr, nullptr, nullptr) == Result::ok; });
     }
     dropPresenterWindow(window);
 }

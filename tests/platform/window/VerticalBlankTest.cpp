@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "platform/system/Clock.h"
 #include "platform/window/VerticalBlank.h"
 #include "support/ManualClock.h"
+#include "support/SimulatedDisplay.h"
 
 namespace vertical_blank_test {
 
@@ -59,40 +62,134 @@ TEST(VerticalBlank, HoldsEachPresentUntilTheNextRefresh) {
     }
 }
 
-// A display that does wait for its refresh holds the present itself: such a present is not held
-// again and starts the series, so a display whose refreshes come a little faster than it says is
-// never held past one of them. A present that came back almost at once, or that took as long but
-// came back well before the refresh (a busy display server), is held as before.
-TEST(VerticalBlank, APresentThatWaitedItselfIsNotHeldAgain) {
-    const int64_t period60 = 1'000'000'000 / 60;
+namespace {
+
+struct Frame {
+    int64_t shown = 0;     // when the display showed it
+    int64_t released = 0;  // when the present, held or not, came back to its caller
+};
+
+// Frames drawn for the given milliseconds by turns, each presented to the display through the
+// hold as the window system's back ends present them, with the rate the display says.
+std::vector<Frame> PresentThrough(ManualClock& clock, platform::VerticalBlank& blank, SimulatedDisplay& display,
+                                  int32_t says, const std::vector<int32_t>& drawing, size_t count) {
+    std::vector<Frame> frames;
+    for (size_t i = 0; i < count; ++i) {
+        clock.advance(drawing[i % drawing.size()]);
+        blank.presenting();
+        const int64_t shown = display.present();
+        blank.hold(says);
+        frames.push_back({shown, platform::monotonicNanoseconds()});
+    }
+    return frames;
+}
+
+// The frames from the first one after `from` whose time (shown or released) is further than the
+// period from the one before (by more than a nanosecond of rounding), or sooner; as text.
+std::string Uneven(const std::vector<Frame>& frames, size_t from, double period, int64_t Frame::*time) {
+    std::string uneven;
+    for (size_t i = std::max<size_t>(from, 1); i < frames.size(); ++i) {
+        const int64_t apart = frames[i].*time - frames[i - 1].*time;
+        if (std::abs(static_cast<double>(apart) - period) > 1.0) {
+            uneven += " frame " + std::to_string(i) + " " + std::to_string(apart / 1000) + " us after the one before;";
+        }
+    }
+    return uneven;
+}
+
+// Presents the display is found within; the frames after them are checked.
+constexpr size_t kSettling = 16;
+constexpr size_t kFrames = 240;
+
+}  // namespace
+
+// A display that makes presents wait at a steady interval of its own is found within a few of
+// them, whatever rate it says: from then on no present is held on top of the display's own wait,
+// every refresh shows a frame, and the presents' rate is the display's. Held to the rate it said,
+// the frames of such a display came two and three of its refreshes apart by turns, or one was
+// dropped now and then where it ran a little faster than it said.
+TEST(VerticalBlank, ADisplayThatWaitsItselfIsHeldByNothingElseWhateverRateItSays) {
     const struct {
         const char* what;
-        // Milliseconds of drawing, then of the present itself, for each present.
-        std::vector<std::pair<int32_t, int32_t>> frames;
-        std::vector<int64_t> shown;
+        double rate;
+        int32_t says;
+        std::vector<int32_t> drawing;
+        std::vector<int64_t> late;  // ns after a refresh that its presents come back, by turns
     } cases[] = {
-            {"refreshes every 16 ms on a display that says 60 Hz",
-             {{0, 0}, {10, 6}, {10, 6}},
-             {0, 16 * kMillisecond, 32 * kMillisecond}},
-            {"a present that waited a quarter of a refresh, just short of the next",
-             {{0, 0}, {8, 5}},
-             {0, 13 * kMillisecond}},
-            {"a present that waited as long on a busy server, well before the next", {{0, 0}, {1, 5}}, {0, period60}},
-            {"a present that came back almost at once", {{0, 0}, {10, 3}}, {0, period60}},
+            {"144 Hz saying 60", 144, 60, {1}, {0}},
+            {"144 Hz saying nothing", 144, 0, {1}, {0}},
+            {"144 Hz saying 60, its presents back up to 0.3 ms late", 144, 60, {1}, {0, 300'000, 100'000, 50'000}},
+            {"72 Hz saying 60", 72, 60, {1}, {0}},
+            {"60.5 Hz saying 60, with heavy frames", 60.5, 60, {13}, {0}},
+            {"60.5 Hz saying 60, with frames of varying weight", 60.5, 60, {2, 14, 7}, {0}},
     };
     for (const auto& c : cases) {
         ManualClock clock;
         platform::VerticalBlank blank;
-        const int64_t start = platform::monotonicNanoseconds();
-        std::vector<int64_t> shown;
-        for (const auto& [drawing, presenting] : c.frames) {
-            clock.advance(drawing);
-            blank.presenting();
-            clock.advance(presenting);
-            blank.hold(60);
-            shown.push_back(platform::monotonicNanoseconds() - start);
+        SimulatedDisplay display = SimulatedDisplay::waiting(c.rate, c.late);
+        const std::vector<Frame> frames = PresentThrough(clock, blank, display, c.says, c.drawing, kFrames);
+        EXPECT_EQ(Uneven(frames, kSettling, display.getPeriod(), &Frame::shown), "") << c.what;
+        EXPECT_NEAR(blank.getPresentRate(), c.rate, c.rate * 1e-3) << c.what;
+    }
+}
+
+// A display that shows presents at once (Xvfb, a window's own surface) has them held to the rate it
+// says, or 60 where it says nothing, however long the drawing or the presents themselves take:
+// their returns follow when they were made, never a series of the display's own.
+TEST(VerticalBlank, ADisplayThatShowsPresentsAtOnceStaysHeldToItsRate) {
+    const struct {
+        const char* what;
+        int32_t says;
+        std::vector<int32_t> drawing;
+        std::vector<int64_t> presenting;  // ns by turns
+        double rate;
+    } cases[] = {
+            {"saying 60, frames of varying weight", 60, {1, 9, 4}, {0}, 60},
+            {"saying nothing", 0, {2}, {0}, 60},
+            {"saying 75, presents taking varying times on a busy server", 75, {3}, {200'000, 3'000'000, 1'000'000}, 75},
+            {"saying 60, heavy frames at a steady pace", 60, {12}, {500'000}, 60},
+    };
+    for (const auto& c : cases) {
+        ManualClock clock;
+        platform::VerticalBlank blank;
+        SimulatedDisplay display = SimulatedDisplay::showingAtOnce(c.presenting);
+        const std::vector<Frame> frames = PresentThrough(clock, blank, display, c.says, c.drawing, kFrames);
+        const double period = static_cast<double>(1'000'000'000 / static_cast<int64_t>(c.rate));
+        EXPECT_EQ(Uneven(frames, 1, period, &Frame::released), "") << c.what;
+        EXPECT_EQ(blank.getPresentRate(), c.rate) << c.what;
+    }
+}
+
+// A window whose presents move to another display (the window dragged there, or vertical sync
+// turned off in the driver) takes the new display's pace: from one that does not wait, the very
+// first present that comes back sooner than a refresh is held to the rate the display says, so no
+// frame comes early; one that waits at another rate is found again, a rate close to the old one
+// (within the tolerance of the old series) too, and every refresh of it then shows a frame.
+TEST(VerticalBlank, PresentsMovedToAnotherDisplayTakeItsPace) {
+    const struct {
+        const char* what;
+        SimulatedDisplay to;
+        int32_t says;
+        double rate;
+    } cases[] = {
+            {"to a display that does not wait, saying 60", SimulatedDisplay::showingAtOnce(), 60, 60},
+            {"to a display of 75 Hz saying so", SimulatedDisplay::waiting(75), 75, 75},
+            {"to a display of 66 Hz saying 60", SimulatedDisplay::waiting(66), 60, 66},
+    };
+    for (auto c : cases) {
+        ManualClock clock;
+        platform::VerticalBlank blank;
+        SimulatedDisplay from = SimulatedDisplay::waiting(60);
+        const std::vector<Frame> before = PresentThrough(clock, blank, from, 60, {1}, 2 * kSettling);
+        ASSERT_NEAR(blank.getPresentRate(), 60, 60e-6) << c.what;
+        std::vector<Frame> after = PresentThrough(clock, blank, c.to, c.says, {1}, 3 * kSettling);
+        if (c.to.waits()) {
+            EXPECT_EQ(Uneven(after, 2 * kSettling, c.to.getPeriod(), &Frame::shown), "") << c.what;
+        } else {
+            after.insert(after.begin(), before.back());
+            EXPECT_EQ(Uneven(after, 1, static_cast<double>(1'000'000'000 / c.says), &Frame::released), "") << c.what;
         }
-        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_NEAR(blank.getPresentRate(), c.rate, c.rate * 1e-6) << c.what;
     }
 }
 

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/window/SdlWindowBackend.h"
-#include "platform/window/VerticalBlank.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowRecord.h"
 #include "platform/window/WindowSystem.h"
 #include "support/EnvironmentScope.h"
+#include "support/SynchronisedPresents.h"
 
 namespace window_system_display_test {
 
@@ -82,7 +82,8 @@ TEST(WindowSystemDisplay, OpenGLSurfacesGetACompatibilityContext) {
 
 // Swaps that ask for vertical sync come a refresh of the display apart, also where the driver
 // cannot set the swap interval or the display does not wait (Xvfb): the game's loop, paced by
-// vertical sync, would otherwise run its clock faster than time.
+// vertical sync, would otherwise run its clock faster than time. They come at the rate the window
+// gives the loop, held once.
 TEST(WindowSystemDisplay, SwapsThatAskForVerticalSyncComeARefreshApart) {
     WindowSystem& system = WindowSystem::current();
     ASSERT_TRUE(system.registerClass(WindowClass{u"gl sync test", CS_DBLCLKS, ignoreMessages}));
@@ -92,18 +93,7 @@ TEST(WindowSystemDisplay, SwapsThatAskForVerticalSyncComeARefreshApart) {
     ASSERT_NE(context, nullptr) << SDL_GetError();
     ASSERT_TRUE(system.makeGlContextCurrent(window, context));
     system.setGlSwapInterval(1);
-    const int32_t reported = SdlWindowBackend::refreshRateOf(static_cast<SDL_Window*>(window->native));
-    const int32_t rate = reported > 0 ? reported : VerticalBlank::kDefaultRate;
-    constexpr int32_t kSwaps = 7;
-    EXPECT_TRUE(system.swapGlBuffers(window));
-    const auto start = std::chrono::steady_clock::now();
-    for (int32_t swap = 1; swap < kSwaps; ++swap) {
-        EXPECT_TRUE(system.swapGlBuffers(window));
-    }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    // A display that waits itself may refresh a little faster than it says (Xvfb's own clock runs
-    // at about 62 Hz); a tenth below the rate is still far from frames shown at once.
-    EXPECT_GE(took.count(), 0.9 * (kSwaps - 1) / static_cast<double>(rate)) << "at " << rate << " Hz";
+    ExpectSynchronisedPresentsComeAtTheirRate(window, [&] { return system.swapGlBuffers(window); });
     system.makeGlContextCurrent(nullptr, nullptr);
     system.deleteGlContext(context);
     EXPECT_TRUE(system.destroyWindow(window));
