@@ -10,6 +10,7 @@
 #include "engine/core/KEngineImage.h"
 #include "engine/core/KImageBufferHolder.h"
 
+namespace label_lines {
 namespace {
 
 // How far around a line's changed pixels its face is looked for.
@@ -117,6 +118,8 @@ uint32_t Seen(uint32_t word, double alpha, uint32_t ground) {
 
 }  // namespace
 
+}  // namespace label_lines
+
 PicturePixels ReadPicturePixels(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -136,7 +139,7 @@ PicturePixels ReadPicturePixels(const std::string& path) {
 std::vector<LabelLine> ReadLabelLines(const PicturePixels& drawn, const PicturePixels& bare, const Lark::Rect& cel) {
     std::vector<LabelLine> lines;
     if (drawn.width != bare.width || drawn.height != bare.height ||
-        !Contains(Lark::Rect{0, 0, drawn.width, drawn.height}, cel)) {
+        !label_lines::Contains(Lark::Rect{0, 0, drawn.width, drawn.height}, cel)) {
         return lines;
     }
     const auto rowChanged = [&](int32_t y) {
@@ -153,7 +156,7 @@ std::vector<LabelLine> ReadLabelLines(const PicturePixels& drawn, const PictureP
         if (changed && top < 0) {
             top = y;
         } else if (!changed && top >= 0) {
-            lines.push_back(ReadLine(drawn, bare, cel, top, y));
+            lines.push_back(label_lines::ReadLine(drawn, bare, cel, top, y));
             top = -1;
         }
     }
@@ -161,11 +164,12 @@ std::vector<LabelLine> ReadLabelLines(const PicturePixels& drawn, const PictureP
 }
 
 double SeenContrast(const LabelLine& line, double alpha, uint32_t ground) {
-    return wcag::ContrastRatio(Seen(line.inkColour, alpha, ground), Seen(line.face, alpha, ground));
+    return wcag::ContrastRatio(label_lines::Seen(line.inkColour, alpha, ground),
+                               label_lines::Seen(line.face, alpha, ground));
 }
 
 bool IsLarge(const LabelLine& line) {
-    return line.ink.height >= kLargeRows;
+    return line.ink.height >= label_lines::kLargeRows;
 }
 
 double MirrorDifference(const std::vector<double>& coverage, int32_t width, int32_t height) {

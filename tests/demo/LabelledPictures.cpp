@@ -10,6 +10,7 @@
 #include "demo/demogen/Table.h"
 #include "game/app/xml/GameXmlFile.h"
 
+namespace labelled_pictures {
 namespace {
 
 constexpr size_t kImageColumns = 7;
@@ -73,6 +74,8 @@ std::map<std::string, Lark::Rect> PlacesOf(const std::filesystem::path& descript
 
 }  // namespace
 
+}  // namespace labelled_pictures
+
 LabelledPictures::LabelledPictures(const std::filesystem::path& tables, const std::filesystem::path& tools,
                                    const std::filesystem::path& program)
     : program(program), tools(tools) {
@@ -88,28 +91,29 @@ LabelledPictures::LabelledPictures(const std::filesystem::path& tables, const st
     for (const demogen::TableRow& row : *atlases) {
         AddAtlasRow(row.columns);
     }
-    bare.write("images.tsv", WithoutLabels(*images, kImageLabel));
-    bare.write("atlases.tsv", WithoutLabels(*atlases, kAtlasLabel));
+    bare.write("images.tsv", labelled_pictures::WithoutLabels(*images, labelled_pictures::kImageLabel));
+    bare.write("atlases.tsv", labelled_pictures::WithoutLabels(*atlases, labelled_pictures::kAtlasLabel));
     if (problem.empty()) {
         DrawWithoutLabels(bare.path());
     }
 }
 
 void LabelledPictures::AddImageRow(const std::vector<std::string>& columns) {
-    if (columns.size() != kImageColumns) {
+    if (columns.size() != labelled_pictures::kImageColumns) {
         problem = "an images row of " + std::to_string(columns.size()) + " columns";
         return;
     }
     const std::string& name = columns[0];
-    const std::string& label = columns[kImageLabel];
+    const std::string& label = columns[labelled_pictures::kImageLabel];
     const std::optional<std::pair<int32_t, int32_t>> size = demogen::parseSize(columns[1]);
     if (label == "-" || columns[2] == "marker" || !size) {
         return;
     }
     const Lark::Rect whole{0, 0, size->first, size->second};
-    if (const int32_t files = SequenceLength(columns[6]); files > 0) {
+    if (const int32_t files = labelled_pictures::SequenceLength(columns[6]); files > 0) {
         for (int32_t index = 0; index < files; ++index) {
-            AddCels(FrameName(name, index), FrameName(name, index) + ".png", whole, "-", label);
+            AddCels(labelled_pictures::FrameName(name, index), labelled_pictures::FrameName(name, index) + ".png",
+                    whole, "-", label);
         }
         return;
     }
@@ -125,23 +129,23 @@ void LabelledPictures::AddImageRow(const std::vector<std::string>& columns) {
 }
 
 void LabelledPictures::AddAtlasRow(const std::vector<std::string>& columns) {
-    if (columns.size() != kAtlasColumns) {
+    if (columns.size() != labelled_pictures::kAtlasColumns) {
         problem = "an atlases row of " + std::to_string(columns.size()) + " columns";
         return;
     }
     const std::string& atlas = columns[0];
-    const std::string& label = columns[kAtlasLabel];
+    const std::string& label = columns[labelled_pictures::kAtlasLabel];
     if (label == "-") {
         return;
     }
     if (atlasPlaces.find(atlas) == atlasPlaces.end()) {
-        atlasPlaces[atlas] = PlacesOf(program / (atlas + ".xml"));
+        atlasPlaces[atlas] = labelled_pictures::PlacesOf(program / (atlas + ".xml"));
     }
     const std::map<std::string, Lark::Rect>& places = atlasPlaces[atlas];
-    const int32_t files = SequenceLength(columns[6]);
+    const int32_t files = labelled_pictures::SequenceLength(columns[6]);
     std::vector<std::string> entries;
     for (int32_t index = 0; index < std::max(files, 1); ++index) {
-        entries.push_back(files > 0 ? FrameName(columns[1], index) : columns[1]);
+        entries.push_back(files > 0 ? labelled_pictures::FrameName(columns[1], index) : columns[1]);
     }
     for (const std::string& entry : entries) {
         const auto place = places.find(entry);
@@ -180,7 +184,8 @@ bool LabelledPictures::DrawWithoutLabels(const std::filesystem::path& tables) {
     }
     // The entries are packed by their sizes alone: without labels they lie where they lay.
     for (const auto& [atlas, places] : atlasPlaces) {
-        if (ReadText(out / (atlas + ".xml")) != ReadText(program / (atlas + ".xml"))) {
+        if (labelled_pictures::ReadText(out / (atlas + ".xml")) !=
+            labelled_pictures::ReadText(program / (atlas + ".xml"))) {
             problem = atlas + " is packed otherwise without labels";
             return false;
         }
