@@ -4,7 +4,8 @@
 //
 //     make_images <images table> <atlases table> <program folder>
 //
-// Labels are set in DejaVu Sans Bold. The output is the same bytes on every run.
+// Labels are set in DejaVu Sans Bold, each in white or black on its face with a margin around it
+// (demogen::LabelPainter). The output is the same bytes on every run.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,20 +18,24 @@
 #include "demo/demogen/AtlasPacker.h"
 #include "demo/demogen/Canvas.h"
 #include "demo/demogen/FontFiles.h"
-#include "demo/demogen/GlyphFace.h"
+#include "demo/demogen/LabelPainter.h"
 #include "demo/demogen/PngWriter.h"
 #include "demo/demogen/Table.h"
-#include "demo/demogen/WcagContrast.h"
 
 namespace {
 
 using demogen::Canvas;
+using demogen::LabelPainter;
+using demogen::LabelRequest;
+using demogen::PlacedLabel;
 
 constexpr uint32_t kOutline = 0xFF202020u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // The light frame of a picture under the pointer.
 constexpr uint32_t kHoverFrame = 0xFF70E0F0u;
 constexpr int32_t kHoverFrameWidth = 3;
+// A pressed picture lies this far right and down, its labels with it.
+constexpr int32_t kPressShift = 1;
 
 // A cel grid: columns, rows and the delay between frames.
 struct Cels {
@@ -101,32 +106,9 @@ std::optional<Picture> parsePicture(const std::vector<std::string>& columns) {
     return picture;
 }
 
-// DejaVu Sans Bold at the sizes asked for, opened once each.
-class Faces {
-public:
-    explicit Faces(std::string path) : path(std::move(path)) {}
-    const demogen::GlyphFace& at(int32_t pixels) {
-        std::unique_ptr<demogen::GlyphFace>& face = faces[pixels];
-        if (!face) {
-            face = std::make_unique<demogen::GlyphFace>(path, pixels);
-        }
-        return *face;
-    }
-
-private:
-    std::string path;
-    std::map<int32_t, std::unique_ptr<demogen::GlyphFace>> faces;
-};
-
 uint32_t darker(uint32_t colour) {
     using demogen::channelOf;
     return demogen::makeColour(channelOf(colour, 0) / 2, channelOf(colour, 1) / 2, channelOf(colour, 2) / 2, 255);
-}
-
-// A panel's caption is engraved in its edge colour, or white where white reads better on the fill.
-uint32_t captionColour(uint32_t fill) {
-    const uint32_t edge = darker(fill);
-    return wcag::ContrastRatio(kWhite, fill) > wcag::ContrastRatio(edge, fill) ? kWhite : edge;
 }
 
 int32_t labelSize(int32_t width, int32_t height, const std::string& label) {
@@ -185,11 +167,24 @@ bool drawUnlabelled(Canvas& canvas, const Picture& p, int32_t x, int32_t y, int3
     return false;
 }
 
-// One cel of a picture, in the picture's own kind.
-void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t y, int32_t w, int32_t h, int32_t index,
-             int32_t count) {
+// A panel's caption: 20 pixels, or half the panel's height on a low panel.
+int32_t captionSize(int32_t height) {
+    return std::clamp(height / 2, LabelPainter::kLeastSize, 20);
+}
+
+// One cel of a picture, in the picture's own kind; the labels it asks for are added to labels,
+// each to be kept inside the cel clear of the frame a picture under the pointer gets.
+void drawCel(Canvas& canvas, std::vector<LabelRequest>& labels, const Picture& p, int32_t x, int32_t y, int32_t w,
+             int32_t h, int32_t index, int32_t count) {
     const uint32_t edge = darker(p.colour);
     const int32_t size = labelSize(w, h, p.label);
+    const auto label = [&](const std::string& text, int32_t pixels, int32_t centreX, int32_t centreY) {
+        if (!text.empty()) {
+            const demogen::PixelBox area{x + kHoverFrameWidth, y + kHoverFrameWidth, w - 2 * kHoverFrameWidth,
+                                         h - 2 * kHoverFrameWidth};
+            labels.push_back(LabelRequest{text, pixels, centreX, centreY, area, p.colour | 0xFF000000u});
+        }
+    };
     if (p.kind == "marker") {
         return;
     }
@@ -199,7 +194,7 @@ void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t 
     if (p.kind == "backdrop") {
         canvas.fill(x, y, w, h, p.colour);
         canvas.rect(x, y + h * 2 / 3, w, h / 3, edge);
-        canvas.label(faces.at(24), p.label, x + 160, y + 30, kWhite);
+        label(p.label, 24, x + 160, y + 30);
     } else if (p.kind == "title") {
         // A title card: the first part of the label large in the middle, the rest below it, on
         // a darker band.
@@ -207,16 +202,16 @@ void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t 
         canvas.rect(x, y + h * 3 / 8, w, h / 4, edge);
         const std::vector<std::string> lines = demogen::splitText(p.label, '|');
         if (!lines.empty()) {
-            canvas.label(faces.at(48), lines[0], x + w / 2, y + h / 2 - 20, kWhite);
+            label(lines[0], 48, x + w / 2, y + h / 2 - 20);
         }
         if (lines.size() > 1) {
-            canvas.label(faces.at(20), lines[1], x + w / 2, y + h / 2 + 30, kWhite);
+            label(lines[1], 20, x + w / 2, y + h / 2 + 30);
         }
     } else if (p.kind == "checker") {
         Canvas cell(w, h);
         cell.checker(std::max(w / 8, 2), p.colour, 0xFF000000u);
         canvas.draw(cell, x, y);
-        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
+        label(p.label, size, x + w / 2, y + h / 2);
     } else if (p.kind == "panel" || p.kind == "captioned") {
         const int32_t thickness = std::max(std::min({2, w / 4, h / 4}), 1);
         canvas.rect(x, y, w, h, p.colour);
@@ -226,23 +221,22 @@ void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t 
             canvas.rect(x, y + top, w, h - top, darker(darker(p.colour)));
         }
         canvas.frame(x, y, w, h, thickness, edge);
-        canvas.label(faces.at(std::clamp(std::min(h / 12, 20), 7, 20)), p.label, x + w / 2, y + 18,
-                     captionColour(p.colour));
+        label(p.label, captionSize(h), x + w / 2, y + 18);
     } else if (p.kind == "ring") {
         canvas.ring(x, y, w, h, std::max(w / 8, 2), p.colour);
-        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, edge);
+        label(p.label, size, x + w / 2, y + h / 2);
     } else if (p.kind == "cursor") {
         canvas.ellipse(x + 4, y + 4, w - 8, h - 8, p.colour);
         canvas.ring(x + 4, y + 4, w - 8, h - 8, 2, kOutline);
         canvas.triangle(x + w / 2 - 3, y + 1, x + w / 2 + 3, y + 1, x + w / 2, y + 6, kOutline);
-        canvas.label(faces.at(std::min(size, 12)), p.label, x + w / 2, y + h / 2, kWhite);
+        label(p.label, std::min(size, 12), x + w / 2, y + h / 2);
     } else if (p.kind == "box" || p.kind == "place") {
         canvas.rect(x, y, w, h, p.kind == "place" ? (p.colour & 0x00FFFFFFu) | 0x80000000u : p.colour);
         canvas.frame(x, y, w, h, std::max(std::min({2, w / 6, h / 6}), 1), kOutline, p.kind == "place");
-        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
+        label(p.label, size, x + w / 2, y + h / 2);
     } else {
         canvas.ellipse(x, y, w, h, p.colour);
-        canvas.label(faces.at(size), p.label, x + w / 2, y + h / 2, kWhite);
+        label(p.label, size, x + w / 2, y + h / 2);
     }
     // The frames of a sequence show their place: a row of pips, the current one white, and a
     // bob of two pixels every other frame.
@@ -253,15 +247,51 @@ void drawCel(Canvas& canvas, Faces& faces, const Picture& p, int32_t x, int32_t 
     }
 }
 
-Canvas drawPicture(Faces& faces, const Picture& p) {
-    Canvas canvas(p.width, p.height);
+// A picture's face without its labels, and the labels set on it: each variant of the picture is
+// made from the face and has the labels written on it afterwards, in the ink its own face asks for.
+struct Face {
+    Canvas canvas;
+    std::vector<PlacedLabel> labels;
+};
+
+Face placeLabels(Canvas canvas, const std::vector<LabelRequest>& requests, LabelPainter& painter) {
+    std::vector<PlacedLabel> labels;
+    for (const LabelRequest& request : requests) {
+        labels.push_back(painter.place(canvas, request));
+    }
+    return Face{std::move(canvas), std::move(labels)};
+}
+
+// The canvas with the labels written on it, moved right and down by the shift.
+Canvas labelled(Canvas canvas, const std::vector<PlacedLabel>& labels, LabelPainter& painter, int32_t shift = 0) {
+    for (const PlacedLabel& label : labels) {
+        painter.paint(canvas, label, shift);
+    }
+    return canvas;
+}
+
+// A picture drawn with the labels it asks for not yet set: other pictures may still be drawn onto
+// it (insets), and its labels are then placed on what it shows.
+struct Sketch {
+    Canvas canvas;
+    std::vector<LabelRequest> requests;
+};
+
+Sketch sketchPicture(const Picture& p) {
+    Sketch sketch{Canvas(p.width, p.height), {}};
     const Cels cels = p.cels.value_or(Cels{});
     const int32_t w = p.width / cels.columns;
     const int32_t h = p.height / cels.rows;
     for (int32_t i = 0; i < cels.columns * cels.rows; ++i) {
-        drawCel(canvas, faces, p, (i % cels.columns) * w, (i / cels.columns) * h, w, h, i, cels.columns * cels.rows);
+        drawCel(sketch.canvas, sketch.requests, p, (i % cels.columns) * w, (i / cels.columns) * h, w, h, i,
+                cels.columns * cels.rows);
     }
-    return canvas;
+    return sketch;
+}
+
+Face drawPicture(LabelPainter& painter, const Picture& p) {
+    Sketch sketch = sketchPicture(p);
+    return placeLabels(std::move(sketch.canvas), sketch.requests, painter);
 }
 
 // The direction a frame of a figure faces, from the last folder of its name ("walk_right_up",
@@ -293,22 +323,26 @@ std::pair<int32_t, int32_t> directionOf(const std::string& name) {
     return {0, 0};
 }
 
-// One frame of a figure's sequence: its place in the sequence, and a white arrow for the direction
-// it faces, so that wrong mirroring or a wrong direction shows at a glance.
-Canvas drawFrame(Faces& faces, const Picture& p, int32_t index, int32_t count) {
+// One frame of a sequence, showing its place in the sequence. A figure's frame (showDirection)
+// also shows an arrow, in its labels' ink, for the direction it faces, so that wrong mirroring or
+// a wrong direction shows at a glance.
+Canvas drawFrame(LabelPainter& painter, const Picture& p, int32_t index, int32_t count, bool showDirection) {
     Canvas frame(p.width, p.height);
-    drawCel(frame, faces, p, 0, 0, p.width, p.height, index, count);
-    const auto [dx, dy] = directionOf(p.name);
+    std::vector<LabelRequest> requests;
+    drawCel(frame, requests, p, 0, 0, p.width, p.height, index, count);
+    const auto [dx, dy] = showDirection ? directionOf(p.name) : std::pair<int32_t, int32_t>{0, 0};
     if (dx != 0 || dy != 0) {
+        const uint32_t ink = LabelPainter::inkOn(p.colour | 0xFF000000u);
         const int32_t cx = p.width / 2;
         const int32_t cy = 10;
         const int32_t tipX = cx + dx * 7;
         const int32_t tipY = cy + dy * 7;
         // The base of the arrow's head is across the direction, behind the tip.
-        frame.line(cx - dx * 5, cy - dy * 5, tipX, tipY, 2, kWhite);
-        frame.triangle(tipX, tipY, cx - dy * 4, cy + dx * 4, cx + dy * 4, cy - dx * 4, kWhite);
+        frame.line(cx - dx * 5, cy - dy * 5, tipX, tipY, 2, ink);
+        frame.triangle(tipX, tipY, cx - dy * 4, cy + dx * 4, cx + dy * 4, cy - dx * 4, ink);
     }
-    return frame;
+    const Face face = placeLabels(std::move(frame), requests, painter);
+    return labelled(face.canvas, face.labels, painter);
 }
 
 std::optional<Canvas> variant(const Canvas& picture, const std::string& kind) {
@@ -320,7 +354,7 @@ std::optional<Canvas> variant(const Canvas& picture, const std::string& kind) {
         return over;
     }
     if (kind == "down") {
-        return picture.darkened(75, 1);
+        return picture.darkened(75, kPressShift);
     }
     if (kind == "disabled") {
         return picture.greyed();
@@ -349,7 +383,7 @@ private:
 };
 
 // A row named "<picture>@x,y" is no file of its own: it is drawn onto that picture, a row above
-// it, with its top left at x, y, before the picture's variants are made.
+// it, with its top left at x, y, before the picture's labels are placed and its variants made.
 struct Inset {
     std::string target;
     int32_t x = 0;
@@ -369,9 +403,9 @@ std::optional<Inset> parseInset(const std::string& name) {
 
 // The pictures of the rows, each with the insets drawn onto it; false with a message when a row is
 // no picture or an inset has no picture above it to go on.
-bool collectPictures(const std::vector<demogen::TableRow>& rows, Faces& faces,
+bool collectPictures(const std::vector<demogen::TableRow>& rows, LabelPainter& painter,
                      std::vector<std::pair<const demogen::TableRow*, Picture>>& pictures,
-                     std::map<std::string, Canvas>& drawn) {
+                     std::map<std::string, Sketch>& drawn) {
     for (const demogen::TableRow& row : rows) {
         const std::optional<Picture> picture = parsePicture(row.columns);
         if (!picture) {
@@ -382,7 +416,7 @@ bool collectPictures(const std::vector<demogen::TableRow>& rows, Faces& faces,
         if (!inset) {
             pictures.emplace_back(&row, *picture);
             if (picture->files == 0) {
-                drawn.insert_or_assign(picture->name, drawPicture(faces, *picture));
+                drawn.insert_or_assign(picture->name, sketchPicture(*picture));
             }
             continue;
         }
@@ -391,15 +425,16 @@ bool collectPictures(const std::vector<demogen::TableRow>& rows, Faces& faces,
             std::fprintf(stderr, "make_images: images line %d is no inset of a picture above it\n", row.lineNumber);
             return false;
         }
-        target->second.draw(drawPicture(faces, *picture), inset->x, inset->y);
+        const Face face = drawPicture(painter, *picture);
+        target->second.canvas.draw(labelled(face.canvas, face.labels, painter), inset->x, inset->y);
     }
     return true;
 }
 
-bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, const Writer& out) {
+bool makePictures(const std::vector<demogen::TableRow>& rows, LabelPainter& painter, const Writer& out) {
     std::vector<std::pair<const demogen::TableRow*, Picture>> pictures;
-    std::map<std::string, Canvas> drawn;
-    if (!collectPictures(rows, faces, pictures, drawn)) {
+    std::map<std::string, Sketch> drawn;
+    if (!collectPictures(rows, painter, pictures, drawn)) {
         return false;
     }
     for (const auto& [line, parsed] : pictures) {
@@ -409,8 +444,7 @@ bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, cons
             // Each file is one frame of the sequence, showing its place in it.
             const std::string stem = picture->name.substr(0, picture->name.size() - 4);
             for (int32_t index = 0; index < picture->files; ++index) {
-                Canvas frame(picture->width, picture->height);
-                drawCel(frame, faces, *picture, 0, 0, picture->width, picture->height, index, picture->files);
+                const Canvas frame = drawFrame(painter, *picture, index, picture->files, false);
                 char number[16];
                 std::snprintf(number, sizeof number, "%04d", static_cast<int>(index));
                 if (!out.write(stem + number, ".png", frame.png())) {
@@ -419,17 +453,19 @@ bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, cons
             }
             continue;
         }
-        const Canvas& canvas = drawn.at(picture->name);
-        if (!out.write(picture->name, ".png", canvas.png())) {
+        Sketch& sketch = drawn.at(picture->name);
+        const Face face = placeLabels(std::move(sketch.canvas), sketch.requests, painter);
+        if (!out.write(picture->name, ".png", labelled(face.canvas, face.labels, painter).png())) {
             return false;
         }
         for (const std::string& kind : picture->variants) {
-            const std::optional<Canvas> other = variant(canvas, kind);
+            const std::optional<Canvas> other = variant(face.canvas, kind);
             if (!other) {
                 std::fprintf(stderr, "make_images: images line %d: no variant %s\n", row.lineNumber, kind.c_str());
                 return false;
             }
-            if (!out.write(picture->name + "_" + kind, ".png", other->png())) {
+            const int32_t shift = kind == "down" ? kPressShift : 0;
+            if (!out.write(picture->name + "_" + kind, ".png", labelled(*other, face.labels, painter, shift).png())) {
                 return false;
             }
         }
@@ -445,7 +481,7 @@ bool makePictures(const std::vector<demogen::TableRow>& rows, Faces& faces, cons
 
 // The atlas entries, grouped by atlas in the order the table first names them: the rows of an
 // atlas are gathered wherever they stand, since each atlas's sheet is written once.
-bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const Writer& out) {
+bool makeAtlases(const std::vector<demogen::TableRow>& rows, LabelPainter& painter, const Writer& out) {
     std::vector<std::pair<std::string, std::vector<Picture>>> atlases;
     std::map<std::string, size_t> atlasIndex;
     for (const demogen::TableRow& row : rows) {
@@ -498,9 +534,12 @@ bool makeAtlases(const std::vector<demogen::TableRow>& rows, Faces& faces, const
         for (size_t i = 0; i < entries.size(); ++i) {
             const demogen::AtlasPacker::Place& place = packer.places()[i];
             const Picture& entry = entries[i];
-            sheet.draw(entry.files > 0 ? drawFrame(faces, entry, entry.frameIndex, entry.files)
-                                       : drawPicture(faces, entry),
-                       place.x, place.y);
+            if (entry.files > 0) {
+                sheet.draw(drawFrame(painter, entry, entry.frameIndex, entry.files, true), place.x, place.y);
+            } else {
+                const Face face = drawPicture(painter, entry);
+                sheet.draw(labelled(face.canvas, face.labels, painter), place.x, place.y);
+            }
             description += "  <inf n=\"" + entries[i].name + "\" r=\"" + std::to_string(place.x) + " " +
                            std::to_string(place.y) + " " + std::to_string(place.width) + " " +
                            std::to_string(place.height) + "\"";
@@ -535,7 +574,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_images: DejaVuSans-Bold.ttf is not installed (fonts-dejavu-core)\n");
         return 1;
     }
-    Faces faces(face);
+    LabelPainter painter(face);
     const Writer out(argv[3]);
-    return makePictures(*images, faces, out) && makeAtlases(*atlases, faces, out) ? 0 : 1;
+    return makePictures(*images, painter, out) && makeAtlases(*atlases, painter, out) ? 0 : 1;
 }

@@ -171,30 +171,65 @@ void Canvas::draw(const Canvas& other, int32_t x, int32_t y) {
     }
 }
 
-void Canvas::label(const GlyphFace& face, const std::string& text, int32_t centreX, int32_t centreY, uint32_t colour) {
-    std::vector<RenderedGlyph> glyphs;
+struct Canvas::PlacedGlyph {
+    RenderedGlyph glyph;
+    int32_t left = 0;
+    int32_t top = 0;
+};
+
+std::vector<Canvas::PlacedGlyph> Canvas::layOut(const GlyphFace& face, const std::string& text, int32_t centreX,
+                                                int32_t centreY) {
+    std::vector<PlacedGlyph> placed;
     int32_t advance = 0;
     for (const char c : text) {
         std::optional<RenderedGlyph> glyph = face.render(static_cast<unsigned char>(c));
         if (glyph) {
             advance += glyph->advance;
-            glyphs.push_back(std::move(*glyph));
+            placed.push_back(PlacedGlyph{std::move(*glyph)});
         }
     }
     const int32_t ascender = face.ascender();
     const int32_t lineHeight = ascender + face.descender();
     int32_t pen = centreX - advance / 2;
     const int32_t baseline = centreY - lineHeight / 2 + ascender;
-    for (const RenderedGlyph& glyph : glyphs) {
+    for (PlacedGlyph& one : placed) {
+        one.left = pen + one.glyph.left;
+        one.top = baseline - one.glyph.top;
+        pen += one.glyph.advance;
+    }
+    return placed;
+}
+
+void Canvas::label(const GlyphFace& face, const std::string& text, int32_t centreX, int32_t centreY, uint32_t colour) {
+    for (const PlacedGlyph& one : layOut(face, text, centreX, centreY)) {
+        const RenderedGlyph& glyph = one.glyph;
         for (int32_t row = 0; row < glyph.rows; ++row) {
             for (int32_t column = 0; column < glyph.width; ++column) {
-                blend(pen + glyph.left + column, baseline - glyph.top + row, colour,
+                blend(one.left + column, one.top + row, colour,
                       glyph.coverage[static_cast<size_t>(row) * static_cast<size_t>(glyph.width) +
                                      static_cast<size_t>(column)]);
             }
         }
-        pen += glyph.advance;
     }
+}
+
+PixelBox Canvas::labelBounds(const GlyphFace& face, const std::string& text, int32_t centreX, int32_t centreY) {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool any = false;
+    for (const PlacedGlyph& one : layOut(face, text, centreX, centreY)) {
+        if (one.glyph.width <= 0 || one.glyph.rows <= 0) {
+            continue;
+        }
+        left = any ? std::min(left, one.left) : one.left;
+        top = any ? std::min(top, one.top) : one.top;
+        right = any ? std::max(right, one.left + one.glyph.width) : one.left + one.glyph.width;
+        bottom = any ? std::max(bottom, one.top + one.glyph.rows) : one.top + one.glyph.rows;
+        any = true;
+    }
+    return PixelBox{left, top, right - left, bottom - top};
 }
 
 Canvas Canvas::lightened(int32_t amount) const {

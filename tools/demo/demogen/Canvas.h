@@ -7,6 +7,15 @@
 namespace demogen {
 
 class GlyphFace;
+struct RenderedGlyph;
+
+// A rectangle of whole pixels.
+struct PixelBox {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
 
 // A picture being drawn: width x height pixel words, R, G, B, A bytes in memory (red lowest),
 // rows from the top. Shapes are composed over what is there ("over" with straight alpha); fill
@@ -42,6 +51,8 @@ public:
     void draw(const Canvas& other, int32_t x, int32_t y);
     // The text in the face, centred on the point (its line box, baseline by the face's ascender).
     void label(const GlyphFace& face, const std::string& text, int32_t centreX, int32_t centreY, uint32_t colour);
+    // Where label would ink the text: the bounds of its glyphs' pixels; empty for no glyph.
+    static PixelBox labelBounds(const GlyphFace& face, const std::string& text, int32_t centreX, int32_t centreY);
 
     // Each colour moved towards white by the amount (0-255), alpha kept.
     Canvas lightened(int32_t amount) const;
@@ -51,6 +62,12 @@ public:
     Canvas greyed() const;
 
 private:
+    // The glyphs of the text, each with the place of its bitmap's top left when the line is
+    // centred on the point.
+    struct PlacedGlyph;
+    static std::vector<PlacedGlyph> layOut(const GlyphFace& face, const std::string& text, int32_t centreX,
+                                           int32_t centreY);
+
     size_t index(int32_t x, int32_t y) const {
         return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
     }
