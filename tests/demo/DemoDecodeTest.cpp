@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,25 @@ std::string fullPath(const std::string& file) {
 
 class DemoSoundTest : public ::testing::Test {
 protected:
+    using Decoded = platform::audio::ManualSoundDevice::BufferState;
+
+    // Each tune decoded whole, handed to the check with its name; a tune that does not load joins
+    // the offenders.
+    void ForEachDecodedTune(std::vector<std::string>& offenders,
+                            const std::function<void(const std::string&, const Decoded&)>& check) {
+        for (const std::string& file : filesEndingIn(".ogg")) {
+            if (file.rfind("music/", 0) != 0) {
+                continue;
+            }
+            KSound sound;
+            if (!sound.loadSample(fullPath(file).c_str(), 100, false, 1)) {
+                offenders.push_back(file + " does not load");
+                continue;
+            }
+            check(file, scope.device().getBuffers().at(0));
+        }
+    }
+
     FileRegistryScope files{demo::gameFolder().string()};
     SoundDeviceScope scope{SoundDeviceScope::Kind::manual};
 };
@@ -134,19 +154,30 @@ TEST_F(DemoSoundTest, EveryTuneIsLongEnoughToStartAsAStream) {
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 
+// The game fades a tune in each time it starts it over: a tune that sounds lasts more than a
+// minute, so that the dip comes seldom. Silence (the tune of no music) may be short.
+TEST_F(DemoSoundTest, EveryTuneThatSoundsLastsMoreThanAMinute) {
+    std::vector<std::string> offenders;
+    int32_t tunes = 0;
+    ForEachDecodedTune(offenders, [&](const std::string& file, const Decoded& decoded) {
+        if (std::all_of(decoded.bytes.begin(), decoded.bytes.end(), [](uint8_t b) { return b == 0; })) {
+            return;
+        }
+        ++tunes;
+        const double seconds =
+                static_cast<double>(decoded.bytes.size()) / std::max<uint32_t>(decoded.format.averageBytesPerSecond, 1);
+        if (seconds <= 60.0) {
+            offenders.push_back(file + " lasts " + std::to_string(seconds) + " s");
+        }
+    });
+    EXPECT_GE(tunes, 2);
+    EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
+}
+
 // Every note of a tune rises and dies away: nowhere does the music click.
 TEST_F(DemoSoundTest, NoTuneStepsFromOneSampleToTheNext) {
     std::vector<std::string> offenders;
-    for (const std::string& file : filesEndingIn(".ogg")) {
-        if (file.rfind("music/", 0) != 0) {
-            continue;
-        }
-        KSound sound;
-        if (!sound.loadSample(fullPath(file).c_str(), 100, false, 1)) {
-            offenders.push_back(file + " does not load");
-            continue;
-        }
-        const platform::audio::ManualSoundDevice::BufferState decoded = scope.device().getBuffers().at(0);
+    ForEachDecodedTune(offenders, [&](const std::string& file, const Decoded& decoded) {
         std::vector<int16_t> samples(decoded.bytes.size() / 2);
         for (size_t i = 0; i < samples.size(); ++i) {
             samples[i] = static_cast<int16_t>(decoded.bytes[2 * i] | decoded.bytes[2 * i + 1] << 8);
@@ -159,7 +190,7 @@ TEST_F(DemoSoundTest, NoTuneStepsFromOneSampleToTheNext) {
                                 std::to_string(*click / frameSamples) + " of " +
                                 std::to_string(samples.size() / frameSamples) + " frames");
         }
-    }
+    });
     EXPECT_TRUE(offenders.empty()) << demo::report(offenders);
 }
 

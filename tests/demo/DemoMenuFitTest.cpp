@@ -25,6 +25,7 @@
 #include "game/app/CGameApp.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/app/widgets/CMyListWidget.h"
+#include "game/dialogs/CCreateUserDialog.h"
 #include "game/dialogs/COptionsDialog.h"
 #include "game/dialogs/COptionsDialogLayout.h"
 #include "game/dialogs/CUserManagerDialog.h"
@@ -235,6 +236,34 @@ TEST_F(DemoMenuDialogs, ThePlayersListReadsOnItsPanelAndItsSelectedLineIsOneLine
     const uint32_t onLine =
             line.Clear(line.width / 2, line.height / 2) ? underList : line.At(line.width / 2, line.height / 2);
     EXPECT_GE(wcag::ContrastRatio(text, onLine), wcag::kTextContrast) << "on the selected line";
+}
+
+// The players' dialog offers three actions: no two of its buttons read alike, and none reads as
+// a plain answer that only closes a dialog (the framework's standard answers, or the cancel of the
+// name prompt it opens).
+TEST_F(DemoMenuDialogs, ThePlayersButtonsNameThreeActionsAndNoneReadsAsAnAnswer) {
+    ASSERT_NE(app.GetWidgetManager(), nullptr);
+    app.ShowUserManagerDialog();
+    const auto* const players = dynamic_cast<Lark::CUserManagerDialog*>(Slot(Lark::CGameApp::UserManager));
+    ASSERT_NE(players, nullptr);
+    app.ShowCreateUserDialog(0);
+    const auto* const prompt = dynamic_cast<Lark::CCreateUserDialog*>(Slot(Lark::CGameApp::CreateUser));
+    ASSERT_NE(prompt, nullptr);
+    std::vector<std::u16string> answers;
+    for (const std::u16string& answer : {Lark::gDialogYes, Lark::gDialogNo, Lark::gDialogOk, Lark::gDialogCancel,
+                                         prompt->GetCancelButton()->GetLabel()}) {
+        answers.push_back(Lark::ToUpperCopy(answer));
+    }
+    std::vector<std::u16string> actions;
+    for (const Lark::CMyButton* const button :
+         {players->GetChooseButton(), players->GetNewButton(), players->GetDeleteButton()}) {
+        const std::u16string label = Lark::ToUpperCopy(button->GetLabel());
+        const std::string shown = Lark::NarrowString(button->GetLabel());
+        EXPECT_FALSE(label.empty()) << "button " << button->GetId();
+        EXPECT_EQ(std::count(answers.begin(), answers.end(), label), 0) << "\"" << shown << "\" answers";
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), label), 0) << "\"" << shown << "\" twice";
+        actions.push_back(label);
+    }
 }
 
 // A panel whose inside, within its frame, is all of one colour.

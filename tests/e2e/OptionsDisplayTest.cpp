@@ -25,7 +25,8 @@
 namespace options_display_test {
 
 // The options dialog as a player meets it in the real game under Xvfb: from the town's main menu,
-// its volume sliders worked with the real mouse and kept in the settings file; from a level, its
+// its full-screen box as the window stands and its volume sliders worked with the real mouse and
+// kept in the settings file; from a level, its
 // restart, which loads the level anew, and its way back to the town. What the game shows is read
 // back from its window at points of the demo's pictures (tools/demo/images.tsv).
 namespace {
@@ -62,18 +63,23 @@ constexpr uint32_t kDifficultyButton = 0x6a6a8a;
 constexpr uint32_t kTrack = 0x8a7a5a;
 constexpr uint32_t kMusicThumb = 0xa04a6a;
 constexpr uint32_t kSoundThumb = 0x3a6aa0;
-constexpr uint32_t kChecked = 0x40a040;
+constexpr uint32_t kUncheckedRing = 0x8a7a5a;
 
 // The town's options, from their picture to their buttons: the panel left of the texts, OK and
 // credits, the hard button (the player plays in normal mode, whose button shows chosen), a
-// track's left end and the full-screen box, checked in the game's full screen.
+// track's left end and the full-screen box. The game asks for full screen at its start; the
+// display tests' screen (1280 x 1024) has no mode of the game's size, so the game goes on in a
+// window, and the box shows it unchecked: its ring, the panel through its middle.
+constexpr int32_t kFullScreenBoxLeft = kTownLeft + 245;
+constexpr int32_t kFullScreenBoxMiddle = kTownTop + 207 + 14;
 const std::vector<Sample> kTownOptions = {
         {"panel", kTownLeft + 20, kTownTop + 150, kPanel},
         {"OK button", kOkX - 50, kTownOkY, kWideButton},
         {"credits button", kOkX - 50, kTownTop + kTownHeight - 125 + 22, kWideButton},
         {"hard button", kOkX - 50, kTownTop + kTownHeight - 245 + 20, kDifficultyButton},
         {"music track", kSliderLeft + kSliderLength - 6, kMusicSliderTop + 8, kTrack},
-        {"full-screen box", kTownLeft + 245 + 14, kTownTop + 207 + 14, kChecked},
+        {"full-screen box's ring", kFullScreenBoxLeft + 1, kFullScreenBoxMiddle, kUncheckedRing},
+        {"full-screen box's middle", kFullScreenBoxLeft + 14, kFullScreenBoxMiddle, kPanel},
 };
 // The level's options: their panel and the restart and town buttons.
 const std::vector<Sample> kLevelOptions = {
@@ -121,7 +127,7 @@ void Drag(const e2e::GameProcess& game, int32_t x, int32_t y, int32_t dx) {
     ASSERT_EQ(e2e::RunTool({"xdotool", "mouseup", "1"}).status, 0);
 }
 
-TEST(OptionsDisplay, FromTheTownTheSlidersChangeTheVolumesThatTheSettingsFileKeeps) {
+TEST(OptionsDisplay, FromTheTownTheBoxShowsTheWindowAndTheSlidersChangeTheVolumesThatTheSettingsFileKeeps) {
     e2e::GameInstall install;
     e2e::WriteTownPlayer(install, {"Ann", {0}, 0});
     e2e::GameOptions options;
@@ -205,6 +211,7 @@ TEST(OptionsDisplay, FromTheTownTheSlidersChangeTheVolumesThatTheSettingsFileKee
     settings = ReadSettings(install);
     EXPECT_EQ(SettingOf(settings, "MusicVolume"), 74) << settings;
     EXPECT_EQ(SettingOf(settings, "SfxVolume"), 14) << settings;
+    EXPECT_EQ(SettingOf(settings, "IsWindowed"), 0) << "the full screen asked for stays the setting\n" << settings;
     EXPECT_EQ(game.MissingResources(), std::vector<std::string>{}) << "asked for and not found";
 }
 

@@ -18,10 +18,10 @@
 #include "e2e/TownScreens.h"
 
 // The game as it ships: the Release executable in the program folder that ./play lays out
-// (VELLMARSH_RELEASE_GAME, which ./run-tests builds before the display tests), run on a copy of
-// that folder under Xvfb by a returning player's clicks: the main menu, its options, town mode,
-// the level select, a level and the level's options. What it shows is read back from its window
-// at points of the demo's pictures (tools/demo/images.tsv).
+// (VELLMARSH_RELEASE_GAME, which ./run-tests builds before the display tests), within its size,
+// run on a copy of that folder under Xvfb by a returning player's clicks: the main menu, its
+// options, town mode, the level select, a level and the level's options. What it shows is read
+// back from its window at points of the demo's pictures (tools/demo/images.tsv).
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,6 +96,13 @@ TEST(ShippedGameDisplay, TheReleaseProgramFolderReachesTheTownItsOptionsTheLevel
     // The shipped program carries no sanitizer, as the test build's does.
     EXPECT_EQ(e2e::ReadFile(install.executable()).find("__asan_init"), std::string::npos)
             << install.executable() << " is a sanitized build";
+    // The executable and the demo content stay a small download.
+    constexpr std::uintmax_t kShippedBytes = 16u << 20;
+    std::uintmax_t shipped = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(install.program())) {
+        shipped += entry.is_regular_file() ? entry.file_size() : 0;
+    }
+    EXPECT_LT(shipped, kShippedBytes) << "bytes in the program folder";
     e2e::WriteTownPlayer(install, {"Ann", {0, 1}, 0});
     fs::copy_file(install.program() / "data/game_settings_debug.xml", install.program() / "data/game_settings.xml",
                   fs::copy_options::overwrite_existing);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -16,8 +17,9 @@
 #include "e2e/WindowGrab.h"
 
 // The splash pictures as a new player sees them in the game as it ships, on its default settings
-// (vertical sync on), on Xvfb, a display that never makes a present wait for its refresh. The
-// screen is sampled every 50 ms from the window's first picture until the start cut scene.
+// (vertical sync on), on Xvfb, a display that never makes a present wait for its refresh: left
+// alone, and clicked through. The screen is sampled from the window's first picture until the
+// start cut scene.
 namespace {
 
 using namespace std::chrono_literals;
@@ -33,6 +35,12 @@ const std::vector<Sample> kSplash2 = {{"splash 2 fill, top left", 20, 20, 0x3c6e
                                       {"splash 2 band", 20, 384, 0x1e3725}};
 // The start cut scene's skip button at the top right.
 const std::vector<Sample> kCutScene = {{"cut scene skip button", 910, 16, 0xb05a28}};
+// Black where the splash pictures have their fill and their band.
+const std::vector<Sample> kBlack = {
+        {"black, top left", 20, 20, 0}, {"black, bottom right", 1000, 740, 0}, {"black on the band", 20, 384, 0}};
+// Clear of the cut scene's skip button: a click there only shows a phrase whole.
+constexpr int32_t kClickX = 330;
+constexpr int32_t kClickY = 560;
 
 constexpr auto kSamplePeriod = 50ms;
 // A sample may come a little after its time on a busy machine; a run whose samples around a
@@ -166,6 +174,64 @@ TEST(SplashHoldDisplay, EachSplashPictureStaysAtFullColourForItsFadeAndHold) {
         return;
     }
     FAIL() << "no run could be sampled: " << unsampled;
+}
+
+// A new player who clicks from the start, steadily: each click ends the picture it falls on (a
+// fade-out under way runs on), so the start cut scene comes while the player still clicks, and no
+// stretch of black lasts longer than the fades themselves make: a picture's fade-out and the next
+// one's fade-in, 1 s each.
+TEST(SplashHoldDisplay, APlayerClickingSteadilyReachesTheCutSceneWithoutLongBlack) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(VELLMARSH_RELEASE_GAME) / "vellmarsh"))
+            << "no shipped game at " << VELLMARSH_RELEASE_GAME << ": ./run-tests builds it, as ./play does";
+    constexpr auto kBlackSamplePeriod = 100ms;
+    constexpr auto kFades = 2000ms;
+    for (const auto period : {300ms, 1500ms}) {
+        SCOPED_TRACE("a click every " + std::to_string(period.count()) + " ms");
+        e2e::GameInstall install(VELLMARSH_RELEASE_GAME);
+        e2e::GameProcess game(install);
+        ASSERT_TRUE(game.WaitForWindow()) << game.Output();
+        const e2e::WindowGrab grab(game.window());
+
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point limit = start + 30s;
+        Clock::time_point nextClick = start;
+        Clock::time_point nextSample = start;
+        bool pictureShown = false;
+        std::optional<Clock::time_point> blackFrom;
+        Clock::duration longestBlack{};
+        bool cutScene = false;
+        while (!cutScene && Clock::now() < limit) {
+            std::this_thread::sleep_until(std::min(nextClick, nextSample));
+            if (Clock::now() >= nextClick) {
+                ASSERT_TRUE(game.Click(kClickX, kClickY));
+                nextClick += period;
+            }
+            if (Clock::now() < nextSample) {
+                continue;
+            }
+            nextSample += kBlackSamplePeriod;
+            // Black counts from the window's first picture on, and at least from its first sample
+            // to its last.
+            const bool black = ShowsNow(grab, kBlack);
+            pictureShown = pictureShown || !black;
+            if (black && pictureShown) {
+                const Clock::time_point now = Clock::now();
+                blackFrom = blackFrom.value_or(now);
+                longestBlack = std::max(longestBlack, now - *blackFrom);
+            } else {
+                blackFrom.reset();
+            }
+            cutScene = ShowsNow(grab, kCutScene);
+        }
+        const auto clicked = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        std::printf("A click every %d ms: %d ms of clicks, black for at most %d ms in a row.\n",
+                    static_cast<int>(period.count()), static_cast<int>(clicked.count()),
+                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(longestBlack).count()));
+        EXPECT_TRUE(cutScene) << "no start cut scene after " << clicked.count() << " ms of clicks";
+        EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(longestBlack).count(), kFades.count())
+                << "the longest stretch of black";
+        EXPECT_EQ(game.Quit(), 0) << game.Output();
+    }
 }
 
 }  // namespace

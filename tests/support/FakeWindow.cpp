@@ -67,6 +67,11 @@ bool FakeWindow::toggleFullScreen(bool value) {
     return toggleResult;
 }
 
+bool FakeWindow::isFullScreen() {
+    calls.record("isFullScreen");
+    return fullScreen;
+}
+
 void FakeWindow::setTitle(const char* t) {
     calls.record("setTitle", t);
     title = t != nullptr ? t : "";

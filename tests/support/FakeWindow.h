@@ -58,6 +58,7 @@ public:
     bool fitsOnDesktop(int32_t w, int32_t h) override;
     bool openGameWindow(int32_t w, int32_t h, int32_t depth, bool windowed, const char* t, int32_t unused) override;
     bool toggleFullScreen(bool fullScreen) override;
+    bool isFullScreen() override;
     void setTitle(const char* t) override;
     void setBrightness(float brightness) override;
     void reserved1(int32_t value) override;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo/demogen/PngWriter.h"
@@ -111,22 +112,50 @@ bool makeSounds(const std::vector<demogen::TableRow>& rows, const std::filesyste
     return true;
 }
 
-// name, seconds, beats per minute, root in hertz, steps.
+// The sections column: "-" for none, else sections separated by "|", each its bass degrees, a
+// ":" and its steps.
+std::optional<std::vector<demogen::MusicSection>> sectionsOf(const std::string& text) {
+    std::vector<demogen::MusicSection> out;
+    if (text == "-") {
+        return out;
+    }
+    for (const std::string& part : demogen::splitText(text, '|')) {
+        const std::vector<std::string> halves = demogen::splitText(part, ':');
+        if (halves.size() != 2) {
+            return std::nullopt;
+        }
+        demogen::MusicSection section;
+        for (const std::string& word : words(halves[0])) {
+            const std::optional<int32_t> degree = demogen::parseInteger(word);
+            if (!degree) {
+                return std::nullopt;
+            }
+            section.bass.push_back(*degree);
+        }
+        section.steps = words(halves[1]);
+        out.push_back(std::move(section));
+    }
+    return out;
+}
+
+// name, seconds, beats per minute, root in hertz, form, sections.
 bool makeMusic(const std::vector<demogen::TableRow>& rows, const std::filesystem::path& root) {
     for (const demogen::TableRow& row : rows) {
         const std::vector<std::string>& c = row.columns;
-        const bool complete = c.size() == 5;
+        const bool complete = c.size() == 6;
         const double seconds = complete ? demogen::parseDecimal(c[1]).value_or(0) : 0;
         const std::optional<double> tempo = complete ? demogen::parseDecimal(c[2]) : std::nullopt;
         const std::optional<double> hertz = complete ? demogen::parseDecimal(c[3]) : std::nullopt;
-        if (!tempo || !hertz || seconds <= 0 || seconds > 120) {
+        const std::optional<std::vector<demogen::MusicSection>> sections = complete ? sectionsOf(c[5]) : std::nullopt;
+        std::optional<std::vector<int16_t>> samples;
+        if (tempo && hertz && sections && seconds > 0 && seconds <= 300) {
+            samples = demogen::compose({seconds, *tempo, *hertz, *sections, c[4] == "-" ? "" : c[4]}, kRate);
+        }
+        if (!samples) {
             std::fprintf(stderr, "make_sounds: music line %d is not a tune\n", row.lineNumber);
             return false;
         }
-        const demogen::MusicRecipe recipe{seconds, *tempo, *hertz,
-                                          c[4] == "-" ? std::vector<std::string>{} : words(c[4])};
-        if (!writeOgg(root, c[0],
-                      demogen::encodeVorbis(demogen::compose(recipe, kRate), settingsFor(c[0], kMusicQuality)))) {
+        if (!writeOgg(root, c[0], demogen::encodeVorbis(*samples, settingsFor(c[0], kMusicQuality)))) {
             return false;
         }
     }

@@ -44,6 +44,9 @@ public:
                                 int32_t unused) = 0;
     // True when the mode now matches the request (nothing to do counts as success).
     virtual bool toggleFullScreen(bool fullScreen) = 0;
+    // The mode the window is in: an opening or a switch in full screen that the display refused
+    // goes on in a window.
+    virtual bool isFullScreen() = 0;
     // At most 255 characters, one UTF-16 unit per byte.
     virtual void setTitle(const char* title) = 0;
     // 1 is normal; below 1 each flip darkens the picture.

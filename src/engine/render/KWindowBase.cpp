@@ -69,6 +69,10 @@ bool KWindowBase::fitsOnDesktop(int32_t width, int32_t height) {
     return rect.width() <= getDesktopWidth() && rect.height() <= getDesktopHeight();
 }
 
+bool KWindowBase::isFullScreen() {
+    return fullScreen;
+}
+
 platform::Rect KWindowBase::windowedRect() const {
     platform::Rect rect{0, 0, viewportWidth, viewportHeight};
     WindowSystem::adjustWindowRect(rect, kWindowedStyle);

@@ -61,6 +61,7 @@ public:
     int32_t getDisplayFrequency() override;
     double getPresentRate() override;
     bool fitsOnDesktop(int32_t width, int32_t height) override;
+    bool isFullScreen() override;
     void setTitle(const char* title) override;
     void setBrightness(float brightness) override;
     void reserved1(int32_t) override {}

@@ -162,6 +162,10 @@ public:
 
     // Window mode. Each needs the window and changes isWindowed only when the window switched.
     virtual bool IsWindowed() { return isWindowed; }
+    // The mode the window is in. IsWindowed is the mode asked for, which the settings keep: a
+    // start in full screen that the display refused goes on in a window and leaves it as it was.
+    // Without a window, the mode asked for.
+    bool IsShownFullScreen();
     // Nothing when the mode is already the one asked for.
     virtual void SetWindowed(bool windowed);
     virtual void ToggleWindowed();

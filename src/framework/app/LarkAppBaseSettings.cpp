@@ -27,6 +27,11 @@ std::u16string SettingsFilePath() {
 
 }  // namespace
 
+bool LarkAppBase::IsShownFullScreen() {
+    KWindow* const gameWindow = GetWindow();
+    return gameWindow != nullptr ? gameWindow->isFullScreen() : !isWindowed;
+}
+
 void LarkAppBase::SetWindowed(bool windowed) {
     KWindow* const gameWindow = GetWindow();
     if (windowed == isWindowed || gameWindow == nullptr) {

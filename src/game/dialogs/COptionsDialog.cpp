@@ -115,8 +115,10 @@ std::unique_ptr<Checkbox> MakeCheckbox(int32_t id, CheckboxListener* listener, b
     return box;
 }
 
-bool AppWindowed() {
-    return gGameApp == nullptr || gGameApp->IsWindowed();
+// The mode the window is in, which a start in full screen that the display refused leaves
+// windowed, rather than the mode asked for that the settings keep.
+bool ShownFullScreen() {
+    return gGameApp != nullptr && gGameApp->IsShownFullScreen();
 }
 
 bool FullScreenForced() {
@@ -159,7 +161,7 @@ COptionsDialog::COptionsDialog(LarkImage* picture, bool fromTown, bool fromLevel
     const int32_t musicVolume = gGameApp != nullptr ? gGameApp->GetMusicVolume() : 0;
     soundSlider = MakeSlider(kSoundSliderId, this, kSoundThumb, soundVolume);
     musicSlider = MakeSlider(kMusicSliderId, this, kMusicThumb, musicVolume);
-    fullScreenBox = MakeCheckbox(kFullScreenBoxId, this, !AppWindowed());
+    fullScreenBox = MakeCheckbox(kFullScreenBoxId, this, ShownFullScreen());
     customCursorBox =
             MakeCheckbox(kCustomCursorBoxId, this, gGameApp != nullptr && gGameApp->AreCustomCursorsEnabled());
     scalingBox = MakeCheckbox(kScalingBoxId, this, gGameApp != nullptr && gGameApp->IsFullScreenScaling());
@@ -243,7 +245,7 @@ void COptionsDialog::Update() {
 }
 
 void COptionsDialog::FollowWindowState() {
-    const bool fullScreen = !AppWindowed();
+    const bool fullScreen = ShownFullScreen();
     if (fullScreenBox->IsChecked() != fullScreen) {
         fullScreenBox->SetChecked(fullScreen, false);
     }
@@ -341,7 +343,7 @@ void COptionsDialog::ApplyScaling(bool scale) {
         window->setFullScreenScaling(scale);
     }
     // The window reads it at its next switch to full screen: in full screen, leave and come back.
-    if (!gGameApp->IsWindowed()) {
+    if (ShownFullScreen()) {
         gGameApp->SetWindowedMode(true);
         gGameApp->SetWindowedMode(false);
     }

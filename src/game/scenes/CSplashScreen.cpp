@@ -99,8 +99,17 @@ void CSplashScreen::Draw(Graphics* g) {
 }
 
 void CSplashScreen::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) {
+    // A fade-out runs to its end: begun again at every click, it would hold the screen black for
+    // as long as the player clicks.
+    if (IsFadingOut()) {
+        return;
+    }
     holdTime = kHoldTime;
     fadeProgress = 1;
+}
+
+bool CSplashScreen::IsFadingOut() const {
+    return holdTime == kHoldTime && fadeProgress < 1;
 }
 
 }  // namespace Lark

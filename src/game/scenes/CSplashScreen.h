@@ -13,9 +13,9 @@ class LarkImage;
 
 // The first board a new player sees: the pictures "splashes/splash_1" to "splash_10" (up to the
 // first one missing), each fading in from black, holding for three seconds and fading out to
-// black; a click ends the hold at once. After the last picture it asks for the start cut scene,
-// once. Its board type is 7. Times are seconds, stepped by 0.01 per update, so a fade takes one
-// second.
+// black; a click ends the fade-in or the hold at once. After the last picture it asks for the
+// start cut scene, once. Its board type is 7. Times are seconds, stepped by 0.01 per update, so a
+// fade takes one second.
 class CSplashScreen : public CBaseBoard {
 public:
     static constexpr int32_t kMaxSplashes = 10;
@@ -34,7 +34,8 @@ public:
     void Draw(Graphics* g) override;
     // Keys do nothing.
     void KeyDown(int32_t /*key*/) override {}
-    // Any button ends the hold: the fade-out starts from the current shade at the next update.
+    // Any button ends the fade-in or the hold: the fade-out starts from the current shade at the
+    // next update. A fade-out goes on as it is.
     void MouseDown(int32_t x, int32_t y, int32_t code) override;
     int32_t GetBoardType() override { return 7; }
 
@@ -46,6 +47,8 @@ public:
     // 0 (the picture shows) to 1 (black).
     float GetShade() const { return shade; }
     bool IsNextRequested() const { return nextRequested; }
+    // Towards black after the hold, before the next picture.
+    bool IsFadingOut() const;
 
 private:
     void UpdateFade();

@@ -505,6 +505,31 @@ TEST_F(COptionsDialogTest, TheFullScreenBoxFollowsTheWindowWhenASwitchIsRefused)
     EXPECT_TRUE(fullScreen.IsChecked());
 }
 
+// A start in full screen on a display without the game's mode goes on in a window: the box shows
+// the window, and the full screen asked for stays the setting.
+TEST_F(COptionsDialogTest, TheFullScreenBoxShowsAStartThatWentOnInAWindowAndTheSettingStays) {
+    Start();
+    ASSERT_FALSE(app.IsWindowed());
+    Window().fullScreen = false;
+    OpenOverLevel();
+    Checkbox& fullScreen = *dialog->GetFullScreenBox();
+    EXPECT_FALSE(fullScreen.IsChecked());
+    Updates(1);
+    EXPECT_FALSE(fullScreen.IsChecked());
+
+    // Scaling is only stored, as in any window: no switch that would leave the setting windowed.
+    Window().calls.clear();
+    Click(*dialog->GetScalingBox());
+    EXPECT_TRUE(app.IsFullScreenScaling());
+    EXPECT_TRUE(Window().calls.named("toggleFullScreen").empty());
+    // Full screen asked for again and refused again.
+    Window().toggleResult = false;
+    Click(fullScreen);
+    Updates(1);
+    EXPECT_FALSE(fullScreen.IsChecked());
+    EXPECT_FALSE(app.IsWindowed()) << "the setting the file keeps";
+}
+
 TEST_F(COptionsDialogTest, WhileFullScreenIsForcedItsBoxStaysCheckedAndDeaf) {
     // A desktop no larger than the game's screen.
     platformWindows.desktop = platform::DisplayMode{1024, 768, 32, 60};

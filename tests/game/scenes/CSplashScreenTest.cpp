@@ -155,6 +155,43 @@ TEST_F(CSplashScreenTest, AClickDuringAFadeInTurnsItIntoAFadeOutFromThatShade) {
     EXPECT_TRUE(splash->requests.empty());
 }
 
+// Clicks during a fade-out change nothing: it darkens to black without a step back and the next
+// picture comes after its whole fade, however often the player clicks.
+TEST_F(CSplashScreenTest, ClicksDuringAFadeOutLeaveItRunningToTheNextPicture) {
+    WriteSplashes(3);
+    // Updates between clicks; 0 for none.
+    const int32_t periods[] = {0, 1, 7, 30};
+    int32_t unclicked = 0;
+    for (const int32_t every : periods) {
+        SCOPED_TRACE(every);
+        const auto splash = MakeSplash();
+        // The first picture's fade-in ended at once: the fade-out starts at the next update.
+        splash->MouseDown(10, 10, 1);
+        Frame(*splash);
+        ASSERT_TRUE(splash->IsFadingOut());
+        int32_t frames = 0;
+        float shade = splash->GetShade();
+        while (splash->GetCurrentSplash() == 0 && frames < 1000) {
+            if (every > 0 && frames % every == 0) {
+                splash->MouseDown(10, 10, 1);
+            }
+            Frame(*splash);
+            ++frames;
+            if (splash->GetCurrentSplash() == 0) {
+                EXPECT_GE(splash->GetShade(), shade) << "after " << frames << " updates";
+                shade = splash->GetShade();
+            }
+        }
+        EXPECT_EQ(splash->GetShade(), 1.0f);
+        if (every == 0) {
+            unclicked = frames;
+            EXPECT_EQ(frames, 101);
+        } else {
+            EXPECT_EQ(frames, unclicked);
+        }
+    }
+}
+
 TEST_F(CSplashScreenTest, AClickOnTheLastPictureAsksForTheCutSceneOnceAtTheNextUpdate) {
     WriteSplashes(1);
     const auto splash = MakeSplash();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "demo/demogen/Table.h"
 
@@ -46,6 +49,43 @@ double noteEnvelope(double within, double stepSeconds) {
     const double attack = std::min(1.0, seconds / kAttackSeconds);
     const double release = std::clamp((stepSeconds - seconds) / kReleaseSeconds, 0.0, 1.0);
     return attack * std::exp(-3.0 * within) * release;
+}
+
+// One step of a tune: its melody's degree (none for a rest) over its bass's.
+struct TuneStep {
+    std::optional<int32_t> degree;
+    int32_t bass = 0;
+};
+
+// The steps of one pass through the form; none when the recipe does not make a tune.
+std::optional<std::vector<TuneStep>> tuneSteps(const MusicRecipe& recipe) {
+    constexpr size_t kBarSteps = 8;
+    // Four octaves either way of the root are more than any tune needs.
+    constexpr int32_t kFarthestDegree = 28;
+    const auto heard = [](int32_t degree) {
+        return std::abs(degree) <= kFarthestDegree;
+    };
+    std::vector<TuneStep> out;
+    for (const char letter : recipe.form) {
+        const size_t index = static_cast<size_t>(letter - 'A');
+        if (letter < 'A' || index >= recipe.sections.size()) {
+            return std::nullopt;
+        }
+        const MusicSection& section = recipe.sections[index];
+        if (section.bass.empty() || section.steps.empty() ||
+            !std::all_of(section.bass.begin(), section.bass.end(), heard)) {
+            return std::nullopt;
+        }
+        for (size_t k = 0; k < section.steps.size(); ++k) {
+            const std::string& word = section.steps[k];
+            const std::optional<int32_t> degree = word == "-" ? std::nullopt : parseInteger(word);
+            if (word != "-" && !(degree && heard(*degree))) {
+                return std::nullopt;
+            }
+            out.push_back({degree, section.bass[(k / kBarSteps) % section.bass.size()]});
+        }
+    }
+    return out;
 }
 
 int16_t sample(double value) {
@@ -151,15 +191,19 @@ std::optional<std::vector<int16_t>> synthesise(const SoundRecipe& recipe, int32_
     return out;
 }
 
-std::vector<int16_t> compose(const MusicRecipe& recipe, int32_t rate) {
-    static constexpr int32_t kMajor[] = {0, 2, 4, 5, 7, 9, 11};
+std::optional<std::vector<int16_t>> compose(const MusicRecipe& recipe, int32_t rate) {
+    const std::optional<std::vector<TuneStep>> steps = tuneSteps(recipe);
+    if (!steps || !(recipe.beatsPerMinute > 0) || rate <= 0) {
+        return std::nullopt;
+    }
     const size_t count = static_cast<size_t>(recipe.seconds * rate);
     std::vector<int16_t> out(count, 0);
-    if (recipe.steps.empty() || recipe.beatsPerMinute <= 0) {
+    if (steps->empty()) {
         return out;
     }
     const double stepSeconds = 60.0 / recipe.beatsPerMinute / 2.0;
     const auto hertz = [&](int32_t degree) {
+        static constexpr int32_t kMajor[] = {0, 2, 4, 5, 7, 9, 11};
         const int32_t octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
         const int32_t semitone = 12 * octave + kMajor[degree - 7 * octave];
         return recipe.rootHertz * std::pow(2.0, semitone / 12.0);
@@ -170,16 +214,14 @@ std::vector<int16_t> compose(const MusicRecipe& recipe, int32_t rate) {
         const double t = static_cast<double>(i) / rate;
         const size_t step = static_cast<size_t>(t / stepSeconds);
         const double within = t / stepSeconds - static_cast<double>(step);
-        const std::string& word = recipe.steps[step % recipe.steps.size()];
+        const TuneStep& now = (*steps)[step % steps->size()];
         double value = 0;
-        if (const std::optional<int32_t> degree = word == "-" ? std::nullopt : parseInteger(word)) {
-            melodyPhase += kTwoPi * hertz(*degree) / rate;
+        if (now.degree) {
+            melodyPhase += kTwoPi * hertz(*now.degree) / rate;
             value += 0.45 * std::sin(melodyPhase) * noteEnvelope(within, stepSeconds);
         }
-        const size_t bar = step / 8;
-        bassPhase += kTwoPi * hertz(bar % 2 == 0 ? -7 : -3) / rate;
+        bassPhase += kTwoPi * hertz(now.bass - 7) / rate;
         value += 0.25 * std::sin(bassPhase);
-        // The whole tune fades in and out over its first and last half second.
         const double edge = std::min({1.0, t / 0.5, (recipe.seconds - t) / 0.5});
         out[i] = sample(value * edge * kMusicLevel);
     }

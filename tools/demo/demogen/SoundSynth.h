@@ -24,20 +24,33 @@ struct SoundRecipe {
     double peak = 0.5;
 };
 
-// A tune: the bar's steps as scale degrees of a major scale over the root ("-" a rest), played
-// over and over at the tempo for the length, over a bass on the first degree of each bar. Each
-// note rises over 5 ms, decays and dies away over its last 10 ms.
+// A part of a tune: its steps, scale degrees of a major scale over the root ("-" a rest), two a
+// beat, over its bass, one scale degree a bar of eight steps (repeated when the part has more
+// bars than the bass names), sounding an octave below the melody's.
+struct MusicSection {
+    std::vector<int32_t> bass;
+    std::vector<std::string> steps;
+};
+
+// A tune: its sections played in the order of the form (letters, "A" the first section), the
+// form over and over at the tempo for the length. Each note rises over 5 ms, decays and dies away
+// over its last 10 ms; the whole tune fades in and out over its first and last half second.
+// Without sections the tune is silence.
 struct MusicRecipe {
     double seconds = 10;
     double beatsPerMinute = 120;
     double rootHertz = 262;
-    std::vector<std::string> steps;
+    std::vector<MusicSection> sections;
+    std::string form;
 };
 
 // The samples at the rate, the loudest at the recipe's peak (silence stays silent); none for an
 // unknown kind or missing parameters.
 std::optional<std::vector<int16_t>> synthesise(const SoundRecipe& recipe, int32_t rate);
-std::vector<int16_t> compose(const MusicRecipe& recipe, int32_t rate);
+// The tune's samples at the rate; none where the form names a section the recipe lacks, a
+// section has no steps or no bass, a degree is not a whole number within four octaves of the root,
+// or the tempo is not above 0.
+std::optional<std::vector<int16_t>> compose(const MusicRecipe& recipe, int32_t rate);
 
 // A seed from a name (FNV-1a), so that each sound has its own noise on every run.
 uint32_t seedOf(const std::string& name);
