@@ -98,7 +98,10 @@ void CGameBoard::ReadLevelXml() {
         return;
     }
     if (const CXmlAttribute* const background = Attribute(*root, "background")) {
-        LoadObjects(background->value);
+        if (LoadObjects(background->value) == 0) {
+            LogMessage("Level %s: its objects file %s holds no Object element; the level has no map", boardPath.c_str(),
+                       background->value.c_str());
+        }
     } else {
         LogMessage("Level %s names no objects file; the level has no map", boardPath.c_str());
     }

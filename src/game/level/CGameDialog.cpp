@@ -143,7 +143,10 @@ void CGameDialog::ReadFile() {
 
 void CGameDialog::MakeSpeakerScene(const std::string& sceneFile) {
     speakerScene = std::make_unique<CBaseBoard>(sceneFile, false);
-    speakerScene->LoadObjects(sceneFile);
+    if (speakerScene->LoadObjects(sceneFile) == 0) {
+        LogMessage("Dialog %s: its speaker file %s holds no Object element; the dialog shows no speaker",
+                   filePath.c_str(), sceneFile.c_str());
+    }
     speakerScene->topLevel = false;
     speakerScene->SetSceneAlpha(0);
     speakerScene->FadeInScene(0);

@@ -239,7 +239,7 @@ TEST_F(GameDialog, AnUnreadableFileOrAMissingSpeakerOrButtonNeitherFailsNorBlock
     EXPECT_LT(UpdatesToEnd(*lost), 500) << "an empty speaker fades too";
 }
 
-TEST_F(GameDialog, AMissingOrDamagedSpeakerFileIsSaidInOneLineAndThePhrasesStillShow) {
+TEST_F(GameDialog, AMissingDamagedOrEmptySpeakerFileIsSaidInOneLineAndThePhrasesStillShow) {
     const std::string speaker = "data/game_dialogs/lost_speaker.xml";
     struct Case {
         const char* what;
@@ -247,11 +247,15 @@ TEST_F(GameDialog, AMissingOrDamagedSpeakerFileIsSaidInOneLineAndThePhrasesStill
         const char* content;
         std::string said;
     };
+    const std::string empty = std::string("Dialog ") + kPath + ": its speaker file " + speaker +
+                              " holds no Object element; the dialog shows no speaker";
     const std::vector<Case> cases = {
             {"missing", nullptr,
              "Scene objects " + speaker + " cannot be read (there is no such file); the scene goes without them"},
             {"damaged", "<speaker><Object image=\"images/speakers/mayor\"",
              "Scene objects " + speaker + " cannot be read (not well-formed XML"},
+            {"without objects", "<speaker><Thing/></speaker>", empty},
+            {"a dialog file", "<dialog position=\"100 200\"><p text=\"901\"/></dialog>", empty},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
