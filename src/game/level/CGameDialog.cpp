@@ -35,6 +35,7 @@ using Lark::kUpdateSeconds;
 using Lark::LoadXmlFile;
 using Lark::LogMessage;
 using Lark::PathsEqual;
+using Lark::ReadDecimalInt;
 using Lark::ResumeBoardAnimations;
 using Lark::SetBoardAnimationsFrame;
 using Lark::SplitFloats;
@@ -125,7 +126,13 @@ void CGameDialog::ReadFile() {
     }
     phrases.reserve(count);
     for (size_t index = 0; index < count; ++index) {
-        phrases.push_back(CDialogPhrase::Read(*root->GetChild(static_cast<int32_t>(index))));
+        const CXmlNode& element = *root->GetChild(static_cast<int32_t>(index));
+        phrases.push_back(CDialogPhrase::Read(element));
+        if (const CXmlAttribute* const text = element.FindAttribute("text");
+            text != nullptr && gGameApp != nullptr && !gGameApp->HasText(ReadDecimalInt(text->value))) {
+            LogMessage("Dialog %s, phrase %i: its text %s is not in the text table; the phrase shows blank",
+                       filePath.c_str(), static_cast<int32_t>(index), text->value.c_str());
+        }
         if (phrases.back().letterPhrase && letterImage.image == nullptr) {
             letterImage = NamedImage("images/dialogs/letter_back");
         }

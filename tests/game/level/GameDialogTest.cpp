@@ -280,6 +280,18 @@ TEST_F(GameDialog, AMissingDamagedOrEmptySpeakerFileIsSaidInOneLineAndThePhrases
     }
 }
 
+TEST_F(GameDialog, APhraseWhoseTextIsNotInTheTableIsSaidInOneLineAndShowsBlank) {
+    engineLog.clear();
+    const auto dialog = Dialog(R"(<p text="901"/><p text="4321"/><p/><p text="x"/><p text="900"/>)");
+    ASSERT_EQ(dialog->GetPhraseCount(), 5);
+    EXPECT_TRUE(dialog->GetPhrase(1)->text.empty());
+    const std::string dialogFile = std::string("Dialog ") + kPath;
+    EXPECT_EQ(engineLog.lines(),
+              (std::vector<std::string>{
+                      dialogFile + ", phrase 1: its text 4321 is not in the text table; the phrase shows blank",
+                      dialogFile + ", phrase 3: its text x is not in the text table; the phrase shows blank"}));
+}
+
 TEST_F(GameDialog, ClosingFadesTheRunningPhraseWithTheBoxAndThenTheSpeaker) {
     const std::string root = std::string("person_xml=\"") + kSpeaker + "\"";
     const auto dialog = Dialog(R"(<p text="900"/><p text="901"/>)", root);
