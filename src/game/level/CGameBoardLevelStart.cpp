@@ -131,6 +131,7 @@ void CGameBoard::ReadLevelXml() {
         goldTime = ReadDecimalFloat(time->value);
         silverTime = goldTime * gSilverTimeMult;
         bronzeTime = goldTime * gBronzeTimeMult;
+        HoldMedalTimes(time->value);
     }
     if (const CXmlNode* const zones = root->FindChild("not_draw_persons_zones")) {
         for (int32_t index = 0; index < zones->GetAttributeCount(); ++index) {
