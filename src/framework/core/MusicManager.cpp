@@ -52,21 +52,21 @@ void MusicManager::Update() {
 
 void MusicManager::SetMusicVolume(int32_t id, int32_t volume) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSoundShort)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSoundShort)) {
         SetSlotVolume(*slot, volume);
     }
 }
 
 void MusicManager::AdjustMusicVolume(int32_t id, int32_t delta) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSound)) {
         SetSlotVolume(*slot, static_cast<int64_t>(slot->volume) + delta);
     }
 }
 
 int32_t MusicManager::GetMusicVolume(int32_t id) {
     const ScopedLock guard(lock);
-    const SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound);
+    const SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSound);
     if (slot == nullptr) {
         return 0;
     }
@@ -76,27 +76,27 @@ int32_t MusicManager::GetMusicVolume(int32_t id) {
 
 void MusicManager::StopMusic(int32_t id) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSound)) {
         slot->sound->stopStream();
     }
 }
 
 void MusicManager::PauseMusic(int32_t id, bool pause) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSound)) {
         slot->sound->pauseStream(pause);
     }
 }
 
 bool MusicManager::IsMusicPlaying(int32_t id) {
     const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound);
+    SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSound);
     return slot != nullptr && slot->sound->isPlaying();
 }
 
 void MusicManager::FadeOutMusic(int32_t id, float speed) {
     const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSound);
+    SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSound);
     if (slot == nullptr) {
         return;
     }
@@ -139,11 +139,11 @@ int32_t MusicManager::GetFreeStreamId() {
 }
 
 KSound* MusicManager::GetMusicSound(int32_t id) {
+    const ScopedLock guard(lock);
     if (!IsValidSlotId(id)) {
-        LogText(kInvalidStreamId);
+        warnings.Say(id, kInvalidStreamId);
         return nullptr;
     }
-    const ScopedLock guard(lock);
     const std::unique_ptr<SlotSound>& sound = slots[static_cast<size_t>(id)].sound;
     return sound != nullptr ? sound->getEngineSound() : nullptr;
 }
@@ -159,18 +159,22 @@ void MusicManager::UnreserveStreamId(int32_t id) {
 }
 
 bool MusicManager::LoadMusic(int32_t id, const std::u16string& path) {
+    const ScopedLock guard(lock);
     if (!IsValidSlotId(id)) {
-        LogText(kInvalidStreamId);
+        warnings.Say(id, kInvalidStreamId);
         return false;
     }
-    const ScopedLock guard(lock);
     ReleaseMusic(id);
     const std::string narrowPath = NarrowString(path);
     std::unique_ptr<SlotSound> sound =
             LoadSound([&](SlotSound& candidate) { return candidate.loadStream(narrowPath.c_str()); });
     if (sound == nullptr) {
+        warnings.SayUnloadable(path, Format("Music \"%s\" cannot be loaded into stream %i; the stream stays silent, "
+                                            "and each warning about it is said once",
+                                            narrowPath, id));
         return false;
     }
+    warnings.Loaded(id);
     SoundSlot& slot = slots[static_cast<size_t>(id)];
     slot.sound = std::move(sound);
     slot.name = path;
@@ -221,16 +225,16 @@ void MusicManager::PlayMusic(int32_t id) {
 }
 
 void MusicManager::PlayStep(int32_t id, bool loop, float speed) {
+    const ScopedLock guard(lock);
     if (!IsValidSlotId(id)) {
-        LogText(kInvalidStreamId);
+        warnings.Say(id, kInvalidStreamId);
         return;
     }
     if (!(speed >= 0.0f)) {
         LogText("WARNING : Invalid fade speed (must be > 0).");
         return;
     }
-    const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidStreamId, kNoStreamSoundShort);
+    SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidStreamId, kNoStreamSoundShort);
     if (slot == nullptr) {
         return;
     }

@@ -20,8 +20,10 @@ namespace Lark {
 // every running fade once.
 //
 // An id outside 0..255, or one without a stream where one is needed, is reported to the log and
-// the call does nothing (and gives 0, false, null or -1). Every operation may be called from any
-// thread: each holds the manager's lock, and Update holds it for its whole pass.
+// the call does nothing (and gives 0, false, null or -1). Each such report is said once per id and
+// text until a stream loads into the id, and a stream that cannot be loaded is named once, so
+// that a missing track asked about every update does not flood the log. Every operation may be
+// called from any thread: each holds the manager's lock, and Update holds it for its whole pass.
 class MusicManager : public MusicSoundBase {
 public:
     MusicManager();
@@ -85,6 +87,7 @@ private:
     SoundSlots slots;
     std::map<int32_t, Fade> fades;
     std::set<int32_t> reservedIds;
+    SoundWarnings warnings;
     KEngineLock::Section lock;
 };
 

@@ -62,12 +62,12 @@ int32_t SoundManager::FindOrLoadSample(const std::u16string& name, int32_t volum
 }
 
 bool SoundManager::LoadSample(int32_t id, const std::u16string& name, int32_t volume) {
+    const ScopedLock guard(lock);
     if (!IsValidSlotId(id)) {
-        LogText("LoadSample: WARNING : Invalid sample ID.");
+        warnings.Say(id, "LoadSample: WARNING : Invalid sample ID.");
         return false;
     }
     const int32_t clamped = ClampVolume(volume);
-    const ScopedLock guard(lock);
     ReleaseSample(id);
     const std::string path = NarrowString(name);
     if (path.empty() && !name.empty()) {
@@ -84,8 +84,11 @@ bool SoundManager::LoadSample(int32_t id, const std::u16string& name, int32_t vo
         return false;
     });
     if (sound == nullptr) {
+        warnings.SayUnloadable(name,
+                               Format("Sound \"%s\" cannot be loaded, nor with .ogg or .wav; it plays nothing", path));
         return false;
     }
+    warnings.Loaded(id);
     SoundSlot& slot = slots[static_cast<size_t>(id)];
     slot.sound = std::move(sound);
     slot.name = name;
@@ -116,7 +119,7 @@ void SoundManager::ReleaseSample(int32_t id) {
 
 void SoundManager::PlaySampleThrottled(int32_t id, uint32_t minimumUpdates) {
     const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSoundShort);
+    SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSoundShort);
     if (slot == nullptr) {
         return;
     }
@@ -129,7 +132,7 @@ void SoundManager::PlaySampleThrottled(int32_t id, uint32_t minimumUpdates) {
 
 void SoundManager::PlaySample(int32_t id) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidIdShort, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidIdShort, kNoSound)) {
         PlayLoaded(id, *slot);
     }
 }
@@ -141,34 +144,34 @@ void SoundManager::PlaySampleDelayed(int32_t id, uint32_t delay) {
 
 void SoundManager::SetSampleVolume(int32_t id, int32_t volume) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSoundShort)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSoundShort)) {
         SetSlotVolume(*slot, volume);
     }
 }
 
 void SoundManager::AdjustSampleVolume(int32_t id, int32_t delta) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound)) {
         SetSlotVolume(*slot, static_cast<int64_t>(slot->volume) + delta);
     }
 }
 
 int32_t SoundManager::GetSampleBaseVolume(int32_t id) {
     const ScopedLock guard(lock);
-    const SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound);
+    const SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound);
     return slot != nullptr ? slot->baseVolume : 0;
 }
 
 int32_t SoundManager::GetSampleVolume(int32_t id) {
     const ScopedLock guard(lock);
-    const SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound);
+    const SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound);
     return slot != nullptr ? slot->volume : 0;
 }
 
 void SoundManager::PlaySampleThen(int32_t id, int32_t next, uint32_t count) {
     const ScopedLock guard(lock);
-    SoundSlot* const first = FindLoadedSlot(slots, id, kInvalidId, kNoSound);
-    if (first == nullptr || FindLoadedSlot(slots, next, kInvalidId, kNoSound) == nullptr) {
+    SoundSlot* const first = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound);
+    if (first == nullptr || FindLoadedSlot(slots, warnings, next, kInvalidId, kNoSound) == nullptr) {
         return;
     }
     first->sound->playSample();
@@ -177,7 +180,7 @@ void SoundManager::PlaySampleThen(int32_t id, int32_t next, uint32_t count) {
 
 void SoundManager::StopSample(int32_t id) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound)) {
         slot->sound->stopSample();
     }
 }
@@ -208,14 +211,14 @@ bool SoundManager::IsSampleIdFree(int32_t id) {
 
 void SoundManager::PauseSample(int32_t id, bool pause) {
     const ScopedLock guard(lock);
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound)) {
         slot->sound->pauseStream(pause);
     }
 }
 
 bool SoundManager::IsSamplePlaying(int32_t id) {
     const ScopedLock guard(lock);
-    SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound);
+    SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound);
     return slot != nullptr && slot->sound->isPlaying();
 }
 
@@ -246,11 +249,11 @@ void SoundManager::FadeOutSample(int32_t /*id*/, float /*speed*/) {
 }
 
 std::string SoundManager::GetSampleName(int32_t id) {
+    const ScopedLock guard(lock);
     if (!IsValidSlotId(id)) {
-        LogText(kInvalidId);
+        warnings.Say(id, kInvalidId);
         return {};
     }
-    const ScopedLock guard(lock);
     return NarrowString(slots[static_cast<size_t>(id)].name);
 }
 
@@ -260,7 +263,7 @@ void SoundManager::PlayLoaded(int32_t id, SoundSlot& slot) {
 }
 
 void SoundManager::PlayDue(int32_t id) {
-    if (SoundSlot* const slot = FindLoadedSlot(slots, id, kInvalidId, kNoSound)) {
+    if (SoundSlot* const slot = FindLoadedSlot(slots, warnings, id, kInvalidId, kNoSound)) {
         PlayLoaded(id, *slot);
     }
 }

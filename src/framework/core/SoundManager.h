@@ -18,8 +18,10 @@ namespace Lark {
 // steps; throttles and delays are measured in them.
 //
 // An id outside 0..255, or one without a sample where one is needed, is reported to the log and
-// the call does nothing (and gives 0, false or -1). Every operation may be called from any
-// thread: each holds the manager's lock, and Update holds it for its whole pass.
+// the call does nothing (and gives 0, false or -1). Each such report is said once per id and
+// text until a sample loads into the id, and a sample that cannot be loaded is named once.
+// Every operation may be called from any thread: each holds the manager's lock, and Update holds
+// it for its whole pass.
 class SoundManager : public MusicSoundBase {
 public:
     SoundManager();
@@ -103,6 +105,7 @@ private:
     // Updates so far; wraps after 2^32 (throttles compare differences, which wrap with it).
     uint32_t updateCount = 0;
     int32_t silenceCount = 0;
+    SoundWarnings warnings;
     KEngineLock::Section lock;
 };
 

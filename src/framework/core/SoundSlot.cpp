@@ -1,17 +1,16 @@
 #include "framework/core/SoundSlot.h"
 
-#include "framework/core/LarkLog.h"
-
 namespace Lark {
 
-SoundSlot* FindLoadedSlot(SoundSlots& slots, int32_t id, std::string_view invalidText, std::string_view freeText) {
+SoundSlot* FindLoadedSlot(SoundSlots& slots, SoundWarnings& warnings, int32_t id, std::string_view invalidText,
+                          std::string_view freeText) {
     if (!IsValidSlotId(id)) {
-        LogText(invalidText);
+        warnings.Say(id, invalidText);
         return nullptr;
     }
     SoundSlot& slot = slots[static_cast<size_t>(id)];
     if (slot.sound == nullptr) {
-        LogText(freeText);
+        warnings.Say(id, freeText);
         return nullptr;
     }
     return &slot;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "framework/core/SlotSound.h"
+#include "framework/core/SoundWarnings.h"
 
 namespace Lark {
 
@@ -37,9 +38,10 @@ constexpr int32_t ClampVolume(int64_t volume) {
     return volume < 0 ? 0 : volume > 100 ? 100 : static_cast<int32_t>(volume);
 }
 
-// The slot of the id when it holds a sound. Otherwise null, after logging invalidText for an id
-// outside 0..255 or freeText for a slot without a sound.
-SoundSlot* FindLoadedSlot(SoundSlots& slots, int32_t id, std::string_view invalidText, std::string_view freeText);
+// The slot of the id when it holds a sound. Otherwise null, after saying invalidText for an id
+// outside 0..255 or freeText for a slot without a sound, once for the id.
+SoundSlot* FindLoadedSlot(SoundSlots& slots, SoundWarnings& warnings, int32_t id, std::string_view invalidText,
+                          std::string_view freeText);
 
 // Stores the volume clamped to 0..100 in the slot, which holds a sound, and gives it to the sound.
 void SetSlotVolume(SoundSlot& slot, int64_t volume);

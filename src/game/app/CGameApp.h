@@ -194,6 +194,9 @@ public:
     // loaded once and kept until Shutdown. Nothing found gives a null image, or the placeholder
     // when usePlaceholder; a failed name is tried again at the next request.
     CImageInfo GetImage(std::string_view name, bool usePlaceholder);
+    // Called where an image is drawn: when the placeholder stands in for it, one log line names
+    // the picture asked for, once per name (the look-up itself says nothing).
+    void SayPlaceholderDrawn(const CImageInfo& image);
     // Pictures GetImage has loaded so far.
     int64_t GetImageLoadCount() const { return imageLoads; }
 
@@ -273,6 +276,8 @@ private:
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;
     std::unique_ptr<LarkImage> placeholderImage;
+    // The missing pictures, normalised, whose placeholder has been drawn and said.
+    std::set<std::string> placeholdersSaid;
     std::unique_ptr<CProfileManager> profileManager;
     // The per-user settings.xml when it was there but could not be read.
     DamagedFileKeeper damagedSettings;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/KEngineFiles.h"
+#include "framework/core/LarkLog.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/graphics/ImageUtilities.h"
@@ -56,6 +57,12 @@ void ReadDescription(std::string_view name, LarkImage& picture) {
     picture.SetAnimInfo(anim);
 }
 
+// The name as the image map and the atlas index know it: folder and file name without extension,
+// in lower case with '\\' separators.
+std::string ImageKey(std::string_view name) {
+    return NormalizePath(PathFolder(name, true) + PathFileName(name, true));
+}
+
 }  // namespace
 
 bool CGameApp::ResourceFileExists(std::string_view path) {
@@ -65,7 +72,7 @@ bool CGameApp::ResourceFileExists(std::string_view path) {
 
 CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
     const std::string stem = PathFileName(name, true);
-    std::string key = NormalizePath(PathFolder(name, true) + stem);
+    std::string key = ImageKey(name);
     if (gNumberedVariantPending) {
         key = NumberedVariant(key);
         gNumberedVariantPending = false;
@@ -106,8 +113,9 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
     if (picture == nullptr) {
         ReportMissingResource("image", name);
     }
-    if (picture == nullptr && usePlaceholder) {
+    if (picture == nullptr && usePlaceholder && placeholderImage != nullptr) {
         picture = placeholderImage.get();
+        info.missingName = name;
     }
     info.image = picture;
     if (info.wholeImage && picture != nullptr) {
@@ -118,6 +126,19 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
         info.anim = picture->GetAnimInfo();
     }
     return info;
+}
+
+void CGameApp::SayPlaceholderDrawn(const CImageInfo& image) {
+    if (!image.missingName.empty() && placeholdersSaid.insert(ImageKey(image.missingName)).second) {
+        LogMessage("Picture %s cannot be loaded; the placeholder %s is drawn in its place", image.missingName.c_str(),
+                   kPlaceholderImage);
+    }
+}
+
+void SayPlaceholderDrawn(const CImageInfo& image) {
+    if (gGameApp != nullptr && !image.missingName.empty()) {
+        gGameApp->SayPlaceholderDrawn(image);
+    }
 }
 
 }  // namespace Lark

@@ -101,7 +101,7 @@ public:
     // the last four characters, read as a number; a path without '_' is read whole.
     void ParseLevelNumber();
     // The keys, goals and zones of the level file; a file that cannot be read changes nothing but
-    // for one log line naming it, as does a file naming no objects file.
+    // for one log line naming it, as does a file naming no objects file or one without objects.
     void ReadLevelXml();
     // A goal that can never be met, or would be met at once, is said in one log line naming the
     // file and the goal (its index among the goal elements); a count below 1 becomes 1
@@ -727,6 +727,12 @@ public:
     int32_t playUpdates = 0;
     // Seconds as the nearest whole number of updates.
     static int32_t SecondsToUpdates(float seconds);
+    // Medal times from a level file are held to kLongestMedalTime seconds either side of 0 (a
+    // negative time has passed when the level starts): one log line names the file, the gold_time
+    // as written and the times it gave, when any lay outside.
+    void HoldMedalTimes(const std::string& writtenGoldTime);
+    // Far beyond any level's times, and still well inside the update counter's range.
+    static constexpr float kLongestMedalTime = 1e7f;
     // The gold, silver and bronze times as update counts, fixed once when the level file has
     // been read; the clock compares playUpdates with these.
     void FixMedalUpdates();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/app/UpdateStep.h"
+#include "framework/core/LarkLog.h"
 #include "game/app/CGameApp.h"
 #include "game/level/CGameBoard.h"
 #include "game/scenes/CDrawableObject.h"
@@ -14,8 +15,16 @@ namespace Lark {
 namespace {
 
 constexpr float kHudFadeSpeed = 2;
-// Far beyond any level's times, and still well inside the update counter's range.
-constexpr double kLongestMedalTime = 1e7;
+
+// The time held to the longest medal time either side of 0 (a time that is no number to 0); true
+// when it lay outside.
+bool Hold(float& time) {
+    constexpr float kLongest = CGameBoard::kLongestMedalTime;
+    const float held = std::isnan(time) ? 0.0f : std::clamp(time, -kLongest, kLongest);
+    const bool outside = held != time;
+    time = held;
+    return outside;
+}
 
 // A medal falls off the HUD and hides when its fall ends.
 void DropMedal(CDrawableObject* medal, bool& dropped) {
@@ -35,8 +44,24 @@ int32_t CGameBoard::SecondsToUpdates(float seconds) {
     if (std::isnan(seconds)) {
         return 0;
     }
-    const double clamped = std::clamp(static_cast<double>(seconds), -kLongestMedalTime, kLongestMedalTime);
+    const double longest = kLongestMedalTime;
+    const double clamped = std::clamp(static_cast<double>(seconds), -longest, longest);
     return static_cast<int32_t>(std::lround(clamped * (1000.0 / kUpdateStepMs)));
+}
+
+void CGameBoard::HoldMedalTimes(const std::string& writtenGoldTime) {
+    const float gold = goldTime;
+    const float silver = silverTime;
+    const float bronze = bronzeTime;
+    const bool goldHeld = Hold(goldTime);
+    const bool silverHeld = Hold(silverTime);
+    const bool bronzeHeld = Hold(bronzeTime);
+    if (goldHeld || silverHeld || bronzeHeld) {
+        LogMessage("Level %s: gold_time \"%s\" gives the medal times %g, %g and %g s; they are held to %g, %g and %g s",
+                   boardPath.c_str(), writtenGoldTime.c_str(), static_cast<double>(gold), static_cast<double>(silver),
+                   static_cast<double>(bronze), static_cast<double>(goldTime), static_cast<double>(silverTime),
+                   static_cast<double>(bronzeTime));
+    }
 }
 
 void CGameBoard::FixMedalUpdates() {

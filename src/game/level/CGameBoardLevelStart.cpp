@@ -99,7 +99,10 @@ void CGameBoard::ReadLevelXml() {
         return;
     }
     if (const CXmlAttribute* const background = Attribute(*root, "background")) {
-        LoadObjects(background->value);
+        if (LoadObjects(background->value) == 0) {
+            LogMessage("Level %s: its objects file %s holds no Object element; the level has no map", boardPath.c_str(),
+                       background->value.c_str());
+        }
     } else {
         LogMessage("Level %s names no objects file; the level has no map", boardPath.c_str());
     }
@@ -129,6 +132,7 @@ void CGameBoard::ReadLevelXml() {
         goldTime = ReadDecimalFloat(time->value);
         silverTime = goldTime * gSilverTimeMult;
         bronzeTime = goldTime * gBronzeTimeMult;
+        HoldMedalTimes(time->value);
     }
     if (const CXmlNode* const zones = root->FindChild("not_draw_persons_zones")) {
         for (int32_t index = 0; index < zones->GetAttributeCount(); ++index) {

@@ -35,6 +35,7 @@ using Lark::kUpdateSeconds;
 using Lark::LoadXmlFile;
 using Lark::LogMessage;
 using Lark::PathsEqual;
+using Lark::ReadDecimalInt;
 using Lark::ResumeBoardAnimations;
 using Lark::SetBoardAnimationsFrame;
 using Lark::SplitFloats;
@@ -125,7 +126,13 @@ void CGameDialog::ReadFile() {
     }
     phrases.reserve(count);
     for (size_t index = 0; index < count; ++index) {
-        phrases.push_back(CDialogPhrase::Read(*root->GetChild(static_cast<int32_t>(index))));
+        const CXmlNode& element = *root->GetChild(static_cast<int32_t>(index));
+        phrases.push_back(CDialogPhrase::Read(element));
+        if (const CXmlAttribute* const text = element.FindAttribute("text");
+            text != nullptr && gGameApp != nullptr && !gGameApp->HasText(ReadDecimalInt(text->value))) {
+            LogMessage("Dialog %s, phrase %i: its text %s is not in the text table; the phrase shows blank",
+                       filePath.c_str(), static_cast<int32_t>(index), text->value.c_str());
+        }
         if (phrases.back().letterPhrase && letterImage.image == nullptr) {
             letterImage = NamedImage("images/dialogs/letter_back");
         }
@@ -143,7 +150,10 @@ void CGameDialog::ReadFile() {
 
 void CGameDialog::MakeSpeakerScene(const std::string& sceneFile) {
     speakerScene = std::make_unique<CBaseBoard>(sceneFile, false);
-    speakerScene->LoadObjects(sceneFile);
+    if (speakerScene->LoadObjects(sceneFile) == 0) {
+        LogMessage("Dialog %s: its speaker file %s holds no Object element; the dialog shows no speaker",
+                   filePath.c_str(), sceneFile.c_str());
+    }
     speakerScene->topLevel = false;
     speakerScene->SetSceneAlpha(0);
     speakerScene->FadeInScene(0);

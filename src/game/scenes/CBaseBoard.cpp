@@ -1,6 +1,7 @@
 #include "game/scenes/CBaseBoard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -27,6 +28,29 @@ namespace {
 
 // The corners ComputeObjectsBounds starts from.
 constexpr int32_t kBoundsStart = 1000;
+// Objects placed further than this from the scene's origin are left out: they would never be
+// seen, and distances measured to them overflow. Way points keep a reach of their own, checked
+// when the walking graphs are built.
+constexpr float kMaxObjectReach = 1e30f;
+
+// Why the object read from the element has no place on a scene: a place written without a number
+// (it would read as 0), or one beyond the reach of objects; empty when it has one.
+std::string WhyUnplaced(const CXmlNode& element, const CDrawableObject& object) {
+    const CXmlAttribute* const place = CDrawableObject::FindPlace(element);
+    std::vector<std::string> words;
+    if (place != nullptr) {
+        SplitWords(place->value, words);
+    }
+    if (!std::all_of(words.begin(), words.end(), [](const std::string& word) { return IsDecimalNumber(word); })) {
+        return Format("has the place \"%s\", which is not a number", place->value.c_str());
+    }
+    const CFloatPoint position = object.GetPosition();
+    if (!object.pathObject && !(std::fabs(position.x) <= kMaxObjectReach && std::fabs(position.y) <= kMaxObjectReach)) {
+        return Format("at (%g, %g) lies beyond %g pixels", static_cast<double>(position.x),
+                      static_cast<double>(position.y), static_cast<double>(kMaxObjectReach));
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -74,13 +98,14 @@ void CBaseBoard::GoToNextBoard() {
     RequestBoard(nextBoardPath, 0);
 }
 
-void CBaseBoard::LoadObjects(const std::string& path) {
+int32_t CBaseBoard::LoadObjects(const std::string& path) {
     std::string why;
     const std::unique_ptr<CXmlNode> root = LoadXmlFile(path, &why);
     if (root == nullptr) {
         LogMessage("Scene objects %s cannot be read (%s); the scene goes without them", path.c_str(), why.c_str());
-        return;
+        return -1;
     }
+    int32_t elements = 0;
     for (int32_t index = 0; index < root->GetChildCount(); ++index) {
         const CXmlNode* const child = root->GetChild(index);
         if (child->name != "Object") {
@@ -88,7 +113,13 @@ void CBaseBoard::LoadObjects(const std::string& path) {
         }
         auto object = std::make_unique<CDrawableObject>(std::string(), this);
         object->ReadXml(*child);
-        AddObject(object.release());
+        if (const std::string unplaced = WhyUnplaced(*child, *object); !unplaced.empty()) {
+            LogMessage("Scene objects %s, object %i (%s) %s; it is left out", path.c_str(), elements,
+                       object->GetImagePath().c_str(), unplaced.c_str());
+        } else {
+            AddObject(object.release());
+        }
+        ++elements;
     }
     const CXmlAttribute* const boundsAttribute = root->FindAttribute("bounds");
     if (boundsAttribute != nullptr) {
@@ -102,6 +133,7 @@ void CBaseBoard::LoadObjects(const std::string& path) {
     if (boundsAttribute == nullptr || bounds.width == 0 || bounds.height == 0) {
         bounds = ComputeObjectsBounds();
     }
+    return elements;
 }
 
 void CBaseBoard::ApplyObjectCommands() {

@@ -105,8 +105,11 @@ public:
     // Adds one scene object per Object element of the file, in file order, then takes the
     // bounds from the root's "bounds" (x y width height), computing them from the objects when
     // that is absent or has a width or height of 0. A file that cannot be read changes nothing
-    // but for one log line naming it and what is wrong with it.
-    void LoadObjects(const std::string& path);
+    // but for one log line naming it and what is wrong with it. An object whose place is written
+    // without a number, or lies beyond 1e30 pixels (path objects keep the reach of way points), is
+    // left out, and one log line says so. The number of Object elements read, left out or not; -1
+    // for a file that cannot be read.
+    int32_t LoadObjects(const std::string& path);
     // Reads the board XML again and loads the objects file its root names in "background";
     // nothing when the board XML cannot be read or names none.
     void LoadBackgroundObjects();

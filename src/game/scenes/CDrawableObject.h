@@ -22,6 +22,7 @@ namespace Lark {
 
 class CBaseBoard;
 class CXmlNode;
+struct CXmlAttribute;
 class Graphics;
 class LarkImage;
 class Transform;
@@ -61,6 +62,9 @@ public:
 
     // Applies one Object element.
     void ReadXml(const CXmlNode& element);
+    // The attribute of an Object element that places the object as ReadXml reads it: center_pos,
+    // else pos, each only with exactly two words; null when neither places it.
+    static const CXmlAttribute* FindPlace(const CXmlNode& element);
 
     // Draws the object if the layer is its render queue: true when it was drawn there. The scene
     // alpha (0..1) is the board's whole-scene fade.

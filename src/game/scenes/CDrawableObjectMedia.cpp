@@ -224,21 +224,20 @@ void CDrawableObject::ReadXml(const CXmlNode& element) {
         collideByRect = ReadDecimalInt(value->value) != 0;
     }
     std::vector<float> pair;
-    const CXmlAttribute* const centre = element.FindAttribute("center_pos");
-    if (centre != nullptr && (SplitFloats(centre->value, pair), pair.size() == 2)) {
-        center = {pair[0], pair[1]};
-        if (animation != nullptr) {
-            animation->SetPosition(pair[0], pair[1]);
+    if (const CXmlAttribute* const place = FindPlace(element); place != nullptr) {
+        SplitFloats(place->value, pair);
+        if (place->name == "center_pos") {
+            center = {pair[0], pair[1]};
+            if (animation != nullptr) {
+                animation->SetPosition(pair[0], pair[1]);
+            }
+            if (emitter != nullptr) {
+                PlaceEmitter(pair[0], pair[1], false);
+            }
+        } else {
+            center = {pair[0] + static_cast<float>(GetFrameWidth() / 2),
+                      pair[1] + static_cast<float>(GetFrameHeight() / 2)};
         }
-        if (emitter != nullptr) {
-            PlaceEmitter(pair[0], pair[1], false);
-        }
-    }
-    pair.clear();
-    const CXmlAttribute* const topLeft = element.FindAttribute("pos");
-    if (centre == nullptr && topLeft != nullptr && (SplitFloats(topLeft->value, pair), pair.size() == 2)) {
-        center = {pair[0] + static_cast<float>(GetFrameWidth() / 2),
-                  pair[1] + static_cast<float>(GetFrameHeight() / 2)};
     }
     if (const CXmlAttribute* value = element.FindAttribute("angle")) {
         SetAngle(ReadDecimalFloat(value->value));
@@ -263,6 +262,16 @@ void CDrawableObject::ReadXml(const CXmlNode& element) {
     if (MediaPathContains(fileName, "need_predraw_pers")) {
         needPredrawPersons = true;
     }
+}
+
+const CXmlAttribute* CDrawableObject::FindPlace(const CXmlNode& element) {
+    const CXmlAttribute* const centre = element.FindAttribute("center_pos");
+    const CXmlAttribute* const place = centre != nullptr ? centre : element.FindAttribute("pos");
+    std::vector<std::string> words;
+    if (place != nullptr) {
+        SplitWords(place->value, words);
+    }
+    return words.size() == 2 ? place : nullptr;
 }
 
 void CDrawableObject::StartEmitter() {

@@ -38,7 +38,10 @@ void CTownBoard::LoadSeasonBackground() {
         return;
     }
     if (const CXmlAttribute* const background = root->FindAttribute("background")) {
-        LoadObjects(background->value);
+        if (LoadObjects(background->value) == 0) {
+            LogMessage("Town %s: its objects file %s holds no Object element; the town shows an empty scene",
+                       boardPath.c_str(), background->value.c_str());
+        }
     } else {
         LogMessage("Town %s names no objects file; the town shows an empty scene", boardPath.c_str());
     }

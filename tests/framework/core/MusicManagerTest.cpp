@@ -281,45 +281,81 @@ TEST_F(MusicManagerTest, BadIdsAreReportedInTheWordsOfEachOperation) {
     const std::string noSoundShort = "No sound instance for specified stream ID.";
     struct Case {
         const char* call;
-        std::function<void()> run;
+        std::function<void(Lark::MusicManager&)> run;
         std::string expected;
     } const cases[] = {
-            {"LoadMusic(-1)", [&] { EXPECT_FALSE(manager.LoadMusic(-1, u"seven.ogg")); }, invalid},
-            {"SetMusicVolume(256)", [&] { manager.SetMusicVolume(256, 5); }, invalid},
-            {"SetMusicVolume(free)", [&] { manager.SetMusicVolume(9, 5); }, noSoundShort},
-            {"AdjustMusicVolume(-1)", [&] { manager.AdjustMusicVolume(-1, 5); }, invalid},
-            {"AdjustMusicVolume(free)", [&] { manager.AdjustMusicVolume(9, 5); }, noSound},
-            {"GetMusicVolume(-1)", [&] { EXPECT_EQ(manager.GetMusicVolume(-1), 0); }, invalid},
-            {"GetMusicVolume(free)", [&] { EXPECT_EQ(manager.GetMusicVolume(9), 0); }, noSound},
-            {"StopMusic(-1)", [&] { manager.StopMusic(-1); }, invalid},
-            {"StopMusic(free)", [&] { manager.StopMusic(9); }, noSound},
-            {"PauseMusic(-1)", [&] { manager.PauseMusic(-1, true); }, invalid},
-            {"PauseMusic(free)", [&] { manager.PauseMusic(9, true); }, noSound},
-            {"IsMusicPlaying(-1)", [&] { EXPECT_FALSE(manager.IsMusicPlaying(-1)); }, invalid},
-            {"IsMusicPlaying(free)", [&] { EXPECT_FALSE(manager.IsMusicPlaying(9)); }, noSound},
-            {"FadeOutMusic(-1)", [&] { manager.FadeOutMusic(-1, 1.0f); }, invalid},
-            {"FadeOutMusic(free)", [&] { manager.FadeOutMusic(9, 1.0f); }, noSound},
-            {"PlayMusic(-1)", [&] { manager.PlayMusic(-1); }, invalid},
-            {"PlayMusic(free)", [&] { manager.PlayMusic(9); }, noSoundShort},
-            {"PlayMusicFaded(256)", [&] { manager.PlayMusicFaded(256, 0, 1.0, false); }, invalid},
-            {"PlayMusicFaded(free)", [&] { manager.PlayMusicFaded(9, 0, 1.0, false); }, noSoundShort},
-            {"PlayMusicFaded(7, -1)", [&] { manager.PlayMusicFaded(7, 0, -1.0, false); },
+            {"LoadMusic(-1)", [&](Lark::MusicManager& m) { EXPECT_FALSE(m.LoadMusic(-1, u"seven.ogg")); }, invalid},
+            {"SetMusicVolume(256)", [&](Lark::MusicManager& m) { m.SetMusicVolume(256, 5); }, invalid},
+            {"SetMusicVolume(free)", [&](Lark::MusicManager& m) { m.SetMusicVolume(9, 5); }, noSoundShort},
+            {"AdjustMusicVolume(-1)", [&](Lark::MusicManager& m) { m.AdjustMusicVolume(-1, 5); }, invalid},
+            {"AdjustMusicVolume(free)", [&](Lark::MusicManager& m) { m.AdjustMusicVolume(9, 5); }, noSound},
+            {"GetMusicVolume(-1)", [&](Lark::MusicManager& m) { EXPECT_EQ(m.GetMusicVolume(-1), 0); }, invalid},
+            {"GetMusicVolume(free)", [&](Lark::MusicManager& m) { EXPECT_EQ(m.GetMusicVolume(9), 0); }, noSound},
+            {"StopMusic(-1)", [&](Lark::MusicManager& m) { m.StopMusic(-1); }, invalid},
+            {"StopMusic(free)", [&](Lark::MusicManager& m) { m.StopMusic(9); }, noSound},
+            {"PauseMusic(-1)", [&](Lark::MusicManager& m) { m.PauseMusic(-1, true); }, invalid},
+            {"PauseMusic(free)", [&](Lark::MusicManager& m) { m.PauseMusic(9, true); }, noSound},
+            {"IsMusicPlaying(-1)", [&](Lark::MusicManager& m) { EXPECT_FALSE(m.IsMusicPlaying(-1)); }, invalid},
+            {"IsMusicPlaying(free)", [&](Lark::MusicManager& m) { EXPECT_FALSE(m.IsMusicPlaying(9)); }, noSound},
+            {"FadeOutMusic(-1)", [&](Lark::MusicManager& m) { m.FadeOutMusic(-1, 1.0f); }, invalid},
+            {"FadeOutMusic(free)", [&](Lark::MusicManager& m) { m.FadeOutMusic(9, 1.0f); }, noSound},
+            {"PlayMusic(-1)", [&](Lark::MusicManager& m) { m.PlayMusic(-1); }, invalid},
+            {"PlayMusic(free)", [&](Lark::MusicManager& m) { m.PlayMusic(9); }, noSoundShort},
+            {"PlayMusicFaded(256)", [&](Lark::MusicManager& m) { m.PlayMusicFaded(256, 0, 1.0, false); }, invalid},
+            {"PlayMusicFaded(free)", [&](Lark::MusicManager& m) { m.PlayMusicFaded(9, 0, 1.0, false); }, noSoundShort},
+            {"PlayMusicFaded(7, -1)", [&](Lark::MusicManager& m) { m.PlayMusicFaded(7, 0, -1.0, false); },
              "WARNING : Invalid fade speed (must be > 0)."},
-            {"PlayMusicFaded(7, nan)", [&] { manager.PlayMusicFaded(7, 0, std::nan(""), false); },
+            {"PlayMusicFaded(7, nan)", [&](Lark::MusicManager& m) { m.PlayMusicFaded(7, 0, std::nan(""), false); },
              "WARNING : Invalid fade speed (must be > 0)."},
-            {"GetMusicSound(-1)", [&] { EXPECT_EQ(manager.GetMusicSound(-1), nullptr); }, invalid},
+            {"GetMusicSound(-1)", [&](Lark::MusicManager& m) { EXPECT_EQ(m.GetMusicSound(-1), nullptr); }, invalid},
     };
+    // Each operation on a manager of its own: a manager says each warning once per id.
     for (const Case& c : cases) {
+        Lark::MusicManager fresh;
+        ASSERT_TRUE(fresh.LoadMusic(7, u"seven.ogg"));
+        backend.calls.clear();
         log.clear();
-        c.run();
+        c.run(fresh);
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.expected}) << c.call;
+        EXPECT_EQ(backend.calls.count("playStream"), 0) << c.call << ": no failed call played anything";
+        EXPECT_EQ(backend.calls.count("setVolume"), 0) << c.call;
     }
-    EXPECT_EQ(backend.calls.count("playStream"), 0) << "no failed call played anything";
-    EXPECT_EQ(backend.calls.count("setVolume"), 0);
 
     log.clear();
     EXPECT_EQ(manager.GetMusicSound(9), nullptr) << "a free id has no sound and no report";
     EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(MusicManagerTest, AStreamThatDoesNotLoadIsNamedOnceAndEachWarningIsSaidOncePerId) {
+    const std::string noSound = "WARNING : No sound instance for specified stream ID.";
+    const std::string noSoundShort = "No sound instance for specified stream ID.";
+    const std::string invalid = "WARNING : Invalid stream ID.";
+    // As a game whose track is missing asks about it: it keeps the stream's number, asks every
+    // update whether it plays, and starts it again when it does not.
+    for (int32_t update = 0; update < 300; ++update) {
+        if (update % 100 == 0) {
+            EXPECT_FALSE(manager.LoadMusic(0, u"music/gone.ogg"));
+        }
+        EXPECT_FALSE(manager.IsMusicPlaying(0));
+        manager.StopMusic(0);
+        manager.SetMusicVolume(0, 100);
+        manager.PlayMusicFaded(0, 0, 0.4, true);
+        manager.PlayMusic(0);
+        EXPECT_FALSE(manager.IsMusicPlaying(-1));
+        manager.Update();
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Music \"music/gone.ogg\" cannot be loaded into stream 0; the "
+                                                     "stream stays silent, and each warning about it is said once",
+                                                     noSound, noSoundShort, invalid}));
+
+    // Another id has warnings of its own; a stream loaded into the id makes its warnings due again.
+    log.clear();
+    EXPECT_FALSE(manager.IsMusicPlaying(1));
+    load(0, "music/here.ogg");
+    manager.ReleaseMusic(0);
+    EXPECT_FALSE(manager.IsMusicPlaying(0));
+    EXPECT_FALSE(manager.IsMusicPlaying(0));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{noSound, noSound}));
 }
 
 }  // namespace

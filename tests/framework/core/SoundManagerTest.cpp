@@ -145,63 +145,71 @@ TEST_F(SoundManagerTest, BadIdsAreReportedInTheWordsOfEachOperation) {
     const std::string noSoundShort = "No sound instance for specified sample ID.";
     struct Case {
         const char* call;
-        std::function<void()> run;
+        std::function<void(Lark::SoundManager&)> run;
         std::string expected;
     } const cases[] = {
-            {"LoadSample(-1)", [&] { EXPECT_FALSE(manager.LoadSample(-1, u"seven", 5)); },
+            {"LoadSample(-1)", [&](Lark::SoundManager& m) { EXPECT_FALSE(m.LoadSample(-1, u"seven", 5)); },
              "LoadSample: WARNING : Invalid sample ID."},
-            {"LoadSample(256)", [&] { EXPECT_FALSE(manager.LoadSample(256, u"seven", 5)); },
+            {"LoadSample(256)", [&](Lark::SoundManager& m) { EXPECT_FALSE(m.LoadSample(256, u"seven", 5)); },
              "LoadSample: WARNING : Invalid sample ID."},
-            {"PlaySample(-1)", [&] { manager.PlaySample(-1); }, "Invalid sample ID."},
-            {"PlaySample(free)", [&] { manager.PlaySample(9); }, noSound},
-            {"PlaySampleThrottled(256)", [&] { manager.PlaySampleThrottled(256, 0); }, invalid},
-            {"PlaySampleThrottled(free)", [&] { manager.PlaySampleThrottled(9, 0); }, noSoundShort},
-            {"SetSampleVolume(-5)", [&] { manager.SetSampleVolume(-5, 10); }, invalid},
-            {"SetSampleVolume(free)", [&] { manager.SetSampleVolume(9, 10); }, noSoundShort},
-            {"AdjustSampleVolume(-1)", [&] { manager.AdjustSampleVolume(-1, 10); }, invalid},
-            {"AdjustSampleVolume(free)", [&] { manager.AdjustSampleVolume(9, 10); }, noSound},
-            {"GetSampleBaseVolume(256)", [&] { EXPECT_EQ(manager.GetSampleBaseVolume(256), 0); }, invalid},
-            {"GetSampleBaseVolume(free)", [&] { EXPECT_EQ(manager.GetSampleBaseVolume(9), 0); }, noSound},
-            {"GetSampleVolume(-1)", [&] { EXPECT_EQ(manager.GetSampleVolume(-1), 0); }, invalid},
-            {"GetSampleVolume(free)", [&] { EXPECT_EQ(manager.GetSampleVolume(9), 0); }, noSound},
-            {"StopSample(-1)", [&] { manager.StopSample(-1); }, invalid},
-            {"StopSample(free)", [&] { manager.StopSample(9); }, noSound},
-            {"PauseSample(-1)", [&] { manager.PauseSample(-1, true); }, invalid},
-            {"PauseSample(free)", [&] { manager.PauseSample(9, true); }, noSound},
-            {"IsSamplePlaying(-1)", [&] { EXPECT_FALSE(manager.IsSamplePlaying(-1)); }, invalid},
-            {"IsSamplePlaying(free)", [&] { EXPECT_FALSE(manager.IsSamplePlaying(9)); }, noSound},
-            {"PlaySampleThen(-1, 7)", [&] { manager.PlaySampleThen(-1, 7, 1); }, invalid},
-            {"PlaySampleThen(7, 300)", [&] { manager.PlaySampleThen(7, 300, 1); }, invalid},
-            {"PlaySampleThen(free, 7)", [&] { manager.PlaySampleThen(9, 7, 1); }, noSound},
-            {"PlaySampleThen(7, free)", [&] { manager.PlaySampleThen(7, 9, 1); }, noSound},
-            {"GetSampleName(-1)", [&] { EXPECT_EQ(manager.GetSampleName(-1), ""); }, invalid},
-            {"FadeOutSample(7)", [&] { manager.FadeOutSample(7, 1.0f); },
+            {"PlaySample(-1)", [&](Lark::SoundManager& m) { m.PlaySample(-1); }, "Invalid sample ID."},
+            {"PlaySample(free)", [&](Lark::SoundManager& m) { m.PlaySample(9); }, noSound},
+            {"PlaySampleThrottled(256)", [&](Lark::SoundManager& m) { m.PlaySampleThrottled(256, 0); }, invalid},
+            {"PlaySampleThrottled(free)", [&](Lark::SoundManager& m) { m.PlaySampleThrottled(9, 0); }, noSoundShort},
+            {"SetSampleVolume(-5)", [&](Lark::SoundManager& m) { m.SetSampleVolume(-5, 10); }, invalid},
+            {"SetSampleVolume(free)", [&](Lark::SoundManager& m) { m.SetSampleVolume(9, 10); }, noSoundShort},
+            {"AdjustSampleVolume(-1)", [&](Lark::SoundManager& m) { m.AdjustSampleVolume(-1, 10); }, invalid},
+            {"AdjustSampleVolume(free)", [&](Lark::SoundManager& m) { m.AdjustSampleVolume(9, 10); }, noSound},
+            {"GetSampleBaseVolume(256)", [&](Lark::SoundManager& m) { EXPECT_EQ(m.GetSampleBaseVolume(256), 0); },
+             invalid},
+            {"GetSampleBaseVolume(free)", [&](Lark::SoundManager& m) { EXPECT_EQ(m.GetSampleBaseVolume(9), 0); },
+             noSound},
+            {"GetSampleVolume(-1)", [&](Lark::SoundManager& m) { EXPECT_EQ(m.GetSampleVolume(-1), 0); }, invalid},
+            {"GetSampleVolume(free)", [&](Lark::SoundManager& m) { EXPECT_EQ(m.GetSampleVolume(9), 0); }, noSound},
+            {"StopSample(-1)", [&](Lark::SoundManager& m) { m.StopSample(-1); }, invalid},
+            {"StopSample(free)", [&](Lark::SoundManager& m) { m.StopSample(9); }, noSound},
+            {"PauseSample(-1)", [&](Lark::SoundManager& m) { m.PauseSample(-1, true); }, invalid},
+            {"PauseSample(free)", [&](Lark::SoundManager& m) { m.PauseSample(9, true); }, noSound},
+            {"IsSamplePlaying(-1)", [&](Lark::SoundManager& m) { EXPECT_FALSE(m.IsSamplePlaying(-1)); }, invalid},
+            {"IsSamplePlaying(free)", [&](Lark::SoundManager& m) { EXPECT_FALSE(m.IsSamplePlaying(9)); }, noSound},
+            {"PlaySampleThen(-1, 7)", [&](Lark::SoundManager& m) { m.PlaySampleThen(-1, 7, 1); }, invalid},
+            {"PlaySampleThen(7, 300)", [&](Lark::SoundManager& m) { m.PlaySampleThen(7, 300, 1); }, invalid},
+            {"PlaySampleThen(free, 7)", [&](Lark::SoundManager& m) { m.PlaySampleThen(9, 7, 1); }, noSound},
+            {"PlaySampleThen(7, free)", [&](Lark::SoundManager& m) { m.PlaySampleThen(7, 9, 1); }, noSound},
+            {"GetSampleName(-1)", [&](Lark::SoundManager& m) { EXPECT_EQ(m.GetSampleName(-1), ""); }, invalid},
+            {"FadeOutSample(7)", [&](Lark::SoundManager& m) { m.FadeOutSample(7, 1.0f); },
              "WARNING : Trying to fade out a not looping sample."},
             {"due PlaySampleDelayed(-1)",
-             [&] {
-                 manager.PlaySampleDelayed(-1, 0);
-                 manager.Update();
+             [&](Lark::SoundManager& m) {
+                 m.PlaySampleDelayed(-1, 0);
+                 m.Update();
              },
              invalid},
             {"due PlaySampleDelayed(free)",
-             [&] {
-                 manager.PlaySampleDelayed(9, 0);
-                 manager.Update();
+             [&](Lark::SoundManager& m) {
+                 m.PlaySampleDelayed(9, 0);
+                 m.Update();
              },
              noSound},
     };
+    // Each operation on a manager of its own: a manager says each warning once per id.
+    backend.files.insert("nine");
     for (const Case& c : cases) {
+        Lark::SoundManager fresh;
+        ASSERT_TRUE(fresh.LoadSample(7, u"seven", 100));
+        backend.calls.clear();
         log.clear();
-        c.run();
+        c.run(fresh);
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.expected}) << c.call;
+        EXPECT_EQ(plays("seven"), 0) << c.call << ": no failed call played anything";
+        EXPECT_EQ(backend.calls.count("setVolume"), 0) << c.call;
+        EXPECT_EQ(backend.calls.count("stopSample"), 0) << c.call;
+        // Due entries with bad ids are dropped after their report: the id loaded now stays silent.
+        ASSERT_TRUE(fresh.LoadSample(9, u"nine", 100));
+        fresh.Update();
+        EXPECT_EQ(plays("nine"), 0) << c.call;
     }
-    EXPECT_EQ(plays("seven"), 0) << "no failed call played anything";
-    EXPECT_EQ(backend.calls.count("setVolume"), 0);
-    EXPECT_EQ(backend.calls.count("stopSample"), 0);
-
     log.clear();
-    manager.Update();
-    EXPECT_TRUE(log.lines().empty()) << "due entries with bad ids are dropped after their report";
     EXPECT_EQ(manager.GetSampleName(9), "") << "a free id has an empty name and no report";
     EXPECT_TRUE(log.lines().empty());
 }
@@ -402,6 +410,32 @@ TEST_F(SoundManagerTest, PlaysQueuedFromAnotherThreadAllArrive) {
         manager.Update();
     }
     EXPECT_EQ(plays("seven"), kPlays);
+}
+
+TEST_F(SoundManagerTest, ASampleThatDoesNotLoadIsNamedOnceAndEachWarningIsSaidOncePerId) {
+    const std::string noSound = "WARNING : No sound instance for specified sample ID.";
+    // As a game whose sound is missing tries it: loaded again at every play, asked about and
+    // played all the same.
+    for (int32_t update = 0; update < 300; ++update) {
+        EXPECT_FALSE(manager.LoadSample(5, u"sounds/gone", 100));
+        EXPECT_EQ(manager.FindOrLoadSample(u"sounds/gone", 100), -1);
+        EXPECT_FALSE(manager.IsSamplePlaying(5));
+        manager.PlaySample(5);
+        manager.PlaySample(-1);
+        manager.PlaySampleDelayed(5, 0);
+        manager.Update();
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                                   "Sound \"sounds/gone\" cannot be loaded, nor with .ogg or .wav; it plays nothing",
+                                   noSound, "Invalid sample ID."}));
+
+    // A sample loaded into the id makes its warnings due again.
+    log.clear();
+    load(5, "sounds/here.ogg");
+    manager.ReleaseSample(5);
+    EXPECT_FALSE(manager.IsSamplePlaying(5));
+    EXPECT_FALSE(manager.IsSamplePlaying(5));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{noSound});
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "GameImageFiles.h"
+#include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/LarkImage.h"
 #include "game/app/GameNumberedFrames.h"
 #include "game/app/rules/GameRuleLookups.h"
+#include "game/level/LevelHudDrawing.h"
+#include "game/scenes/CDrawableObject.h"
+#include "game/world/QueueMarkerImage.h"
 
 using Lark::CImageInfo;
 
@@ -49,6 +54,46 @@ TEST_F(CGameAppImages, MissingPicturesGiveNullOrThePlaceholderAndAreTriedAgain) 
     const CImageInfo late = app.GetImage("images/late", true);
     ASSERT_NE(late.image, nullptr);
     EXPECT_NE(late.image, app.GetPlaceholderImage());
+}
+
+TEST_F(CGameAppImages, AMissingPictureIsSaidOncePerNameWhereItsPlaceholderIsDrawn) {
+    Image("images/no_image.png", 8, 8);
+    Start();
+    engineLog.clear();
+    // The look-up itself says nothing.
+    EXPECT_EQ(app.GetImage("images/gone_tree", true).image, app.GetPlaceholderImage());
+    EXPECT_EQ(app.GetImage("images/gone_panel.png", true).image, app.GetPlaceholderImage());
+    EXPECT_TRUE(engineLog.lines().empty()) << testing::PrintToString(engineLog.lines());
+
+    Lark::Graphics g(nullptr);
+    Lark::CDrawableObject tree("images/gone_tree.png", nullptr);
+    const struct {
+        const char* where;
+        std::function<void()> draw;
+        // The name the line gives; empty when nothing is said.
+        std::string named;
+    } cases[] = {
+            {"a scene object", [&] { tree.Draw(&g, tree.GetRenderQueue(), nullptr, 1); }, "images\\gone_tree"},
+            {"a picture of the HUD", [&] { Lark::DrawHudImage(&g, app.GetImage("images/gone_panel", true), 0, 0); },
+             "images/gone_panel"},
+            {"the same picture by another name",
+             [&] { DrawCentredImage(&g, app.GetImage("Images\\Gone_Panel.png", true), 50, 50); }, ""},
+            {"a picture that is there", [&] { Lark::DrawHudImage(&g, app.GetImage("images/no_image", true), 0, 0); },
+             ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        engineLog.clear();
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            c.draw();
+        }
+        const std::vector<std::string> expected =
+                c.named.empty() ? std::vector<std::string>{}
+                                : std::vector<std::string>{"Picture " + c.named +
+                                                           " cannot be loaded; the placeholder images/no_image is "
+                                                           "drawn in its place"};
+        EXPECT_EQ(engineLog.lines(), expected);
+    }
 }
 
 TEST_F(CGameAppImages, ADescriptionFileSetsTheGridOfEveryRecord) {

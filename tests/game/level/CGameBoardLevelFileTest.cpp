@@ -133,7 +133,13 @@ TEST_F(LevelBoardTest, ALevelWithoutItsMapOrItsFileSaysSoInOneLine) {
     const std::string level = "data/levels/level_5.xml";
     const std::string objects = "data/levels/level_5_objects.xml";
     const std::string named = "level_type=\"game_board\" background=\"" + objects + "\"";
+    const std::string mapless = "Level " + level + ": its objects file ";
     const std::vector<Case> cases = {
+            {"an objects file without objects", "<objects bounds=\"0 0 1024 768\"><Thing/></objects>",
+             "<level " + named + "/>", mapless + objects + " holds no Object element; the level has no map"},
+            {"the level file named as its own objects file", nullptr,
+             "<level level_type=\"game_board\" background=\"" + level + "\" gold=\"5\"><weather/></level>",
+             mapless + level + " holds no Object element; the level has no map"},
             {"a missing objects file", nullptr, "<level " + named + "/>",
              "Scene objects " + objects + " cannot be read (there is no such file); the scene goes without them"},
             {"a damaged objects file", "<objects><Object image=\"images/camp\"", "<level " + named + "/>",
@@ -163,7 +169,7 @@ TEST_F(LevelBoardTest, ALevelWithoutItsMapOrItsFileSaysSoInOneLine) {
         EXPECT_EQ(lines[0].substr(0, row.said.size()), row.said);
     }
     // A level with its map says nothing.
-    WriteObjects(objects, "");
+    WriteObjects(objects, "<Object image=\"images/trees/tree\" center_pos=\"100 100\"/>");
     program.write(level, "<level " + named + "/>");
     const std::unique_ptr<CGameBoard> board = Make(level);
     engineLog.clear();

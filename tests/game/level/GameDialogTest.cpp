@@ -239,7 +239,7 @@ TEST_F(GameDialog, AnUnreadableFileOrAMissingSpeakerOrButtonNeitherFailsNorBlock
     EXPECT_LT(UpdatesToEnd(*lost), 500) << "an empty speaker fades too";
 }
 
-TEST_F(GameDialog, AMissingOrDamagedSpeakerFileIsSaidInOneLineAndThePhrasesStillShow) {
+TEST_F(GameDialog, AMissingDamagedOrEmptySpeakerFileIsSaidInOneLineAndThePhrasesStillShow) {
     const std::string speaker = "data/game_dialogs/lost_speaker.xml";
     struct Case {
         const char* what;
@@ -247,11 +247,15 @@ TEST_F(GameDialog, AMissingOrDamagedSpeakerFileIsSaidInOneLineAndThePhrasesStill
         const char* content;
         std::string said;
     };
+    const std::string empty = std::string("Dialog ") + kPath + ": its speaker file " + speaker +
+                              " holds no Object element; the dialog shows no speaker";
     const std::vector<Case> cases = {
             {"missing", nullptr,
              "Scene objects " + speaker + " cannot be read (there is no such file); the scene goes without them"},
             {"damaged", "<speaker><Object image=\"images/speakers/mayor\"",
              "Scene objects " + speaker + " cannot be read (not well-formed XML"},
+            {"without objects", "<speaker><Thing/></speaker>", empty},
+            {"a dialog file", "<dialog position=\"100 200\"><p text=\"901\"/></dialog>", empty},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
@@ -274,6 +278,18 @@ TEST_F(GameDialog, AMissingOrDamagedSpeakerFileIsSaidInOneLineAndThePhrasesStill
         EXPECT_EQ(dialog->GetCurrentPhraseIndex(), 0);
         EXPECT_FALSE(dialog->Update());
     }
+}
+
+TEST_F(GameDialog, APhraseWhoseTextIsNotInTheTableIsSaidInOneLineAndShowsBlank) {
+    engineLog.clear();
+    const auto dialog = Dialog(R"(<p text="901"/><p text="4321"/><p/><p text="x"/><p text="900"/>)");
+    ASSERT_EQ(dialog->GetPhraseCount(), 5);
+    EXPECT_TRUE(dialog->GetPhrase(1)->text.empty());
+    const std::string dialogFile = std::string("Dialog ") + kPath;
+    EXPECT_EQ(engineLog.lines(),
+              (std::vector<std::string>{
+                      dialogFile + ", phrase 1: its text 4321 is not in the text table; the phrase shows blank",
+                      dialogFile + ", phrase 3: its text x is not in the text table; the phrase shows blank"}));
 }
 
 TEST_F(GameDialog, ClosingFadesTheRunningPhraseWithTheBoxAndThenTheSpeaker) {

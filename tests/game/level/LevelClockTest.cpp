@@ -292,6 +292,41 @@ TEST_F(LevelClock, NormalModeKeepsThreeStarsHidesTheClockAndFliesTheStarsInFromT
     EXPECT_EQ(board->timePanelAlpha, 0);
 }
 
+TEST_F(LevelClockMedalTimes, TimesBeyondTenMillionSecondsAreHeldSaidOnceAndTheClockStillDraws) {
+    const struct {
+        const char* gold;
+        // The gold, silver and bronze times the level file gives, and those held; empty when
+        // nothing is said.
+        const char* given;
+        const char* heldText;
+        std::vector<float> held;
+    } cases[] = {
+            {"1e40", "3.40282e+38, inf and inf", "1e+07, 1e+07 and 1e+07", {1e7f, 1e7f, 1e7f}},
+            {"-1e40", "-3.40282e+38, -inf and -inf", "-1e+07, -1e+07 and -1e+07", {-1e7f, -1e7f, -1e7f}},
+            {"7e6", "7e+06, 9.1e+06 and 1.12e+07", "7e+06, 9.1e+06 and 1e+07", {7e6f, 7e6f * 1.3f, 1e7f}},
+            {"100", "", "", {100, 130, 160}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.gold);
+        engineLog.clear();
+        ASSERT_NO_FATAL_FAILURE(StartLevelOne(row.gold, true));
+        EXPECT_EQ((std::vector<float>{board->goldTime, board->silverTime, board->bronzeTime}), row.held);
+        std::vector<std::string> said;
+        for (const std::string& line : engineLog.lines()) {
+            if (line.find("gold_time") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        const std::string expected = std::string("Level data/levels/level_1.xml: gold_time \"") + row.gold +
+                                     "\" gives the medal times " + row.given + " s; they are held to " + row.heldText +
+                                     " s";
+        EXPECT_EQ(said, *row.given == '\0' ? std::vector<std::string>{} : std::vector<std::string>{expected});
+        // The clock panel draws its medal marks from the held times.
+        Frames(20);
+        EXPECT_EQ(board->playUpdates, 21);
+    }
+}
+
 TEST_F(LevelClock, AFrozenClockStandsButItsMedalsAreStillChecked) {
     ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
     Frames(149);

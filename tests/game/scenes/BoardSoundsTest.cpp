@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,31 @@ TEST_F(BoardSoundsTest, ATwoTrackPlaylistAlternatesAndTheNextBoardAdoptsTheTrack
     next.Update();
     EXPECT_EQ(sound.callsOn("playStream", "music\\a.ogg").size() + sound.callsOn("playStream", "music\\b.ogg").size(),
               streamPlays);
+}
+
+TEST_F(BoardSoundsTest, AMissingTrackOrSoundIsNamedOnceAndNoWarningRepeats) {
+    engineLog.clear();
+    const auto board = BoardWithSounds(R"(<s path="sounds/gone_loop" looped="1"/>)"
+                                       R"(<s path="sounds/gone_call" min_wait="0.5" max_wait="0.5"/>)");
+    board->musicPlaylist = {"music/gone.ogg"};
+    board->InitMusic();
+    // Thirteen seconds of the board, as a player hears it: silence where the files are missing.
+    Updates(*board, 1300);
+    const std::vector<std::string> lines = engineLog.lines();
+    for (const std::string& named :
+         {std::string("Music \"music\\gone.ogg\" cannot be loaded into stream 0; the stream stays silent, and each "
+                      "warning about it is said once"),
+          std::string("Sound \"sounds\\gone_loop\" cannot be loaded, nor with .ogg or .wav; it plays nothing"),
+          std::string("Sound \"sounds\\gone_call\" cannot be loaded, nor with .ogg or .wav; it plays nothing")}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), named), 1) << named << testing::PrintToString(lines);
+    }
+    // The board asks about its track in every update: the warning it gets, in its own words, is
+    // said once, as is every other line.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "WARNING : No sound instance for specified stream ID."), 1)
+            << testing::PrintToString(lines);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/app/CGameApp.h"
 #include "game/dialogs/CLevelWinDialog.h"
 #include "game/scenes/CScreenFader.h"
+#include "support/CapturingLogSink.h"
 #include "support/FakeWindow.h"
 #include "support/RecordingApp.h"
 #include "support/RecordingGraphic.h"
@@ -326,6 +327,49 @@ TEST_F(CBaseBoardTest, AnObjectsFileAddsItsObjectsAndTakesOrComputesTheBounds) {
     missing.LoadObjects("absent.xml");
     EXPECT_TRUE(missing.objects.empty());
     EXPECT_EQ(missing.bounds.width, 0);
+}
+
+TEST_F(CBaseBoardTest, AnObjectPlacedAtNoNumberOrBeyondReachIsLeftOutAndSaidInOneLine) {
+    TempFolder folder;
+    WorkingFolderScope working{folder.path()};
+    CapturingLogSink engineLog;
+    struct Case {
+        // The second object's image and place, as its file writes them.
+        std::string object;
+        // What the line says after naming the object; empty when the object is kept.
+        std::string said;
+    };
+    const std::string tree = R"(image="images/trees/tree" )";
+    const std::string path = R"(image="images/paths/path" id="7" linked_to_id="8" )";
+    const std::vector<Case> cases = {
+            {tree + R"(center_pos="nan 5")", R"( (images\trees\tree) has the place "nan 5", which is not a number)"},
+            {tree + R"(pos="4 x")", R"( (images\trees\tree) has the place "4 x", which is not a number)"},
+            {tree + R"(center_pos="1e31 0")", R"( (images\trees\tree) at (1e+31, 0) lies beyond 1e+30 pixels)"},
+            {tree + R"(center_pos="0 -3e38")", R"( (images\trees\tree) at (0, -3e+38) lies beyond 1e+30 pixels)"},
+            {path + R"(center_pos="nan 0")", R"( (images\paths\path) has the place "nan 0", which is not a number)"},
+            {tree + R"(center_pos="1e30 -1e30")", ""},
+            {tree + R"(center_pos="12abc 5")", ""},
+            // Three words place nothing, and pos counts only without center_pos.
+            {tree + R"(center_pos="nan 1 2")", ""},
+            {tree + R"(center_pos="1 2" pos="nan nan")", ""},
+            // Way points have a reach of their own, checked when the walking graphs are built.
+            {path + R"(center_pos="1e31 0")", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        folder.write("objects.xml", R"(<Objects><Object center_pos="5 5"/><Object )" + c.object + "/></Objects>");
+        engineLog.clear();
+        ProbeBoard loaded{log};
+        EXPECT_EQ(loaded.LoadObjects("objects.xml"), 2);
+        EXPECT_EQ(loaded.objects.size(), c.said.empty() ? 2u : 1u);
+        const std::vector<std::string> lines = engineLog.lines();
+        if (c.said.empty()) {
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+        } else {
+            EXPECT_EQ(lines,
+                      std::vector<std::string>{"Scene objects objects.xml, object 1" + c.said + "; it is left out"});
+        }
+    }
 }
 
 TEST_F(CBaseBoardTest, TheBackgroundNamedByTheBoardFileIsLoaded) {

@@ -57,6 +57,8 @@ TEST_F(TownBoardTest, ADamagedTownFileGivesAnEmptyTownAndSaysSoInOneLine) {
     const std::string good = "<town level_type=\"town_board\" background=\"" + std::string(kObjectsPath) + "\"/>";
     std::vector<DamagedFile> damaged = DamagedVersionsOf(good);
     damaged.push_back({"naming no objects file", "<town level_type=\"town_board\"/>"});
+    damaged.push_back({"naming itself as its objects file",
+                       "<town level_type=\"town_board\" background=\"" + std::string(kBoardPath) + "\"/>"});
     for (const DamagedFile& file : damaged) {
         SCOPED_TRACE(file.what);
         program.write(kBoardPath, file.bytes);
@@ -78,9 +80,11 @@ TEST_F(TownBoardTest, ADamagedTownFileGivesAnEmptyTownAndSaysSoInOneLine) {
         EXPECT_EQ(line.rfind(named, 0), 0u) << line;
         const std::string fallback = "; the town shows an empty scene";
         EXPECT_EQ(line.substr(line.size() - std::min(line.size(), fallback.size())), fallback) << line;
-        // What is wrong: the reader's reason, or the missing name of the objects file.
-        EXPECT_TRUE(line.find(" cannot be read (") == named.size() ||
-                    line.find(" names no objects file") == named.size())
+        // What is wrong: the reader's reason, the missing name of the objects file, or an objects
+        // file without objects.
+        EXPECT_TRUE(
+                line.find(" cannot be read (") == named.size() || line.find(" names no objects file") == named.size() ||
+                line.find(std::string(": its objects file ") + kBoardPath + " holds no Object element") == named.size())
                 << line;
     }
 }

@@ -47,6 +47,11 @@ float ReadDecimalFloat(std::string_view text) {
     return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
+bool IsDecimalNumber(std::string_view text) {
+    double value = 0;
+    return ScanFloat(WidenString(text), value);
+}
+
 std::u16string GetFirstWord(std::u16string_view text) {
     return std::u16string(text.substr(0, text.find(u' ')));
 }

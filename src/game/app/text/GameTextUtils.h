@@ -15,6 +15,9 @@ namespace Lark {
 int32_t ReadDecimalInt(std::string_view text);
 int32_t ReadDecimalInt(std::u16string_view text);
 float ReadDecimalFloat(std::string_view text);
+// Whether the text holds a number where ReadDecimalFloat looks for one (rather than reading 0 for
+// none, as for "nan" or "x").
+bool IsDecimalNumber(std::string_view text);
 
 // The characters before the first blank, or the whole text when it holds none.
 std::u16string GetFirstWord(std::u16string_view text);
