@@ -13,7 +13,7 @@ namespace {
 
 // The fires (16 x 64 flames, drawn at 75 percent over the backdrop), sampled on their upper
 // half: the second above the pump's spray, which reaches over its lower half while it works.
-constexpr ScreenPoint kFires[kLevelFourFires] = {{720, 200}, {820, 236}, {760, 350}, {880, 390}};
+constexpr ScreenPoint kFires[kLevelFourFires] = {{720, 200}, {820, 236}, {760, 350}, {800, 410}};
 constexpr uint32_t kFlame = 0xf06020;
 constexpr int32_t kFlameAlpha = 0xc0;
 // Points of the backdrop clear of the level's objects, along its top.
