@@ -8,6 +8,7 @@
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/render/KWindow.h"
+#include "framework/core/LarkLog.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MersenneTwister.h"
@@ -112,10 +113,13 @@ bool CGameApp::Init() {
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
     profileManager = MakeProfileManager();
     profileManager->Load(u"");
+    LogStartStep("texts and profiles loaded");
     SetTitle(GetText(kTitleText));
     ShowTitle();
     ReadGameSettings();
+    LogStartStep("rules read");
     indexes.LoadAtlasIndex();
+    LogStartStep("atlas index read");
     BuildProgressCircleImages();
     indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
@@ -123,10 +127,12 @@ bool CGameApp::Init() {
     fontsDue = true;
     LoadCursorImages();
     SetCursor(kPointerCursor);
+    LogStartStep("cursors loaded");
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
     LoadResourceLists();
+    LogStartStep("resource lists read");
     return true;
 }
 
@@ -140,6 +146,13 @@ ImageFont* CGameApp::GetFont(FontSlot slot) {
 
 void CGameApp::PresentFrame(int32_t* lastTime, double* timeAccumulator) {
     LarkAppBase::PresentFrame(lastTime, timeAccumulator);
+    if (!firstFramePresented) {
+        LogStartStep("first frame presented");
+    } else if (!updatedFramePresented && updated) {
+        // The first that shows what an update changed: the first board's fade from black has begun.
+        updatedFramePresented = true;
+        LogStartStep("first frame after an update presented");
+    }
     firstFramePresented = true;
 }
 
@@ -149,6 +162,7 @@ void CGameApp::LoadDeferredData() {
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         GetFont(static_cast<FontSlot>(slot));
     }
+    LogStartStep("deferred work done");
 }
 
 void CGameApp::ShowTitle() {
@@ -186,6 +200,7 @@ void CGameApp::Update() {
     if (firstFramePresented && !deferredDataLoaded && CScreenFader::Get().IsIdle()) {
         LoadDeferredData();
     }
+    updated = true;
     // Live input reaches the widgets before the update that finds its count, whether or not the
     // window has focus: replayed input comes at that same point, ahead of the fader's step and of
     // the mouse position the game copies.
@@ -348,6 +363,7 @@ std::u16string CGameApp::GetText(int32_t id) const {
 namespace Lark {
 
 int RunGame(std::string_view commandLine) {
+    LogStartStep("entry function");
     const std::unique_ptr<MissingResourceFile> missingResources = MissingResourceFile::FromEnvironment();
     auto application = std::make_unique<CGameApp>();
     gGameApp = application.get();
@@ -364,10 +380,13 @@ int RunGame(std::string_view commandLine) {
         // The device outlives the application.
         particleDevice = std::make_unique<CParticleDevice>(gScreenSize[0], gScreenSize[1], application.get());
         application->SetUpParticles(*particleDevice);
+        LogStartStep("particles set up");
         if (application->GetActiveUser() == nullptr) {
             application->EnsureTechnicalUser();
         }
+        LogStartStep("player chosen");
         application->LoadBoard(CGameApp::ChooseFirstBoard(application->IsNewPlayer(), gShowSplashes));
+        LogStartStep("first board built");
         application->RunMainLoop();
     }
     application.reset();

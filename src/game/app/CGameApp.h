@@ -269,6 +269,9 @@ private:
     std::array<std::unique_ptr<ImageFont>, FontCount> fonts;
     bool fontsDue = false;
     bool firstFramePresented = false;
+    // For the start's trace: an update has run, and a frame has been presented after one.
+    bool updated = false;
+    bool updatedFramePresented = false;
     bool deferredDataLoaded = false;
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;
