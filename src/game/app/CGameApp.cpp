@@ -120,7 +120,7 @@ bool CGameApp::Init() {
     LogStartStep("rules read");
     indexes.LoadAtlasIndex();
     LogStartStep("atlas index read");
-    BuildProgressCircleImages();
+    // The progress circle's images wait for the first frame, or for the first circle drawn.
     indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
     // The fonts wait for the first frame, or for the first call that asks for one.
@@ -159,6 +159,7 @@ void CGameApp::PresentFrame(int32_t* lastTime, double* timeAccumulator) {
 void CGameApp::LoadDeferredData() {
     deferredDataLoaded = true;
     // In the order Init used to load them.
+    BuildProgressCircleImages();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         GetFont(static_cast<FontSlot>(slot));
     }
@@ -197,7 +198,7 @@ void CGameApp::CopyMousePosition() {
 void CGameApp::Update() {
     // Not during a fade: the updates that catch up with the clock after the stall would make it
     // jump, where a still screen shows nothing of them.
-    if (firstFramePresented && !deferredDataLoaded && CScreenFader::Get().IsIdle()) {
+    if (IsStartFading() && CScreenFader::Get().IsIdle()) {
         LoadDeferredData();
     }
     updated = true;
@@ -210,7 +211,7 @@ void CGameApp::Update() {
         LarkAppBase::SetCursor(pendingSystemCursor);
         pendingSystemCursor = -1;
     }
-    if (profileManager != nullptr && profileManager->IsDirty()) {
+    if (profileManager != nullptr && profileManager->IsDirty() && !IsStartFading()) {
         profileManager->Save(u"", false);
     }
     CopyMousePosition();
