@@ -8,7 +8,8 @@
 //     VELLMARSH_BENCH_MAIN({"BM_Ours", "BM_Peer", 1.5, "SDL_ConvertPixels"})
 //
 // The time taken is the median's when the benchmarks repeat: the real time per iteration for
-// benchmarks that use real or manual time, the CPU time for the others.
+// benchmarks that use real or manual time, the CPU time for the others (the whole process's, every
+// thread's, for benchmarks that measure it with MeasureProcessCPUTime).
 
 #include <algorithm>
 #include <cstdio>
@@ -40,8 +41,11 @@ public:
             }
             const std::string name = run.run_type == Run::RT_Aggregate ? run.run_name.str() : run.benchmark_name();
             // The time the benchmark reports first: real (or manual) time where it asked for it, CPU
-            // time otherwise, which a machine busy with other work disturbs less.
-            const bool real = !run.run_name.time_type.empty();
+            // time otherwise (the process's where it asked for that), which a machine busy with other
+            // work disturbs less.
+            const std::string& timeType = run.run_name.time_type;
+            const bool real = timeType.find("real_time") != std::string::npos ||
+                              timeType.find("manual_time") != std::string::npos;
             const double seconds = (real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) *
                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate || times.count(name) == 0) {

@@ -1,5 +1,5 @@
 // The game's cold start on a copy of the demo program folder, from the application's construction
-// to its first board built (Init with the texts, rules, profiles, fonts, cursors and index caches;
+// to its first board built (Init with the texts, rules, profiles, cursors and index caches;
 // the particles loaded and pre-warmed; the technical profile; the first board), once with the five
 // index caches present and once with them deleted before each start, so that Init walks the
 // folders and writes them again. No library does the same job: the figure is printed against the
@@ -9,23 +9,33 @@
 // 1280x1024x24"): this program is a launcher that starts each side as a process (fork and exec,
 // in the program folder, with the same variables) and watches the display's screen through the
 // Damage extension (FirstPictureWatch.h), timing from just before the fork to the side's first
-// present (any drawing into a window it mapped) and to its first picture that is not black. The
+// picture that is not black (the benchmark's time, in the ratios) and to its first present (any
+// drawing into a window it mapped, which for the game is the black of its new window). The
 // game's side is the shipped executable of this build's program folder (Release, beside its
-// data, as ./play lays it out), a new player's start to the splash screen, in a window (per-user
-// settings), on each renderer (VELLMARSH_RENDERER: auto, which on a machine whose OpenGL draws in
-// software opens the software Direct3D 9 device; d3d9; opengl). Its peers are FirstPresentPeer,
-// a minimal C program built beside it that does the least the same job takes: SDL's video, one
-// window of the game's size, one picture presented, through the window's own surface (X11's
-// shared memory, as the software device presents where OpenGL draws in software) or through SDL's
-// OpenGL renderer (which makes an OpenGL context, as the OpenGL back end must). Both then wait,
-// their window open, until the launcher asks them to close. The ratios set the game's first
-// present beside the matching peer's (medians of five runs of three starts, shuffled together),
-// against the aim of 1.5; "picture_after_present_s" stands against the aim that the game's first
-// picture comes no later than its first present plus the first board's fade from black (1.28 s).
+// data, as ./play lays it out), a new player's first start (no profiles: the game makes its
+// technical one) to the splash screen, in a window (per-user settings), on each renderer
+// (VELLMARSH_RENDERER: auto, which on a machine whose OpenGL draws in software opens the software
+// Direct3D 9 device; d3d9; opengl); its first picture is the first splash showing through the
+// first board's fade from black. Its peers are FirstPresentPeer, a minimal C program built beside
+// it that does the least the same job takes: SDL's video, one window of the game's size, the same
+// picture file (the first splash) read and decoded by libpng and presented once, through the
+// window's own surface (X11's shared memory, as the software device presents where OpenGL draws
+// in software) or through SDL's OpenGL renderer (which makes an OpenGL context, as the OpenGL back
+// end must). Both then wait, their window open, until the launcher asks them to close. The ratios set the game's first
+// picture beside the matching peer's (medians of five runs of three starts, shuffled together), against the aim of 1.5.
+// Both sides trace their steps on standard error (the game under VELLMARSH_LOG=stderr-timed): after the ratios, each
+// side's steps are printed with the medians of their time since the process started (as the kernel keeps it, to 10 ms),
+// of their own time and of the main thread's CPU time in them, so that the time to the first picture can be read step
+// by step.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -276,13 +286,17 @@ void BM_ColdStartToTownSoftwareDevice(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToTownSoftwareDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// How much longer than its peer the shipped game may take to its first present.
-constexpr double kFirstPresentAim = 1.5;
-// The first board's fade from black (the screen fader's 128 updates of 10 ms): the game's first
-// picture that is not black may come this long after its first present.
-constexpr double kFirstBoardFadeSeconds = 1.28;
+// How much longer than its peer the shipped game may take to its first picture.
+constexpr double kFirstPictureAim = 1.5;
 // A side that shows no picture in this time has failed.
 constexpr double kPictureLimitSeconds = 60;
+// The first picture the game shows a new player, which the peers read, relative to the program
+// folder.
+constexpr const char* kFirstPicture = "splashes/splash_1.png";
+// The game's trace of its start, as VELLMARSH_LOG=stderr-timed writes it:
+// "[   12.345 ms] Start: <step> (main thread CPU 6.7 ms)".
+constexpr const char* kStartStepMark = "] Start: ";
+constexpr const char* kStartStepCpu = " (main thread CPU ";
 
 // The shipped program folder of this build (the Release executable beside its data, as ./play
 // lays it out) copied once, and a home folder whose per-user settings open the game in a window,
@@ -297,6 +311,14 @@ public:
 
     std::string executable() const { return (program.path() / "vellmarsh").string(); }
     std::string folder() const { return program.path().string(); }
+    bool hasFirstPicture() const { return std::filesystem::is_regular_file(program.path() / kFirstPicture); }
+    // Where a side's standard error goes, read back after its start.
+    std::string errorFile() const { return (home.path() / "stderr.txt").string(); }
+    // The profiles the last start saved go, so that the next start is a new player's first: the
+    // game makes the technical profile, and saves it.
+    void forgetThePlayer() const {
+        std::filesystem::remove(home.path() / ".local/share/Corvane/Vellmarsh/profiles.xml");
+    }
     // The variables every side starts with; the renderer's, for the game's sides.
     std::vector<std::string> environment(const char* renderer) const {
         std::vector<std::string> variables = {"HOME=" + home.path().string(),
@@ -304,6 +326,7 @@ public:
                                               "SDL_AUDIODRIVER=dummy"};
         if (renderer != nullptr) {
             variables.push_back(std::string("VELLMARSH_RENDERER=") + renderer);
+            variables.push_back("VELLMARSH_LOG=stderr-timed");
         }
         return variables;
     }
@@ -323,14 +346,86 @@ struct Side {
 
 std::vector<std::string> commandOf(const ShippedGame& game, const Side& side) {
     if (side.peerWay != nullptr) {
-        return {VELLMARSH_FIRST_PRESENT_PEER, side.peerWay};
+        return {VELLMARSH_FIRST_PRESENT_PEER, side.peerWay, kFirstPicture};
     }
     return {game.executable()};
 }
 
-// Times a side's starts from the fork: to the first present (the benchmark's time, in the ratios)
-// and to the first picture that is not black. The game's sides also stand against the aim that
-// their first picture comes no later than the first board's fade after their first present.
+// A side's start-up steps, as its trace gives them in each start: the milliseconds since the
+// process started and the main thread's CPU milliseconds at each step, in the order the steps first
+// came.
+class StartSteps {
+public:
+    // Adds the steps of one start from its standard error.
+    void Read(const std::string& errorFile) {
+        std::ifstream lines(errorFile);
+        std::string line;
+        Reached before;
+        while (std::getline(lines, line)) {
+            const size_t mark = line.find(kStartStepMark);
+            const size_t cpu = line.rfind(kStartStepCpu);
+            if (line.empty() || line[0] != '[' || mark == std::string::npos || cpu == std::string::npos || cpu < mark) {
+                continue;
+            }
+            const size_t name = mark + std::strlen(kStartStepMark);
+            const std::string step = line.substr(name, cpu - name);
+            const Reached now{std::strtod(line.c_str() + 1, nullptr),
+                              std::strtod(line.c_str() + cpu + std::strlen(kStartStepCpu), nullptr)};
+            if (steps.count(step) == 0) {
+                order.push_back(step);
+            }
+            Times& times = steps[step];
+            times.since.push_back(now.since);
+            times.own.push_back(now.since - before.since);
+            times.cpu.push_back(now.cpu - before.cpu);
+            before = now;
+        }
+    }
+
+    // The medians of each step: since the process started, the step's own time and the main
+    // thread's CPU time in it, in the order the steps came.
+    void Print(const char* side) const {
+        if (order.empty()) {
+            return;
+        }
+        std::printf(
+                "start steps of %s (medians of %zu starts; ms since the process started, ms of the step, main "
+                "thread's CPU ms of the step)\n",
+                side, steps.at(order.front()).since.size());
+        for (const std::string& step : order) {
+            const Times& times = steps.at(step);
+            std::printf("  %9.1f  %8.1f  %8.1f  %s\n", median(times.since), median(times.own), median(times.cpu),
+                        step.c_str());
+        }
+    }
+
+private:
+    struct Reached {
+        double since = 0;
+        double cpu = 0;
+    };
+    struct Times {
+        std::vector<double> since;
+        std::vector<double> own;
+        std::vector<double> cpu;
+    };
+
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+
+    std::vector<std::string> order;
+    std::map<std::string, Times> steps;
+};
+
+std::map<const Side*, StartSteps>& stepsOfSides() {
+    static std::map<const Side*, StartSteps> steps;
+    return steps;
+}
+
+// Times a side's starts from the fork: to the first picture that is not black (the benchmark's
+// time, in the ratios) and to the first present; keeps the game's start-up steps.
 void firstPicture(benchmark::State& state, const Side& side) {
     // One connection for the whole run: an X server whose last client leaves resets (Xvfb under
     // xvfb-run does), and the side started next would find its connection dropped.
@@ -340,41 +435,42 @@ void firstPicture(benchmark::State& state, const Side& side) {
         return;
     }
     static const ShippedGame game;
+    if (!game.hasFirstPicture()) {
+        state.SkipWithError("the program folder has no first splash as a PNG file");
+        return;
+    }
     const std::vector<std::string> command = commandOf(game, side);
     const std::vector<std::string> environment = game.environment(side.renderer);
     // Each side is started once first: the game's first start writes the caches and converts the
     // animations, as an installed game has them, and either side's program is then read from
     // memory, not from the disk.
     static std::set<const Side*> started;
-    if (started.insert(&side).second && !watch.Run(command, game.folder(), environment, kPictureLimitSeconds)) {
+    if (started.insert(&side).second &&
+        !watch.Run(command, game.folder(), environment, kPictureLimitSeconds, game.errorFile())) {
         state.SkipWithError("the first start showed no picture");
         return;
     }
     FirstPictureTimes totals;
     for (auto _ : state) {
+        game.forgetThePlayer();
         const std::optional<FirstPictureTimes> times =
-                watch.Run(command, game.folder(), environment, kPictureLimitSeconds);
+                watch.Run(command, game.folder(), environment, kPictureLimitSeconds, game.errorFile());
         if (!times.has_value()) {
             state.SkipWithError("no picture was shown");
             return;
         }
-        state.SetIterationTime(times->firstPresent);
+        state.SetIterationTime(times->firstPicture);
         totals.firstPresent += times->firstPresent;
         totals.firstPicture += times->firstPicture;
         totals.cpuAtPresent += times->cpuAtPresent;
         totals.cpuAtPicture += times->cpuAtPicture;
+        stepsOfSides()[&side].Read(game.errorFile());
     }
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["first_present_ms"] = totals.firstPresent * 1000.0 / runs;
     state.counters["first_picture_ms"] = totals.firstPicture * 1000.0 / runs;
-    state.counters["cpu_first_present_ms"] = totals.cpuAtPresent * 1000.0 / runs;
+    state.counters["first_present_ms"] = totals.firstPresent * 1000.0 / runs;
     state.counters["cpu_first_picture_ms"] = totals.cpuAtPicture * 1000.0 / runs;
-    if (side.renderer != nullptr) {
-        const double afterPresent = (totals.firstPicture - totals.firstPresent) / runs;
-        state.counters["picture_after_present_s"] = afterPresent;
-        state.counters["aim_s"] = kFirstBoardFadeSeconds;
-        state.counters["within_aim"] = afterPresent <= kFirstBoardFadeSeconds ? 1 : 0;
-    }
+    state.counters["cpu_first_present_ms"] = totals.cpuAtPresent * 1000.0 / runs;
 }
 
 const Side kAuto{"auto", nullptr};
@@ -383,19 +479,19 @@ const Side kOpenGL{"opengl", nullptr};
 const Side kSurfacePeer{nullptr, "surface"};
 const Side kOpenGLPeer{nullptr, "opengl"};
 
-void BM_FirstPresentAuto(benchmark::State& state) {
+void BM_FirstPictureAuto(benchmark::State& state) {
     firstPicture(state, kAuto);
 }
-void BM_FirstPresentDirect3D9(benchmark::State& state) {
+void BM_FirstPictureDirect3D9(benchmark::State& state) {
     firstPicture(state, kDirect3D9);
 }
-void BM_FirstPresentOpenGL(benchmark::State& state) {
+void BM_FirstPictureOpenGL(benchmark::State& state) {
     firstPicture(state, kOpenGL);
 }
-void BM_FirstPresentSurfacePeer(benchmark::State& state) {
+void BM_FirstPictureSurfacePeer(benchmark::State& state) {
     firstPicture(state, kSurfacePeer);
 }
-void BM_FirstPresentOpenGLPeer(benchmark::State& state) {
+void BM_FirstPictureOpenGLPeer(benchmark::State& state) {
     firstPicture(state, kOpenGLPeer);
 }
 // Three starts a run, five runs each, shuffled with the other sides' runs: the ratios take the
@@ -405,24 +501,32 @@ void firstPictureRuns(benchmark::internal::Benchmark* run) {
     run->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
     bench::withRange(run);
 }
-BENCHMARK(BM_FirstPresentAuto)->Apply(firstPictureRuns);
-BENCHMARK(BM_FirstPresentDirect3D9)->Apply(firstPictureRuns);
-BENCHMARK(BM_FirstPresentOpenGL)->Apply(firstPictureRuns);
-BENCHMARK(BM_FirstPresentSurfacePeer)->Apply(firstPictureRuns);
-BENCHMARK(BM_FirstPresentOpenGLPeer)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPictureAuto)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPictureDirect3D9)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPictureOpenGL)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPictureSurfacePeer)->Apply(firstPictureRuns);
+BENCHMARK(BM_FirstPictureOpenGLPeer)->Apply(firstPictureRuns);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* const surfacePeer = "BM_FirstPresentSurfacePeer/iterations:3/repeats:5/manual_time";
-    const char* const openGLPeer = "BM_FirstPresentOpenGLPeer/iterations:3/repeats:5/manual_time";
-    return bench::runShuffledWithRatios(
+    const char* const surfacePeer = "BM_FirstPictureSurfacePeer/iterations:3/repeats:5/manual_time";
+    const char* const openGLPeer = "BM_FirstPictureOpenGLPeer/iterations:3/repeats:5/manual_time";
+    const int status = bench::runShuffledWithRatios(
             argc, argv,
-            {{"BM_FirstPresentAuto/iterations:3/repeats:5/manual_time", surfacePeer, kFirstPresentAim,
-              "a minimal C program presenting through SDL's window surface, as the software device does where "
-              "auto opens it"},
-             {"BM_FirstPresentDirect3D9/iterations:3/repeats:5/manual_time", surfacePeer, kFirstPresentAim,
-              "a minimal C program presenting through SDL's window surface"},
-             {"BM_FirstPresentOpenGL/iterations:3/repeats:5/manual_time", openGLPeer, kFirstPresentAim,
-              "a minimal C program presenting through SDL's OpenGL renderer"}});
+            {{"BM_FirstPictureAuto/iterations:3/repeats:5/manual_time", surfacePeer, kFirstPictureAim,
+              "a minimal C program that decodes the first splash with libpng and presents it through SDL's window "
+              "surface, as the software device does where auto opens it"},
+             {"BM_FirstPictureDirect3D9/iterations:3/repeats:5/manual_time", surfacePeer, kFirstPictureAim,
+              "a minimal C program that decodes the first splash with libpng and presents it through SDL's window "
+              "surface"},
+             {"BM_FirstPictureOpenGL/iterations:3/repeats:5/manual_time", openGLPeer, kFirstPictureAim,
+              "a minimal C program that decodes the first splash with libpng and presents it through SDL's OpenGL "
+              "renderer"}});
+    stepsOfSides()[&kAuto].Print("BM_FirstPictureAuto");
+    stepsOfSides()[&kDirect3D9].Print("BM_FirstPictureDirect3D9");
+    stepsOfSides()[&kSurfacePeer].Print("BM_FirstPictureSurfacePeer");
+    stepsOfSides()[&kOpenGL].Print("BM_FirstPictureOpenGL");
+    stepsOfSides()[&kOpenGLPeer].Print("BM_FirstPictureOpenGLPeer");
+    return status;
 }

@@ -13,6 +13,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ipc.h>
@@ -95,9 +96,16 @@ bool lit(const XImage& image) {
 }
 
 void startChild(const std::vector<std::string>& command, const std::string& folder,
-                const std::vector<std::string>& environment) {
+                const std::vector<std::string>& environment, const std::string& errorFile) {
     if (chdir(folder.c_str()) != 0) {
         _exit(126);
+    }
+    if (!errorFile.empty()) {
+        const int file = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file < 0 || dup2(file, STDERR_FILENO) < 0) {
+            _exit(126);
+        }
+        close(file);
     }
     for (const std::string& variable : environment) {
         putenv(const_cast<char*>(variable.c_str()));
@@ -241,7 +249,7 @@ FirstPictureWatch::~FirstPictureWatch() {
 std::optional<FirstPictureTimes> FirstPictureWatch::Run(const std::vector<std::string>& command,
                                                         const std::string& folder,
                                                         const std::vector<std::string>& environment,
-                                                        double limitSeconds) {
+                                                        double limitSeconds, const std::string& errorFile) {
     if (!why.empty() || command.empty()) {
         return std::nullopt;
     }
@@ -252,7 +260,7 @@ std::optional<FirstPictureTimes> FirstPictureWatch::Run(const std::vector<std::s
     const double startedAt = monotonicSeconds();
     const pid_t child = fork();
     if (child == 0) {
-        startChild(command, folder, environment);
+        startChild(command, folder, environment, errorFile);
     }
     if (child < 0) {
         return std::nullopt;

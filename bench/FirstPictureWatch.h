@@ -31,11 +31,13 @@ public:
     const std::string& problem() const { return why; }
 
     // Starts the command (its first word the program's path) in the folder, with the variables
-    // ("NAME=value") added to this process's environment; once it has shown a picture that is not
+    // ("NAME=value") added to this process's environment and its standard error written to the
+    // file named (kept as this process's where none is); once it has shown a picture that is not
     // black, asks it to close (SIGTERM) and waits for it. None when it showed none within the
     // limit, or ended first.
     std::optional<FirstPictureTimes> Run(const std::vector<std::string>& command, const std::string& folder,
-                                         const std::vector<std::string>& environment, double limitSeconds);
+                                         const std::vector<std::string>& environment, double limitSeconds,
+                                         const std::string& errorFile = std::string());
 
 private:
     struct Connection;

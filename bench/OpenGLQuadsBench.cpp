@@ -5,13 +5,14 @@
 // (KBatch::addBlendedScaled, KGraphic::drawBlendedTransformedF, KGraphic::drawToQuad onto the
 // larger square; SDL_RenderCopyF), a quarter pixel off the pixel grid so that no pixel centre
 // samples exactly between two texels. Each frame clears a 1024 x 768 back buffer, draws kQuads
-// quads and waits for the driver (glFinish); nothing is presented. Rates count wall time, as the
-// driver may draw on threads of its own; "process_cpu_ms" is the CPU time per frame of the whole
-// process, the driver's threads included, which a machine busy with other work disturbs less.
-// "matches" is 1 when the frames of every side agree with SDL's within 2 per channel. Each
-// benchmark runs five times, the runs of all of them shuffled together, so that a machine busy
-// with other work weighs on every side alike; the ratios take the medians. Needs a display:
-// without one the program says so and exits without running anything.
+// quads and waits for the driver (glFinish); nothing is presented. The time measured is the CPU
+// time of the whole process, the driver's threads included (where OpenGL draws in software, they
+// do the drawing): a machine busy with other work stretches the wall time beside it (the "Time"
+// column) far more, by two between runs. The rates and the ratios count that CPU time. "matches"
+// is 1 when the frames of every side agree with SDL's within 2 per channel. Each benchmark runs
+// five times, the runs of all of them shuffled together, so that a machine busy with other work
+// weighs on every side alike; the ratios take the medians. Needs a display: without one the
+// program says so and exits without running anything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "BenchProcessCpu.h"
 #include "BenchRatio.h"
 #include "QuadScene.h"
 #include "engine/render/KEngineRender.h"
@@ -262,13 +262,10 @@ double framesAgree() {
 
 template <typename Side>
 void frames(benchmark::State& state, Side& side, void (Side::*draw)()) {
-    const double cpuStart = bench::processCpuSeconds();
     for (auto _ : state) {
         (side.*draw)();
     }
-    const double cpu = bench::processCpuSeconds() - cpuStart;
     state.SetItemsProcessed(state.iterations() * kQuads);
-    state.counters["process_cpu_ms"] = state.iterations() > 0 ? cpu * 1e3 / static_cast<double>(state.iterations()) : 0;
     state.counters["matches"] = framesAgree();
 }
 
@@ -280,9 +277,10 @@ void peerSdl(benchmark::State& state, void (Peer::*draw)()) {
     frames(state, *peerWindow, draw);
 }
 
-// Milliseconds of wall time, five runs each, reported as their mean, median, spread and range.
+// Milliseconds of the process's CPU time, five runs each, reported as their mean, median, spread
+// and range.
 void measured(benchmark::internal::Benchmark* run) {
-    run->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    run->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(5)->ReportAggregatesOnly(true);
     bench::withRange(run);
 }
 
@@ -308,14 +306,16 @@ int main(int argc, char** argv) {
     peerWindow = &peerSide;
     const int status = bench::runShuffledWithRatios(
             argc, argv,
-            {{"ours/KBatch/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/DrawToQuad/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/DrawBlended/repeats:5/real_time", "peerSdl/RenderCopy/repeats:5/real_time", 1.0, "SDL_RenderCopy"},
-             {"ours/KBatchScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", kScaledAim,
+            {{"ours/KBatch/repeats:5/process_time", "peerSdl/RenderCopy/repeats:5/process_time", 1.0, "SDL_RenderCopy"},
+             {"ours/DrawToQuad/repeats:5/process_time", "peerSdl/RenderCopy/repeats:5/process_time", 1.0,
+              "SDL_RenderCopy"},
+             {"ours/DrawBlended/repeats:5/process_time", "peerSdl/RenderCopy/repeats:5/process_time", 1.0,
+              "SDL_RenderCopy"},
+             {"ours/KBatchScaled/repeats:5/process_time", "peerSdl/RenderCopyScaled/repeats:5/process_time", kScaledAim,
               "SDL_RenderCopy, scaled"},
-             {"ours/DrawBlendedScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", kScaledAim,
-              "SDL_RenderCopy, scaled"},
-             {"ours/DrawToQuadScaled/repeats:5/real_time", "peerSdl/RenderCopyScaled/repeats:5/real_time", kScaledAim,
-              "SDL_RenderCopy, scaled"}});
+             {"ours/DrawBlendedScaled/repeats:5/process_time", "peerSdl/RenderCopyScaled/repeats:5/process_time",
+              kScaledAim, "SDL_RenderCopy, scaled"},
+             {"ours/DrawToQuadScaled/repeats:5/process_time", "peerSdl/RenderCopyScaled/repeats:5/process_time",
+              kScaledAim, "SDL_RenderCopy, scaled"}});
     return status;
 }

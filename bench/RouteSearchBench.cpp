@@ -1,19 +1,27 @@
-// The route search of the walking graphs beside Boost Graph's Dijkstra on the same graphs and the
-// same weights (squared segment lengths, summed in single precision as the search sums them):
-// grids of 6 x 6 to 20 x 20 and random graphs of 50 to 1,000 points in 1024 x 768, each point
-// linked to its three nearest, one point in twenty blocked. Each iteration searches the same 64
-// pairs of unblocked points and turns each answer into the route from start to goal.
-// The peer does what ours does, in its best ordinary setup: Boost's graph holds the unblocked
-// points only, with each link's weight stored in its out-edge lists (directed, a link both ways);
-// dijkstra_shortest_paths_no_color_map_no_init searches from the start and stops once the goal is
-// taken from its queue, without an exception (its visitor then marks the goal unreachable, which
-// ends Boost's loop), and only the distances the search touched are reset for the next one. Its
-// route is read back from the predecessor map.
+// The route search of the walking graphs beside a search written with Boost Graph that does
+// exactly what ours does, on the same graphs: grids of 6 x 6 to 20 x 20 and random graphs of 50 to
+// 1,000 points in 1024 x 768, each point linked to its three nearest, one point in twenty blocked.
+// Each iteration searches the same 64 pairs of unblocked points and turns each answer into the
+// route from start to goal.
+// The peer holds the graph in Boost's adjacency_list, over the unblocked points only (a blocked
+// point is never entered), with each link's weight (its squared length in single precision) in the
+// out-edge lists, a link both ways in the order the way point lists it. Its search is ours written
+// with Boost's primitives: the graph's out-edges and weight map, and Boost's d-ary heap (four
+// children, as Boost Graph's Dijkstra keeps its queue) of keys ordered as ours are, by the cost a
+// point had when it was first found and, among equal costs, by the order of finding; a point found
+// once is never found again (no relaxation), the start alone carries the squared distance to the
+// goal as its key, and the search stops when the goal is taken. Its per-point arrays and its heap
+// are kept from search to search, a search's marks told apart by its number.
+// Both sides therefore take the same points in the same order and answer the same routes, which
+// is checked on every pair of every graph ("same_routes").
+// Boost's Dijkstra, stopped at the goal, runs beside them without an aim: it does other work, the
+// cheapest route, and gives the optimum that ours is set against.
 // Printed: microseconds and points taken from the queue per search; for ours, the mean and worst
 // ratio of our route's cost to the optimum (the search keeps the first discovery of a point, so it
-// is not always the cheapest); and whether both find a route for exactly the same pairs ("agree").
-// The ratio lines at the end give our time over Boost's for each graph.
+// is not always the cheapest); and whether each side finds a route for exactly the same pairs as
+// ours ("agree"). The ratio lines at the end give our time over each peer's for each graph.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -26,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths_no_color_map.hpp>
+#include <boost/heap/d_ary_heap.hpp>
 
 #include "BenchRatio.h"
 #include "game/app/maths/CWayPoint.h"
@@ -39,6 +48,7 @@ constexpr uint32_t kSeed = 44;
 using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                          boost::property<boost::edge_weight_t, float>>;
 using Vertex = BoostGraph::vertex_descriptor;
+using Route = std::vector<Vertex>;
 
 constexpr float kUnreached = std::numeric_limits<float>::max();
 
@@ -55,11 +65,15 @@ struct Scenario {
     std::vector<std::pair<size_t, size_t>> pairs;
     BoostGraph peer;
     std::vector<bool> oursFound;
+    std::vector<Route> oursRoutes;
     std::vector<double> oursCost;
     double oursExpanded = 0;
-    std::vector<bool> peerFound;
+    std::vector<bool> firstFoundFound;
+    std::vector<Route> firstFoundRoutes;
+    double firstFoundExpanded = 0;
+    std::vector<bool> cheapestFound;
     std::vector<double> optimum;
-    double peerExamined = 0;
+    double cheapestTaken = 0;
 };
 
 void Link(Scenario& scenario, size_t a, size_t b) {
@@ -113,9 +127,11 @@ void Scattered(Scenario& scenario, int32_t count, std::mt19937& random) {
 }
 
 // Boost's graph over the unblocked points only: a blocked point is never entered. Each link is an
-// edge both ways, as each way point lists it.
+// edge both ways, in the order each way point lists it.
 void BuildPeer(Scenario& scenario) {
-    scenario.peer = BoostGraph(scenario.points.size());
+    for (size_t point = 0; point < scenario.points.size(); ++point) {
+        boost::add_vertex(scenario.peer);
+    }
     for (size_t a = 0; a < scenario.points.size(); ++a) {
         const CWayPoint& from = *scenario.points[a];
         for (const CWayPoint* const link : from.links) {
@@ -137,13 +153,94 @@ public:
         return finder.FindPath(scenario.points[start].get(), scenario.points[goal].get(), route, false);
     }
 
-    const std::vector<CWayPoint*>& Route() const { return route; }
+    // The route as the points' numbers, which are the peer's vertices.
+    Route Numbers() const {
+        Route numbers;
+        for (const CWayPoint* const point : route) {
+            numbers.push_back(static_cast<Vertex>(point->id));
+        }
+        return numbers;
+    }
+
+    const std::vector<CWayPoint*>& Points() const { return route; }
     size_t Expanded() const { return finder.GetExpandedCount(); }
 
 private:
     Scenario& scenario;
     CPathFinder finder;
     std::vector<CWayPoint*> route;
+};
+
+// Our search written with Boost's graph and a Boost heap: a point keeps the cost and the parent of
+// its first finding, and the heap takes the smallest key, a point's cost in the high half and the
+// order it was found in the low half (costs are never negative, and the bits of such a float order
+// as the float does), so that among equal costs the one found first is taken.
+class FirstFoundSearch {
+public:
+    explicit FirstFoundSearch(Scenario& scenario)
+        : scenario(scenario),
+          costs(boost::num_vertices(scenario.peer)),
+          parents(boost::num_vertices(scenario.peer)),
+          foundIn(boost::num_vertices(scenario.peer), 0) {}
+
+    bool Find(size_t pair) {
+        const auto [start, goal] = scenario.pairs[pair];
+        route.clear();
+        queue.clear();
+        foundOrder.clear();
+        ++search;
+        const auto weights = boost::get(boost::edge_weight, scenario.peer);
+        Discover(start, start, 0, SquaredLength(*scenario.points[start], *scenario.points[goal]));
+        while (!queue.empty()) {
+            const Vertex taken = foundOrder[static_cast<uint32_t>(queue.top())];
+            queue.pop();
+            if (taken == goal) {
+                for (Vertex at = goal; at != start; at = parents[at]) {
+                    route.push_back(at);
+                }
+                route.push_back(start);
+                std::reverse(route.begin(), route.end());
+                return true;
+            }
+            ++expandedCount;
+            for (const auto edge : boost::make_iterator_range(boost::out_edges(taken, scenario.peer))) {
+                const Vertex next = boost::target(edge, scenario.peer);
+                if (foundIn[next] != search) {
+                    const float cost = costs[taken] + boost::get(weights, edge);
+                    Discover(next, taken, cost, cost);
+                }
+            }
+        }
+        return false;
+    }
+
+    const Route& Found() const { return route; }
+    size_t Expanded() const { return expandedCount; }
+
+private:
+    using Key = uint64_t;
+    // Boost's d-ary heap of four children, the arity Boost Graph's Dijkstra takes; smallest on top.
+    using Queue = boost::heap::d_ary_heap<Key, boost::heap::arity<4>, boost::heap::compare<std::greater<Key>>>;
+
+    void Discover(Vertex vertex, Vertex parent, float cost, float order) {
+        foundIn[vertex] = search;
+        costs[vertex] = cost;
+        parents[vertex] = parent;
+        queue.push(static_cast<Key>(std::bit_cast<uint32_t>(order)) << 32 | foundOrder.size());
+        foundOrder.push_back(vertex);
+    }
+
+    Scenario& scenario;
+    std::vector<float> costs;
+    std::vector<Vertex> parents;
+    // The number of the search that found each vertex last.
+    std::vector<uint64_t> foundIn;
+    uint64_t search = 0;
+    // The vertices in the order this search found them.
+    std::vector<Vertex> foundOrder;
+    Queue queue;
+    Route route;
+    size_t expandedCount = 0;
 };
 
 // Ends Boost's search once the goal is taken from the queue: the goal's distance is kept here and
@@ -172,10 +269,11 @@ private:
     size_t* examined;
 };
 
-// The peer's side: its maps, kept from search to search, and the route read from them.
-class PeerSearch {
+// The cheapest route, by Boost's Dijkstra stopped at the goal without an exception, its maps kept
+// from search to search and only the distances the search touched reset for the next one.
+class CheapestSearch {
 public:
-    explicit PeerSearch(Scenario& scenario)
+    explicit CheapestSearch(Scenario& scenario)
         : scenario(scenario),
           distances(boost::num_vertices(scenario.peer), kUnreached),
           predecessors(boost::num_vertices(scenario.peer)) {}
@@ -216,7 +314,7 @@ private:
     std::vector<float> distances;
     std::vector<Vertex> predecessors;
     std::vector<Vertex> discovered;
-    std::vector<Vertex> route;
+    Route route;
     float cost = 0;
     size_t examined = 0;
 };
@@ -249,30 +347,36 @@ Scenario& ScenarioNamed(const std::string& name) {
     BuildPeer(*scenario);
     // What each side answers, found once outside the timed searches.
     OurSearch ours(*scenario);
-    PeerSearch peer(*scenario);
+    FirstFoundSearch firstFound(*scenario);
+    CheapestSearch cheapest(*scenario);
     size_t expanded = 0;
     for (size_t pair = 0; pair < static_cast<size_t>(kPairs); ++pair) {
         scenario->oursFound.push_back(ours.Find(pair));
+        scenario->oursRoutes.push_back(scenario->oursFound.back() ? ours.Numbers() : Route());
         double cost = 0;
-        const std::vector<CWayPoint*>& route = ours.Route();
+        const std::vector<CWayPoint*>& route = ours.Points();
         for (size_t index = 1; index < route.size(); ++index) {
             cost += static_cast<double>(SquaredLength(*route[index - 1], *route[index]));
         }
         scenario->oursCost.push_back(cost);
         expanded += ours.Expanded();
-        scenario->peerFound.push_back(peer.Find(pair));
-        scenario->optimum.push_back(scenario->peerFound.back() ? peer.Cost() : 0);
+        scenario->firstFoundFound.push_back(firstFound.Find(pair));
+        scenario->firstFoundRoutes.push_back(firstFound.Found());
+        scenario->cheapestFound.push_back(cheapest.Find(pair));
+        scenario->optimum.push_back(scenario->cheapestFound.back() ? cheapest.Cost() : 0);
     }
     scenario->oursExpanded = static_cast<double>(expanded) / kPairs;
-    scenario->peerExamined = static_cast<double>(peer.Examined()) / kPairs;
+    scenario->firstFoundExpanded = static_cast<double>(firstFound.Expanded()) / kPairs;
+    scenario->cheapestTaken = static_cast<double>(cheapest.Examined()) / kPairs;
     return *scenario;
 }
 
-void ReportAgreement(benchmark::State& state, const Scenario& scenario) {
+// Whether the side found a route for exactly the pairs ours did, and how many pairs are reachable.
+void ReportAgreement(benchmark::State& state, const Scenario& scenario, const std::vector<bool>& found) {
     int32_t reachable = 0;
-    state.counters["agree"] = scenario.oursFound == scenario.peerFound ? 1 : 0;
+    state.counters["agree"] = found == scenario.oursFound ? 1 : 0;
     for (size_t pair = 0; pair < scenario.pairs.size(); ++pair) {
-        reachable += scenario.peerFound[pair] ? 1 : 0;
+        reachable += scenario.cheapestFound[pair] ? 1 : 0;
     }
     state.counters["points"] = static_cast<double>(scenario.points.size());
     state.counters["reachable_pairs"] = reachable;
@@ -311,15 +415,24 @@ void Ours(benchmark::State& state, const std::string& name) {
     state.counters["expanded"] = scenario.oursExpanded;
     state.counters["cost_vs_optimum"] = counted > 0 ? ratioSum / counted : 1;
     state.counters["worst_cost_vs_optimum"] = worst;
-    ReportAgreement(state, scenario);
+    ReportAgreement(state, scenario, scenario.oursFound);
+}
+
+void BoostFirstFound(benchmark::State& state, const std::string& name) {
+    Scenario& scenario = ScenarioNamed(name);
+    FirstFoundSearch search(scenario);
+    TimeSearches(state, scenario, search);
+    state.counters["expanded"] = scenario.firstFoundExpanded;
+    state.counters["same_routes"] = scenario.firstFoundRoutes == scenario.oursRoutes ? 1 : 0;
+    ReportAgreement(state, scenario, scenario.firstFoundFound);
 }
 
 void BoostDijkstra(benchmark::State& state, const std::string& name) {
     Scenario& scenario = ScenarioNamed(name);
-    PeerSearch search(scenario);
+    CheapestSearch search(scenario);
     TimeSearches(state, scenario, search);
-    state.counters["expanded"] = scenario.peerExamined;
-    ReportAgreement(state, scenario);
+    state.counters["expanded"] = scenario.cheapestTaken;
+    ReportAgreement(state, scenario, scenario.cheapestFound);
 }
 
 // Five runs of each, shuffled together, reported as mean, median, spread and range; the ratios take
@@ -329,8 +442,9 @@ void measured(benchmark::internal::Benchmark* run) {
     bench::withRange(run);
 }
 
-#define ROUTE_BENCHMARKS(label)                                           \
-    BENCHMARK_CAPTURE(Ours, label, std::string(#label))->Apply(measured); \
+#define ROUTE_BENCHMARKS(label)                                                      \
+    BENCHMARK_CAPTURE(Ours, label, std::string(#label))->Apply(measured);            \
+    BENCHMARK_CAPTURE(BoostFirstFound, label, std::string(#label))->Apply(measured); \
     BENCHMARK_CAPTURE(BoostDijkstra, label, std::string(#label))->Apply(measured)
 
 ROUTE_BENCHMARKS(grid_6);
@@ -340,15 +454,16 @@ ROUTE_BENCHMARKS(random_50);
 ROUTE_BENCHMARKS(random_200);
 ROUTE_BENCHMARKS(random_1000);
 
-bench::Ratio GraphRatio(const std::string& graph) {
-    return {"Ours/" + graph + "/repeats:5", "BoostDijkstra/" + graph + "/repeats:5", 1.0,
-            "Boost Graph's Dijkstra, stopped at the goal"};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runShuffledWithRatios(argc, argv,
-                                        {GraphRatio("grid_6"), GraphRatio("grid_10"), GraphRatio("grid_20"),
-                                         GraphRatio("random_50"), GraphRatio("random_200"), GraphRatio("random_1000")});
+    std::vector<bench::Ratio> ratios;
+    for (const char* const graph : {"grid_6", "grid_10", "grid_20", "random_50", "random_200", "random_1000"}) {
+        const std::string ours = std::string("Ours/") + graph + "/repeats:5";
+        ratios.push_back({ours, std::string("BoostFirstFound/") + graph + "/repeats:5", 1.0,
+                          "our search written with Boost Graph and a Boost heap, the same routes"});
+        ratios.push_back({ours, std::string("BoostDijkstra/") + graph + "/repeats:5", 0,
+                          "does other work: Boost Graph's Dijkstra, stopped at the goal, finds the cheapest route"});
+    }
+    return bench::runShuffledWithRatios(argc, argv, ratios);
 }

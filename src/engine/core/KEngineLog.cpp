@@ -108,6 +108,12 @@ double KEngineLog::millisecondsSinceStart() {
     return startedAt < 0 ? sinceBoot : sinceBoot - startedAt;
 }
 
+double KEngineLog::threadCpuMilliseconds() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
 KEngineLog::Sink KEngineLog::setSink(Sink sink) {
     LogState& log = state();
     const std::lock_guard<std::mutex> lock(log.mutex);

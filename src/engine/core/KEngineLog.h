@@ -25,6 +25,9 @@ public:
     // Milliseconds since the process started (the start as the kernel keeps it, to 10 ms; the
     // differences between two calls are exact), or since boot where that start is unknown.
     static double millisecondsSinceStart();
+    // The CPU time the calling thread has used, in milliseconds, which a machine busy with other
+    // work stretches less than the time since the start.
+    static double threadCpuMilliseconds();
 
     // Installs a sink (an empty one silences the log) and returns the one it replaces.
     static Sink setSink(Sink sink);

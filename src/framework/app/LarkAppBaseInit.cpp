@@ -41,6 +41,7 @@ bool LarkAppBase::Init() {
     if (KEngineSystem::findRunningInstance(Format("%s-%s", NarrowString(title), kInstanceId).c_str())) {
         return false;
     }
+    LogStartStep("no other instance runs");
     KRendererChoice::startProbe();
     std::error_code ignored;
     std::filesystem::current_path(KEngineSystem::getDataFilePath(""), ignored);
@@ -48,6 +49,7 @@ bool LarkAppBase::Init() {
     SetUpLog();
     ReadSettings();
     LoadGameProperties();
+    LogStartStep("settings read");
 
     platform::WindowSystem& system = platform::WindowSystem::current();
     if (height >= system.getSystemMetrics(platform::SM_CYSCREEN) ||
@@ -55,12 +57,14 @@ bool LarkAppBase::Init() {
         isWindowed = false;
         forcedFullScreen = true;
     }
+    LogStartStep("video set up, desktop measured");
 
     if (window == nullptr && !OpenWindow()) {
         LogText("Error: Creating Render Device!");
         RequestShutdown();
         return false;
     }
+    LogStartStep("window opened");
     SetCursor(0);
     window->setMaxFrameRate(0);
     window->setEventCallback(EngineEventCallback);
@@ -77,6 +81,7 @@ bool LarkAppBase::Init() {
         }
     }
 
+    LogStartStep("render target made");
     resourceManager = std::make_unique<ResourceManager>();
     imageCache = std::make_unique<ImageCache>();
     fontCache = std::make_unique<FontCache>();
@@ -95,6 +100,7 @@ bool LarkAppBase::Init() {
     const void* const glyphs[] = {gPrintableChars.c_str()};
     KEngineText::setGlyphList(1, glyphs, KEngineText::kEncodingUtf16);
 
+    LogStartStep("managers made");
     AfterInit();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/KEngineInput.h"
 #include "engine/core/KEngineSystem.h"
 #include "engine/render/KWindow.h"
+#include "framework/core/LarkLog.h"
 #include "framework/core/LarkPaths.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/core/MersenneTwister.h"
@@ -112,21 +113,26 @@ bool CGameApp::Init() {
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
     profileManager = MakeProfileManager();
     profileManager->Load(u"");
+    LogStartStep("texts and profiles loaded");
     SetTitle(GetText(kTitleText));
     ShowTitle();
     ReadGameSettings();
+    LogStartStep("rules read");
     indexes.LoadAtlasIndex();
-    BuildProgressCircleImages();
+    LogStartStep("atlas index read");
+    // The progress circle's images wait for the first frame, or for the first circle drawn.
     indexes.LoadSoundGroups();
     profileManager->UpdateCheatMode();
     // The fonts wait for the first frame, or for the first call that asks for one.
     fontsDue = true;
     LoadCursorImages();
     SetCursor(kPointerCursor);
+    LogStartStep("cursors loaded");
     std::error_code ignored;
     gStartFolder = WidenString(std::filesystem::current_path(ignored).string());
     gNewTownBuildings.insert(std::begin(kNewTownBuildings), std::end(kNewTownBuildings));
     LoadResourceLists();
+    LogStartStep("resource lists read");
     return true;
 }
 
@@ -140,15 +146,24 @@ ImageFont* CGameApp::GetFont(FontSlot slot) {
 
 void CGameApp::PresentFrame(int32_t* lastTime, double* timeAccumulator) {
     LarkAppBase::PresentFrame(lastTime, timeAccumulator);
+    if (!firstFramePresented) {
+        LogStartStep("first frame presented");
+    } else if (!updatedFramePresented && updated) {
+        // The first that shows what an update changed: the first board's fade from black has begun.
+        updatedFramePresented = true;
+        LogStartStep("first frame after an update presented");
+    }
     firstFramePresented = true;
 }
 
 void CGameApp::LoadDeferredData() {
     deferredDataLoaded = true;
     // In the order Init used to load them.
+    BuildProgressCircleImages();
     for (int32_t slot = 0; slot < FontCount; ++slot) {
         GetFont(static_cast<FontSlot>(slot));
     }
+    LogStartStep("deferred work done");
 }
 
 void CGameApp::ShowTitle() {
@@ -183,9 +198,10 @@ void CGameApp::CopyMousePosition() {
 void CGameApp::Update() {
     // Not during a fade: the updates that catch up with the clock after the stall would make it
     // jump, where a still screen shows nothing of them.
-    if (firstFramePresented && !deferredDataLoaded && CScreenFader::Get().IsIdle()) {
+    if (IsStartFading() && CScreenFader::Get().IsIdle()) {
         LoadDeferredData();
     }
+    updated = true;
     // Live input reaches the widgets before the update that finds its count, whether or not the
     // window has focus: replayed input comes at that same point, ahead of the fader's step and of
     // the mouse position the game copies.
@@ -195,7 +211,7 @@ void CGameApp::Update() {
         LarkAppBase::SetCursor(pendingSystemCursor);
         pendingSystemCursor = -1;
     }
-    if (profileManager != nullptr && profileManager->IsDirty()) {
+    if (profileManager != nullptr && profileManager->IsDirty() && !IsStartFading()) {
         profileManager->Save(u"", false);
     }
     CopyMousePosition();
@@ -348,6 +364,7 @@ std::u16string CGameApp::GetText(int32_t id) const {
 namespace Lark {
 
 int RunGame(std::string_view commandLine) {
+    LogStartStep("entry function");
     const std::unique_ptr<MissingResourceFile> missingResources = MissingResourceFile::FromEnvironment();
     auto application = std::make_unique<CGameApp>();
     gGameApp = application.get();
@@ -364,10 +381,13 @@ int RunGame(std::string_view commandLine) {
         // The device outlives the application.
         particleDevice = std::make_unique<CParticleDevice>(gScreenSize[0], gScreenSize[1], application.get());
         application->SetUpParticles(*particleDevice);
+        LogStartStep("particles set up");
         if (application->GetActiveUser() == nullptr) {
             application->EnsureTechnicalUser();
         }
+        LogStartStep("player chosen");
         application->LoadBoard(CGameApp::ChooseFirstBoard(application->IsNewPlayer(), gShowSplashes));
+        LogStartStep("first board built");
         application->RunMainLoop();
     }
     application.reset();

@@ -72,7 +72,8 @@ public:
     // With custom cursors off the kind only chooses a system cursor, applied at the next update:
     // the arrow for kinds 4 and 5, the hand for every other.
     void SetCursor(int32_t kind) override;
-    // The first frame presented: what Init left for later is loaded at the next update.
+    // The first frame presented: what the start left for later is done at the first update after
+    // it in which no fade runs (LoadDeferredData).
     void PresentFrame(int32_t* lastTime, double* timeAccumulator) override;
 
     // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors. A
@@ -264,14 +265,21 @@ private:
     // Shutdown's step: the current board leaves the widget tree and is deleted.
     void DeleteCurrentBoard();
 
-    // What the first frame does not need, loaded in the first update after it is presented in
-    // which the screen fader is idle.
+    // What the first board's first picture does not need, done in the first update after the
+    // first frame is presented in which the screen fader is idle: the progress circle's images and
+    // the fonts not asked for yet. Until then, from the first frame on, the updates do not save the
+    // profiles either: a write's stall would make the first board's fade-in jump when the updates
+    // caught up with the clock.
     void LoadDeferredData();
+    bool IsStartFading() const { return firstFramePresented && !deferredDataLoaded; }
 
     // Loaded on demand between Init and Shutdown (fontsDue); the rest after the first frame.
     std::array<std::unique_ptr<ImageFont>, FontCount> fonts;
     bool fontsDue = false;
     bool firstFramePresented = false;
+    // For the start's trace: an update has run, and a frame has been presented after one.
+    bool updated = false;
+    bool updatedFramePresented = false;
     bool deferredDataLoaded = false;
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;

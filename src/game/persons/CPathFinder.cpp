@@ -26,6 +26,59 @@ uint64_t searchesRun = 0;
 
 }  // namespace
 
+// The steps of the search loop, defined first so that it can take them in.
+inline void CPathFinder::MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent) {
+    const auto index = static_cast<uint32_t>(entries.size());
+    entries.push_back({wayPoint, g, f, parent});
+    wayPoint->searchNumber = searchNumber;
+    wayPoint->searchEntry = index;
+    // Up from the new leaf; an entry found late is rarely cheaper than those found before it.
+    const OpenKey key = static_cast<OpenKey>(std::bit_cast<uint32_t>(f)) << 32 | index;
+    size_t at = open.size();
+    open.push_back(key);
+    while (at > 0 && key < open[(at - 1) / 2]) {
+        open[at] = open[(at - 1) / 2];
+        at = (at - 1) / 2;
+    }
+    open[at] = key;
+}
+
+inline uint32_t CPathFinder::TakeCheapest() {
+    const auto taken = static_cast<uint32_t>(open.front());
+    const OpenKey last = open.back();
+    open.pop_back();
+    const size_t count = open.size();
+    if (count == 0) {
+        return taken;
+    }
+    // The hole at the top goes down to a leaf along the cheaper children, then the last key rises
+    // from there. The cheaper child is chosen by arithmetic, not a branch: which one it is cannot
+    // be foreseen, and a mispredicted branch costs more than the comparison.
+    size_t hole = 0;
+    size_t child = 1;
+    while (child + 1 < count) {
+        child += open[child + 1] < open[child] ? 1 : 0;
+        open[hole] = open[child];
+        hole = child;
+        child = 2 * hole + 1;
+    }
+    if (child < count) {
+        open[hole] = open[child];
+        hole = child;
+    }
+    while (hole > 0 && last < open[(hole - 1) / 2]) {
+        open[hole] = open[(hole - 1) / 2];
+        hole = (hole - 1) / 2;
+    }
+    open[hole] = last;
+    return taken;
+}
+
+inline bool CPathFinder::IsKnown(const CWayPoint* wayPoint) const {
+    // The note may be left from an earlier search, or from another finder's.
+    return wayPoint->searchNumber == searchNumber;
+}
+
 bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPoint*>& route, bool ignoreBlocked) {
     if (start == nullptr || goal == nullptr || IsBlocked(start, ignoreBlocked) || IsBlocked(goal, ignoreBlocked)) {
         return false;
@@ -62,7 +115,8 @@ uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignor
         }
         const float g = entries[taken].g;
         for (CWayPoint* const link : wayPoint->links) {
-            if (IsBlocked(link, ignoreBlocked) || IsKnown(link)) {
+            // Most links lead back to points already found: that test comes first.
+            if (IsKnown(link) || IsBlocked(link, ignoreBlocked)) {
                 continue;
             }
             const float cost = g + SquaredWayPointDistance(*wayPoint, *link);
@@ -101,63 +155,15 @@ void CPathFinder::Reset() {
     searchNumber = ++searchesRun;
 }
 
-void CPathFinder::MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent) {
-    const auto index = static_cast<uint32_t>(entries.size());
-    entries.push_back({wayPoint, g, f, parent});
-    wayPoint->searchEntry = index;
-    // Up from the new leaf; an entry found late is rarely cheaper than those found before it.
-    const OpenKey key = static_cast<OpenKey>(std::bit_cast<uint32_t>(f)) << 32 | index;
-    size_t at = open.size();
-    open.push_back(key);
-    while (at > 0 && key < open[(at - 1) / 2]) {
-        open[at] = open[(at - 1) / 2];
-        at = (at - 1) / 2;
-    }
-    open[at] = key;
-}
-
-uint32_t CPathFinder::TakeCheapest() {
-    const auto taken = static_cast<uint32_t>(open.front());
-    const OpenKey last = open.back();
-    open.pop_back();
-    const size_t count = open.size();
-    if (count == 0) {
-        return taken;
-    }
-    // The hole at the top goes down to a leaf along the cheaper children, then the last key rises
-    // from there. The cheaper child is chosen by arithmetic, not a branch: which one it is cannot
-    // be foreseen, and a mispredicted branch costs more than the comparison.
-    size_t hole = 0;
-    size_t child = 1;
-    while (child + 1 < count) {
-        child += open[child + 1] < open[child] ? 1 : 0;
-        open[hole] = open[child];
-        hole = child;
-        child = 2 * hole + 1;
-    }
-    if (child < count) {
-        open[hole] = open[child];
-        hole = child;
-    }
-    while (hole > 0 && last < open[(hole - 1) / 2]) {
-        open[hole] = open[(hole - 1) / 2];
-        hole = (hole - 1) / 2;
-    }
-    open[hole] = last;
-    return taken;
-}
-
-bool CPathFinder::IsKnown(const CWayPoint* wayPoint) const {
-    // The note may be left from an earlier search, or from another finder's: it counts only when
-    // this search's entry of that number is the way point's.
-    const uint32_t entry = wayPoint->searchEntry;
-    return entry < entries.size() && entries[entry].wayPoint == wayPoint;
-}
-
 void CPathFinder::BuildRoute(uint32_t last, std::vector<CWayPoint*>& route) const {
     // The start's entry is the only one without a parent, so a start that is the goal comes once.
+    // The route is counted first and then filled from its end, in walking order.
+    size_t length = 0;
     for (uint32_t index = last; index != kNoParent; index = entries[index].parent) {
-        route.push_back(entries[index].wayPoint);
+        ++length;
     }
-    std::reverse(route.begin(), route.end());
+    route.resize(length);
+    for (uint32_t index = last; index != kNoParent; index = entries[index].parent) {
+        route[--length] = entries[index].wayPoint;
+    }
 }

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,21 @@
 #include "engine/render/KWindow.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
+#include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CBoardFactory.h"
 #include "game/app/CGameApp.h"
+#include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CheatMode.h"
 #include "game/app/text/CGameTexts.h"
+#include "game/app/widgets/GameProgressCircle.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CScreenFader.h"
 #include "platform/window/WindowConstants.h"
 #include "support/AppEnvironment.h"
 #include "support/FakeWindow.h"
+#include "support/PngFixture.h"
 #include "support/RecordingMakers.h"
 #include "support/RendererMakersScope.h"
 #include "support/ScriptedGameWindow.h"
@@ -115,6 +120,68 @@ TEST_F(CGameAppFonts, TheFontsAreLoadedWhenAskedForOrAfterTheFirstFrameOutsideAF
     app.Update();
     EXPECT_EQ(loaded(), "11111111") << "the first update without a fade";
     EXPECT_EQ(app.GetFont(CGameApp::HudFont), hud);
+}
+
+// The rest of what the first board's first picture does not need waits with the fonts: the
+// progress circle's images and, from the first frame on, the save of a player the start made.
+// Both come at the first update without a fade, and not before.
+class CGameAppDeferredStart : public GameAppUpdate {
+protected:
+    void SetUp() override {
+        const std::vector<uint8_t> circle =
+                PngFixture{16, 16, 6, 8, false, std::vector<uint8_t>(16 * 16 * 4, 255)}.encode();
+        program.write("images/hud/progress_full_2.png", std::string(circle.begin(), circle.end()));
+        // As the entry function does, the application is published before it starts.
+        Lark::gGameApp = &app;
+        GameAppUpdate::SetUp();
+    }
+    void TearDown() override {
+        GameAppUpdate::TearDown();
+        Lark::gGameApp = nullptr;
+    }
+    bool PlayerSaved() const { return std::filesystem::exists(user.path() / Lark::CProfileManager::kFileName); }
+};
+
+TEST_F(CGameAppDeferredStart, TheCirclesAndTheNewPlayersSaveWaitForTheFirstUpdateWithoutAFade) {
+    const auto deferred = [this] {
+        return std::string(Lark::gProgressCircleImages.empty() ? "" : "circles ") + (PlayerSaved() ? "saved" : "");
+    };
+    app.EnsureTechnicalUser();
+    ASSERT_TRUE(app.GetProfileManager()->IsDirty());
+    Lark::CScreenFader& fader = Lark::CScreenFader::Get();
+    fader.StartFadeIn();
+    EXPECT_EQ(deferred(), "") << "after the start";
+    int32_t lastTime = 0;
+    double owed = 0;
+    app.PresentFrame(&lastTime, &owed);
+    while (fader.GetAlpha() > 0) {
+        app.Update();
+        ASSERT_EQ(deferred(), "") << "an update of the fade-in, at alpha " << fader.GetAlpha();
+    }
+    fader.EndFinishedFade();
+    ASSERT_TRUE(fader.IsIdle());
+    app.Update();
+    EXPECT_EQ(deferred(), "circles saved") << "the first update without a fade";
+    EXPECT_FALSE(app.GetProfileManager()->IsDirty());
+}
+
+// A board that draws a progress circle before the start's deferred work gets it at once, and the
+// deferred work then does not cut the images again.
+TEST_F(CGameAppDeferredStart, ACircleDrawnEarlierIsCutAtOnce) {
+    Lark::Graphics g{nullptr};
+    Lark::DrawProgressCircle(&g, 0, 0, 0.5f, nullptr);
+    ASSERT_EQ(Lark::gProgressCircleImages.size(), 31u) << "cut for the first circle drawn";
+    const Lark::LarkImage* const half = Lark::gProgressCircleImages[15].get();
+    ASSERT_NE(half, nullptr);
+
+    int32_t lastTime = 0;
+    double owed = 0;
+    app.PresentFrame(&lastTime, &owed);
+    Lark::CScreenFader::Get().EndFinishedFade();
+    ASSERT_TRUE(Lark::CScreenFader::Get().IsIdle());
+    app.Update();
+    ASSERT_EQ(Lark::gProgressCircleImages.size(), 31u);
+    EXPECT_EQ(Lark::gProgressCircleImages[15].get(), half);
 }
 
 // Counts the updates it is given.

@@ -33,9 +33,10 @@ struct CWayPoint {
     float y = 0;
     // The point may not be entered.
     uint8_t blocked = 0;
-    // The route search's note: the number of the entry that the last search to find the point made
-    // for it. It may be stale, or another finder's; a search trusts it only once it has checked that
-    // its own entry of that number is this point's.
+    // The route search's note: the number of the last search to find the point, among the searches
+    // of every finder, and the number of the entry that search made for it. A search trusts the
+    // entry only while the search number is its own.
+    uint64_t searchNumber = 0;
     uint32_t searchEntry = UINT32_MAX;
     // The interaction object of the person that blocks the point; not owned.
     CInteractionObj* holder = nullptr;

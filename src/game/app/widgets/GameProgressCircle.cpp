@@ -41,6 +41,7 @@ void FreeProgressCircleImages() {
 }
 
 void DrawProgressCircle(Graphics* g, float x, float y, float fraction, LarkImage* back) {
+    BuildProgressCircleImages();
     const auto count = static_cast<int32_t>(gProgressCircleImages.size());
     Transform identity;
     if (back != nullptr) {

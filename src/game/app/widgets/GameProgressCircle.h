@@ -17,7 +17,7 @@ extern std::vector<std::unique_ptr<LarkImage>> gProgressCircleImages;
 void BuildProgressCircleImages();
 void FreeProgressCircleImages();
 // The back image (when given), then the circle image nearest to the fraction (0 to 1), both at
-// (x, y).
+// (x, y); the circle's images are cut first when they are not there yet.
 void DrawProgressCircle(Graphics* g, float x, float y, float fraction, LarkImage* back);
 
 }  // namespace Lark

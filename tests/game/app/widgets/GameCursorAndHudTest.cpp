@@ -138,7 +138,11 @@ TEST_F(GameCursorAndHud, APressShowsThePressedPictureForATenthOfASecond) {
 }
 
 TEST_F(GameCursorAndHud, TheProgressCircleShowsTheNearestSweep) {
+    // The start leaves the images to the first circle drawn.
+    EXPECT_TRUE(Lark::gProgressCircleImages.empty());
+    Lark::DrawProgressCircle(&g, 20, 30, 0.0f, nullptr);
     ASSERT_EQ(Lark::gProgressCircleImages.size(), 31u);
+    EXPECT_EQ(Drawn(Lark::gProgressCircleImages[0].get()).size(), 1u);
     struct Case {
         float fraction;
         size_t image;
