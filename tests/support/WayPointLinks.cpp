@@ -7,7 +7,10 @@ std::vector<std::string> Describe(const std::vector<std::unique_ptr<CWayPoint>>&
     for (const std::unique_ptr<CWayPoint>& point : graph) {
         std::string text = std::to_string(point->id) + ":";
         for (const CWayPoint* const link : point->links) {
-            text += (text.back() == ':' ? "" : ",") + std::to_string(link->id);
+            if (text.back() != ':') {
+                text += ',';
+            }
+            text += std::to_string(link->id);
         }
         described.push_back(text);
     }
