@@ -21,7 +21,7 @@ namespace {
 
 // The far pine tree beyond the wolf's post (level_2_objects.xml).
 constexpr int32_t kFarTreeX = 880;
-constexpr int32_t kFarTreeY = 480;
+constexpr int32_t kFarTreeY = 560;
 
 class WolfOnLevelTwo : public LevelInputPlay {
 protected:
