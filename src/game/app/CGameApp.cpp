@@ -16,6 +16,7 @@
 #include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/graphics/ImageUtilities.h"
 #include "framework/ui/graphics/LarkImage.h"
+#include "framework/ui/graphics/StandInImage.h"
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/GameCommandLine.h"
@@ -99,6 +100,9 @@ CGameApp::~CGameApp() {
     // Without a Shutdown the board leaves the widget tree before it goes.
     DeleteCurrentBoard();
     ReleaseCursorImages();
+    if (placeholderImage != nullptr) {
+        Graphics::SetStandInHook({});
+    }
 }
 
 bool CGameApp::Init() {
@@ -111,6 +115,9 @@ bool CGameApp::Init() {
     SeedRandom(KEngineSystem::getMilliseconds());
     texts->Load();
     placeholderImage = LoadImageNarrow(kPlaceholderImage, true);
+    if (placeholderImage != nullptr) {
+        Graphics::SetStandInHook([this](const LarkImage& image) { SayPlaceholderDrawn(image); });
+    }
     profileManager = MakeProfileManager();
     profileManager->Load(u"");
     LogStartStep("texts and profiles loaded");
@@ -313,6 +320,10 @@ void CGameApp::Shutdown() {
     CScreenFader::Destroy();
     CAnimationCache::Destroy();
     texts.reset();
+    if (placeholderImage != nullptr) {
+        Graphics::SetStandInHook({});
+    }
+    standIns.clear();
     placeholderImage.reset();
     fontsDue = false;
     for (const FontSlot slot : kFontDeletionOrder) {

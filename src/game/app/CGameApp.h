@@ -35,6 +35,7 @@ class CMouseWidget;
 class CProfileManager;
 class CUserProfile;
 class ImageFont;
+class StandInImage;
 
 // The game's application object: the framework's application with the game's start-up, texts,
 // fonts, cursors and debug game speed. Exactly one exists, reached through gGameApp. The services
@@ -192,12 +193,11 @@ public:
     // Images by name (CGameAppImages.cpp). The name is a path with or without extension, with '/'
     // or '\\' separators; it may name an image of its own or an entry of the atlas index, and
     // seasonal and numbered variants are tried first while the switches ask for them. Pictures are
-    // loaded once and kept until Shutdown. Nothing found gives a null image, or the placeholder
-    // when usePlaceholder; a failed name is tried again at the next request.
+    // loaded once and kept until Shutdown. Nothing found gives a null image, or when
+    // usePlaceholder the name's stand-in, which shows the placeholder picture in the record's
+    // layout; a failed name is tried again at the next request. The look-up says nothing: where
+    // a stand-in is first drawn, one log line names the picture asked for.
     CImageInfo GetImage(std::string_view name, bool usePlaceholder);
-    // Called where an image is drawn: when the placeholder stands in for it, one log line names
-    // the picture asked for, once per name (the look-up itself says nothing).
-    void SayPlaceholderDrawn(const CImageInfo& image);
     // Pictures GetImage has loaded so far.
     int64_t GetImageLoadCount() const { return imageLoads; }
 
@@ -244,6 +244,12 @@ private:
     void ShowTitle();
     // Init's cursor step: the normal and pressed pictures of the kinds that have them.
     void LoadCursorImages();
+    // The stand-in of the missing picture with that image key, made with the name at the first
+    // request (CGameAppImages.cpp).
+    LarkImage* StandInFor(const std::string& key, std::string_view name);
+    // The drawing contexts' stand-in hook while the application runs: the first draw of a
+    // stand-in says in one log line which picture the placeholder is drawn for, once per name.
+    void SayPlaceholderDrawn(const LarkImage& image);
     // The stream slot of a music key, loading the stream at the key's first use; -1 past 255.
     int32_t MusicSlot(const std::string& key);
 
@@ -284,7 +290,11 @@ private:
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;
     std::unique_ptr<LarkImage> placeholderImage;
-    // The missing pictures, normalised, whose placeholder has been drawn and said.
+    // A stand-in for each missing picture asked for with the placeholder, by its image key, made
+    // at the first request with the name then asked for; each shows placeholderImage.
+    std::map<std::string, std::unique_ptr<StandInImage>> standIns;
+    // The names that stand-ins drawn so far stand in for, each said once (copies of a stand-in
+    // keep its name).
     std::set<std::string> placeholdersSaid;
     std::unique_ptr<CProfileManager> profileManager;
     // The per-user settings.xml when it was there but could not be read.

@@ -7,6 +7,7 @@
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/graphics/ImageUtilities.h"
 #include "framework/ui/graphics/LarkImage.h"
+#include "framework/ui/graphics/StandInImage.h"
 #include "game/app/CGameApp.h"
 #include "game/app/rules/GameRuleLookups.h"
 #include "game/app/rules/NameTables.h"
@@ -113,11 +114,12 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
     if (picture == nullptr) {
         ReportMissingResource("image", name);
     }
-    if (picture == nullptr && usePlaceholder && placeholderImage != nullptr) {
-        picture = placeholderImage.get();
-        info.missingName = name;
-    }
     info.image = picture;
+    if (picture == nullptr && usePlaceholder && placeholderImage != nullptr) {
+        // The record gets the placeholder's layout and the name's stand-in, which draws it.
+        picture = placeholderImage.get();
+        info.image = StandInFor(key, name);
+    }
     if (info.wholeImage && picture != nullptr) {
         info.name = NarrowString(picture->GetFilePath());
         info.sourceRect = Rect{0, 0, picture->GetWidth(), picture->GetHeight()};
@@ -128,16 +130,19 @@ CImageInfo CGameApp::GetImage(std::string_view name, bool usePlaceholder) {
     return info;
 }
 
-void CGameApp::SayPlaceholderDrawn(const CImageInfo& image) {
-    if (!image.missingName.empty() && placeholdersSaid.insert(ImageKey(image.missingName)).second) {
-        LogMessage("Picture %s cannot be loaded; the placeholder %s is drawn in its place", image.missingName.c_str(),
-                   kPlaceholderImage);
+LarkImage* CGameApp::StandInFor(const std::string& key, std::string_view name) {
+    std::unique_ptr<StandInImage>& standIn = standIns[key];
+    if (standIn == nullptr) {
+        standIn = std::make_unique<StandInImage>(*placeholderImage, std::string(name));
     }
+    return standIn.get();
 }
 
-void SayPlaceholderDrawn(const CImageInfo& image) {
-    if (gGameApp != nullptr && !image.missingName.empty()) {
-        gGameApp->SayPlaceholderDrawn(image);
+void CGameApp::SayPlaceholderDrawn(const LarkImage& image) {
+    const std::string& name = image.StandsInFor();
+    if (placeholdersSaid.insert(name).second) {
+        LogMessage("Picture %s cannot be loaded; the placeholder %s is drawn in its place", name.c_str(),
+                   kPlaceholderImage);
     }
 }
 

@@ -33,12 +33,6 @@ struct CImageInfo {
     bool wholeImage = true;
     AnimInfo anim;
     LarkImage* image = nullptr;
-    // The name asked for when the placeholder picture stands in for it; empty otherwise.
-    std::string missingName;
 };
-
-// Called where an image is drawn: when the placeholder stands in for the picture asked for, the
-// application says so in one log line, once per name (CGameApp::SayPlaceholderDrawn).
-void SayPlaceholderDrawn(const CImageInfo& image);
 
 }  // namespace Lark

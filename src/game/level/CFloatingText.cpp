@@ -68,7 +68,6 @@ void CFloatingText::Draw(Graphics* g) {
         // Placed by its middle: its left edge where the text ends.
         const float iconLeft = left + static_cast<float>(font->StringWidth(text));
         Transform identity;
-        Lark::SayPlaceholderDrawn(icon);
         g->DrawImageTransform(icon.image, &identity, icon.sourceRect,
                               iconLeft + static_cast<float>(IconWidth(icon)) / 2 + static_cast<float>(icon.offsetX),
                               y - kIconRaise + static_cast<float>(icon.offsetY));

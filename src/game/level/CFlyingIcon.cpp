@@ -72,7 +72,6 @@ void CFlyingIcon::Draw(Graphics* g) {
     Transform placed;
     placed.Scale(scale, scale);
     placed.Translate(at.x, at.y);
-    Lark::SayPlaceholderDrawn(image);
     g->DrawImageTransform(image.image, &placed, image.sourceRect, 0, 0);
     g->SetTintImages(false);
     g->SetLinearFiltering(false);

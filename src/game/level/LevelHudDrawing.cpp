@@ -30,7 +30,6 @@ void DrawHudImagePart(Graphics* g, const CImageInfo& image, const Rect& part, fl
     const Rect source{image.sourceRect.x + part.x, image.sourceRect.y + part.y, part.width, part.height};
     const Rect dest{static_cast<int32_t>(x) + image.offsetX, static_cast<int32_t>(y) + image.offsetY, part.width,
                     part.height};
-    SayPlaceholderDrawn(image);
     g->DrawImageRect(image.image, dest, source);
 }
 

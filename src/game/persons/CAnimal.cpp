@@ -227,6 +227,5 @@ void CAnimal::Draw(Lark::Graphics* g) {
     const auto drawY = static_cast<float>(
             Lark::TruncateToInt(y - static_cast<float>(settings->drawShiftY) + static_cast<float>(picture.offsetY)));
     transform.Translate(drawX, drawY);
-    Lark::SayPlaceholderDrawn(picture);
     g->DrawImageTransform(picture.image, &transform, picture.sourceRect, 0, 0);
 }

@@ -189,7 +189,6 @@ void CMinigamePerson::Draw(Lark::Graphics* g) {
     transform.Translate(static_cast<float>(Lark::TruncateToInt(x + static_cast<float>(image.offsetX))),
                         static_cast<float>(Lark::TruncateToInt(y - static_cast<float>(settings->drawShiftY) +
                                                                static_cast<float>(image.offsetY))));
-    Lark::SayPlaceholderDrawn(image);
     g->DrawImageTransform(image.image, &transform, image.sourceRect, 0, 0);
 }
 
@@ -201,7 +200,6 @@ void CMinigamePerson::DrawPanel(Lark::Graphics* g) {
     g->SetTintImages(false);
     g->SetLinearFiltering(false);
     if (const Lark::CImageInfo& back = panelBackground; back.image != nullptr) {
-        Lark::SayPlaceholderDrawn(back);
         g->DrawImageRect(
                 back.image,
                 Lark::Rect{Lark::TruncateToInt(panelX) + back.offsetX, Lark::TruncateToInt(panelY) + back.offsetY,
@@ -211,7 +209,6 @@ void CMinigamePerson::DrawPanel(Lark::Graphics* g) {
     if (wishIcon.image != nullptr) {
         Lark::Transform identity;
         const CFloatPoint centre = GetWishIconPosition();
-        Lark::SayPlaceholderDrawn(wishIcon);
         g->DrawImageTransform(wishIcon.image, &identity, wishIcon.sourceRect, centre.x, centre.y);
     }
     if (panelScene != nullptr) {

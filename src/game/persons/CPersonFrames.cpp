@@ -228,7 +228,6 @@ void CPerson::Draw(Lark::Graphics* g) {
                                                                   static_cast<float>(settings->drawShiftY) +
                                                                   Lark::gScreenShake.y));
         transform.Translate(drawX, drawY);
-        Lark::SayPlaceholderDrawn(frame);
         g->DrawImageTransform(frame.image, &transform, frame.sourceRect, 0, 0);
         if (highlight > 0) {
             g->SetDrawMode(Lark::Graphics::DrawModeAdditive);

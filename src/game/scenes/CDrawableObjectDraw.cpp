@@ -97,9 +97,6 @@ bool CDrawableObject::Draw(Graphics* g, int32_t layer, CBaseBoard* drawBoard, fl
         DrawVideo(g);
         return true;
     }
-    if (emitter == nullptr) {
-        SayPlaceholderDrawn(GetCurrentImage());
-    }
     if (scrollU != 0 || scrollV != 0) {
         DrawScrolling(g, sceneAlpha);
         return true;

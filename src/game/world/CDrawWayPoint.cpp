@@ -13,7 +13,6 @@ void CDrawWayPoint::Draw(Lark::Graphics* g) {
     g->SetDrawMode(Lark::Graphics::DrawModeNormal);
     g->SetLinearFiltering(false);
     Lark::Transform identity;
-    Lark::SayPlaceholderDrawn(image);
     g->DrawImageTransform(image.image, &identity, image.sourceRect, x + static_cast<float>(image.offsetX),
                           y + static_cast<float>(image.offsetY));
 }

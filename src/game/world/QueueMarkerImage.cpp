@@ -22,7 +22,6 @@ void DrawCentredImage(Lark::Graphics* g, const Lark::CImageInfo& image, float x,
     g->SetTintImages(false);
     // A transformed draw puts the middle of the source rectangle at the position it is given.
     Lark::Transform identity;
-    Lark::SayPlaceholderDrawn(image);
     g->DrawImageTransform(image.image, &identity, image.sourceRect,
                           left + static_cast<float>(image.sourceRect.width) / 2,
                           top + static_cast<float>(image.sourceRect.height) / 2);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -5,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "GameImageFiles.h"
+#include "framework/app/UpdateStep.h"
+#include "framework/ui/graphics/Graphics.h"
 #include "framework/ui/widgets/Dialog.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
 #include "game/dialogs/CDeleteUserDialog.h"
+#include "game/dialogs/CFadingGameDialog.h"
 #include "game/dialogs/COptionsDialog.h"
 
 using Lark::CGameApp;
@@ -125,6 +129,48 @@ TEST_F(CGameAppDialogs, AMissingPictureTakesThePlaceholder) {
     Start();
     app.ShowPurchaseConfirmationDialog("bank");
     EXPECT_EQ(Slot(CGameApp::PurchaseConfirmation)->GetRect(), (Rect{480, 368, 64, 32}));
+}
+
+// Each dialog's panel is missing but one's: a dialog that opens shows the placeholder as it fades
+// in, and one log line names its panel at the first draw in which something of it shows, whatever
+// the draws after; each missing panel has its own line, the panel that is there none.
+TEST_F(CGameAppDialogs, AMissingPanelIsNamedOnceWhereTheDialogDrawsItsPlaceholder) {
+    WritePicture("images/no_image", 64, 32);
+    WritePicture("images/user_manager/delete_player", 40, 20);
+    Start();
+    Lark::Graphics g(nullptr);
+    const auto named = [this] {
+        std::vector<std::string> lines;
+        for (const std::string& line : engineLog.lines()) {
+            if (line.starts_with("Picture ")) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    for (const ShownDialog& shown : kDialogs) {
+        SCOPED_TRACE(shown.name);
+        engineLog.clear();
+        shown.show(app);
+        Dialog* const dialog = Slot(shown.slot);
+        ASSERT_NE(dialog, nullptr);
+        // Still wholly transparent as it opens.
+        dialog->Draw(&g);
+        EXPECT_EQ(named(), std::vector<std::string>{});
+        // Two seconds of updates, each drawn: the level won's delay and every fade are over.
+        for (int32_t update = 0; update < std::lround(2 / Lark::kUpdateSeconds); ++update) {
+            dialog->Update();
+            dialog->Draw(&g);
+        }
+        EXPECT_FALSE(dynamic_cast<Lark::CFadingGameDialog&>(*dialog).IsFading());
+        const std::vector<std::string> expected =
+                shown.slot == CGameApp::DeleteUser
+                        ? std::vector<std::string>{}
+                        : std::vector<std::string>{"Picture " + std::string(shown.picture) +
+                                                   " cannot be loaded; the placeholder images/no_image is drawn in "
+                                                   "its place"};
+        EXPECT_EQ(named(), expected);
+    }
 }
 
 TEST_F(CGameAppDialogs, WithoutPictureAndPlaceholderTheDialogHasNoSizeAndSitsAtTheCentre) {

@@ -49,20 +49,29 @@ TEST_F(CGameAppImages, MissingPicturesGiveNullOrThePlaceholderAndAreTriedAgain) 
     Start();
     ASSERT_NE(app.GetPlaceholderImage(), nullptr);
     EXPECT_EQ(app.GetImage("images/late", false).image, nullptr);
-    EXPECT_EQ(app.GetImage("images/late", true).image, app.GetPlaceholderImage());
+    // The name's stand-in, the same for every form of the name, shows the placeholder.
+    const CImageInfo missing = app.GetImage("images/late", true);
+    ASSERT_NE(missing.image, nullptr);
+    EXPECT_EQ(&missing.image->GetContents(), app.GetPlaceholderImage());
+    EXPECT_EQ(missing.image->StandsInFor(), "images/late");
+    EXPECT_EQ(missing.sourceRect, (Lark::Rect{0, 0, 8, 8}));
+    EXPECT_EQ(FileOf(missing), "images/no_image.png");
+    EXPECT_EQ(app.GetImage("Images\\Late.png", true).image, missing.image);
+    EXPECT_NE(app.GetImage("images/later", true).image, missing.image);
     Image("images/late.png", 4, 4);
     const CImageInfo late = app.GetImage("images/late", true);
     ASSERT_NE(late.image, nullptr);
-    EXPECT_NE(late.image, app.GetPlaceholderImage());
+    EXPECT_EQ(&late.image->GetContents(), late.image);
+    EXPECT_EQ(late.sourceRect, (Lark::Rect{0, 0, 4, 4}));
 }
 
 TEST_F(CGameAppImages, AMissingPictureIsSaidOncePerNameWhereItsPlaceholderIsDrawn) {
     Image("images/no_image.png", 8, 8);
     Start();
     engineLog.clear();
-    // The look-up itself says nothing.
-    EXPECT_EQ(app.GetImage("images/gone_tree", true).image, app.GetPlaceholderImage());
-    EXPECT_EQ(app.GetImage("images/gone_panel.png", true).image, app.GetPlaceholderImage());
+    // The look-up itself says nothing; the stand-ins keep the names first asked for.
+    EXPECT_EQ(&app.GetImage("images/gone_tree", true).image->GetContents(), app.GetPlaceholderImage());
+    EXPECT_EQ(&app.GetImage("images/gone_panel.png", true).image->GetContents(), app.GetPlaceholderImage());
     EXPECT_TRUE(engineLog.lines().empty()) << testing::PrintToString(engineLog.lines());
 
     Lark::Graphics g(nullptr);
@@ -73,9 +82,9 @@ TEST_F(CGameAppImages, AMissingPictureIsSaidOncePerNameWhereItsPlaceholderIsDraw
         // The name the line gives; empty when nothing is said.
         std::string named;
     } cases[] = {
-            {"a scene object", [&] { tree.Draw(&g, tree.GetRenderQueue(), nullptr, 1); }, "images\\gone_tree"},
+            {"a scene object", [&] { tree.Draw(&g, tree.GetRenderQueue(), nullptr, 1); }, "images/gone_tree"},
             {"a picture of the HUD", [&] { Lark::DrawHudImage(&g, app.GetImage("images/gone_panel", true), 0, 0); },
-             "images/gone_panel"},
+             "images/gone_panel.png"},
             {"the same picture by another name",
              [&] { DrawCentredImage(&g, app.GetImage("Images\\Gone_Panel.png", true), 50, 50); }, ""},
             {"a picture that is there", [&] { Lark::DrawHudImage(&g, app.GetImage("images/no_image", true), 0, 0); },

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -248,6 +250,36 @@ TEST_F(MenuPlay, TheLevelSelectsButtonsLeaveTheTreeWithItAndComeBackOnceWhenItIs
     Frames(10);
     ClickButton(*menu->GetLevelButton(2));
     EXPECT_EQ(RequestedBoard(), "data/levels/level_2.xml");
+}
+
+// A damaged program folder without two of the buttons' pictures: the placeholder shows in their
+// place, and the log names each missing picture in one line, however many buttons and frames draw
+// it; the pictures that are there (the disabled levels' among them) are not named.
+TEST_F(MenuPlay, EachMissingButtonPictureIsNamedOnceWhereItsPlaceholderIsDrawn) {
+    for (const char* gone : {"images/select_level/level_icon.png", "images/select_level/button_back.png"}) {
+        ASSERT_TRUE(std::filesystem::remove(program.file(gone))) << gone;
+    }
+    Player(3);
+    engineLog.clear();
+    ASSERT_TRUE(OpenMenu(kSelectLevelPath));
+    Frames(2);
+    const CSelectLevelMenu* const menu = SelectLevel();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(&menu->GetLevelButton(0)->GetButtonImage()->GetContents(), app.GetPlaceholderImage());
+    EXPECT_TRUE(menu->GetLevelButton(39)->IsDisabled());
+    std::vector<std::string> named;
+    for (const std::string& line : engineLog.lines()) {
+        if (line.starts_with("Picture ")) {
+            named.push_back(line);
+        }
+    }
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{
+                             "Picture images/select_level/button_back cannot be loaded; the placeholder "
+                             "images/no_image is drawn in its place",
+                             "Picture images/select_level/level_icon cannot be loaded; the placeholder "
+                             "images/no_image is drawn in its place",
+                     }));
 }
 
 }  // namespace

@@ -263,8 +263,12 @@ TEST_F(BuildingTest, TheHudIconFollowsStateLevelAndDepletion) {
     }
     Image("images/buildings/luggage/hud_icon.png", 48, 48);
     Image("images/buildings/luggage_02/stay/hud_icon.png", 48, 48);
+    // The picture, or the stand-in of a missing one, which shows the placeholder.
     const auto icon = [this](const std::string& path) {
-        return path == "placeholder" ? app.GetPlaceholderImage() : app.GetImage(path, false).image;
+        return app.GetImage(path, true).image;
+    };
+    const auto placeholder = [this](const Lark::LarkImage* image) {
+        return image != nullptr && &image->GetContents() == app.GetPlaceholderImage();
     };
     struct Case {
         CBuildingState state;
@@ -284,7 +288,7 @@ TEST_F(BuildingTest, TheHudIconFollowsStateLevelAndDepletion) {
             {CBuildingState::Working, 1, 0, false, "images/buildings/farm/stay/hud_icon"},
             {CBuildingState::Working, 2, 0, false, "images/buildings/farm/stay_level_2/hud_icon"},
             // Missing pictures give the placeholder, the built one excepted.
-            {CBuildingState::NotBuilt, 1, 2, false, "placeholder"},
+            {CBuildingState::NotBuilt, 1, 2, false, "images/buildings/farm/building_place_3/hud_icon"},
     };
     const std::unique_ptr<CBuilding> farm = Build("farm", "stay");
     for (const Case& c : cases) {
@@ -298,11 +302,13 @@ TEST_F(BuildingTest, TheHudIconFollowsStateLevelAndDepletion) {
     }
     // Luggage shows one icon whatever its type, and a missing built icon keeps the one there was.
     EXPECT_EQ(Build("luggage_02", "stay")->hudIcon, icon("images/buildings/luggage/hud_icon"));
+    EXPECT_TRUE(placeholder(icon("images/buildings/farm/building_place_3/hud_icon")));
     const std::unique_ptr<CBuilding> mill = Build("mill", "not_build");
-    EXPECT_EQ(mill->hudIcon, icon("placeholder"));
+    EXPECT_EQ(mill->hudIcon, icon("images/buildings/mill/building_place/hud_icon"));
+    EXPECT_TRUE(placeholder(mill->hudIcon));
     mill->state = CBuildingState::Idle;
     mill->LoadHudIcon();
-    EXPECT_EQ(mill->hudIcon, icon("placeholder"));
+    EXPECT_EQ(mill->hudIcon, icon("images/buildings/mill/building_place/hud_icon"));
     mill->hudIcon = nullptr;
     mill->LoadHudIcon();
     EXPECT_EQ(mill->hudIcon, nullptr);

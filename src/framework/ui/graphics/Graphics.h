@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,13 @@ public:
     // Ends the render target that drawing currently goes into, if any; drawing returns to the window.
     static void EndRenderTarget();
 
+    // Hears every draw, by any drawing context, of an image that stands in for a missing picture
+    // (LarkImage::StandsInFor) when something of it shows: a draw the call makes wholly
+    // transparent (tint alpha 0, or every triangle's alpha 0) or does not make at all is not heard.
+    using StandInHook = std::function<void(const LarkImage& image)>;
+    // Installs the hook (an empty one removes it) and returns the one it replaces.
+    static StandInHook SetStandInHook(StandInHook hook);
+
     bool OwnsTarget() const { return ownedTarget != nullptr; }
 
     // The colour argument of DrawStringJustified that stands for the current colour.
@@ -231,6 +239,10 @@ private:
                        double srcHeight, float x, float y);
     // The batch, made at the first call; null when the engine can make none.
     KBatch* GetBatch();
+    // Tells the stand-in hook that the image was drawn, when it stands in for a missing picture.
+    static void StandInDrawn(const LarkImage& image);
+    // The tint makes images wholly transparent.
+    bool TintHidesImages() const { return tintImages && color.alpha <= 0; }
 
     std::vector<GraphicsState> stateStack;
     std::unique_ptr<KBatch> batch;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "engine/render/KGraphic.h"
 #include "framework/core/Truncate.h"
@@ -34,7 +35,22 @@ void FitTransform(Transform& transform, const Rect& dest, const Rect& src, bool 
     transform.Translate(static_cast<float>(dest.width / 2), static_cast<float>(dest.height / 2));
 }
 
+Graphics::StandInHook& StandInHookSlot() {
+    static Graphics::StandInHook hook;
+    return hook;
+}
+
 }  // namespace
+
+Graphics::StandInHook Graphics::SetStandInHook(StandInHook hook) {
+    return std::exchange(StandInHookSlot(), std::move(hook));
+}
+
+void Graphics::StandInDrawn(const LarkImage& image) {
+    if (const StandInHook& hook = StandInHookSlot(); hook && !image.StandsInFor().empty()) {
+        hook(image);
+    }
+}
 
 void Graphics::DrawImageQuad(LarkImage* image, const Matrix3* matrix, double srcX, double srcY, double srcWidth,
                              double srcHeight, float x, float y) {
@@ -85,6 +101,9 @@ void Graphics::DrawImageQuad(LarkImage* image, const Matrix3* matrix, double src
         }
     }
     PrepareImage(image, graphic);
+    if (!TintHidesImages()) {
+        StandInDrawn(*image);
+    }
     graphic->drawToQuad(source[0], source[1], source[2], source[3], source[4], source[5], source[6], source[7],
                         destination[0], destination[1], destination[2], destination[3], destination[4], destination[5],
                         destination[6], destination[7]);

@@ -65,6 +65,9 @@ void Graphics::DrawTriangleTex(LarkImage* image, const TriVertex& a, const TriVe
     if (triangles == nullptr || !IsFinite(vertices[0]) || !IsFinite(vertices[1]) || !IsFinite(vertices[2])) {
         return;
     }
+    if (!TintHidesImages()) {
+        StandInDrawn(*image);
+    }
     triangles->begin(graphic);
     AddColored(*triangles, vertices[0], vertices[1], vertices[2]);
     triangles->flush();
@@ -84,6 +87,7 @@ void Graphics::DrawTrianglesTex(LarkImage* image, const TriVertex triangles[][3]
     const auto width = static_cast<float>(image->GetWidth());
     const auto height = static_cast<float>(image->GetHeight());
     const bool sliced = graphic->isSliced();
+    bool shown = false;
     batchOfImage->begin(graphic);
     for (int32_t index = 0; index < count; ++index) {
         const TriVertex* const triangle = triangles[index];
@@ -96,6 +100,7 @@ void Graphics::DrawTrianglesTex(LarkImage* image, const TriVertex triangles[][3]
         if (!IsFinite(a) || !IsFinite(b) || !IsFinite(c)) {
             continue;
         }
+        shown = true;
         if (sliced) {
             // The batch's quads are drawn slice by slice; a triangle is a quad with its third corner twice.
             graphic->setTint(a.red, a.green, a.blue, a.alpha);
@@ -107,6 +112,9 @@ void Graphics::DrawTrianglesTex(LarkImage* image, const TriVertex triangles[][3]
         }
     }
     batchOfImage->flush();
+    if (shown) {
+        StandInDrawn(*image);
+    }
 }
 
 void Graphics::DrawNineSliceImage(const Rect& src, const Rect& dest, LarkImage* image) {

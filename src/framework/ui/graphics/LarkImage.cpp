@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/image/KImagePixels.h"
 #include "engine/render/KEngineRender.h"
@@ -40,24 +41,31 @@ LarkImage::FileBytes LarkImage::FileBytes::Copy() const {
 LarkImage::LarkImage() : graphic(KEngineRender::createGraphic()) {
 }
 
-LarkImage::LarkImage(const LarkImage& other)
-    : filePath(other.filePath),
-      alphaPath(other.alphaPath),
-      width(other.width),
-      height(other.height),
-      rows(other.rows),
-      cols(other.cols),
-      colorBytes(other.colorBytes.Copy()),
-      alphaBytes(other.alphaBytes.Copy()),
-      pointFilter(other.pointFilter),
-      pixelsChanged(other.pixelsChanged),
-      purge(other.purge),
+LarkImage::LarkImage(std::string missingName) : standsInFor(std::move(missingName)) {
+}
+
+LarkImage::LarkImage(const LarkImage& other) : LarkImage(other.GetContents(), other.standsInFor) {
+}
+
+LarkImage::LarkImage(const LarkImage& contents, std::string missingName)
+    : filePath(contents.filePath),
+      alphaPath(contents.alphaPath),
+      width(contents.width),
+      height(contents.height),
+      rows(contents.rows),
+      cols(contents.cols),
+      colorBytes(contents.colorBytes.Copy()),
+      alphaBytes(contents.alphaBytes.Copy()),
+      pointFilter(contents.pointFilter),
+      pixelsChanged(contents.pixelsChanged),
+      purge(contents.purge),
       graphic(KEngineRender::createGraphic()),
-      wrapMode(other.wrapMode) {
-    if (other.pixels != nullptr) {
+      wrapMode(contents.wrapMode),
+      standsInFor(std::move(missingName)) {
+    if (contents.pixels != nullptr) {
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
         pixels = std::make_unique<uint32_t[]>(count);
-        std::copy_n(other.pixels.get(), count, pixels.get());
+        std::copy_n(contents.pixels.get(), count, pixels.get());
     }
     loadedFromData = CreateGraphicFromData(KLoadMode::decodeOnly);
     if (loadedFromData || UploadBits()) {
@@ -66,7 +74,7 @@ LarkImage::LarkImage(const LarkImage& other)
         }
         ReadSizeFromGraphic();
     }
-    animInfo = other.animInfo;
+    animInfo = contents.animInfo;
     if (graphic != nullptr) {
         graphic->setTextureWrap(wrapMode);
     }

@@ -22,10 +22,14 @@ namespace Lark {
 //
 // The engine picture is made at construction; it is absent only while no renderer has been
 // chosen, and then every operation that needs it does nothing or fails.
+//
+// An image may stand in for a picture that could not be loaded (StandsInFor): drawing it tells
+// the drawing context's stand-in hook (Graphics::SetStandInHook), whatever picture it shows.
 class LarkImage {
 public:
     LarkImage();
-    // A new engine picture of the same contents, made from the copied file bytes or pixels.
+    // A new engine picture of the same contents (for a stand-in, those of the picture it shows),
+    // made from the copied file bytes or pixels; the copy stands in for what the other stands in for.
     LarkImage(const LarkImage& other);
     LarkImage& operator=(const LarkImage&) = delete;
     // Ends the render target first when drawing currently goes into this image.
@@ -92,6 +96,17 @@ public:
     const std::u16string& GetFilePath() const { return filePath; }
     const std::u16string& GetAlphaPath() const { return alphaPath; }
 
+    // The name of the missing picture that this image stands in for; empty for a picture of its own.
+    const std::string& StandsInFor() const { return standsInFor; }
+    // The image whose file bytes, pixels and engine picture this one shows: itself, but for an
+    // image that shows another's (StandInImage).
+    virtual const LarkImage& GetContents() const { return *this; }
+
+protected:
+    // An image without an engine picture of its own, standing in for the named missing picture:
+    // for a subclass that shows another image's picture in every operation.
+    explicit LarkImage(std::string missingName);
+
 private:
     // Bytes of a file as read whole.
     struct FileBytes {
@@ -102,6 +117,9 @@ private:
         void Reset();
         FileBytes Copy() const;
     };
+
+    // The copy of the contents, standing in for the name.
+    LarkImage(const LarkImage& contents, std::string missingName);
 
     [[nodiscard]] static bool ReadFile(const std::string& path, FileBytes& bytes);
     // Decodes the bytes, or the file at the path when there are none; frees the bytes as the
@@ -135,6 +153,7 @@ private:
     // The array of the last upload once the program let go of it, and which array that was.
     std::unique_ptr<uint32_t[]> parkedPixels;
     const uint32_t* uploadedPixels = nullptr;
+    std::string standsInFor;
 };
 
 }  // namespace Lark
