@@ -9,6 +9,7 @@
 
 #include "platform/window/SdlWindowBackend.h"
 #include "platform/window/VerticalBlank.h"
+#include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
 
 void ExpectSynchronisedPresentsComeAtTheirRate(platform::WindowHandle window, const std::function<bool()>& present) {
@@ -18,6 +19,10 @@ void ExpectSynchronisedPresentsComeAtTheirRate(platform::WindowHandle window, co
     constexpr size_t kTimed = 12;
     const int32_t says = platform::SdlWindowBackend::refreshRateOf(platform::SdlWindowBackend::nativeWindow(*window));
     const int32_t rate = says > 0 ? says : platform::VerticalBlank::kDefaultRate;
+    // As a main loop does: a window whose messages were never pumped holds none of its presents.
+    platform::Message message;
+    while (platform::WindowSystem::current().peekMessage(message, nullptr, platform::PM_REMOVE)) {
+    }
     std::vector<Clock::time_point> returns;
     for (size_t i = 0; i < kPresents; ++i) {
         ASSERT_TRUE(present()) << "present " << i;

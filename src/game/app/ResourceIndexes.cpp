@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkPaths.h"
+#include "game/app/AtlasIndexText.h"
 #include "game/app/CGameApp.h"
 #include "game/app/rules/NameTables.h"
 #include "game/app/text/GameTextUtils.h"
 #include "game/app/xml/GameXmlAttributes.h"
 #include "game/app/xml/GameXmlFile.h"
+#include "game/app/xml/ReadDiskFile.h"
 
 namespace Lark {
 
@@ -37,6 +40,19 @@ int32_t IntOr(const CXmlNode& node, const char* name, int32_t fallback) {
 float FloatOr(const CXmlNode& node, const char* name, float fallback) {
     const CXmlAttribute* const attribute = node.FindAttribute(name);
     return attribute != nullptr ? ReadDecimalFloat(attribute->value) : fallback;
+}
+
+// Four blank-separated numbers x y w h; an empty rectangle for none or any other count of words.
+Rect RectOf(const std::optional<std::string_view>& value) {
+    if (!value.has_value()) {
+        return Rect{};
+    }
+    std::vector<std::string> words;
+    SplitWords(*value, words);
+    if (words.size() != 4) {
+        return Rect{};
+    }
+    return Rect{ReadDecimalInt(words[0]), ReadDecimalInt(words[1]), ReadDecimalInt(words[2]), ReadDecimalInt(words[3])};
 }
 
 // Cel grids have at least one row and one column.
@@ -105,27 +121,54 @@ void ResourceIndexes::LoadResourceLists(bool loadAllImages, const std::vector<st
 }
 
 bool ResourceIndexes::ReadAtlasIndex() {
+    // The cache as its writer left it is read straight from its text; in any other form it goes
+    // through the XML reader, which gives the same entries for the texts read straight.
+    std::string text;
+    if (ReadDiskFile(DiskPath(kAtlasIndexFile), kMaxXmlFileSize, text)) {
+        if (const std::optional<std::vector<AtlasIndexText::Element>> elements = AtlasIndexText::Read(text)) {
+            for (const AtlasIndexText::Element& element : *elements) {
+                AddIndexEntry([&element](const char* name) { return element.Find(name); });
+            }
+            return true;
+        }
+    }
     const std::unique_ptr<CXmlNode> root = LoadXmlFile(std::string_view(kAtlasIndexFile));
     if (root == nullptr) {
         return false;
     }
     for (int32_t i = 0; i < root->GetChildCount(); ++i) {
         const CXmlNode& child = *root->GetChild(i);
-        CImageInfo entry;
-        entry.name = GetStringAttribute(child, "n");
-        entry.fileName = GetStringAttribute(child, "fn");
-        entry.width = GetIntAttribute(child, "w");
-        entry.height = GetIntAttribute(child, "h");
-        entry.sourceRect = GetRectAttribute(child, "r");
-        entry.rows = CelCount(IntOr(child, "nr", 1));
-        entry.columns = CelCount(IntOr(child, "nc", 1));
-        entry.offsetX = GetIntAttribute(child, "cx");
-        entry.offsetY = GetIntAttribute(child, "cy");
-        entry.wholeImage = false;
-        entry.anim.frameDelay = FloatOr(child, "fd", 1.0f);
-        atlasIndex.insert_or_assign(NormalizePath(entry.name), std::move(entry));
+        AddIndexEntry([&child](const char* name) -> std::optional<std::string_view> {
+            const CXmlAttribute* const attribute = child.FindAttribute(name);
+            return attribute != nullptr ? std::optional<std::string_view>(attribute->value) : std::nullopt;
+        });
     }
     return true;
+}
+
+template <typename Find>
+void ResourceIndexes::AddIndexEntry(const Find& find) {
+    const auto text = [&find](const char* name) {
+        return std::string(find(name).value_or(std::string_view()));
+    };
+    const auto number = [&find](const char* name, int32_t fallback) {
+        const std::optional<std::string_view> value = find(name);
+        return value.has_value() ? ReadDecimalInt(*value) : fallback;
+    };
+    CImageInfo entry;
+    entry.name = text("n");
+    entry.fileName = text("fn");
+    entry.width = number("w", 0);
+    entry.height = number("h", 0);
+    entry.sourceRect = RectOf(find("r"));
+    entry.rows = CelCount(number("nr", 1));
+    entry.columns = CelCount(number("nc", 1));
+    entry.offsetX = number("cx", 0);
+    entry.offsetY = number("cy", 0);
+    entry.wholeImage = false;
+    const std::optional<std::string_view> frameDelay = find("fd");
+    entry.anim.frameDelay = frameDelay.has_value() ? ReadDecimalFloat(*frameDelay) : 1.0f;
+    atlasIndex.insert_or_assign(NormalizePath(entry.name), std::move(entry));
 }
 
 void ResourceIndexes::ScanAtlases(const std::string& folder) {

@@ -97,6 +97,11 @@ public:
     int64_t GetFoldersListed() const { return walk.GetFoldersListed(); }
 
 private:
+    // Adds the atlas index entry whose attributes find gives: find(name) is the value of the
+    // attribute of that name, or none.
+    template <typename Find>
+    void AddIndexEntry(const Find& find);
+
     AtlasIndex atlasIndex;
     SoundGroups soundGroups;
     ImageGroups imageGroups;

@@ -27,7 +27,7 @@ void VerticalBlank::hold(int32_t refreshRate) {
     // display's own wait would only miss its next refresh (a 144 Hz display saying 60 would show
     // frames two and three of its refreshes apart by turns, one a little faster than it says
     // would drop a frame whenever the two series drift apart).
-    if (meter.getPeriod() > 0 || now >= due) {
+    if (!loopPaced || meter.getPeriod() > 0 || now >= due) {
         lastRefresh = now;
         return;
     }
@@ -41,6 +41,14 @@ void VerticalBlank::forget() {
     presentStart = kNone;
     heldRate = 0;
     meter.forget();
+}
+
+void VerticalBlank::waitForLoop() {
+    loopPaced = false;
+}
+
+void VerticalBlank::loopRuns() {
+    loopPaced = true;
 }
 
 double VerticalBlank::getPresentRate() const {

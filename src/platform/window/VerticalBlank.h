@@ -31,6 +31,12 @@ public:
     void hold(int32_t refreshRate);
     // A present that does not wait, or that failed: the next one that waits starts anew.
     void forget();
+    // A window just made: no main loop paces it until its messages are first pumped (loopRuns),
+    // so the presents it is opened with (its first frames, cleared to black) are shown at once,
+    // none held behind another.
+    void waitForLoop();
+    // The window's messages were pumped: its presents are held from now on.
+    void loopRuns();
     // Presents a second that the presents asking for vertical sync come at: the display's own
     // refreshes where it is found to make them wait, else the rate they are held to; 0 before the
     // first of them.
@@ -45,6 +51,8 @@ private:
     int64_t presentStart = kNone;
     // The rate of the last hold; 0 before the first.
     int32_t heldRate = 0;
+    // Whether presents are held: false from waitForLoop to loopRuns.
+    bool loopPaced = true;
 };
 
 }  // namespace platform

@@ -112,6 +112,7 @@ WindowHandle WindowSystem::createWindow(const WindowCreation& creation) {
     record->surface = creation.surface;
     record->glFormat = creation.glFormat;
     record->screenMode = currentMode();
+    record->verticalBlank.waitForLoop();
     if (!backend.createNative(*record)) {
         return nullptr;
     }

@@ -84,7 +84,9 @@ public:
     LResult sendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
     // WM_QUIT comes after every other message, and only to a peek or get without a window filter.
     void postQuitMessage(int32_t exitCode);
-    // filter: the messages of that window only, or every message of the thread when null.
+    // filter: the messages of that window only, or every message of the thread when null. The
+    // windows whose messages it pumps have their presents that ask for vertical sync held from
+    // then on (VerticalBlank::loopRuns).
     bool peekMessage(Message& message, WindowHandle filter, uint32_t removeFlags);
     // Blocks until a message comes; false for WM_QUIT. A raise request of another instance
     // wakes it with WM_NULL.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "platform/system/SingleInstance.h"
 #include "platform/window/KeyMessages.h"
@@ -163,6 +164,12 @@ void WindowSystem::postQuitMessage(int32_t exitCode) {
 
 bool WindowSystem::peekMessage(Message& message, WindowHandle filter, uint32_t removeFlags) {
     backend.pollInput(*this);
+    // A window whose messages are pumped has a loop running, which its presents are held to pace.
+    for (const std::unique_ptr<WindowRecord>& window : windows) {
+        if (filter == nullptr || window.get() == filter) {
+            window->verticalBlank.loopRuns();
+        }
+    }
     const auto found = std::find_if(queue.begin(), queue.end(), [&](const Message& queued) {
         return filter == nullptr || queued.window == filter;
     });

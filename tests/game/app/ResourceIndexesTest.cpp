@@ -240,6 +240,19 @@ TEST_F(ResourceIndexesFolder, AtlasDescriptionsAsAnotherProgramWritesThem) {
     EXPECT_EQ(Dump(read), Dump(scanned));
 }
 
+// Names that the XML writer has to escape come back from the cache as they were.
+TEST_F(ResourceIndexesFolder, AtlasNamesWithMarkupCharactersComeBackFromTheCache) {
+    Write("images/a/atlas_a.xml",
+          R"(<root><inf n="images/a&amp;b&lt;c&gt;&quot;d&apos;" r="1 2 3 4"/><inf n="images/plain" r="5 6 7 8"/></root>)");
+    ResourceIndexes scanned;
+    scanned.LoadAtlasIndex();
+    ASSERT_NE(scanned.FindAtlasEntry("images/a&b<c>\"d'"), nullptr);
+    ResourceIndexes read;
+    read.LoadAtlasIndex();
+    EXPECT_EQ(read.GetFoldersListed(), 0);
+    EXPECT_EQ(Dump(read), Dump(scanned));
+}
+
 TEST_F(ResourceIndexesFolder, CacheFilesWrittenByHandReadAsTheyStand) {
     Write(ResourceIndexes::kAtlasIndexFile,
           "<root>\n"

@@ -19,6 +19,7 @@
 #include "platform/window/SdlWindowBackend.h"
 #include "platform/window/WindowConstants.h"
 #include "platform/window/WindowSystem.h"
+#include "support/ManualClock.h"
 #include "support/SdlPresenterReadBack.h"
 #include "support/SynchronisedPresents.h"
 
@@ -179,6 +180,34 @@ TEST_P(SdlPresenterDisplay, SynchronisedFramesComeARefreshApart) {
         ASSERT_TRUE(device);
         ExpectSynchronisedPresentsComeAtTheirRate(
                 window, [&] { return device->Present(nullptr, nullptr, nullptr, nullptr) == Result::ok; });
+    }
+    dropPresenterWindow(window);
+}
+
+// The frames a window is opened with (presented before its messages are first pumped) are shown
+// at once, none held behind another: no loop runs yet for a hold to pace. Once its messages are
+// pumped, its presents that ask for vertical sync are held again.
+TEST_P(SdlPresenterDisplay, FramesBeforeTheFirstPumpAreNotHeld) {
+    const PresentWayScope way(GetParam());
+    const WindowHandle window = makePresenterWindow(64, 48);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        const ManualClock clock;
+        const Ref<Device> device = makeDevice(window, 64, 48, PresentInterval::one);
+        ASSERT_TRUE(device);
+        const auto presentBlack = [&device] {
+            ASSERT_EQ(device->Clear(0, nullptr, clear::target, 0xFF000000u, 1, 0), Result::ok);
+            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::ok);
+        };
+        presentBlack();
+        presentBlack();
+        EXPECT_EQ(clock.sleeps(), 0) << "the two black frames a window opens with";
+        Message message;
+        while (WindowSystem::current().peekMessage(message, nullptr, PM_REMOVE)) {
+        }
+        presentBlack();
+        presentBlack();
+        EXPECT_GT(clock.sleeps(), 0) << "the presents of a running loop";
     }
     dropPresenterWindow(window);
 }

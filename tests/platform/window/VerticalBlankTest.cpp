@@ -193,6 +193,22 @@ TEST(VerticalBlank, PresentsMovedToAnotherDisplayTakeItsPace) {
     }
 }
 
+// A window being opened runs no loop yet: its presents are shown at once until its messages are
+// pumped, and held from then on, the first of them starting a new series.
+TEST(VerticalBlank, PresentsBeforeTheLoopRunsAreNotHeld) {
+    ManualClock clock;
+    platform::VerticalBlank blank;
+    blank.waitForLoop();
+    blank.hold(60);
+    blank.hold(60);
+    blank.hold(60);
+    EXPECT_EQ(clock.sleeps(), 0) << "presents made back to back before the loop runs";
+    blank.loopRuns();
+    clock.advance(1);
+    blank.hold(60);
+    EXPECT_EQ(clock.sleeps(), 1) << "a present of the loop a millisecond after the last one";
+}
+
 TEST(VerticalBlank, APresentThatDoesNotWaitEndsTheSeries) {
     ManualClock clock;
     platform::VerticalBlank blank;

@@ -17,8 +17,6 @@ namespace Lark {
 
 namespace {
 
-constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone='no'?>\n";
-
 void AppendAttributes(const TiXmlElement& element, CXmlNode& node) {
     for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
          attribute = attribute->Next()) {
@@ -121,7 +119,7 @@ bool SaveXmlFile(std::string_view path, const CXmlNode& root) {
     ConvertToTinyXml(root, document);
     TiXmlPrinter printer;
     document.Accept(&printer);
-    std::string text(kDeclaration);
+    std::string text(kXmlDeclaration);
     text += printer.Str();
     return platform::replaceFile(DiskPath(path), reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

@@ -17,6 +17,8 @@ namespace Lark {
 constexpr size_t kMaxXmlFileSize = 64u << 20;
 // Documents whose elements nest deeper than this are refused: the parser recurses once a level.
 constexpr int32_t kMaxXmlDepth = 512;
+// The declaration that heads every file SaveXmlFile writes.
+constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone='no'?>\n";
 
 // The tree of the file, or null when it cannot be read, is empty, malformed, too large or too
 // deep, or holds no element. A wide path whose characters do not all fit a byte gives null. With
