@@ -75,10 +75,7 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
 uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked) {
     const uint64_t number = ++searchesRun;
     searchNumber = number;
-    expanded = 0;
-    if (entries.empty()) {
-        Grow();
-    }
+    // The room grows when it is full, before the first entry too.
     CPathFinderEntry* made = entries.data();
     OpenKey* keys = open.data();
     size_t room = entries.size();

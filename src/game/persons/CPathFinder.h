@@ -74,11 +74,12 @@ private:
     // Every entry of the last search in the order made, which is the order ties are broken in. The
     // vector is the room for them: only the first ones are the search's.
     std::vector<CPathFinderEntry> entries;
-    // The open keys in ascending order, cheapest first. After the start, whose estimate is taken
-    // first since it is alone, no key made is cheaper than the key last taken (it is that entry's
-    // cost plus a length, and made later), so keys are taken from the front and the list moves up
-    // the buffer; it holds no more keys in all than entries were made. A key made goes in from the
-    // back: in a walking graph few open keys are dearer than it, and taking one is a single step.
+    // The open keys in ascending order, cheapest first, so that taking one is a single step. After
+    // the start, taken first since it is alone, no key made is cheaper than the key last taken (it
+    // is that entry's cost plus a length, and made later): keys leave from the front and the list
+    // moves up the buffer, which needs room for no more keys than entries were made. A key made goes
+    // in from the back, past the open keys dearer than it; a walking graph's frontier is short,
+    // where a heap pays its depth in dependent steps on every take.
     std::vector<OpenKey> open;
     size_t expanded = 0;
     // The number of the last search this finder ran, among the searches of every finder.
