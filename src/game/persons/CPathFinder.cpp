@@ -26,52 +26,21 @@ uint64_t searchesRun = 0;
 
 }  // namespace
 
-// The steps of the search loop, defined first so that it can take them in.
-inline void CPathFinder::MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent) {
-    const auto index = static_cast<uint32_t>(entries.size());
-    entries.push_back({wayPoint, g, f, parent});
-    wayPoint->searchNumber = searchNumber;
-    wayPoint->searchEntry = index;
-    // Up from the new leaf; an entry found late is rarely cheaper than those found before it.
-    const OpenKey key = static_cast<OpenKey>(std::bit_cast<uint32_t>(f)) << 32 | index;
-    size_t at = open.size();
-    open.push_back(key);
-    while (at > 0 && key < open[(at - 1) / 2]) {
-        open[at] = open[(at - 1) / 2];
-        at = (at - 1) / 2;
+// The steps of the search loop, defined first so that it can take them in. They work on buffers
+// the loop holds by pointer, so that its counts stay in registers.
+inline void CPathFinder::Open(OpenKey* keys, size_t first, size_t& end, OpenKey key) {
+    // In from the back, past the dearer keys: a key made late is rarely cheaper than those made
+    // before it, so the walk is short.
+    size_t at = end++;
+    while (at > first && key < keys[at - 1]) {
+        keys[at] = keys[at - 1];
+        --at;
     }
-    open[at] = key;
+    keys[at] = key;
 }
 
-inline uint32_t CPathFinder::TakeCheapest() {
-    const auto taken = static_cast<uint32_t>(open.front());
-    const OpenKey last = open.back();
-    open.pop_back();
-    const size_t count = open.size();
-    if (count == 0) {
-        return taken;
-    }
-    // The hole at the top goes down to a leaf along the cheaper children, then the last key rises
-    // from there. The cheaper child is chosen by arithmetic, not a branch: which one it is cannot
-    // be foreseen, and a mispredicted branch costs more than the comparison.
-    size_t hole = 0;
-    size_t child = 1;
-    while (child + 1 < count) {
-        child += open[child + 1] < open[child] ? 1 : 0;
-        open[hole] = open[child];
-        hole = child;
-        child = 2 * hole + 1;
-    }
-    if (child < count) {
-        open[hole] = open[child];
-        hole = child;
-    }
-    while (hole > 0 && last < open[(hole - 1) / 2]) {
-        open[hole] = open[(hole - 1) / 2];
-        hole = (hole - 1) / 2;
-    }
-    open[hole] = last;
-    return taken;
+inline uint32_t CPathFinder::TakeCheapest(const OpenKey* keys, size_t& first) {
+    return static_cast<uint32_t>(keys[first++]);
 }
 
 inline bool CPathFinder::IsKnown(const CWayPoint* wayPoint) const {
@@ -104,26 +73,51 @@ bool CPathFinder::FindPath(CWayPoint* start, CWayPoint* goal, std::vector<CWayPo
 }
 
 uint32_t CPathFinder::Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked) {
-    Reset();
+    const uint64_t number = ++searchesRun;
+    searchNumber = number;
+    // The room grows when it is full, before the first entry too.
+    CPathFinderEntry* made = entries.data();
+    OpenKey* keys = open.data();
+    size_t room = entries.size();
+    uint32_t count = 0;
+    size_t openFirst = 0;
+    size_t openEnd = 0;
+    size_t expandedCount = 0;
+    // Makes the entry of a newly discovered way point, notes it on the point and opens it.
+    const auto makeEntry = [&](CWayPoint* wayPoint, float g, float f, uint32_t parent) {
+        if (count == room) {
+            Grow();
+            made = entries.data();
+            keys = open.data();
+            room = entries.size();
+        }
+        made[count] = {wayPoint, g, f, parent};
+        wayPoint->searchNumber = number;
+        wayPoint->searchEntry = count;
+        Open(keys, openFirst, openEnd, static_cast<OpenKey>(std::bit_cast<uint32_t>(f)) << 32 | count);
+        ++count;
+    };
     // The start is taken first whatever its estimate, since it is alone then.
-    MakeEntry(start, 0, goal != nullptr ? SquaredWayPointDistance(*start, *goal) : 0, kNoParent);
-    while (!open.empty()) {
-        const uint32_t taken = TakeCheapest();
-        CWayPoint* const wayPoint = entries[taken].wayPoint;
+    makeEntry(start, 0, goal != nullptr ? SquaredWayPointDistance(*start, *goal) : 0, kNoParent);
+    while (openFirst != openEnd) {
+        const uint32_t taken = TakeCheapest(keys, openFirst);
+        CWayPoint* const wayPoint = made[taken].wayPoint;
         if (wayPoint == goal) {
+            expanded = expandedCount;
             return taken;
         }
-        const float g = entries[taken].g;
+        const float g = made[taken].g;
         for (CWayPoint* const link : wayPoint->links) {
             // Most links lead back to points already found: that test comes first.
-            if (IsKnown(link) || IsBlocked(link, ignoreBlocked)) {
+            if (link->searchNumber == number || IsBlocked(link, ignoreBlocked)) {
                 continue;
             }
             const float cost = g + SquaredWayPointDistance(*wayPoint, *link);
-            MakeEntry(link, cost, cost, taken);
+            makeEntry(link, cost, cost, taken);
         }
-        ++expanded;
+        ++expandedCount;
     }
+    expanded = expandedCount;
     return kNoParent;
 }
 
@@ -148,11 +142,11 @@ CPathFinder::ReuseScope::~ReuseScope() {
     }
 }
 
-void CPathFinder::Reset() {
-    entries.clear();
-    open.clear();
-    expanded = 0;
-    searchNumber = ++searchesRun;
+void CPathFinder::Grow() {
+    // Keys in use never outnumber the entries made, so the open buffer needs no more room.
+    const size_t room = std::max<size_t>(64, 2 * entries.size());
+    entries.resize(room);
+    open.resize(room);
 }
 
 void CPathFinder::BuildRoute(uint32_t last, std::vector<CWayPoint*>& route) const {

@@ -50,30 +50,36 @@ public:
 private:
     static constexpr uint32_t kNoParent = UINT32_MAX;
 
-    // An open entry as the heap holds it: its f in the high half and its index in the low half, so
-    // that one comparison orders by f and, among equal f, by the order made. Costs are never
-    // negative, and the bits of a float that is not negative order as the float does.
+    // An open entry as the open list holds it: its f in the high half and its index in the low
+    // half, so that one comparison orders by f and, among equal f, by the order made. Costs are
+    // never negative, and the bits of a float that is not negative order as the float does.
     using OpenKey = uint64_t;
 
-    // Forgets the way points of the last search and keeps the buffers.
-    void Reset();
     // Takes entries until the goal is taken or none is open; a null goal is never met. Answers the
     // goal's entry, kNoParent when it was not taken.
     uint32_t Search(CWayPoint* start, const CWayPoint* goal, bool ignoreBlocked);
     // The route to the goal from the way points the last search found; false when it found none.
     bool RouteFromFound(const CWayPoint* goal, std::vector<CWayPoint*>& route) const;
-    // Makes the entry of a newly discovered way point, notes it on the point and opens it.
-    void MakeEntry(CWayPoint* wayPoint, float g, float f, uint32_t parent);
-    // Takes the open entry with the smallest f, the earliest made among equals, off the heap.
-    uint32_t TakeCheapest();
+    // Doubles the room for entries and for open keys.
+    void Grow();
+    // Puts the key among the open keys, keys[first] to keys[end - 1], keeping them in order.
+    static void Open(OpenKey* keys, size_t first, size_t& end, OpenKey key);
+    // Takes the open key with the smallest f, the earliest made among equals; answers its entry.
+    static uint32_t TakeCheapest(const OpenKey* keys, size_t& first);
     // Whether the way point has an entry in this search, open or closed.
     bool IsKnown(const CWayPoint* wayPoint) const;
     // The way points from the entry back along the parents to the start, reversed.
     void BuildRoute(uint32_t last, std::vector<CWayPoint*>& route) const;
 
-    // Every entry of the search in the order made, which is the order ties are broken in.
+    // Every entry of the last search in the order made, which is the order ties are broken in. The
+    // vector is the room for them: only the first ones are the search's.
     std::vector<CPathFinderEntry> entries;
-    // The open entries, a binary heap with the smallest key on top.
+    // The open keys in ascending order, cheapest first, so that taking one is a single step. After
+    // the start, taken first since it is alone, no key made is cheaper than the key last taken (it
+    // is that entry's cost plus a length, and made later): keys leave from the front and the list
+    // moves up the buffer, which needs room for no more keys than entries were made. A key made goes
+    // in from the back, past the open keys dearer than it; a walking graph's frontier is short,
+    // where a heap pays its depth in dependent steps on every take.
     std::vector<OpenKey> open;
     size_t expanded = 0;
     // The number of the last search this finder ran, among the searches of every finder.

@@ -282,6 +282,67 @@ TEST(CPathFinder, RoutesOnTiedGridsMatchTheListScan) {
     }
 }
 
+// Points scattered by a seed over 1024 x 768, each linked to its three nearest, so links have
+// many lengths and a point found late is often cheaper than points found before it; about one
+// point in twelve is blocked.
+std::vector<std::unique_ptr<CWayPoint>> ScatteredGraph(int count, uint32_t seed) {
+    uint32_t state = seed;
+    const auto next = [&state](uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    std::vector<std::unique_ptr<CWayPoint>> points;
+    for (int index = 0; index < count; ++index) {
+        points.push_back(std::make_unique<CWayPoint>(static_cast<float>(next(1024)), static_cast<float>(next(768)),
+                                                     index, nullptr));
+        points.back()->blocked = next(12) == 0 ? 1 : 0;
+    }
+    for (const auto& point : points) {
+        std::vector<std::pair<float, CWayPoint*>> nearest;
+        for (const auto& other : points) {
+            if (other != point) {
+                const float dx = other->x - point->x;
+                const float dy = other->y - point->y;
+                nearest.emplace_back(dx * dx + dy * dy, other.get());
+            }
+        }
+        std::partial_sort(nearest.begin(), nearest.begin() + 3, nearest.end());
+        for (size_t k = 0; k < 3; ++k) {
+            point->AddLink(nearest[k].second);
+            nearest[k].second->AddLink(point.get());
+        }
+    }
+    return points;
+}
+
+TEST(CPathFinder, RoutesOnScatteredGraphsMatchTheListScan) {
+    // Searches of a few hundred entries, so the finder's room grows during a search as well.
+    CPathFinder finder;
+    int32_t routes = 0;
+    for (const bool shared : {false, true}) {
+        for (const uint32_t seed : {5u, 19u}) {
+            for (const bool ignoreBlocked : {false, true}) {
+                const std::optional<CPathFinder::ReuseScope> scope =
+                        shared ? std::optional<CPathFinder::ReuseScope>(std::in_place, &finder) : std::nullopt;
+                const std::vector<std::unique_ptr<CWayPoint>> points = ScatteredGraph(300, seed);
+                for (size_t from = 0; from < points.size(); from += 23) {
+                    for (size_t to = from % 7; to < points.size(); to += 29) {
+                        std::vector<CWayPoint*> expected;
+                        const bool expectedFound =
+                                ModelSearch(points[from].get(), points[to].get(), expected, ignoreBlocked);
+                        std::vector<CWayPoint*> route;
+                        const bool found = finder.FindPath(points[from].get(), points[to].get(), route, ignoreBlocked);
+                        ASSERT_EQ(found, expectedFound) << "seed " << seed << " from " << from << " to " << to;
+                        ASSERT_EQ(Ids(route), Ids(expected)) << "seed " << seed << " from " << from << " to " << to;
+                        routes += found && route.size() > 10 ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(routes, 100);
+}
+
 TEST(CPathFinder, ASharedSearchEndsWithItsScope) {
     // 0 1 2 / 3 4 5 / 6 7 8: 2 can only be found first from 1, so 0 to 2 walks the top row.
     TieGrid grid(3, false, 0);
