@@ -145,7 +145,9 @@ public:
     }
     void Update() override {
         Lark::LarkAppBase::Update();
-        if (meter.done()) {
+        if (meter.done() && measured.frames == 0) {
+            // Read before the check of the picture and the shutdown, which are no frame's work.
+            measured = meter.result();
             shown = showsPicture();
             RequestShutdown();
         }
@@ -195,6 +197,7 @@ public:
 
     const bool changing;
     Meter meter;
+    Side measured;
     std::unique_ptr<KGraphic> pictures[2];
     int32_t lastDrawn = 0;
     bool ready = false;
@@ -214,7 +217,7 @@ Side runOurs(const char* renderer, bool changing) {
         std::fprintf(stderr, "IdleCpuBench: %s did not show the picture\n", renderer);
         return {};
     }
-    return screen.meter.result();
+    return screen.measured;
 }
 
 // Sleeps until the next frame of a schedule at the game's rate is due; a frame that came late

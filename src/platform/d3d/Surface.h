@@ -114,6 +114,17 @@ public:
         return false;
     }
 
+    // Every pixel of the area is drawn again as it is: the deferred fill is not written there. False
+    // where the fill still reaches into the area after that, whose rows the drawing must then go
+    // through one by one (keepRowAsDrawn).
+    bool keepAreaAsDrawn(const Rect& area) {
+        if (!deferred.isPending()) {
+            return true;
+        }
+        deferred.cover(area);
+        return !deferred.overlaps(area);
+    }
+
     // A colour surface: a level of a texture, or one of the device's own.
     static Surface* makeLevel(Texture& texture, Format format, uint32_t width, uint32_t height, bool lockable);
     static Surface* makeBackBuffer(Device& device, Format format, uint32_t width, uint32_t height, bool lockable);

@@ -25,7 +25,8 @@ class SoundDevice;
 // buffers, its instances, started in turn so that the sound can overlap itself. A stream is
 // decoded while it plays, from an Ogg Vorbis file kept in memory or from a caller's fill
 // callback, into one looping buffer of two halves; the engine's sound thread refills the half
-// that the play cursor has just left, every 20 ms.
+// that the play cursor has just left, every 20 ms while a stream is active (it sleeps while none
+// is).
 //
 // The first sound made opens the sound device and starts the sound thread. Two process-wide
 // volumes scale every sound (music for streams, sound for samples), and every sound can be
@@ -87,6 +88,9 @@ public:
     // One pass of the sound thread, on the caller's thread: tests run it after moving the clock
     // of a hand-driven device.
     static void serviceActiveStreams();
+    // Passes the sound thread has made since the process started: it makes one every 20 ms while
+    // a stream is active, none while none is (tests count them).
+    static uint64_t getSoundThreadPasses();
     // The engine's exit step: stops and joins the sound thread, then closes the device. Sounds
     // left alive keep their buffers but are heard nowhere; the next sound made opens a device again.
     static void shutdown();
@@ -106,6 +110,8 @@ private:
     static void initDevice();
     static void fillTables();
     static void soundThread(void* user, int32_t argument);
+    // A stream became active (sound lock held): the thread, asleep while none was, passes again.
+    static void wakeSoundThread();
     static void setUpPrimaryBuffer();
 
     // Samples (KSoundSample.cpp).

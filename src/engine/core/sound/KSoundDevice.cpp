@@ -1,5 +1,6 @@
 // The engine-wide side of KSound: the device, the volume and pan tables, the sound thread and the
 // exit step.
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -29,13 +30,18 @@ namespace {
 
 constexpr auto kRefillPeriod = std::chrono::milliseconds(20);
 
-// The sound thread and what stops it. The thread sleeps on the condition so that stopping it
-// does not wait out a period.
+// The sound thread, what wakes it and what stops it. The thread sleeps on the condition so that
+// stopping it does not wait out a period, and while no stream is active it sleeps there until one
+// starts: a pass over an empty list would only cost a wake-up every period.
 struct SoundThread {
     KEngineThread thread;
     std::mutex mutex;
     std::condition_variable wake;
     bool stop = false;  // guarded by mutex
+    // Guarded by mutex: the active list may hold a stream. Set when one starts; cleared, under the
+    // sound lock, by a pass that leaves the list empty.
+    bool streamsActive = false;
+    std::atomic<uint64_t> passes{0};
 };
 
 SoundThread& soundThreadState() {
@@ -61,6 +67,7 @@ void KSound::initDevice() {
     {
         const std::lock_guard<std::mutex> lock(state.mutex);
         state.stop = false;
+        state.streamsActive = sActiveStreams.count > 0;
     }
     state.thread.start(soundThread, nullptr, 0);
     state.thread.setPriority(1);
@@ -114,10 +121,12 @@ void KSound::soundThread(void* /*user*/, int32_t /*argument*/) {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(state.mutex);
+            state.wake.wait(lock, [&state] { return state.stop || state.streamsActive; });
             if (state.wake.wait_for(lock, kRefillPeriod, [&state] { return state.stop; })) {
                 return;
             }
         }
+        state.passes.fetch_add(1, std::memory_order_relaxed);
         serviceActiveStreams();
     }
 }
@@ -125,6 +134,26 @@ void KSound::soundThread(void* /*user*/, int32_t /*argument*/) {
 void KSound::serviceActiveStreams() {
     const KEngineLock::Scope lock(sSoundLock);
     KObjectListable::forEach<KSound>(sActiveStreams, [](KSound& sound) { sound.serviceStream(); });
+    if (sActiveStreams.count == 0) {
+        // A stream starts under the sound lock, so none can start unseen between the look at the
+        // list and this.
+        SoundThread& state = soundThreadState();
+        const std::lock_guard<std::mutex> threadLock(state.mutex);
+        state.streamsActive = false;
+    }
+}
+
+void KSound::wakeSoundThread() {
+    SoundThread& state = soundThreadState();
+    {
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        state.streamsActive = true;
+    }
+    state.wake.notify_all();
+}
+
+uint64_t KSound::getSoundThreadPasses() {
+    return soundThreadState().passes.load(std::memory_order_relaxed);
 }
 
 bool KSound::hasDevice() {

@@ -156,6 +156,7 @@ void KSound::activate() {
     unlink();
     linkTo(sActiveStreams);
     active = true;
+    wakeSoundThread();
 }
 
 void KSound::deactivate() {

@@ -238,6 +238,10 @@ void PixelPipeline::drawTexturedRows(int32_t x0, int32_t x1, int32_t y0, int32_t
                          Rect{x0, y0, x1, y1}};
     }
     const bool laidAlready = target->holdsAreaCopy(areaCopy);
+    if (laidAlready && target->keepAreaAsDrawn(Rect{x0, y0, x1, y1})) {
+        // Every row already holds what it would be given, and nothing deferred reaches into them.
+        return;
+    }
     bool copiedStraight = areaCopy.source != 0;
     // Each row of the target is asked for a row ahead, so that its lines are on their way while
     // the row before is filtered, and do not stall the blend that reads them.

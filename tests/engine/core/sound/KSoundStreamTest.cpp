@@ -414,6 +414,35 @@ TEST_F(KSoundStreamTest, TheSoundThreadRefillsOnItsOwn) {
     EXPECT_FALSE(sound->isPlaying());
 }
 
+// While no stream is active the sound thread sleeps until one starts, instead of waking every
+// 20 ms for nothing; a stream started after a long silence is still refilled by it, and once the
+// stream stops the thread sleeps again.
+TEST_F(KSoundStreamTest, TheSoundThreadSleepsWhileNoStreamIsActive) {
+    const auto passesWhile = [](std::chrono::milliseconds interval) {
+        const uint64_t before = KSound::getSoundThreadPasses();
+        std::this_thread::sleep_for(interval);
+        return KSound::getSoundThreadPasses() - before;
+    };
+    CountedSource source(10 * kHalf);
+    const std::unique_ptr<KSound> sound = customStream(source);
+    EXPECT_EQ(passesWhile(std::chrono::milliseconds(200)), 0u) << "no stream yet";
+
+    sound->playStream(true);
+    advanceBytes(kHalf);
+    for (int i = 0; i < 500 && source.position != 3u * kHalf; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(source.position, 3u * kHalf) << "the half the cursor left is refilled by the thread";
+
+    sound->stopStream();
+    // The pass after the stop finds the list empty; from then on the thread sleeps.
+    const uint64_t stopped = KSound::getSoundThreadPasses();
+    for (int i = 0; i < 500 && KSound::getSoundThreadPasses() == stopped; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(passesWhile(std::chrono::milliseconds(200)), 0u) << "the stream stopped";
+}
+
 TEST_F(KSoundStreamTest, CustomStreamsNeedAFillCallbackAndAHalf) {
     CountedSource source(10 * kHalf);
     const auto sound = std::make_unique<KSound>();
