@@ -42,19 +42,6 @@ float FloatOr(const CXmlNode& node, const char* name, float fallback) {
     return attribute != nullptr ? ReadDecimalFloat(attribute->value) : fallback;
 }
 
-// Four blank-separated numbers x y w h; an empty rectangle for none or any other count of words.
-Rect RectOf(const std::optional<std::string_view>& value) {
-    if (!value.has_value()) {
-        return Rect{};
-    }
-    std::vector<std::string> words;
-    SplitWords(*value, words);
-    if (words.size() != 4) {
-        return Rect{};
-    }
-    return Rect{ReadDecimalInt(words[0]), ReadDecimalInt(words[1]), ReadDecimalInt(words[2]), ReadDecimalInt(words[3])};
-}
-
 // Cel grids have at least one row and one column.
 int32_t CelCount(int32_t count) {
     return std::max(count, 1);
@@ -160,7 +147,7 @@ void ResourceIndexes::AddIndexEntry(const Find& find) {
     entry.fileName = text("fn");
     entry.width = number("w", 0);
     entry.height = number("h", 0);
-    entry.sourceRect = RectOf(find("r"));
+    entry.sourceRect = ReadRectWords(find("r").value_or(std::string_view()));
     entry.rows = CelCount(number("nr", 1));
     entry.columns = CelCount(number("nc", 1));
     entry.offsetX = number("cx", 0);

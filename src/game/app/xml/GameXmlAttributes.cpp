@@ -22,11 +22,12 @@ std::string GetStringAttribute(const CXmlNode& node, const char* name) {
 
 Rect GetRectAttribute(const CXmlNode& node, const char* name) {
     const CXmlAttribute* const attribute = node.FindAttribute(name);
-    if (attribute == nullptr) {
-        return Rect{};
-    }
+    return attribute != nullptr ? ReadRectWords(attribute->value) : Rect{};
+}
+
+Rect ReadRectWords(std::string_view value) {
     std::vector<std::string> words;
-    SplitWords(attribute->value, words);
+    SplitWords(value, words);
     if (words.size() != 4) {
         return Rect{};
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "framework/ui/graphics/Rect.h"
 #include "game/app/xml/CXmlNode.h"
@@ -15,6 +16,8 @@ int32_t GetIntAttribute(const CXmlNode& node, const char* name);
 std::string GetStringAttribute(const CXmlNode& node, const char* name);
 // x, y, width and height from exactly four blank-separated words; otherwise all four 0.
 Rect GetRectAttribute(const CXmlNode& node, const char* name);
+// The same read from an attribute's value.
+Rect ReadRectWords(std::string_view value);
 // Appends the attribute with the value "1" or "0".
 void SetBoolAttribute(CXmlNode& node, const char* name, bool value);
 
