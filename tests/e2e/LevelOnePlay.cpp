@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/GoalStrike.h"
 #include "e2e/ReturningPlayer.h"
 
 namespace e2e::level_one {
@@ -93,6 +94,8 @@ void WinWithTheFarmAndGoToTheTown(const GameProcess& game) {
     for (const auto& bush : kBushes) {
         ASSERT_NO_FATAL_FAILURE(ClickAndLeave(game, bush[0], bush[1], kRestX, kRestY));
     }
+    // The built farm met the first goal.
+    ASSERT_NO_FATAL_FAILURE(ExpectTheGoalStruckWithoutAGap(game, 0));
     // Food from the bushes and the farm is picked up until the level is won: its dialog shows,
     // and its buttons a little after.
     if (!PickUpUntil(game, kFood, ShowsTheWinDialog, 120s)) {

@@ -23,7 +23,9 @@ Rect WholeImage(const LarkImage& image) {
 }
 
 // A fresh transform turning a destination rectangle's origin into its top-left corner, scaled
-// from the source's size when the sizes differ; mirrored first when asked.
+// from the source's size when the sizes differ; mirrored first when asked. The move is by exact
+// halves: a whole half of an odd size would put the quad half a pixel left of or above the
+// rectangle, and it would cover one pixel before the rectangle and lose its last one.
 void FitTransform(Transform& transform, const Rect& dest, const Rect& src, bool mirror) {
     if (mirror) {
         transform.Scale(-1, 1);
@@ -32,7 +34,7 @@ void FitTransform(Transform& transform, const Rect& dest, const Rect& src, bool 
         transform.Scale(static_cast<float>(dest.width) / static_cast<float>(src.width),
                         static_cast<float>(dest.height) / static_cast<float>(src.height));
     }
-    transform.Translate(static_cast<float>(dest.width / 2), static_cast<float>(dest.height / 2));
+    transform.Translate(static_cast<float>(dest.width) * 0.5f, static_cast<float>(dest.height) * 0.5f);
 }
 
 Graphics::StandInHook& StandInHookSlot() {
