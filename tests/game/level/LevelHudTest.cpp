@@ -198,11 +198,9 @@ TEST_F(LevelHudTest, TheFrostCoversTheClockFromBelowByTheTimeLeftAtItsAlpha) {
         ASSERT_EQ(frost.size(), 1u) << c.what;
         EXPECT_EQ(frost[0].left, 872) << c.what;
         EXPECT_EQ(frost[0].right, 938) << c.what;
-        // The drawing context centres a picture on a whole pixel, so an odd count of rows (only one
-        // row can be) lands half a pixel higher.
-        const float slack = c.rows % 2 == 0 ? 0.0f : 0.5f;
-        EXPECT_EQ(frost[0].top + slack, static_cast<float>(112 - c.rows + 370)) << c.what;
-        EXPECT_EQ(frost[0].bottom + slack, 482) << c.what;
+        // An odd count of rows (only one row can be) lands on whole pixels as well.
+        EXPECT_EQ(frost[0].top, static_cast<float>(112 - c.rows + 370)) << c.what;
+        EXPECT_EQ(frost[0].bottom, 482) << c.what;
         EXPECT_EQ(frost[0].sourceTop, static_cast<float>(112 - c.rows)) << c.what;
         EXPECT_EQ(frost[0].sourceBottom, 112) << c.what;
         EXPECT_EQ(frost[0].alpha, c.alpha) << c.what;

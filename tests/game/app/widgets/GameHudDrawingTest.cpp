@@ -61,8 +61,8 @@ TEST_F(GameHudDrawingTest, StretchedBarsPlaceCapsAroundTheMiddle) {
     };
     const std::vector<Case> cases = {
             {false, 100, {{110, 50, 194, 70}}, 194},
-            // An odd stretch lands half a pixel left, as every odd-sized draw of the context does.
-            {false, 101, {{109.5f, 50, 194.5f, 70}}, 195},
+            // An odd stretch covers exactly its width, and the right cap follows it.
+            {false, 101, {{110, 50, 195, 70}}, 195},
             {true, 101, {{110, 50, 194, 70}}, 194},
             {true, 100, {{110, 50, 194, 70}}, 194},
             {false, 16, {}, 110},
