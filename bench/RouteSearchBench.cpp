@@ -6,7 +6,7 @@
 // The peer holds the graph as Boost's compressed sparse row graph over the unblocked points only (a
 // blocked point is never entered): 32-bit vertices and edges, each vertex's out-edges side by side
 // in one array in the order its way point lists its links, and each edge's weight (its squared
-// length in single precision) a bundled property in one array beside them, so a search walks two
+// length in single precision) a bundled property in one array beside them, so a search walks
 // flat arrays and allocates nothing. Its search is ours written over that graph with Boost's
 // out-edges, targets and bundled weights, and with the open list ours keeps: keys of the cost a
 // point had when it was first found in the high half and the order of finding in the low half, in
@@ -14,12 +14,13 @@
 // keys. A point found once is never found again (no relaxation), the start alone carries the
 // squared distance to the goal as its key, and the search stops when the goal is taken. Its marks
 // per vertex, its entries and its open list are kept from search to search, a search's marks told
-// apart by its number. That open list is the fastest one for this order on every graph here: Boost
-// Heap's d-ary heaps of two and four children and its binary priority queue, and Boost Graph's
-// indirect 4-ary heap, each keyed the same way, answered the same routes 1.3 to 4.5 times slower on
-// the same graph (the 20 x 20 grid most: its open list stays short, so a heap pays its sift on
-// every take for nothing), and the graph is no longer the adjacency list whose out-edge lists and
-// weights each sat in allocations of their own.
+// apart by its number. That open list is the fastest for this order here: Boost Heap's d-ary
+// heaps of two and four children and its binary priority queue, and Boost Graph's indirect 4-ary
+// heap, keyed the same way over the same graph and answering the same routes, each took from a
+// tenth longer (50 points) to four times as long (the 20 x 20 grid, whose open list stays short,
+// about 21 keys, where a key made moves past about one other but a heap sifts on every take).
+// Boost's adjacency list in place of the compressed graph, with the 4-ary heap, took as long as
+// the compressed graph with that heap: the open list, not the graph, is what a peer pays for.
 // Both sides therefore take the same points in the same order and answer the same routes, which
 // is checked on every pair of every graph ("same_routes").
 // Boost's Dijkstra, on the same graph and stopped at the goal, runs beside them without an aim: it
