@@ -108,8 +108,7 @@ void CGameTexts::Load() {
         return;
     }
     const std::string notUtf16 =
-            Format("Text table %s has no byte-order mark and is plainly not UTF-16 (no zero byte "
-                   "in its %u bytes)",
+            Format("Text table %s has no byte-order mark and is plainly not UTF-16 (no zero byte in its %u bytes)",
                    kFileName, bytes.size());
     if (const size_t invalid = platform::findInvalidUtf8(bytes); invalid != std::string_view::npos) {
         LogMessage("%s, nor UTF-8 (the byte at offset %u starts no UTF-8 character); every text is blank",
