@@ -78,9 +78,11 @@ std::string WindowNamed(const std::string& title) {
     return window;
 }
 
-// Sized as a window manager sizes a window: by a request of another client.
-bool SizeWindow(const std::string& window, int32_t width, int32_t height) {
-    return e2e::RunTool({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)}).status == 0;
+// Placed and sized as a window manager does it: by requests of another client. The window stays
+// on the screen (whose pixels alone can be read), from the corner given.
+bool SizeWindow(const std::string& window, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return e2e::RunTool({"xdotool", "windowmove", window, std::to_string(x), std::to_string(y)}).status == 0 &&
+           e2e::RunTool({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)}).status == 0;
 }
 
 bool ClickScreen(int32_t x, int32_t y) {
@@ -220,7 +222,7 @@ TEST_P(ResizedWindowDisplay, TheWholeFrameIsStretchedOverTheWindowAndAClickLands
         // Smaller, larger and of another shape than the game.
         for (const Size size : {Size{640, 480}, Size{1200, 900}, Size{900, 500}}) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-            ASSERT_TRUE(SizeWindow(id, size.width, size.height));
+            ASSERT_TRUE(SizeWindow(id, 20, 20, size.width, size.height));
             // Frames until the window shows the whole frame at its new size; the limit only ends a
             // run that never gets there.
             std::optional<e2e::Screenshot> shot;
@@ -281,9 +283,11 @@ TEST(ResizedGameDisplay, TheStartCutSceneShowsWholeInTheSizedWindowAndItsSkipBut
     };
     const EnvironmentScope renderer("VELLMARSH_RENDERER", "opengl");
     e2e::GameInstall install;
-    e2e::GameProcess game(install, {}, e2e::GameOptions{std::chrono::seconds(240)});
+    e2e::GameOptions options;
+    options.limit = std::chrono::seconds(240);
+    e2e::GameProcess game(install, {}, options);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    ASSERT_TRUE(SizeWindow(game.window(), kWidth, kHeight));
+    ASSERT_TRUE(SizeWindow(game.window(), 20, 20, kWidth, kHeight));
     const e2e::WindowGrab grab(game.window());
     // The splashes end by themselves; the limit only ends a run that never shows the scene.
     std::optional<e2e::Screenshot> shot;
