@@ -10,6 +10,7 @@
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/GoalStrike.h"
 #include "e2e/LevelWinSteps.h"
 #include "e2e/LevelZeroPlay.h"
 #include "e2e/ReturningPlayer.h"
@@ -17,8 +18,9 @@
 
 // The demo's mini-game level won with the real mouse, as the real game under Xvfb, by a player
 // with a name who has never played it: entered from the first splash through the debug board
-// loader, its introduction, every wish served, the mayor's words, the level-won dialog, continue,
-// the town. The play is recorded, and its replay must leave the same players' file.
+// loader, its introduction, every wish served, its goal struck through without a gap, the mayor's
+// words, the level-won dialog, continue, the town. The play is recorded, and its replay must leave
+// the same players' file.
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,6 +87,8 @@ TEST(LevelZeroWinDisplay, ANamedNewPlayerWinsLevelZeroByTheMouseAndTheReplayOfTh
                                          "level_zero_opening.ppm"))
                 << game.Output();
         ASSERT_NO_FATAL_FAILURE(e2e::WinLevelZero(game));
+        // The served wishes met the level's one goal.
+        ASSERT_NO_FATAL_FAILURE(e2e::ExpectTheGoalStruckWithoutAGap(game, 0));
         ASSERT_NO_FATAL_FAILURE(e2e::PressThroughTheMayorsWords(game));
         // The statistics follow the mayor's words.
         const std::optional<e2e::Screenshot> statistics = game.WaitForScreen(e2e::ShowsTheWinDialog, 30s);
