@@ -36,6 +36,8 @@ constexpr uint32_t kHoverFrame = 0xFF70E0F0u;
 constexpr int32_t kHoverFrameWidth = 3;
 // A pressed picture lies this far right and down, its labels with it.
 constexpr int32_t kPressShift = 1;
+// The face a coin's mark keeps around it: a coin is small, and its mark may use all of it.
+constexpr int32_t kCoinLabelMargin = 2;
 
 // A cel grid: columns, rows and the delay between frames.
 struct Cels {
@@ -225,6 +227,25 @@ void drawCel(Canvas& canvas, std::vector<LabelRequest>& labels, const Picture& p
     } else if (p.kind == "ring") {
         canvas.ring(x, y, w, h, std::max(w / 8, 2), p.colour);
         label(p.label, size, x + w / 2, y + h / 2);
+    } else if (p.kind == "coin") {
+        // Round, as large as the cel is high or wide, centred; the mark's ink in its middle.
+        const int32_t across = std::min(w, h);
+        const int32_t left = x + (w - across) / 2;
+        const int32_t top = y + (h - across) / 2;
+        canvas.ellipse(left, top, across, across, p.colour);
+        if (!p.label.empty()) {
+            labels.push_back(LabelRequest{p.label, across / 2, left + across / 2, top + across / 2,
+                                          demogen::PixelBox{left, top, across, across}, p.colour | 0xFF000000u,
+                                          kCoinLabelMargin, true});
+        }
+    } else if (p.kind == "bust") {
+        // A head over a pair of shoulders, as high as the cel, centred.
+        Canvas bust(w, h);
+        const int32_t head = h * 2 / 5;
+        const int32_t shoulders = h * 3 / 4;
+        bust.ellipse((w - head) / 2, 0, head, head, p.colour);
+        bust.ellipse((w - shoulders) / 2, head + 1, shoulders, 2 * (h - head - 1), p.colour);
+        canvas.draw(bust, x, y);
     } else if (p.kind == "cursor") {
         canvas.ellipse(x + 4, y + 4, w - 8, h - 8, p.colour);
         canvas.ring(x + 4, y + 4, w - 8, h - 8, 2, kOutline);
