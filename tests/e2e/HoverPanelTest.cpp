@@ -12,7 +12,7 @@
 namespace hover_panel_test {
 
 // Reading a hover panel's icons and text from a picture, as the level's panel check reads the
-// screen: pictures of a panel with coins, busts and blocks of text drawn where each case says.
+// screen: pictures of a panel with tokens, busts and blocks of text drawn where each case says.
 namespace {
 
 constexpr int32_t kWidth = 160;
@@ -26,10 +26,10 @@ const std::vector<uint32_t> kIcons = {kWood, kWorkers};
 // The panel's inside.
 constexpr e2e::ScreenArea kInside{20, 10, 140, 60};
 
-// A shape drawn over the panel: a disc (a coin, with a mark of the text's colour in its middle), a
+// A shape drawn over the panel: a disc (a token, with a mark of the text's colour in its middle), a
 // bust (a head a clear row above its shoulders) or a block of text.
 struct Shape {
-    enum Kind { Coin, Bust, Text } kind;
+    enum Kind { Token, Bust, Text } kind;
     int32_t left;
     int32_t top;
     uint32_t colour = kText;
@@ -43,7 +43,7 @@ uint32_t ColourAt(int32_t x, int32_t y, const std::vector<Shape>& shapes) {
         const int32_t dy = y - shape.top;
         if (shape.kind == Shape::Text && dx >= 0 && dx < 6 && dy >= 0 && dy < 8) {
             colour = kText;
-        } else if (shape.kind == Shape::Coin && (dx - 7) * (dx - 7) + (dy - 7) * (dy - 7) <= 49) {
+        } else if (shape.kind == Shape::Token && (dx - 7) * (dx - 7) + (dy - 7) * (dy - 7) <= 49) {
             colour = std::abs(dx - 7) <= 2 && std::abs(dy - 7) <= 2 ? kText : shape.colour;
         } else if (shape.kind == Shape::Bust &&
                    ((dx >= 5 && dx < 10 && dy >= 0 && dy < 5) || (dx >= 2 && dx < 13 && dy >= 6 && dy < 15))) {
@@ -80,28 +80,28 @@ struct Case {
 
 TEST(HoverPanel, IconsWithTheirMarksAreToldFromTextAndMeasuredApart) {
     const std::vector<Case> cases = {
-            {"a coin with text 2 pixels before it and 3 above it",
-             {{Shape::Coin, 50, 40, kWood}, {Shape::Text, 42, 40}, {Shape::Text, 52, 29}},
+            {"a token with text 2 pixels before it and 3 above it",
+             {{Shape::Token, 50, 40, kWood}, {Shape::Text, 42, 40}, {Shape::Text, 52, 29}},
              {kWood},
              {2},
              {std::nullopt}},
-            {"a coin touching the text before it",
-             {{Shape::Coin, 50, 40, kWood}, {Shape::Text, 44, 40}},
+            {"a token touching the text before it",
+             {{Shape::Token, 50, 40, kWood}, {Shape::Text, 44, 40}},
              {kWood},
              {0},
              {std::nullopt}},
-            {"a coin drawn over the text",
-             {{Shape::Text, 48, 44}, {Shape::Coin, 50, 40, kWood}},
+            {"a token drawn over the text",
+             {{Shape::Text, 48, 44}, {Shape::Token, 50, 40, kWood}},
              {kWood},
              {0},
              {std::nullopt}},
-            {"a bust read whole, a clear column from a coin",
-             {{Shape::Coin, 30, 40, kWood}, {Shape::Bust, 44, 40, kWorkers}, {Shape::Text, 70, 40}},
+            {"a bust read whole, a clear column from a token",
+             {{Shape::Token, 30, 40, kWood}, {Shape::Bust, 44, 40, kWorkers}, {Shape::Text, 70, 40}},
              {kWood, kWorkers},
              {25, 13},
              {1, 1}},
-            {"a bust drawn over a coin",
-             {{Shape::Coin, 50, 30, kWood}, {Shape::Bust, 52, 42, kWorkers}, {Shape::Text, 90, 20}},
+            {"a bust drawn over a token",
+             {{Shape::Token, 50, 30, kWood}, {Shape::Bust, 52, 42, kWorkers}, {Shape::Text, 90, 20}},
              {kWood, kWorkers},
              {25, 25},
              {0, 0}},

@@ -20,7 +20,7 @@ namespace level_panel_display_test {
 
 // A hover panel as the real game shows it on the demo's level 2: the pointer rests on the fishing
 // spot, a place to build on, and its panel tells its name, "Fishing spot", over what building it
-// takes, "Build:", a wood coin with its amount and the workers' bust with theirs. Read from the
+// takes, "Build", a wood token with its amount and the workers' bust with theirs. Read from the
 // screen, every icon on the panel stands clear of its text and of the other icon. Colours are those
 // of tools/demo/images.tsv.
 namespace {
@@ -37,8 +37,8 @@ const e2e::ScreenArea kAbovePlace{kPlaceX - 300, 0, 1024, kPlaceY};
 constexpr uint32_t kPanel = 0x405060;
 constexpr uint32_t kWood = 0x8a5a2a;
 constexpr uint32_t kWorkers = 0x40b040;
-// The colours of every icon a panel may show: gold, food, wood and coal coins, the workers' bust
-// and the hero's coin.
+// The colours of every icon a panel may show: gold, food, wood and coal tokens, the workers' bust
+// and the hero's token.
 const std::vector<uint32_t> kIconColours = {0xe0b020, 0xc03030, kWood, 0x1c1c1c, kWorkers, 0x3060d0};
 // A panel of two lines, 44 pixels high and well over 100 wide, shows this much of its colour at the
 // least; less is the panel fading in, or no panel.
@@ -89,7 +89,7 @@ TEST(LevelPanelDisplay, TheFishingSpotsPanelShowsItsIconsClearOfItsTextOnLevelTw
     if (!panel.has_value()) {
         shot->Save(testing::TempDir() + "panel_level_2_hovered.ppm");
     }
-    ASSERT_TRUE(panel.has_value()) << "no panel with a wood coin shows above the fishing spot";
+    ASSERT_TRUE(panel.has_value()) << "no panel with a wood token shows above the fishing spot";
     EXPECT_TRUE(Shows(*panel, kWorkers)) << "no workers' icon in their own colour";
 
     const e2e::ScreenArea& inside = panel->Inside();
