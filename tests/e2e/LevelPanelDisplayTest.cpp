@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -99,13 +98,14 @@ TEST(LevelPanelDisplay, TheFishingSpotsPanelShowsItsIconsClearOfItsTextOnLevelTw
         const e2e::HoverPanel::Icon& icon = panel->Icons()[index];
         const std::optional<int32_t> text = panel->TextClearance(index);
         const std::optional<int32_t> icons = panel->IconClearance(index);
-        char line[200];
-        std::snprintf(line, sizeof line, "icon %06x at x %d to %d, y %d to %d: %d clear of the text, %d of the icons\n",
-                      static_cast<unsigned>(icon.colour), static_cast<int>(icon.bounds.left),
-                      static_cast<int>(icon.bounds.right - 1), static_cast<int>(icon.bounds.top),
-                      static_cast<int>(icon.bounds.bottom - 1), static_cast<int>(text.value_or(INT32_MAX)),
-                      static_cast<int>(icons.value_or(INT32_MAX)));
-        report += line;
+        const auto clearance = [](const std::optional<int32_t>& pixels, const char* from) {
+            return pixels.has_value() ? std::to_string(*pixels) + " clear of " + from : std::string("no ") + from;
+        };
+        char line[100];
+        std::snprintf(line, sizeof line, "icon %06x at x %d to %d, y %d to %d: ", static_cast<unsigned>(icon.colour),
+                      static_cast<int>(icon.bounds.left), static_cast<int>(icon.bounds.right - 1),
+                      static_cast<int>(icon.bounds.top), static_cast<int>(icon.bounds.bottom - 1));
+        report += line + clearance(text, "the text") + ", " + clearance(icons, "other icons") + "\n";
         // An icon lies on the panel, apart from its text and from the icon beside it.
         clear = clear && text.value_or(0) >= 1 && icons.value_or(1) >= 1 && icon.bounds.left > inside.left &&
                 icon.bounds.top > inside.top && icon.bounds.right < inside.right && icon.bounds.bottom < inside.bottom;
@@ -117,10 +117,12 @@ TEST(LevelPanelDisplay, TheFishingSpotsPanelShowsItsIconsClearOfItsTextOnLevelTw
                        << " to " << inside.bottom - 1 << ":\n"
                        << report;
     // The text runs on both lines: above the icons and beside them.
-    const auto textAbove = std::count_if(panel->Text().begin(), panel->Text().end(), [&](const e2e::ScreenPoint& p) {
-        return p.y < panel->Icons().front().bounds.top;
-    });
-    EXPECT_GT(textAbove, 0);
+    const e2e::ScreenArea& first = panel->Icons().front().bounds;
+    const auto count = [&panel](const auto& where) {
+        return std::count_if(panel->Text().begin(), panel->Text().end(), where);
+    };
+    EXPECT_GT(count([&first](const e2e::ScreenPoint& p) { return p.y < first.top; }), 0);
+    EXPECT_GT(count([&first](const e2e::ScreenPoint& p) { return p.y >= first.top && p.y < first.bottom; }), 0);
     std::printf("%s", report.c_str());
     EXPECT_EQ(game.Quit(), 0) << game.Output();
 }
