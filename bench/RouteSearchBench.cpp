@@ -3,19 +3,28 @@
 // 1,000 points in 1024 x 768, each point linked to its three nearest, one point in twenty blocked.
 // Each iteration searches the same 64 pairs of unblocked points and turns each answer into the
 // route from start to goal.
-// The peer holds the graph in Boost's adjacency_list, over the unblocked points only (a blocked
-// point is never entered), with each link's weight (its squared length in single precision) in the
-// out-edge lists, a link both ways in the order the way point lists it. Its search is ours written
-// with Boost's primitives: the graph's out-edges and weight map, and Boost's d-ary heap (four
-// children, as Boost Graph's Dijkstra keeps its queue) of keys ordered as ours are, by the cost a
-// point had when it was first found and, among equal costs, by the order of finding; a point found
-// once is never found again (no relaxation), the start alone carries the squared distance to the
-// goal as its key, and the search stops when the goal is taken. Its per-point arrays and its heap
-// are kept from search to search, a search's marks told apart by its number.
+// The peer holds the graph as Boost's compressed sparse row graph over the unblocked points only (a
+// blocked point is never entered): 32-bit vertices and edges, each vertex's out-edges side by side
+// in one array in the order its way point lists its links, and each edge's weight (its squared
+// length in single precision) a bundled property in one array beside them, so a search walks
+// flat arrays and allocates nothing. Its search is ours written over that graph with Boost's
+// out-edges, targets and bundled weights, and with the open list ours keeps: keys of the cost a
+// point had when it was first found in the high half and the order of finding in the low half, in
+// a vector kept in ascending order, taken from the front and put in from the back past the dearer
+// keys. A point found once is never found again (no relaxation), the start alone carries the
+// squared distance to the goal as its key, and the search stops when the goal is taken. Its marks
+// per vertex, its entries and its open list are kept from search to search, a search's marks told
+// apart by its number. That open list is the fastest for this order here: Boost Heap's d-ary
+// heaps of two and four children and its binary priority queue, and Boost Graph's indirect 4-ary
+// heap, keyed the same way over the same graph and answering the same routes, each took from a
+// tenth longer (50 points) to four times as long (the 20 x 20 grid, whose open list stays short,
+// about 21 keys, where a key made moves past about one other but a heap sifts on every take).
+// Boost's adjacency list in place of the compressed graph, with the 4-ary heap, took as long as
+// the compressed graph with that heap: the open list, not the graph, is what a peer pays for.
 // Both sides therefore take the same points in the same order and answer the same routes, which
 // is checked on every pair of every graph ("same_routes").
-// Boost's Dijkstra, stopped at the goal, runs beside them without an aim: it does other work, the
-// cheapest route, and gives the optimum that ours is set against.
+// Boost's Dijkstra, on the same graph and stopped at the goal, runs beside them without an aim: it
+// does other work, the cheapest route, and gives the optimum that ours is set against.
 // Printed: microseconds and points taken from the queue per search; for ours, the mean and worst
 // ratio of our route's cost to the optimum (the search keeps the first discovery of a point, so it
 // is not always the cheapest); and whether each side finds a route for exactly the same pairs as
@@ -32,9 +41,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths_no_color_map.hpp>
-#include <boost/heap/d_ary_heap.hpp>
+#include <boost/range/iterator_range.hpp>
 
 #include "BenchRatio.h"
 #include "game/app/maths/CWayPoint.h"
@@ -45,8 +54,12 @@ namespace {
 constexpr int32_t kPairs = 64;
 constexpr uint32_t kSeed = 44;
 
-using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                         boost::property<boost::edge_weight_t, float>>;
+// An edge's bundled property: its weight, held in the graph's one array of edge properties.
+struct PeerEdge {
+    float weight = 0;
+};
+using BoostGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, PeerEdge,
+                                                      boost::no_property, uint32_t, uint32_t>;
 using Vertex = BoostGraph::vertex_descriptor;
 using Route = std::vector<Vertex>;
 
@@ -127,20 +140,22 @@ void Scattered(Scenario& scenario, int32_t count, std::mt19937& random) {
 }
 
 // Boost's graph over the unblocked points only: a blocked point is never entered. Each link is an
-// edge both ways, in the order each way point lists it.
+// edge both ways, in the order each way point lists it; the edges come sorted by their source, so
+// the graph keeps that order.
 void BuildPeer(Scenario& scenario) {
-    for (size_t point = 0; point < scenario.points.size(); ++point) {
-        boost::add_vertex(scenario.peer);
-    }
+    std::vector<std::pair<Vertex, Vertex>> edges;
+    std::vector<PeerEdge> weights;
     for (size_t a = 0; a < scenario.points.size(); ++a) {
         const CWayPoint& from = *scenario.points[a];
         for (const CWayPoint* const link : from.links) {
-            const size_t b = static_cast<size_t>(link->id);
             if (from.blocked == 0 && link->blocked == 0) {
-                boost::add_edge(a, b, SquaredLength(from, *link), scenario.peer);
+                edges.emplace_back(static_cast<Vertex>(a), static_cast<Vertex>(link->id));
+                weights.push_back({SquaredLength(from, *link)});
             }
         }
     }
+    scenario.peer = BoostGraph(boost::edges_are_sorted, edges.begin(), edges.end(), weights.begin(),
+                               static_cast<Vertex>(scenario.points.size()));
 }
 
 // Our side: one finder, as a board has, and the route it answers.
@@ -171,43 +186,41 @@ private:
     std::vector<CWayPoint*> route;
 };
 
-// Our search written with Boost's graph and a Boost heap: a point keeps the cost and the parent of
-// its first finding, and the heap takes the smallest key, a point's cost in the high half and the
-// order it was found in the low half (costs are never negative, and the bits of such a float order
-// as the float does), so that among equal costs the one found first is taken.
+// Our search written over Boost's graph: an entry per point found, in the order found, keeps the
+// cost and the entry it was found from, and the open list takes the smallest key, the entry's cost
+// in the high half and its number in the low half (costs are never negative, and the bits of such a
+// float order as the float does), so that among equal costs the one found first is taken.
 class FirstFoundSearch {
 public:
     explicit FirstFoundSearch(Scenario& scenario)
-        : scenario(scenario),
-          costs(boost::num_vertices(scenario.peer)),
-          parents(boost::num_vertices(scenario.peer)),
-          foundIn(boost::num_vertices(scenario.peer), 0) {}
+        : scenario(scenario), graph(scenario.peer), foundIn(boost::num_vertices(scenario.peer), 0) {}
 
     bool Find(size_t pair) {
         const auto [start, goal] = scenario.pairs[pair];
         route.clear();
-        queue.clear();
-        foundOrder.clear();
+        entries.clear();
+        open.clear();
+        openFirst = 0;
         ++search;
-        const auto weights = boost::get(boost::edge_weight, scenario.peer);
-        Discover(start, start, 0, SquaredLength(*scenario.points[start], *scenario.points[goal]));
-        while (!queue.empty()) {
-            const Vertex taken = foundOrder[static_cast<uint32_t>(queue.top())];
-            queue.pop();
-            if (taken == goal) {
-                for (Vertex at = goal; at != start; at = parents[at]) {
-                    route.push_back(at);
+        Discover(static_cast<Vertex>(start), kNoParent, 0,
+                 SquaredLength(*scenario.points[start], *scenario.points[goal]));
+        while (openFirst != open.size()) {
+            const uint32_t taken = static_cast<uint32_t>(open[openFirst++]);
+            const Vertex vertex = entries[taken].vertex;
+            if (vertex == goal) {
+                for (uint32_t at = taken; at != kNoParent; at = entries[at].parent) {
+                    route.push_back(entries[at].vertex);
                 }
-                route.push_back(start);
                 std::reverse(route.begin(), route.end());
                 return true;
             }
             ++expandedCount;
-            for (const auto edge : boost::make_iterator_range(boost::out_edges(taken, scenario.peer))) {
-                const Vertex next = boost::target(edge, scenario.peer);
+            const float cost = entries[taken].cost;
+            for (const auto edge : boost::make_iterator_range(boost::out_edges(vertex, graph))) {
+                const Vertex next = boost::target(edge, graph);
                 if (foundIn[next] != search) {
-                    const float cost = costs[taken] + boost::get(weights, edge);
-                    Discover(next, taken, cost, cost);
+                    const float nextCost = cost + graph[edge].weight;
+                    Discover(next, taken, nextCost, nextCost);
                 }
             }
         }
@@ -218,27 +231,39 @@ public:
     size_t Expanded() const { return expandedCount; }
 
 private:
-    using Key = uint64_t;
-    // Boost's d-ary heap of four children, the arity Boost Graph's Dijkstra takes; smallest on top.
-    using Queue = boost::heap::d_ary_heap<Key, boost::heap::arity<4>, boost::heap::compare<std::greater<Key>>>;
+    static constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
 
-    void Discover(Vertex vertex, Vertex parent, float cost, float order) {
+    struct Entry {
+        Vertex vertex;
+        float cost;
+        uint32_t parent;
+    };
+
+    // Notes the vertex found, makes its entry and opens it: the key goes in from the back, past the
+    // open keys dearer than it.
+    void Discover(Vertex vertex, uint32_t parent, float cost, float order) {
         foundIn[vertex] = search;
-        costs[vertex] = cost;
-        parents[vertex] = parent;
-        queue.push(static_cast<Key>(std::bit_cast<uint32_t>(order)) << 32 | foundOrder.size());
-        foundOrder.push_back(vertex);
+        const uint64_t key = static_cast<uint64_t>(std::bit_cast<uint32_t>(order)) << 32 | entries.size();
+        entries.push_back({vertex, cost, parent});
+        open.push_back(key);
+        size_t at = open.size() - 1;
+        while (at > openFirst && key < open[at - 1]) {
+            open[at] = open[at - 1];
+            --at;
+        }
+        open[at] = key;
     }
 
     Scenario& scenario;
-    std::vector<float> costs;
-    std::vector<Vertex> parents;
-    // The number of the search that found each vertex last.
-    std::vector<uint64_t> foundIn;
-    uint64_t search = 0;
-    // The vertices in the order this search found them.
-    std::vector<Vertex> foundOrder;
-    Queue queue;
+    const BoostGraph& graph;
+    // The number of the search that found each vertex last (a run makes far fewer than 2^32).
+    std::vector<uint32_t> foundIn;
+    uint32_t search = 0;
+    // The entries of this search in the order found.
+    std::vector<Entry> entries;
+    // The keys made by this search in ascending order; those from openFirst on are open.
+    std::vector<uint64_t> open;
+    size_t openFirst = 0;
     Route route;
     size_t expandedCount = 0;
 };
@@ -287,7 +312,7 @@ public:
         predecessors[start] = start;
         boost::dijkstra_shortest_paths_no_color_map_no_init(
                 scenario.peer, start, predecessors.data(), distances.data(),
-                boost::get(boost::edge_weight, scenario.peer), boost::get(boost::vertex_index, scenario.peer),
+                boost::get(&PeerEdge::weight, scenario.peer), boost::get(boost::vertex_index, scenario.peer),
                 std::less<float>(), boost::closed_plus<float>(kUnreached), kUnreached, 0.0f,
                 StopAtGoal(goal, distances.data(), reached, discovered, examined));
         for (const Vertex vertex : discovered) {
@@ -460,8 +485,9 @@ int main(int argc, char** argv) {
     std::vector<bench::Ratio> ratios;
     for (const char* const graph : {"grid_6", "grid_10", "grid_20", "random_50", "random_200", "random_1000"}) {
         const std::string ours = std::string("Ours/") + graph + "/repeats:5";
-        ratios.push_back({ours, std::string("BoostFirstFound/") + graph + "/repeats:5", 1.0,
-                          "our search written with Boost Graph and a Boost heap, the same routes"});
+        ratios.push_back(
+                {ours, std::string("BoostFirstFound/") + graph + "/repeats:5", 1.0,
+                 "our search written over Boost's compressed sparse row graph with our open list, the same routes"});
         ratios.push_back({ours, std::string("BoostDijkstra/") + graph + "/repeats:5", 0,
                           "does other work: Boost Graph's Dijkstra, stopped at the goal, finds the cheapest route"});
     }

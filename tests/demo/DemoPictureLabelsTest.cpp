@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoPicture.h"
 #include "DemoTree.h"
 #include "LabelLines.h"
 #include "LabelledPictures.h"
@@ -36,6 +37,9 @@ constexpr int32_t kGlyphPixels = 48;
 constexpr double kMirrorTolerance = 0.12;
 // The store's caption stands at least this high.
 constexpr int32_t kCaptionRows = 12;
+// A town building's look: its parts in the file's objects, drawn by render queue, in file order
+// within one queue.
+constexpr const char* kTownLooks = "data/town/buildings/";
 
 std::string Hex(uint32_t word) {
     return Lark::Format("%02x%02x%02x%02x", word & 0xFFu, (word >> 8) & 0xFFu, (word >> 16) & 0xFFu, word >> 24);
@@ -232,6 +236,154 @@ TEST_F(DemoPictureLabels, TheStoreCaptionStandsTwelvePixelsHigh) {
     }
     EXPECT_EQ(read, 1);
     EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+// A sign's mark is what the player takes in at a glance: the town's attention sign over a
+// resident with something to say and the level's medals, which stand for the stars still to be
+// won and so must not read as a count of them.
+TEST_F(DemoPictureLabels, TheMarkOfEachSignStandsLargeOnItAndCountsNothing) {
+    struct Sign {
+        std::string picture;
+        int32_t leastWidth;
+        int32_t leastHeight;
+    };
+    const Sign signs[] = {
+            // Half the sign's height, and a stroke of four pixels.
+            {"images/town_hud/attention_icon", 4, 20},
+            // Most of the medal inside its rim, as wide as high.
+            {"images/hud/medal", 12, 12},
+    };
+    std::vector<std::string> failures;
+    for (const Sign& sign : signs) {
+        int32_t cels = 0;
+        for (const Cel& cel : pictures->Cels()) {
+            if (cel.picture != sign.picture) {
+                continue;
+            }
+            ++cels;
+            if (std::any_of(cel.label.begin(), cel.label.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                failures.push_back(cel.picture + ": its mark \"" + cel.label + "\" reads as a count");
+            }
+            // A mark of parts apart, as "!", reads as lines apart: the mark is all of them.
+            int32_t left = cel.rect.x + cel.rect.width;
+            int32_t top = cel.rect.y + cel.rect.height;
+            int32_t right = cel.rect.x;
+            int32_t bottom = cel.rect.y;
+            for (const LabelLine& line : Lines(cel, failures)) {
+                left = std::min(left, line.ink.x);
+                top = std::min(top, line.ink.y);
+                right = std::max(right, line.ink.x + line.ink.width);
+                bottom = std::max(bottom, line.ink.y + line.ink.height);
+            }
+            if (right - left < sign.leastWidth || bottom - top < sign.leastHeight) {
+                failures.push_back(Lark::Format("%s: \"%s\" inks %d x %d, wants %d x %d at least", cel.picture.c_str(),
+                                                cel.label.c_str(), std::max(right - left, 0), std::max(bottom - top, 0),
+                                                sign.leastWidth, sign.leastHeight));
+            }
+        }
+        EXPECT_EQ(cels, 1) << sign.picture;
+    }
+    EXPECT_TRUE(failures.empty()) << demo::report(failures);
+}
+
+// One part of a town building's look: its picture, or the frames of its sequence, centred on its
+// place.
+struct LookPart {
+    std::string image;
+    int32_t centreX = 0;
+    int32_t centreY = 0;
+    int32_t queue = 0;
+};
+
+std::vector<LookPart> LookParts(const std::string& look) {
+    std::vector<LookPart> parts;
+    const demo::XmlDocument document = demo::loadXml(look);
+    if (document.root == nullptr) {
+        return parts;
+    }
+    for (const Lark::CXmlNode* const object : demo::children(*document.root)) {
+        const std::string* const image = demo::attribute(*object, "image");
+        const std::string* const centre = demo::attribute(*object, "center_pos");
+        const std::string* const queue = demo::attribute(*object, "render_queue");
+        const std::vector<std::string> place = centre != nullptr ? demo::words(*centre) : std::vector<std::string>{};
+        if (image != nullptr && place.size() == 2) {
+            parts.push_back(
+                    {*image, std::stoi(place[0]), std::stoi(place[1]), queue != nullptr ? std::stoi(*queue) : 0});
+        }
+    }
+    // The game draws a look's parts by their render queue, in file order within one.
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const LookPart& a, const LookPart& b) { return a.queue < b.queue; });
+    return parts;
+}
+
+// The part's pictures: the one picture, or each frame of its numbered sequence.
+std::vector<demo::Picture> PicturesOf(const LookPart& part) {
+    std::vector<demo::Picture> frames;
+    const std::string first = "_0000";
+    const bool sequence = part.image.size() > first.size() && part.image.compare(part.image.size() - 5, 5, first) == 0;
+    for (int32_t index = 0; index < (sequence ? 10000 : 1); ++index) {
+        const std::string name =
+                sequence ? part.image.substr(0, part.image.size() - 4) + Lark::Format("%04d", index) : part.image;
+        demo::Picture picture = demo::readPicture(name);
+        if (picture.width == 0) {
+            break;
+        }
+        frames.push_back(std::move(picture));
+    }
+    return frames;
+}
+
+// The label of a town building's picture lies clear of every part its look draws over it (the
+// fountain's water, a part of another queue): no pixel of such a part within the room a label
+// keeps around its ink.
+TEST_F(DemoPictureLabels, EveryLabelOfATownBuildingIsClearOfThePartsItsLookDrawsOverIt) {
+    std::vector<std::string> failures;
+    int32_t partsOver = 0;
+    for (const std::string& file : demo::gameFiles()) {
+        if (file.rfind(kTownLooks, 0) != 0 || file.size() < 9 || file.compare(file.size() - 9, 9, "/back.xml") != 0) {
+            continue;
+        }
+        const std::vector<LookPart> parts = LookParts(file);
+        for (size_t under = 0; under < parts.size(); ++under) {
+            const demo::Picture picture = demo::readPicture(parts[under].image);
+            const int32_t left = parts[under].centreX - picture.width / 2;
+            const int32_t top = parts[under].centreY - picture.height / 2;
+            for (const Cel& cel : pictures->Cels()) {
+                if (cel.picture != parts[under].image) {
+                    continue;
+                }
+                for (const LabelLine& line : Lines(cel, failures)) {
+                    const Lark::Rect clear{left + line.ink.x - cel.rect.x - kLabelRoom,
+                                           top + line.ink.y - cel.rect.y - kLabelRoom, line.ink.width + 2 * kLabelRoom,
+                                           line.ink.height + 2 * kLabelRoom};
+                    for (size_t over = under + 1; over < parts.size(); ++over) {
+                        const LookPart& part = parts[over];
+                        for (const demo::Picture& frame : PicturesOf(part)) {
+                            ++partsOver;
+                            int32_t covered = 0;
+                            for (int32_t y = 0; y < frame.height; ++y) {
+                                for (int32_t x = 0; x < frame.width; ++x) {
+                                    covered +=
+                                            !frame.Clear(x, y) && clear.Contains(part.centreX - frame.width / 2 + x,
+                                                                                 part.centreY - frame.height / 2 + y);
+                                }
+                            }
+                            if (covered > 0) {
+                                failures.push_back(Lark::Format(
+                                        "%s: %s covers %d pixels of \"%s\" of %s and its room (%d, %d) %d x %d",
+                                        file.c_str(), part.image.c_str(), covered, cel.label.c_str(),
+                                        cel.picture.c_str(), clear.x, clear.y, clear.width, clear.height));
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(partsOver, 0) << "no look draws a part over a labelled picture";
+    EXPECT_TRUE(failures.empty()) << demo::report(failures);
 }
 
 }  // namespace

@@ -7,17 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoPicture.h"
 #include "DemoScreens.h"
 #include "FrameReplay.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/ui/graphics/Rect.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
+#include "game/app/profile/CUserProfile.h"
 #include "game/app/widgets/CMyListWidget.h"
+#include "game/dialogs/CFadingGameDialog.h"
 #include "game/dialogs/CUserManagerDialog.h"
+#include "game/town/CTownBoard.h"
+#include "support/DrawnPictures.h"
 
 // Texts of the demo's screens against what lies behind them: the chosen player's name is marked
-// beside it and touches no mark, and a loading tip lies on one colour of its backdrop.
+// beside it and touches no mark, a loading tip lies on one colour of its backdrop, and the store's
+// star count on the plain face of its caption panel.
 namespace demo_text_clearance_test {
 
 namespace {
@@ -116,6 +122,71 @@ TEST_F(DemoTextClearance, EachLineOfTheLoadingTipLiesOnOneColourOfItsScreen) {
     ASSERT_TRUE(VisitLevel(1, loading, [](const std::string&) {}));
     EXPECT_GT(tipLines, 0);
     EXPECT_EQ(crossing, std::vector<std::string>{});
+}
+
+// The store out, the player's stars under its caption: each glyph of the count, with the room a
+// label keeps around its ink, lies on the caption panel where it shows its plain face (the colour
+// most of it shows), clear of the caption and of the panel's edges.
+TEST_F(DemoTextClearance, TheStoresStarCountLiesOnThePlainFaceOfItsCaptionPanel) {
+    constexpr int32_t kRoom = 2;
+    const std::string panelName = "images/town_hud/store/panel_store_up";
+    Lark::CUserProfile& user = Player(4);
+    user.SetFlag("stars_count", "45");
+    user.SetFlag("was_buy_town_building_tutorial", "yes");
+    Lark::gOpenTownInTownMode = true;
+    ASSERT_NO_FATAL_FAILURE(OpenBoard(Lark::CTownBoard::kTownBoardPath));
+    // The store slides out under the pointer.
+    app.GetWidgetManager()->MouseMove(app.GetWidth() - 24, app.GetHeight() / 2);
+    Passes(100);
+
+    const demo::Picture panel = demo::readPicture(panelName);
+    ASSERT_GT(panel.width, 0);
+    std::map<uint32_t, int32_t> counts;
+    for (const uint32_t word : panel.pixels) {
+        ++counts[word];
+    }
+    const uint32_t face = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
+    Rect laid;
+    for (const DrawnPicture& drawn : DrawnPictures([this] {
+             app.GetWidgetManager()->MarkTreeDirty();
+             app.Draw(app.GetGraphics());
+         })) {
+        if (drawn.file.size() >= panelName.size() + 4 &&
+            drawn.file.compare(drawn.file.size() - panelName.size() - 4, panelName.size(), panelName) == 0) {
+            laid = Rect{static_cast<int32_t>(drawn.left), static_cast<int32_t>(drawn.top),
+                        static_cast<int32_t>(drawn.right - drawn.left), static_cast<int32_t>(drawn.bottom - drawn.top)};
+        }
+    }
+    ASSERT_EQ(laid.width, panel.width) << "the caption panel is not drawn whole";
+    ASSERT_EQ(laid.height, panel.height);
+
+    FrameReplay replay(app.GetWidth(), app.GetHeight());
+    std::vector<std::string> off;
+    int32_t digits = 0;
+    for (const FrameReplay::Glyph& glyph : DrawnGlyphs(replay)) {
+        // The count's glyphs: the main menu's font near the panel.
+        if (glyph.font != "fonts/mainmenufont.png" || glyph.ink.x + glyph.ink.width < laid.x - 40 ||
+            glyph.ink.y > laid.y + laid.height + 40) {
+            continue;
+        }
+        ++digits;
+        const Rect room{glyph.ink.x - kRoom, glyph.ink.y - kRoom, glyph.ink.width + 2 * kRoom,
+                        glyph.ink.height + 2 * kRoom};
+        int32_t offFace = 0;
+        for (int32_t y = room.y; y < room.y + room.height; ++y) {
+            for (int32_t x = room.x; x < room.x + room.width; ++x) {
+                offFace += !laid.Contains(x, y) || panel.At(x - laid.x, y - laid.y) != face;
+            }
+        }
+        if (offFace > 0) {
+            off.push_back(Describe(
+                    Lark::Format("a glyph of the count with %d pixels of its room off the face", offFace), room));
+        }
+    }
+    EXPECT_EQ(digits, 2);
+    EXPECT_EQ(off, std::vector<std::string>{}) << Describe("the caption panel", laid);
 }
 
 }  // namespace

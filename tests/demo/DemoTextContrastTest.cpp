@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -15,6 +17,7 @@
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/profile/CUserProfile.h"
+#include "game/app/profile/CheatMode.h"
 #include "game/app/widgets/CMyButton.h"
 #include "game/level/CDialogPhrase.h"
 #include "game/level/CGameBoard.h"
@@ -23,6 +26,7 @@
 #include "game/scenes/CDrawableObject.h"
 #include "game/world/CBuilding.h"
 #include "game/world/CResourceProducer.h"
+#include "platform/window/WindowConstants.h"
 #include "support/FakeSoundBackend.h"
 
 // Every text the game writes on the demo's screens, read in frames as the game draws them: each
@@ -54,6 +58,14 @@ std::map<std::string, int32_t> FontSizes(const std::filesystem::path& fonts) {
         }
     }
     return sizes;
+}
+
+// The bounds of both.
+Lark::Rect Bounds(const Lark::Rect& a, const Lark::Rect& b) {
+    const int32_t left = std::min(a.x, b.x);
+    const int32_t top = std::min(a.y, b.y);
+    return Lark::Rect{left, top, std::max(a.x + a.width, b.x + b.width) - left,
+                      std::max(a.y + a.height, b.y + b.height) - top};
 }
 
 std::string Hex(uint32_t word) {
@@ -270,6 +282,58 @@ TEST_F(DemoTextContrast, EveryPhraseOfEveryDialogFileReadsInsideItsBox) {
     }
     EXPECT_GT(phrasesRead, 20);
     EXPECT_EQ(outside, std::vector<std::string>{});
+    ExpectEveryTextReadable();
+}
+
+// The level's view of cheat mode while F1 is held with instant actions on, on level 0 (the map up
+// to the top edge) and level 1 (under the resources panel): the play time, the board's path and the
+// cheat line each on a line of its own, apart from the others, and each reads over the level.
+TEST_F(DemoTextContrast, TheCheatViewsLinesLieApartAndReadOverTheLevel) {
+    std::vector<std::string> apart;
+    const auto read = [&](const std::string& screen) {
+        if (CGameDialog* const opening = Level()->gameDialog) {
+            opening->Close();
+        }
+        ASSERT_TRUE(UpdateUntil([&] { return Level()->gameDialog == nullptr; }, 500));
+        Passes(2);
+        // The view's glyphs are those the frame shows only with it.
+        const std::vector<FrameReplay::Glyph> without = ReadFrame(screen);
+        Lark::gCheatMode = true;
+        Lark::gCheatInstantActions = true;
+        platformWindows.pressKey(platform::VK_F1);
+        const std::vector<FrameReplay::Glyph> with = ReadFrame(screen + " with the cheat view");
+        platformWindows.releaseKey(platform::VK_F1);
+        Lark::gCheatMode = false;
+        Lark::gCheatInstantActions = false;
+        // The view's lines by the top of their glyphs' boxes, each with the bounds of its ink.
+        std::map<int32_t, Lark::Rect> lines;
+        for (const FrameReplay::Glyph& glyph : with) {
+            const bool before = std::any_of(without.begin(), without.end(), [&](const FrameReplay::Glyph& other) {
+                return other.font == glyph.font && other.box.x == glyph.box.x && other.box.y == glyph.box.y;
+            });
+            if (before) {
+                continue;
+            }
+            EXPECT_FALSE(glyph.covered) << screen << ": a glyph of the view at (" << glyph.box.x << ", " << glyph.box.y
+                                        << ") lies under what is drawn later";
+            const auto line = lines.find(glyph.box.y);
+            lines[glyph.box.y] = line == lines.end() ? glyph.ink : Bounds(line->second, glyph.ink);
+        }
+        EXPECT_EQ(lines.size(), 3u) << screen << ": the time, the path and the cheat line";
+        for (auto one = lines.begin(); one != lines.end(); ++one) {
+            for (auto other = std::next(one); other != lines.end(); ++other) {
+                if (one->second.Intersects(other->second)) {
+                    apart.push_back(Lark::Format("%s: the lines at y %d and %d run into each other", screen.c_str(),
+                                                 one->first, other->first));
+                }
+            }
+        }
+    };
+    for (const int32_t level : {0, 1}) {
+        ASSERT_TRUE(VisitLevel(
+                level, [](const std::string&) {}, read));
+    }
+    EXPECT_EQ(apart, std::vector<std::string>{});
     ExpectEveryTextReadable();
 }
 

@@ -169,6 +169,21 @@ void FrameReplay::FilledRect(double x1, double y1, double x2, double y2, const C
     }
 }
 
+void FrameReplay::Line(double x1, double y1, double x2, double y2, const Colour& colour, double alpha, bool additive) {
+    const Corner from = Placed(Corner{x1, y1});
+    const Corner to = Placed(Corner{x2, y2});
+    // One pixel a step along the longer axis, each the pixel that holds the point.
+    const auto steps = static_cast<int32_t>(std::ceil(std::max(std::abs(to.x - from.x), std::abs(to.y - from.y))));
+    for (int32_t step = 0; step <= steps; ++step) {
+        const double along = steps == 0 ? 0 : static_cast<double>(step) / steps;
+        const auto x = static_cast<int32_t>(std::floor(from.x + (to.x - from.x) * along));
+        const auto y = static_cast<int32_t>(std::floor(from.y + (to.y - from.y) * along));
+        if (clip.Contains(x, y)) {
+            Blend(x, y, colour, alpha, additive);
+        }
+    }
+}
+
 void FrameReplay::Read(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad) {
     const std::array<double, 4>& tint = state.tint;
     if (tint[3] < kVisible || (tint[0] == 0 && tint[1] == 0 && tint[2] == 0 && tint[3] <= kShadowAlpha)) {
@@ -279,6 +294,9 @@ void FrameReplay::Draw(const RecordedCall& call, const std::string& label, const
     } else if (operation == "drawRect" && label != "batch") {
         FilledRect(call.number(0), call.number(1), call.number(2), call.number(3), ColourOf(call, 4), call.number(7),
                    state.additive);
+    } else if (operation == "drawLine" && label != "batch") {
+        Line(call.number(0), call.number(1), call.number(2), call.number(3), ColourOf(call, 4), call.number(7),
+             state.additive);
     } else if (operation == "addPerspectiveTriangleColored" && batchPicture != nullptr) {
         // Source corners 0-5; each corner's x, y, z, w, red, green, blue from 6, 13 and 20.
         const auto corner = [&call](size_t source, size_t at) {

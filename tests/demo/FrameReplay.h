@@ -15,10 +15,11 @@ struct RecordedCall;
 
 // One frame as the recording back end saw it drawn (a CallTrace of the frame, with the pictures
 // loaded while RecordingGraphic::RealPixels lived), replayed into pixels: picture quads, filled
-// rectangles and quads, and batch triangles composited in order over black, as alpha or additive
-// blending combines them, inside the clip rectangle and through the world matrix. The glyphs of
-// the image fonts (pictures whose file lies in a "fonts" folder) are not composited: each is read
-// against the pixels already there, so that text is measured against what lies behind it.
+// rectangles and quads, lines one pixel wide, and batch triangles composited in order over black,
+// as alpha or additive blending combines them, inside the clip rectangle and through the world
+// matrix. The glyphs of the image fonts (pictures whose file lies in a "fonts" folder) are not
+// composited: each is read against the pixels already there, so that text is measured against
+// what lies behind it.
 class FrameReplay {
 public:
     // One glyph drawn, read where its picture is inked (alpha of half or more): where it lands (its
@@ -99,6 +100,8 @@ private:
               bool ownDraw = false);
     static std::array<Corner, 4> QuadOf(const RecordedCall& call);
     void FilledRect(double x1, double y1, double x2, double y2, const Colour& colour, double alpha, bool additive);
+    // A line one pixel wide between the points.
+    void Line(double x1, double y1, double x2, double y2, const Colour& colour, double alpha, bool additive);
     void Read(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad);
     // The bounds of the pixels whose centres fall on the inked part of the picture's quad,
     // wherever they lie.

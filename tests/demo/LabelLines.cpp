@@ -89,17 +89,13 @@ LabelLine ReadLine(const PicturePixels& drawn, const PicturePixels& bare, const 
             line.inkColour = drawn.At(x, y);
         }
     }
-    std::vector<bool> inked(static_cast<size_t>(cel.width) * static_cast<size_t>(cel.height), false);
-    for (const auto& [x, y] : ink) {
-        inked[static_cast<size_t>(y - cel.y) * static_cast<size_t>(cel.width) + static_cast<size_t>(x - cel.x)] = true;
-    }
+    // The room may show the label's own ink of another line: the dot of an exclamation mark lies a
+    // row under its stroke, which the rows cut into a line of its own.
     const Lark::Rect room = Grown(line.ink, kLabelRoom);
     line.roomy = Contains(cel, room);
     for (int32_t y = room.y; line.roomy && y < room.y + room.height; ++y) {
         for (int32_t x = room.x; line.roomy && x < room.x + room.width; ++x) {
-            const bool isInk = inked[static_cast<size_t>(y - cel.y) * static_cast<size_t>(cel.width) +
-                                     static_cast<size_t>(x - cel.x)];
-            line.roomy = isInk || drawn.At(x, y) == line.face;
+            line.roomy = drawn.At(x, y) != bare.At(x, y) || drawn.At(x, y) == line.face;
         }
     }
     return line;

@@ -29,7 +29,8 @@ struct LabelLine {
     Lark::Rect ink;
     uint32_t face = 0;
     uint32_t inkColour = 0;
-    // The ink's bounds grown by kLabelRoom lie inside the cel and show nothing but ink and face.
+    // The ink's bounds grown by kLabelRoom lie inside the cel and show nothing but face and the
+    // label's ink, of this line or another.
     bool roomy = false;
 };
 

@@ -271,6 +271,16 @@ void drawCel(Canvas& canvas, std::vector<LabelRequest>& labels, const Picture& p
         canvas.ring(x + 4, y + 4, w - 8, h - 8, 2, kOutline);
         canvas.triangle(x + w / 2 - 3, y + 1, x + w / 2 + 3, y + 1, x + w / 2, y + 6, kOutline);
         label(p.label, std::min(size, 12), x + w / 2, y + h / 2);
+    } else if (p.kind == "sign") {
+        // One mark set as large as the box holds it.
+        canvas.rect(x, y, w, h, p.colour);
+        canvas.frame(x, y, w, h, std::max(std::min({2, w / 6, h / 6}), 1), kOutline);
+        label(p.label, h * 3 / 4, x + w / 2, y + h / 2);
+    } else if (p.kind == "medal") {
+        // A disc with a darker rim and one mark set as large as the rim holds it.
+        canvas.ellipse(x, y, w, h, p.colour);
+        canvas.ring(x, y, w, h, std::max(w / 16, 1), edge);
+        label(p.label, h * 3 / 4, x + w / 2, y + h / 2);
     } else if (p.kind == "box" || p.kind == "place") {
         canvas.rect(x, y, w, h, p.kind == "place" ? (p.colour & 0x00FFFFFFu) | 0x80000000u : p.colour);
         canvas.frame(x, y, w, h, std::max(std::min({2, w / 6, h / 6}), 1), kOutline, p.kind == "place");

@@ -35,6 +35,9 @@ public:
 
     // game coordinate = (client pixel + 0.5 - offset) x scale. True when any of the three changed.
     static bool setMouseMapping(int32_t offsetX, int32_t offsetY, float scale);
+    // The same with a scale of its own for each axis (a window stretched to another shape).
+    static bool setMouseMapping(int32_t offsetX, int32_t offsetY, float scaleX, float scaleY);
+    // The vertical scale (the horizontal one is the same unless set apart).
     static float getMouseScale();
     // The cursor's position in game coordinates; 0 without an input window.
     static int32_t getMouseX();

@@ -9,7 +9,8 @@ namespace {
 KWindow* inputWindow = nullptr;
 int32_t offsetX = 0;
 int32_t offsetY = 0;
-float scale = 1.0f;
+float scaleX = 1.0f;
+float scaleY = 1.0f;
 
 // Truncation towards zero that stays defined for any float: NaN gives 0, values beyond the range
 // the nearest limit.
@@ -50,7 +51,8 @@ platform::Point cursorInClient() {
 void KEngineInput::attachWindow(KWindow* window) {
     offsetX = 0;
     offsetY = 0;
-    scale = 1.0f;
+    scaleX = 1.0f;
+    scaleY = 1.0f;
     inputWindow = window;
     releaseCursorPicture();
     makeCursorPicture();
@@ -67,15 +69,20 @@ KWindow* KEngineInput::getInputWindow() {
 }
 
 bool KEngineInput::setMouseMapping(int32_t newOffsetX, int32_t newOffsetY, float newScale) {
-    const bool changed = newOffsetX != offsetX || newOffsetY != offsetY || newScale != scale;
+    return setMouseMapping(newOffsetX, newOffsetY, newScale, newScale);
+}
+
+bool KEngineInput::setMouseMapping(int32_t newOffsetX, int32_t newOffsetY, float newScaleX, float newScaleY) {
+    const bool changed = newOffsetX != offsetX || newOffsetY != offsetY || newScaleX != scaleX || newScaleY != scaleY;
     offsetX = newOffsetX;
     offsetY = newOffsetY;
-    scale = newScale;
+    scaleX = newScaleX;
+    scaleY = newScaleY;
     return changed;
 }
 
 float KEngineInput::getMouseScale() {
-    return scale;
+    return scaleY;
 }
 
 int32_t KEngineInput::getMouseX() {
@@ -93,19 +100,19 @@ int32_t KEngineInput::getMouseY() {
 }
 
 int32_t KEngineInput::clientToGameX(int32_t clientX) {
-    return truncateToInt32((static_cast<float>(clientX) + 0.5f - static_cast<float>(offsetX)) * scale);
+    return truncateToInt32((static_cast<float>(clientX) + 0.5f - static_cast<float>(offsetX)) * scaleX);
 }
 
 int32_t KEngineInput::clientToGameY(int32_t clientY) {
-    return truncateToInt32((static_cast<float>(clientY) + 0.5f - static_cast<float>(offsetY)) * scale);
+    return truncateToInt32((static_cast<float>(clientY) + 0.5f - static_cast<float>(offsetY)) * scaleY);
 }
 
 void KEngineInput::setMousePosition(int32_t x, int32_t y) {
     if (inputWindow == nullptr) {
         return;
     }
-    platform::Point point{addClamped(truncateToInt32(static_cast<float>(x) / scale), offsetX),
-                          addClamped(truncateToInt32(static_cast<float>(y) / scale), offsetY)};
+    platform::Point point{addClamped(truncateToInt32(static_cast<float>(x) / scaleX), offsetX),
+                          addClamped(truncateToInt32(static_cast<float>(y) / scaleY), offsetY)};
     platform::WindowSystem& system = platform::WindowSystem::current();
     if (system.clientToScreen(inputWindow->getWindowHandle(), point)) {
         system.setCursorPos(point.x, point.y);

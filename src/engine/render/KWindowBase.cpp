@@ -85,6 +85,8 @@ platform::Rect KWindowBase::windowedRect() const {
 platform::WindowCreation KWindowBase::gameWindowCreation(const std::u16string& className, const char* text,
                                                          platform::SurfaceKind surface) {
     title = widenTitle(text);
+    clientWidth = fullScreen ? screenWidth : viewportWidth;
+    clientHeight = fullScreen ? screenHeight : viewportHeight;
     const platform::Rect rect = windowedRect();
     platform::WindowCreation creation;
     creation.className = className;
@@ -101,6 +103,8 @@ platform::WindowCreation KWindowBase::gameWindowCreation(const std::u16string& c
 void KWindowBase::showFullScreenWindow() {
     WindowSystem& system = WindowSystem::current();
     system.setStyle(windowHandle, platform::WS_POPUP);
+    clientWidth = screenWidth;
+    clientHeight = screenHeight;
     system.setWindowPos(windowHandle, 0, 0, screenWidth, screenHeight,
                         platform::SWP_SHOWWINDOW | platform::SWP_FRAMECHANGED);
 }
@@ -109,6 +113,8 @@ void KWindowBase::showFramedWindow() {
     WindowSystem& system = WindowSystem::current();
     system.setStyle(windowHandle, platform::WS_VISIBLE | kWindowedStyle);
     const platform::Rect rect = windowedRect();
+    clientWidth = viewportWidth;
+    clientHeight = viewportHeight;
     system.setWindowPos(windowHandle, rect.left, rect.top, rect.width(), rect.height(),
                         platform::SWP_SHOWWINDOW | platform::SWP_FRAMECHANGED);
     system.setForegroundWindow(windowHandle);

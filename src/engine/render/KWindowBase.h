@@ -158,10 +158,17 @@ protected:
     void releaseEngineResources();
 
     // The steps of a flip.
-    // Full screen only: the cursor clip and the mouse mapping (the viewport with bars while the
-    // system cursor shows or the viewport is shorter than the game, else the game area 1:1). The
-    // mouse keeps its game position when the mapping changes.
+    // Full screen: the cursor clip and the mouse mapping (the viewport with bars while the system
+    // cursor shows or the viewport is shorter than the game, else the game area 1:1); the mouse
+    // keeps its game position when the mapping changes. Windowed: the mapping of the client area
+    // (mapMouseToClient).
     void updateCursorClip();
+    // Windowed: the whole client area, whatever size the window manager gave it, maps onto the
+    // game, each axis by its own scale, as the frame is stretched over it.
+    void mapMouseToClient();
+    // Windowed, when the client area got a new size: the mouse mapping follows it. A back end whose
+    // back buffer is the client area itself also fits its viewport to it.
+    virtual void clientResized();
     // An active clip rectangle is turned off.
     void endClipRect();
     // The built-in cursor, when it is on, the cursor is not over the frame and the window has the
@@ -226,6 +233,9 @@ protected:
     int32_t viewportHeight = 0;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
+    // The client area's size: as the window was made or framed, then as WM_SIZE reports it.
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
     bool sideBars = false;
     bool scaled = false;
     bool fullScreen = false;

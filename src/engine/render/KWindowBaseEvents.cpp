@@ -201,6 +201,18 @@ platform::LResult KWindowBase::handleMessage(platform::WindowHandle window, uint
             }
             break;
         }
+        case platform::WM_SIZE: {
+            const auto width = static_cast<int32_t>(platform::lowWord(static_cast<uint32_t>(lParam)));
+            const auto height = static_cast<int32_t>(platform::highWord(static_cast<uint32_t>(lParam)));
+            if (width > 0 && height > 0 && (width != clientWidth || height != clientHeight)) {
+                clientWidth = width;
+                clientHeight = height;
+                if (!fullScreen) {
+                    clientResized();
+                }
+            }
+            break;
+        }
         case platform::WM_MOUSEMOVE:
             if (!fullScreen && cursorOverFrame && hasFocus()) {
                 KEngineInput::hideHiddenCursorAgain();

@@ -114,8 +114,22 @@ void KWindowBase::useGameSize() {
     useFit(fit);
 }
 
+void KWindowBase::mapMouseToClient() {
+    if (fullScreen || clientWidth <= 0 || clientHeight <= 0) {
+        return;
+    }
+    KEngineInput::setMouseMapping(0, 0, static_cast<float>(gameWidth) / static_cast<float>(clientWidth),
+                                  static_cast<float>(gameHeight) / static_cast<float>(clientHeight));
+}
+
+void KWindowBase::clientResized() {
+    mapMouseToClient();
+}
+
 void KWindowBase::updateCursorClip() {
     if (!fullScreen) {
+        // The pointer stays where the player holds it: only the mapping follows the client area.
+        mapMouseToClient();
         return;
     }
     const bool useViewport = scaled && (!KEngineInput::isCursorHidden() || viewportHeight < gameHeight);

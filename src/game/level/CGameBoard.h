@@ -574,9 +574,13 @@ public:
     float frostAlpha = 0;
     std::vector<std::unique_ptr<CWayPathPreview>> wayPathPreviews;
     std::vector<std::unique_ptr<CButterfly>> butterflies;
-    float goldTime = 120;
-    float silverTime = 160;
-    float bronzeTime = 180;
+    // A level file without "gold_time" keeps these.
+    static constexpr float kDefaultGoldTime = 120;
+    static constexpr float kDefaultSilverTime = 160;
+    static constexpr float kDefaultBronzeTime = 180;
+    float goldTime = kDefaultGoldTime;
+    float silverTime = kDefaultSilverTime;
+    float bronzeTime = kDefaultBronzeTime;
     CImageInfo timePanelOverImage;
     CImageInfo timePanelImage;
     CImageInfo timePanelBackImage;
@@ -727,10 +731,14 @@ public:
     int32_t playUpdates = 0;
     // Seconds as the nearest whole number of updates.
     static int32_t SecondsToUpdates(float seconds);
-    // Medal times from a level file are held to kLongestMedalTime seconds either side of 0 (a
-    // negative time has passed when the level starts): one log line names the file, the gold_time
-    // as written and the times it gave, when any lay outside.
+    // Medal times from a level file are held to kShortestMedalTime..kLongestMedalTime seconds. A
+    // time that is no number or shorter than one update would take its medal before the player
+    // could act, so then the level keeps the default times; a longer one is held at the longest.
+    // One log line names the file, the gold_time as written and the times it gave, when any lay
+    // outside.
     void HoldMedalTimes(const std::string& writtenGoldTime);
+    // One update of the clock.
+    static constexpr float kShortestMedalTime = 0.01f;
     // Far beyond any level's times, and still well inside the update counter's range.
     static constexpr float kLongestMedalTime = 1e7f;
     // The gold, silver and bronze times as update counts, fixed once when the level file has

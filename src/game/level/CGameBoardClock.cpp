@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 #include "framework/app/UpdateStep.h"
 #include "framework/core/LarkLog.h"
@@ -16,14 +18,9 @@ namespace {
 
 constexpr float kHudFadeSpeed = 2;
 
-// The time held to the longest medal time either side of 0 (a time that is no number to 0); true
-// when it lay outside.
-bool Hold(float& time) {
-    constexpr float kLongest = CGameBoard::kLongestMedalTime;
-    const float held = std::isnan(time) ? 0.0f : std::clamp(time, -kLongest, kLongest);
-    const bool outside = held != time;
-    time = held;
-    return outside;
+// Whether a medal time can be played against: a number of at least one update.
+bool IsPlayable(float time) {
+    return time >= CGameBoard::kShortestMedalTime;
 }
 
 // A medal falls off the HUD and hides when its fall ends.
@@ -50,17 +47,25 @@ int32_t CGameBoard::SecondsToUpdates(float seconds) {
 }
 
 void CGameBoard::HoldMedalTimes(const std::string& writtenGoldTime) {
-    const float gold = goldTime;
-    const float silver = silverTime;
-    const float bronze = bronzeTime;
-    const bool goldHeld = Hold(goldTime);
-    const bool silverHeld = Hold(silverTime);
-    const bool bronzeHeld = Hold(bronzeTime);
-    if (goldHeld || silverHeld || bronzeHeld) {
-        LogMessage("Level %s: gold_time \"%s\" gives the medal times %g, %g and %g s; they are held to %g, %g and %g s",
-                   boardPath.c_str(), writtenGoldTime.c_str(), static_cast<double>(gold), static_cast<double>(silver),
-                   static_cast<double>(bronze), static_cast<double>(goldTime), static_cast<double>(silverTime),
-                   static_cast<double>(bronzeTime));
+    const float given[] = {goldTime, silverTime, bronzeTime};
+    const std::string saidGiven = Format("Level %s: gold_time \"%s\" gives the medal times %g, %g and %g s",
+                                         boardPath.c_str(), writtenGoldTime.c_str(), static_cast<double>(given[0]),
+                                         static_cast<double>(given[1]), static_cast<double>(given[2]));
+    if (!std::all_of(std::begin(given), std::end(given), IsPlayable)) {
+        goldTime = kDefaultGoldTime;
+        silverTime = kDefaultSilverTime;
+        bronzeTime = kDefaultBronzeTime;
+        LogMessage("%s; a medal time must be at least %g s, so the level keeps %g, %g and %g s", saidGiven.c_str(),
+                   static_cast<double>(kShortestMedalTime), static_cast<double>(goldTime),
+                   static_cast<double>(silverTime), static_cast<double>(bronzeTime));
+        return;
+    }
+    goldTime = std::min(goldTime, kLongestMedalTime);
+    silverTime = std::min(silverTime, kLongestMedalTime);
+    bronzeTime = std::min(bronzeTime, kLongestMedalTime);
+    if (goldTime != given[0] || silverTime != given[1] || bronzeTime != given[2]) {
+        LogMessage("%s; they are held to %g, %g and %g s", saidGiven.c_str(), static_cast<double>(goldTime),
+                   static_cast<double>(silverTime), static_cast<double>(bronzeTime));
     }
 }
 

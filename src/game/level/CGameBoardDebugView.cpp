@@ -1,5 +1,7 @@
 // What the level shows in cheat mode while F1 is held: the play time, the way points, the links of
-// the objects' work points, the layout bounds and sort positions; and the cheat line.
+// the objects' work points, the layout bounds and sort positions; and the cheat line. Its texts
+// stand on dark plates of their own, each line under the one before, so that they read over
+// whatever part of the level lies behind them.
 
 #include <memory>
 
@@ -26,6 +28,9 @@ constexpr int32_t kTimeY = 25;
 constexpr int32_t kPathX = 15;
 constexpr int32_t kPathY = 15;
 constexpr const char16_t* kCheatLine = u"Cheat mode enabled!!!";
+// The plate reaches this far beyond a line's glyph boxes; the plates of two lines meet.
+constexpr int32_t kPlateMargin = 2;
+const Color kPlate(0, 0, 0, 210);
 const Color kWhite(255, 255, 255, 255);
 const Color kYellow(255, 255, 0, 255);
 const Color kRed(255, 0, 0, 255);
@@ -47,6 +52,15 @@ void DrawWorkPointLinks(Graphics* g, const CInteractionObj& object) {
     }
 }
 
+// The text in white with its left edge at x and its baseline at y, on a plate.
+void DrawPlatedLine(Graphics* g, ImageFont& font, int32_t x, int32_t y, const std::u16string& text) {
+    g->SetColor(kPlate);
+    g->FillRect(x - kPlateMargin, y - font.GetAscent() - kPlateMargin, font.StringWidth(text) + 2 * kPlateMargin,
+                font.GetHeight() + 2 * kPlateMargin);
+    g->SetColor(kWhite);
+    font.DrawStringG(g, x, y, text);
+}
+
 }  // namespace
 
 bool CGameBoard::IsDebugViewShown() {
@@ -60,9 +74,6 @@ void CGameBoard::DrawDebugView(Graphics* g) {
     }
     g->SetColor(kWhite);
     g->SetDrawMode(Graphics::DrawModeNormal);
-    if (ImageFont* const font = HudFontOf(simpleFont, CGameApp::SimpleFont)) {
-        font->DrawStringG(g, kTimeX, kTimeY, Format(u"time: %i", static_cast<int32_t>(playTime)));
-    }
     DrawWayPointsDebug(g);
     g->SetColor(kYellow);
     for (const std::unique_ptr<CResourceProducer>& producer : producerOrder) {
@@ -72,6 +83,10 @@ void CGameBoard::DrawDebugView(Graphics* g) {
         if (building->IsEnabled()) {
             DrawWorkPointLinks(g, *building);
         }
+    }
+    // The time goes last, over the links.
+    if (ImageFont* const font = HudFontOf(simpleFont, CGameApp::SimpleFont)) {
+        DrawPlatedLine(g, *font, kTimeX, kTimeY, Format(u"time: %i", static_cast<int32_t>(playTime)));
     }
     g->SetColor(kWhite);
 }
@@ -89,12 +104,8 @@ void CGameBoard::DrawDebugOverlay(Graphics* g) {
     if (!gCheatMode) {
         return;
     }
-    ImageFont* const font = HudFontOf(simpleFont, CGameApp::SimpleFont);
-    if (IsDebugViewShown()) {
-        g->SetColor(kWhite);
-        if (font != nullptr) {
-            font->DrawStringG(g, kPathX, kPathY, WidenString(GetPath()));
-        }
+    const bool viewShown = IsDebugViewShown();
+    if (viewShown) {
         for (CBuilding* const building : buildingOrder) {
             g->SetColor(kLayoutBounds);
             building->DrawLayoutBounds(g);
@@ -112,12 +123,21 @@ void CGameBoard::DrawDebugOverlay(Graphics* g) {
             person->DrawSortMarker(g);
         }
     }
-    if (gCheatInstantActions) {
+    // The texts go last, over the markers: the board's path, then the cheat line under it.
+    ImageFont* const font = HudFontOf(simpleFont, CGameApp::SimpleFont);
+    if (font == nullptr) {
         g->SetColor(kWhite);
-        if (font != nullptr) {
-            font->DrawStringG(g, kPathX, kPathY, kCheatLine);
-        }
+        return;
     }
+    int32_t y = kPathY;
+    if (viewShown) {
+        DrawPlatedLine(g, *font, kPathX, y, WidenString(GetPath()));
+        y += font->GetHeight() + 2 * kPlateMargin;
+    }
+    if (gCheatInstantActions) {
+        DrawPlatedLine(g, *font, kPathX, y, kCheatLine);
+    }
+    g->SetColor(kWhite);
 }
 
 }  // namespace Lark

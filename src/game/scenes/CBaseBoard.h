@@ -168,6 +168,7 @@ public:
     // Music and ambient sounds.
     //
     // One ambient sound per entry of the sounds XML, at the root's volume (percent, default 100).
+    // A file that cannot be read gives none, and one log line says why.
     void LoadSounds(const std::string& path);
     // The sounds XML named by the board XML, if any.
     void LoadBoardSounds();

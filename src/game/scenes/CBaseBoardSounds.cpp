@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "framework/app/UpdateStep.h"
+#include "framework/core/LarkLog.h"
 #include "framework/core/MusicManager.h"
 #include "game/app/CGameApp.h"
 #include "game/app/profile/GameRandom.h"
@@ -23,8 +24,11 @@ constexpr int32_t kTrackRedraws = 15;
 }  // namespace
 
 void CBaseBoard::LoadSounds(const std::string& path) {
-    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path);
+    std::string why;
+    const std::unique_ptr<CXmlNode> root = LoadXmlFile(path, &why);
     if (root == nullptr) {
+        LogMessage("Ambient sounds %s cannot be read (%s); the board goes without its ambient sounds", path.c_str(),
+                   why.c_str());
         return;
     }
     const CXmlAttribute* const volumeAttribute = root->FindAttribute("volume");

@@ -129,6 +129,12 @@ void translateWindowEvent(const SDL_WindowEvent& event, SdlEventContext& context
         case SDL_WINDOWEVENT_LEAVE:
             out.push_back(Message{window, WM_NCMOUSEMOVE, 0, 0});
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The window manager (or the game) gave the window's client area a new size.
+            if (event.data1 > 0 && event.data2 > 0) {
+                out.push_back(Message{window, WM_SIZE, SIZE_RESTORED, makeLParam(event.data1, event.data2)});
+            }
+            break;
         default:
             break;
     }

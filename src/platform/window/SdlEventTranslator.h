@@ -25,8 +25,8 @@ public:
 // with virtual keys and scan codes (WM_SYSKEY... with Alt and for F10), typed text as one WM_CHAR
 // per UTF-16 unit, mouse moves and buttons in client coordinates (a press with an even click count
 // is the double click, so a double click arrives as down, up, double-click, up), wheel notches of
-// 120, focus as WM_ACTIVATE, the pointer leaving as WM_NCMOUSEMOVE, and closing (or a request to
-// quit) as WM_CLOSE. Events of no interest give nothing.
+// 120, focus as WM_ACTIVATE, the pointer leaving as WM_NCMOUSEMOVE, a new size of the client area
+// as WM_SIZE, and closing (or a request to quit) as WM_CLOSE. Events of no interest give nothing.
 //
 // Text belongs to the key pressed before it: after a system key down (a key held with Alt but not
 // AltGr) it comes as WM_SYSCHAR, as Windows translates a WM_SYSKEYDOWN, so it types nothing.

@@ -261,6 +261,14 @@ void SdlWindowBackend::noteWindowEvent(const SDL_WindowEvent& event, WindowSyste
             case SDL_WINDOWEVENT_MAXIMIZED:
                 window->minimized = false;
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // Sized from outside (a window manager): the rectangle keeps the client's corner.
+                if (!window->fullScreen && event.data1 > 0 && event.data2 > 0) {
+                    const Rect client = clientRectOf(*window);
+                    window->rect.right += event.data1 - client.width();
+                    window->rect.bottom += event.data2 - client.height();
+                }
+                break;
             case SDL_WINDOWEVENT_MOVED:
                 if (!window->fullScreen) {
                     const Rect client = clientRectOf(*window);

@@ -49,6 +49,9 @@ constexpr uint32_t WA_INACTIVE = 0;
 constexpr uint32_t WA_ACTIVE = 1;
 constexpr uint32_t WA_CLICKACTIVE = 2;
 
+// WM_SIZE, wParam; the low and high words of lParam are the client area's new width and height.
+constexpr uint32_t SIZE_RESTORED = 0;
+
 // WM_SYSCOMMAND, wParam with the low four bits cleared.
 constexpr uint32_t SC_CLOSE = 0xF060;
 constexpr uint32_t SC_SCREENSAVE = 0xF140;

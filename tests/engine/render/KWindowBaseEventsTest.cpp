@@ -307,6 +307,27 @@ TEST_F(WindowEvents, APositionCarriedByAMessageIsMappedAsThePointerIs) {
     EXPECT_EQ(recorder.events[2].y, 361);
 }
 
+// A window manager sized the 640 x 480 window: its whole client area, stretched or squeezed on each
+// axis, maps onto the game, for the events and for the pointer alike.
+TEST_F(WindowEvents, AWindowSizedFromOutsideMapsItsWholeClientAreaOntoTheGame) {
+    source.system().postMessage(window.getWindowHandle(), WM_SIZE, SIZE_RESTORED, makeLParam(1280, 240));
+    source.moveMouse(320, 120);
+    source.pressButton(1);
+    window.pumpMessages();
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[1].type, KEngineEventType::buttonDown);
+    EXPECT_EQ(recorder.events[1].x, 160) << "(320 + 0.5) x 640 / 1280";
+    EXPECT_EQ(recorder.events[1].y, 241) << "(120 + 0.5) x 480 / 240";
+    EXPECT_EQ(KEngineInput::getMouseX(), 160);
+    EXPECT_EQ(KEngineInput::getMouseY(), 241);
+
+    // Back to the game's size: one to one again.
+    source.system().postMessage(window.getWindowHandle(), WM_SIZE, SIZE_RESTORED, makeLParam(640, 480));
+    window.pumpMessages();
+    EXPECT_EQ(KEngineInput::getMouseX(), 320);
+    EXPECT_EQ(KEngineInput::getMouseY(), 120);
+}
+
 TEST_F(WindowEvents, OtherEventsTakeThePointerWhenHandledAndTheRestIsCleared) {
     source.moveMouse(30, 40);
     source.cursor = Point{320 + 55, 283 + 66};  // moved again before the messages are handled

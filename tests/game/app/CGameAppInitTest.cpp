@@ -75,6 +75,42 @@ TEST_F(CGameAppInit, MissingDataLeavesTextsEmpty) {
     app.Shutdown();
 }
 
+TEST_F(CGameAppInit, ATextTableSavedAsUtf8WithoutAMarkStillGivesItsWordsAndAMissingOneIsSaidOnce) {
+    const struct {
+        const char* what;
+        // The file's bytes; none is written without them.
+        const char* bytes;
+        std::u16string title;
+        const char* said;
+    } cases[] = {
+            {"UTF-8 without a mark", "-1 Marsh \xD0\x96\n902 Skip\n", u"Marsh \u0416",
+             "Text table data/gametexts.txt has no byte-order mark and is plainly not UTF-16 (no zero byte in its 21 "
+             "bytes); it is read as UTF-8"},
+            {"missing", nullptr, u"",
+             "Text table data/gametexts.txt cannot be read (there is no such file); every text is blank"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(program.path() / Lark::CGameTexts::kFileName);
+        if (row.bytes != nullptr) {
+            program.write(Lark::CGameTexts::kFileName, row.bytes);
+        }
+        engineLog.clear();
+        CGameApp app;
+        ASSERT_TRUE(Start(app));
+        EXPECT_EQ(app.GetTitle(), row.title);
+        EXPECT_EQ(app.GetText(902), row.bytes != nullptr ? u"Skip" : u"");
+        std::vector<std::string> said;
+        for (const std::string& line : engineLog.lines()) {
+            if (line.find(Lark::CGameTexts::kFileName) != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        EXPECT_EQ(said, std::vector<std::string>{row.said});
+        app.Shutdown();
+    }
+}
+
 TEST_F(CGameAppInit, PutsTheTitleTextOnTheWindowsCaption) {
     const RendererMakersScope windows(ScriptedWindowMakers());
     program.write(Lark::CGameTexts::kFileName, Utf16Le(u"-1 Marsh \u0416\n"));

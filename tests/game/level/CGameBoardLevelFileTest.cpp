@@ -27,7 +27,8 @@ TEST_F(LevelBoardTest, TheGoldTimeSetsTheMedalTimesByTheRulesMultipliers) {
             {"gold_time=\"100\"", 100, 130, 160},
             {"", 120, 160, 180},
             {"gold_time=\"90.5s\"", 90.5f, 90.5f * 1.3f, 90.5f * 1.6f},
-            {"gold_time=\"soon\"", 0, 0, 0},
+            // No number: the times of a level without gold_time.
+            {"gold_time=\"soon\"", 120, 160, 180},
     };
     for (const MedalTimesCase& row : cases) {
         const std::unique_ptr<CGameBoard> board = Make(WriteLevel(3, row.attribute));

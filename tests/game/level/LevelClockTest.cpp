@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,8 +178,10 @@ TEST_F(LevelClockMedalTimes, TheMedalTimesBecomeTheNearestUpdateCountsOnceWhenTh
         const char* gold;
         std::vector<int32_t> updates;
     } cases[] = {
-            {"2", {200, 260, 320}}, {"2.006", {201, 261, 321}}, {"2.004", {200, 261, 321}},
-            {"0", {0, 0, 0}},       {"-1", {-100, -130, -160}}, {"1e9", {1000000000, 1000000000, 1000000000}},
+            {"2", {200, 260, 320}},
+            {"2.006", {201, 261, 321}},
+            {"2.004", {200, 261, 321}},
+            {"1e9", {1000000000, 1000000000, 1000000000}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.gold);
@@ -237,9 +240,13 @@ TEST_F(LevelClock, ALevelWonAtExactlyItsGoldTimeOfTwoMinutesKeepsItsGoldMedal) {
     EXPECT_EQ(board->GetMedalCount(), 2);
 }
 
-TEST_F(LevelClock, AGoldTimeOfNothingDropsAllThreeMedalsInTheFirstRunningUpdate) {
-    ASSERT_NO_FATAL_FAILURE(SetGoldTime("0"));
+TEST_F(LevelClock, MedalTimesPastBeforeTheClockRunsDropAllThreeMedalsInTheFirstRunningUpdate) {
     ASSERT_NO_FATAL_FAILURE(Open(1, true));
+    // No level file gives such times any more (they are held to one update at least); the clock
+    // still drops what it finds past.
+    board->goldUpdates = 0;
+    board->silverUpdates = 0;
+    board->bronzeUpdates = 0;
     // Waiting for the first press holds the clock.
     Frames(50);
     EXPECT_EQ(board->playUpdates, 0);
@@ -302,7 +309,6 @@ TEST_F(LevelClockMedalTimes, TimesBeyondTenMillionSecondsAreHeldSaidOnceAndTheCl
         std::vector<float> held;
     } cases[] = {
             {"1e40", "3.40282e+38, inf and inf", "1e+07, 1e+07 and 1e+07", {1e7f, 1e7f, 1e7f}},
-            {"-1e40", "-3.40282e+38, -inf and -inf", "-1e+07, -1e+07 and -1e+07", {-1e7f, -1e7f, -1e7f}},
             {"7e6", "7e+06, 9.1e+06 and 1.12e+07", "7e+06, 9.1e+06 and 1e+07", {7e6f, 7e6f * 1.3f, 1e7f}},
             {"100", "", "", {100, 130, 160}},
     };
@@ -327,6 +333,57 @@ TEST_F(LevelClockMedalTimes, TimesBeyondTenMillionSecondsAreHeldSaidOnceAndTheCl
     }
 }
 
+TEST_F(LevelClockMedalTimes, TimesOfNoNumberOrUnderOneUpdateGiveTheDefaultTimesSaidOnceAndTheMedalsFallApart) {
+    const struct {
+        const char* gold;
+        // The gold, silver and bronze times the level file gives.
+        const char* given;
+    } cases[] = {
+            {"0", "0, 0 and 0"},
+            {"-1", "-1, -1.3 and -1.6"},
+            // Read as no number at all.
+            {"nan", "0, 0 and 0"},
+            {"-inf", "0, 0 and 0"},
+            {"-1e40", "-3.40282e+38, -inf and -inf"},
+            {"0.004", "0.004, 0.0052 and 0.0064"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.gold);
+        engineLog.clear();
+        ASSERT_NO_FATAL_FAILURE(StartLevelOne(row.gold, true));
+        EXPECT_EQ((std::vector<float>{board->goldTime, board->silverTime, board->bronzeTime}),
+                  (std::vector<float>{120, 160, 180}));
+        EXPECT_EQ((std::vector<int32_t>{board->goldUpdates, board->silverUpdates, board->bronzeUpdates}),
+                  (std::vector<int32_t>{12000, 16000, 18000}));
+        // The hourglass starts full: the first update of the clock takes no medal.
+        EXPECT_EQ(Dropped(), std::vector<bool>(3, false));
+        Frames(20);
+        EXPECT_EQ(board->playUpdates, 21);
+        EXPECT_EQ(board->GetMedalCount(), 3);
+        // The medals fall one by one, each after its own time.
+        const std::vector<std::pair<int32_t, std::vector<bool>>> steps = {
+                {12000, {false, false, false}}, {12001, {true, false, false}}, {16000, {true, false, false}},
+                {16001, {true, true, false}},   {18000, {true, true, false}},  {18001, {true, true, true}},
+        };
+        for (const auto& [updates, dropped] : steps) {
+            while (board->playUpdates < updates) {
+                board->UpdateTimerAndMedals();
+            }
+            EXPECT_EQ(Dropped(), dropped) << updates;
+        }
+        std::vector<std::string> said;
+        for (const std::string& line : engineLog.lines()) {
+            if (line.find("gold_time") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        const std::string expected = std::string("Level data/levels/level_1.xml: gold_time \"") + row.gold +
+                                     "\" gives the medal times " + row.given +
+                                     " s; a medal time must be at least 0.01 s, so the level keeps 120, 160 and 180 s";
+        EXPECT_EQ(said, std::vector<std::string>{expected});
+    }
+}
+
 TEST_F(LevelClock, AFrozenClockStandsButItsMedalsAreStillChecked) {
     ASSERT_NO_FATAL_FAILURE(StartLevelOne("2", true));
     Frames(149);
@@ -341,8 +398,10 @@ TEST_F(LevelClock, AFrozenClockStandsButItsMedalsAreStillChecked) {
     EXPECT_EQ(board->playUpdates, 201);
     EXPECT_EQ(Dropped(), std::vector<bool>({true, false, false}));
     // A clock frozen from the start drops the medals whose times are already past.
-    ASSERT_NO_FATAL_FAILURE(SetGoldTime("-1"));
     ASSERT_NO_FATAL_FAILURE(Open(1, true));
+    board->goldUpdates = -100;
+    board->silverUpdates = -130;
+    board->bronzeUpdates = -160;
     board->timeFrozen = true;
     Click();
     EXPECT_EQ(board->playUpdates, 0);

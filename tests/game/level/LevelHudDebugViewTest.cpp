@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/Color.h"
+#include "framework/ui/graphics/Rect.h"
 #include "game/app/profile/CheatMode.h"
 #include "game/level/CGameBoard.h"
 #include "game/level/LevelHudFixture.h"
@@ -14,13 +16,15 @@
 #include "game/world/CResourceProducer.h"
 #include "game/world/PrimitiveRecorder.h"
 #include "platform/window/WindowConstants.h"
+#include "support/MonoImageFont.h"
 #include "support/ShownText.h"
 
 // The level's debug view on the demo's first level: only in cheat mode, and its markers only
 // while F1 is held in the active game window.
 namespace {
 
-// A context that records the primitives it is asked to draw, with the colour of each.
+// A context that records the primitives it is asked to draw, with the colour of each and the
+// rectangle of each fill.
 class PrimitiveRecordingGraphics : public Lark::Graphics {
 public:
     PrimitiveRecordingGraphics() : Graphics(nullptr) {}
@@ -28,11 +32,14 @@ public:
     struct Primitive {
         std::string what;
         Lark::Color color;
+        Lark::Rect rect;
     };
 
-    void DrawLine(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"line", color}); }
-    void DrawRect(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"rect", color}); }
-    void FillRect(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"fill", color}); }
+    void DrawLine(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"line", color, {}}); }
+    void DrawRect(int32_t, int32_t, int32_t, int32_t) override { primitives.push_back({"rect", color, {}}); }
+    void FillRect(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        primitives.push_back({"fill", color, {x, y, width, height}});
+    }
 
     int32_t Count(const std::string& what, const Lark::Color& wanted) const {
         int32_t count = 0;
@@ -51,8 +58,39 @@ public:
         return count;
     }
 
+    // A dark, mostly opaque fill drawn under the whole box: what a text on it reads against.
+    bool OnPlate(const Lark::Rect& box) const {
+        for (const Primitive& primitive : primitives) {
+            const Lark::Rect& r = primitive.rect;
+            if (IsPlate(primitive) && r.x <= box.x && r.y <= box.y && r.x + r.width >= box.x + box.width &&
+                r.y + r.height >= box.y + box.height) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int32_t Plates() const {
+        int32_t count = 0;
+        for (const Primitive& primitive : primitives) {
+            count += IsPlate(primitive);
+        }
+        return count;
+    }
+
     std::vector<Primitive> primitives;
+
+private:
+    static bool IsPlate(const Primitive& primitive) {
+        const Lark::Color& c = primitive.color;
+        return primitive.what == "fill" && c.red + c.green + c.blue <= 3 * 32 && c.alpha >= 192;
+    }
 };
+
+// The box of a text of the fixed font with its pen at (x, baseline).
+Lark::Rect BoxOf(const LevelHud::DrawnText& text) {
+    return Lark::Rect{static_cast<int32_t>(text.x), static_cast<int32_t>(text.baseline) - MonoImageFont::kAscent,
+                      static_cast<int32_t>(text.text.size()) * MonoImageFont::kAdvance, MonoImageFont::kHeight};
+}
 
 class LevelHudDebugView : public LevelHud {
 protected:
@@ -130,19 +168,32 @@ TEST_F(LevelHudDebugView, TheDebugViewShowsOnlyInCheatModeWithF1Held) {
         EXPECT_EQ(time != nullptr, c.view) << what;
         if (time != nullptr) {
             EXPECT_EQ(shownText(time->text), "time: 42");
+            EXPECT_TRUE(world.OnPlate(BoxOf(*time))) << what;
         }
-        EXPECT_EQ(world.Count("fill"), c.view ? wayPoints : 0) << what;
+        EXPECT_EQ(world.Plates(), c.view ? 1 : 0) << what;
+        EXPECT_EQ(world.Count("fill") - world.Plates(), c.view ? wayPoints : 0) << what;
         EXPECT_EQ(world.Count("line", Lark::Color(255, 255, 0)), c.view ? WorkPointLinks() : 0) << what;
         EXPECT_EQ(overlay.Count("fill", Lark::Color(120, 0, 0, 120)), c.view ? objects : 0) << what;
         EXPECT_EQ(overlay.Count("fill", Lark::Color(255, 0, 0)), c.view ? buildings : 0) << what;
         EXPECT_EQ(overlay.Count("line", Lark::Color(255, 0, 0)), c.view ? sortLines : 0) << what;
         EXPECT_EQ(overlay.Count("rect"), 0) << what;
 
+        // The corner's lines from (15, 15) down, each on a plate of its own, each line's box below
+        // the one before.
         std::vector<std::string> corner;
+        int32_t below = std::numeric_limits<int32_t>::min();
         for (const DrawnText& text : overlayTexts) {
-            if (text.x == 15 && text.baseline == 15) {
-                corner.push_back(shownText(text.text));
+            if (text.x != 15) {
+                continue;
             }
+            corner.push_back(shownText(text.text));
+            const Lark::Rect box = BoxOf(text);
+            if (corner.size() == 1) {
+                EXPECT_EQ(text.baseline, 15) << what;
+            }
+            EXPECT_GE(box.y, below) << what << ": \"" << corner.back() << "\" over the line above";
+            EXPECT_TRUE(overlay.OnPlate(box)) << what << ": \"" << corner.back() << "\"";
+            below = box.y + box.height;
         }
         std::vector<std::string> expected;
         if (c.view) {
@@ -152,6 +203,7 @@ TEST_F(LevelHudDebugView, TheDebugViewShowsOnlyInCheatModeWithF1Held) {
             expected.emplace_back("Cheat mode enabled!!!");
         }
         EXPECT_EQ(corner, expected) << what;
+        EXPECT_EQ(overlay.Plates(), static_cast<int32_t>(expected.size())) << what;
     }
     SetWindowActive(true);
 }

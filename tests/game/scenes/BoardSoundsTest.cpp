@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "BoardProbes.h"
 #include "game/app/CGameApp.h"
 #include "game/scenes/CAmbientSound.h"
+#include "support/DamagedFiles.h"
 
 namespace {
 
@@ -208,6 +210,46 @@ TEST_F(BoardSoundsTest, AMissingTrackOrSoundIsNamedOnceAndNoWarningRepeats) {
     for (const std::string& line : lines) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
     }
+}
+
+TEST_F(BoardSoundsTest, AMissingOrDamagedSoundsFileGivesNoAmbientSoundsAndSaysSoInOneLine) {
+    const std::string good = R"(<Sounds><s path="sounds/wind" looped="1"/></Sounds>)";
+    std::vector<DamagedFile> damaged = DamagedVersionsOf(good);
+    damaged.push_back({"missing", ""});
+    for (const DamagedFile& file : damaged) {
+        SCOPED_TRACE(file.what);
+        const bool missing = std::string(file.what) == "missing";
+        if (missing) {
+            std::filesystem::remove(program.path() / "sounds.xml");
+        } else {
+            program.write("sounds.xml", file.bytes);
+        }
+        engineLog.clear();
+        ProbeBoard board{log};
+        board.soundsPath = "sounds.xml";
+        board.LoadBoardSounds();
+        Updates(board, 100);
+        EXPECT_TRUE(board.ambientSounds.empty());
+        EXPECT_EQ(Plays("sounds\\wind.ogg"), 0);
+        const std::vector<std::string> lines = engineLog.lines();
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        const std::string named = "Ambient sounds sounds.xml cannot be read (";
+        const std::string fallback = "); the board goes without its ambient sounds";
+        EXPECT_EQ(lines[0].substr(0, named.size()), named);
+        EXPECT_EQ(lines[0].substr(lines[0].size() - std::min(lines[0].size(), fallback.size())), fallback);
+        if (missing) {
+            EXPECT_EQ(lines[0], named + "there is no such file" + fallback);
+        }
+    }
+    // The good file gives its loop and no line.
+    program.write("sounds.xml", good);
+    engineLog.clear();
+    ProbeBoard board{log};
+    board.soundsPath = "sounds.xml";
+    board.LoadBoardSounds();
+    EXPECT_EQ(board.ambientSounds.size(), 1u);
+    EXPECT_EQ(Plays("sounds\\wind.ogg"), 1);
+    EXPECT_TRUE(engineLog.lines().empty()) << testing::PrintToString(engineLog.lines());
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST_F(SdlTranslation, WheelNotchesAre120) {
     EXPECT_TRUE(translate(wheel(0)).empty());
 }
 
-TEST_F(SdlTranslation, WindowEventsBecomeActivationCloseAndLeaving) {
+TEST_F(SdlTranslation, WindowEventsBecomeActivationCloseLeavingAndSize) {
     const auto gained = translate(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     ASSERT_EQ(gained.size(), 1u);
     EXPECT_EQ(gained[0].message, WM_ACTIVATE);
@@ -258,6 +258,19 @@ TEST_F(SdlTranslation, WindowEventsBecomeActivationCloseAndLeaving) {
     EXPECT_EQ(translate(windowEvent(SDL_WINDOWEVENT_LEAVE))[0].message, WM_NCMOUSEMOVE);
     EXPECT_TRUE(translate(windowEvent(SDL_WINDOWEVENT_EXPOSED)).empty());
     EXPECT_TRUE(translate(windowEvent(SDL_WINDOWEVENT_CLOSE, 99)).empty()) << "not one of ours";
+
+    // A window manager sizing the window: the client area's new size, width low, height high.
+    SDL_Event sized = windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    sized.window.data1 = 1200;
+    sized.window.data2 = 900;
+    const auto size = translate(sized);
+    ASSERT_EQ(size.size(), 1u);
+    EXPECT_EQ(size[0].message, WM_SIZE);
+    EXPECT_EQ(size[0].wParam, SIZE_RESTORED);
+    EXPECT_EQ(lowWord(static_cast<uint32_t>(size[0].lParam)), 1200u);
+    EXPECT_EQ(highWord(static_cast<uint32_t>(size[0].lParam)), 900u);
+    sized.window.data2 = 0;
+    EXPECT_TRUE(translate(sized).empty()) << "no client area to fit";
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

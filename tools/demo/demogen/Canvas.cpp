@@ -171,6 +171,29 @@ void Canvas::draw(const Canvas& other, int32_t x, int32_t y) {
     }
 }
 
+namespace {
+
+// The characters of UTF-8 text; a byte that starts no whole sequence stands for itself.
+std::vector<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> points;
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t length = lead >= 0xF0u ? 4 : lead >= 0xE0u ? 3 : lead >= 0xC0u ? 2 : 1;
+        char32_t point = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        bool whole = length > 1 && at + length <= text.size();
+        for (size_t next = 1; whole && next < length; ++next) {
+            const auto byte = static_cast<unsigned char>(text[at + next]);
+            whole = (byte & 0xC0u) == 0x80u;
+            point = (point << 6) | (byte & 0x3Fu);
+        }
+        points.push_back(length == 1 || whole ? point : lead);
+        at += length == 1 || whole ? length : 1;
+    }
+    return points;
+}
+
+}  // namespace
+
 struct Canvas::PlacedGlyph {
     RenderedGlyph glyph;
     int32_t left = 0;
@@ -181,8 +204,8 @@ std::vector<Canvas::PlacedGlyph> Canvas::layOut(const GlyphFace& face, const std
                                                 int32_t centreY) {
     std::vector<PlacedGlyph> placed;
     int32_t advance = 0;
-    for (const char c : text) {
-        std::optional<RenderedGlyph> glyph = face.render(static_cast<unsigned char>(c));
+    for (const char32_t c : codePoints(text)) {
+        std::optional<RenderedGlyph> glyph = face.render(c);
         if (glyph) {
             advance += glyph->advance;
             placed.push_back(PlacedGlyph{std::move(*glyph)});

@@ -221,7 +221,8 @@ bool KGraphicGL::copyBackBuffer(KPixelFunction function, bool useSlices, const K
             holder.image.pixels[i] = uint32_t{r} | uint32_t{g} << 8 | uint32_t{b} << 16 | 0xFF000000u;
         }
     }
-    if (window->isScaled()) {
+    // A scaled full screen or a window sized from outside shows the game at another size.
+    if (readWidth != window->getWidth() || readHeight != window->getHeight()) {
         holder.image.resample(window->getWidth(), window->getHeight());
     }
     width = static_cast<float>(holder.image.width);

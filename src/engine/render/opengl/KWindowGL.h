@@ -75,6 +75,9 @@ protected:
     // Steps 1-6 of a flip: cursor clip and mouse mapping, clip off, built-in cursor, default view,
     // bars, dimming; the frame is then ready to present.
     void finishFrame();
+    // The back buffer is the client area: a window sized from outside gets the whole frame
+    // stretched over it, as the Direct3D windows present theirs.
+    void clientResized() override;
 
 private:
     bool open(int32_t width, int32_t height, int32_t requestedDepth, bool windowed, const char* text);

@@ -289,6 +289,20 @@ void KWindowGL::setPixelShaderConstant(int32_t reg, const float* value) {
     }
 }
 
+void KWindowGL::clientResized() {
+    KWindowBase::clientResized();
+    viewportX = 0;
+    viewportY = 0;
+    viewportWidth = clientWidth;
+    viewportHeight = clientHeight;
+    updatePixelView();
+    // Inside a render target the window's viewport comes back when the target ends.
+    if (context != nullptr && !renderTargetView) {
+        KGlStateCache::get().drawQueuedQuads();
+        KGlFunctions::get().viewport(viewportX, viewportY, viewportWidth, viewportHeight);
+    }
+}
+
 void KWindowGL::beginTargetView(int32_t textureWidth, int32_t textureHeight, bool clear) {
     const KGlFunctions& gl = KGlFunctions::get();
     viewWidth = textureWidth;

@@ -18,7 +18,10 @@ public:
     // Reads data/gametexts.txt, relative to the current folder. Each line holds an id, one blank
     // and the text; lines that do not start with a non-zero number are passed over, and a later
     // line of the same id replaces the earlier text. A missing or unreadable file leaves the
-    // table as it was.
+    // table as it was. A file without a byte-order mark is UTF-16, unless it holds no zero byte
+    // and so can hold no entry as UTF-16: then it is read as UTF-8 when it is UTF-8 throughout,
+    // and not read otherwise. One log line names the file when it is not read, holds no entry or
+    // is read as UTF-8.
     void Load();
 
     // The text, or the empty text for an id not in the table.
@@ -28,6 +31,9 @@ public:
     const std::map<int32_t, std::u16string>& GetAll() const { return texts; }
 
 private:
+    // Stores the entries of the text; how many lines gave one.
+    int32_t ReadEntries(std::u16string_view text);
+
     std::map<int32_t, std::u16string> texts;
 };
 

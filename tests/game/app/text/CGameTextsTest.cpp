@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/text/CGameTexts.h"
+#include "support/CapturingLogSink.h"
 #include "support/TempFolder.h"
 #include "support/WorkingFolderScope.h"
 
@@ -100,6 +102,63 @@ TEST(CGameTexts, ReadsTheOutputOfIconv) {
     CGameTexts texts;
     texts.Load();
     ExpectEntries(texts, {{-1, u"Vellmarsh \u0416"}, {150, u"Player"}}, "iconv");
+}
+
+// What the table says of its file, for each way it can be found: one line naming the file, what
+// is wrong and what the game does instead, or none for a table that reads as it should.
+TEST(CGameTexts, AFileMissingEmptyOrNotUtf16IsSaidInOneLineAndPlainUtf8IsRead) {
+    const std::string file = CGameTexts::kFileName;
+    const std::string blank = "; every text is blank";
+    const std::string notUtf16 =
+            "Text table " + file + " has no byte-order mark and is plainly not UTF-16 (no zero byte in its ";
+    const std::string utf8 = "-1 Vellmarsh \xD0\x96\r\n902 Skip\n903 Click to continue\n";
+    struct Case {
+        std::string what;
+        // The file's bytes; none is written without them.
+        std::optional<std::string> bytes;
+        Entries entries;
+        // The line said; none when empty.
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+            {"missing", std::nullopt, {}, "Text table " + file + " cannot be read (there is no such file)" + blank},
+            {"empty", "", {}, "Text table " + file + " is empty" + blank},
+            {"UTF-8 without a byte-order mark",
+             utf8,
+             {{-1, u"Vellmarsh \u0416"}, {902, u"Skip"}, {903, u"Click to continue"}},
+             notUtf16 + "48 bytes); it is read as UTF-8"},
+            {"8-bit text without a byte-order mark",
+             "1 \xC6\xE8\n",
+             {},
+             notUtf16 + "5 bytes), nor UTF-8 (the byte at offset 2 starts no UTF-8 character)" + blank},
+            {"UTF-8 without a mark or an id",
+             "Skip\n",
+             {},
+             notUtf16 + "5 bytes); read as UTF-8, it holds no line that starts with an id: every text is blank"},
+            {"UTF-16 without an id",
+             Utf16Le(u"# texts\n"),
+             {},
+             "Text table " + file + " holds no line that starts with an id" + blank},
+            {"UTF-16 with its mark", "\xFF\xFE" + Utf16Le(u"902 Skip\r\n"), {{902, u"Skip"}}, ""},
+            {"UTF-16 without its mark", Utf16Le(u"902 Skip\r\n"), {{902, u"Skip"}}, ""},
+            {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, {{-1, u"Vellmarsh \u0416"}, {902, u"Skip"}}, ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const TempFolder folder;
+        if (row.bytes) {
+            folder.write(CGameTexts::kFileName, *row.bytes);
+        }
+        const WorkingFolderScope scope(folder.path());
+        const CapturingLogSink log;
+        CGameTexts texts;
+        texts.Load();
+        ExpectEntries(texts, row.entries, row.what);
+        if (row.entries.empty()) {
+            EXPECT_TRUE(texts.GetAll().empty());
+        }
+        EXPECT_EQ(log.lines(), row.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.said});
+    }
 }
 
 }  // namespace
