@@ -96,7 +96,7 @@ FrameReplay::Corner FrameReplay::Placed(Corner corner) const {
 }
 
 void FrameReplay::Triangle(const RecordingGraphic& picture, const State& state, Corner a, Corner b, Corner c,
-                           const Colour& shade, Glyph* glyph) {
+                           const Colour& shade, Glyph* glyph, PictureInk* ink) {
     a = Placed(a);
     b = Placed(b);
     c = Placed(c);
@@ -124,6 +124,9 @@ void FrameReplay::Triangle(const RecordingGraphic& picture, const State& state, 
                              static_cast<float>(ChannelOf(word, 16) * state.tint[2] * shade.blue)};
             if (glyph == nullptr) {
                 Blend(x, y, own, ChannelOf(word, 24) * state.tint[3], state.additive);
+                if (ink != nullptr && ChannelOf(word, 24) >= kInked) {
+                    ink->pixels.push_back(Lark::Point{x, y});
+                }
                 continue;
             }
             if (ChannelOf(word, 24) < kInked) {
@@ -256,9 +259,15 @@ std::array<FrameReplay::Corner, 4> FrameReplay::QuadOf(const RecordedCall& call)
     return quad;
 }
 
-void FrameReplay::Quad(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad) {
-    Triangle(picture, state, quad[0], quad[1], quad[2], Colour{1, 1, 1}, nullptr);
-    Triangle(picture, state, quad[0], quad[2], quad[3], Colour{1, 1, 1}, nullptr);
+void FrameReplay::Quad(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad,
+                       bool ownDraw) {
+    PictureInk* ink = nullptr;
+    if (ownDraw) {
+        pictureInks.push_back(PictureInk{picture.calls.label(), {}});
+        ink = &pictureInks.back();
+    }
+    Triangle(picture, state, quad[0], quad[1], quad[2], Colour{1, 1, 1}, nullptr, ink);
+    Triangle(picture, state, quad[0], quad[2], quad[3], Colour{1, 1, 1}, nullptr, ink);
 }
 
 void FrameReplay::Draw(const RecordedCall& call, const std::string& label, const std::string& operation) {
@@ -271,7 +280,7 @@ void FrameReplay::Draw(const RecordedCall& call, const std::string& label, const
     } else if (operation == "drawToQuad" && IsFontPicture(label)) {
         Read(*picture, state, QuadOf(call));
     } else if (operation == "drawToQuad") {
-        Quad(*picture, state, QuadOf(call));
+        Quad(*picture, state, QuadOf(call), true);
     } else if (operation == "drawStretched" && call.number(9) == 0) {
         // Source and destination rectangles, unturned: source 0-3, destination 4-7, then the alpha.
         State faded = state;
@@ -280,7 +289,8 @@ void FrameReplay::Draw(const RecordedCall& call, const std::string& label, const
              {Corner{call.number(4), call.number(5), call.number(0), call.number(1)},
               Corner{call.number(6), call.number(5), call.number(2), call.number(1)},
               Corner{call.number(6), call.number(7), call.number(2), call.number(3)},
-              Corner{call.number(4), call.number(7), call.number(0), call.number(3)}});
+              Corner{call.number(4), call.number(7), call.number(0), call.number(3)}},
+             true);
     } else if (operation == "drawRect" && label != "batch") {
         FilledRect(call.number(0), call.number(1), call.number(2), call.number(3), ColourOf(call, 4), call.number(7),
                    state.additive);
@@ -310,6 +320,7 @@ std::vector<FrameReplay::Glyph> FrameReplay::Replay(const CallLog& trace) {
         }
     }
     glyphs.clear();
+    pictureInks.clear();
     std::fill(pixels.begin(), pixels.end(), Colour{});
     std::fill(inkedBy.begin(), inkedBy.end(), -1);
     for (const RecordedCall& call : trace.calls()) {

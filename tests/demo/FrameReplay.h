@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/graphics/Point.h"
 #include "framework/ui/graphics/Rect.h"
 
 class CallLog;
@@ -38,6 +39,14 @@ public:
         bool covered = false;
     };
 
+    // One picture quad drawn (a picture of no font, drawn whole or stretched), read where its
+    // picture is inked (alpha of half or more) and the pixel lies inside the clip: the picture's
+    // label (its file) and those pixels of the screen, row by row.
+    struct PictureInk {
+        std::string picture;
+        std::vector<Lark::Point> pixels;
+    };
+
     // A screen of that size; with a region, only the pixels inside it are replayed and only the
     // glyphs that reach into it are read.
     FrameReplay(int32_t width, int32_t height);
@@ -46,6 +55,8 @@ public:
     // Replays the calls over a black screen; the glyphs drawn visibly (neither transparent nor the
     // half-transparent black of a drop shadow), in drawing order, with ink wherever they lie.
     std::vector<Glyph> Replay(const CallLog& trace);
+    // The pictures the last replay drew, in drawing order.
+    const std::vector<PictureInk>& Pictures() const { return pictureInks; }
     // The pixel of the replayed screen (without the glyphs), inside the region.
     uint32_t At(int32_t x, int32_t y) const;
     // The drawing calls the replay does not draw, by name: it composites only what the game's
@@ -79,11 +90,14 @@ private:
     static Colour ColourOf(const RecordedCall& call, size_t first);
     // The corners through the world matrix.
     Corner Placed(Corner corner) const;
-    // A picture's triangle, sampled at each pixel centre inside it (or only read, for a glyph).
+    // A picture's triangle, sampled at each pixel centre inside it (or only read, for a glyph);
+    // where the picture is inked, the pixels are added to the ink when one is given.
     void Triangle(const RecordingGraphic& picture, const State& state, Corner a, Corner b, Corner c,
-                  const Colour& shade, Glyph* glyph);
-    // A picture's quad, its corners in the order the engine gives them, as two triangles.
-    void Quad(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad);
+                  const Colour& shade, Glyph* glyph, PictureInk* ink = nullptr);
+    // A picture's quad, its corners in the order the engine gives them, as two triangles; a
+    // quad of a picture drawn on the screen (not a batch's) is added to the pictures drawn.
+    void Quad(const RecordingGraphic& picture, const State& state, const std::array<Corner, 4>& quad,
+              bool ownDraw = false);
     static std::array<Corner, 4> QuadOf(const RecordedCall& call);
     void FilledRect(double x1, double y1, double x2, double y2, const Colour& colour, double alpha, bool additive);
     // A line one pixel wide between the points.
@@ -110,6 +124,7 @@ private:
     // The glyph last inked at each pixel (an index into glyphs), or -1.
     std::vector<int32_t> inkedBy;
     std::vector<Glyph> glyphs;
+    std::vector<PictureInk> pictureInks;
     std::array<double, 6> world{1, 0, 0, 1, 0, 0};
     // Drawing into a picture rather than onto the screen.
     bool intoTarget = false;

@@ -36,6 +36,8 @@ constexpr uint32_t kHoverFrame = 0xFF70E0F0u;
 constexpr int32_t kHoverFrameWidth = 3;
 // A pressed picture lies this far right and down, its labels with it.
 constexpr int32_t kPressShift = 1;
+// The face a token's mark keeps around it: a token is small, and its mark may use all of it.
+constexpr int32_t kTokenLabelMargin = 2;
 
 // A cel grid: columns, rows and the delay between frames.
 struct Cels {
@@ -167,6 +169,28 @@ bool drawUnlabelled(Canvas& canvas, const Picture& p, int32_t x, int32_t y, int3
     return false;
 }
 
+// The largest square of an odd side about the cel's middle pixel (the lower or right one of the
+// two middles of an even side): a token or a bust drawn in it has a middle pixel, which lies where
+// the game centres the picture.
+demogen::PixelBox middleSquare(int32_t x, int32_t y, int32_t w, int32_t h) {
+    const int32_t reach = std::min({w / 2, w - 1 - w / 2, h / 2, h - 1 - h / 2});
+    return demogen::PixelBox{x + w / 2 - reach, y + h / 2 - reach, 2 * reach + 1, 2 * reach + 1};
+}
+
+// The square with its corners rounded by a third of its side: wide enough inside for a mark as
+// wide as W with a margin around it.
+void roundedSquare(Canvas& canvas, const demogen::PixelBox& box, uint32_t colour) {
+    const int32_t round = box.width / 3;
+    const int32_t across = 2 * round;
+    canvas.rect(box.x + round, box.y, box.width - across, box.height, colour);
+    canvas.rect(box.x, box.y + round, box.width, box.height - across, colour);
+    for (const int32_t cornerY : {box.y, box.y + box.height - across}) {
+        for (const int32_t cornerX : {box.x, box.x + box.width - across}) {
+            canvas.ellipse(cornerX, cornerY, across, across, colour);
+        }
+    }
+}
+
 // A panel's caption: 20 pixels, or half the panel's height on a low panel.
 int32_t captionSize(int32_t height) {
     return std::clamp(height / 2, LabelPainter::kLeastSize, 20);
@@ -225,6 +249,23 @@ void drawCel(Canvas& canvas, std::vector<LabelRequest>& labels, const Picture& p
     } else if (p.kind == "ring") {
         canvas.ring(x, y, w, h, std::max(w / 8, 2), p.colour);
         label(p.label, size, x + w / 2, y + h / 2);
+    } else if (p.kind == "token") {
+        const demogen::PixelBox token = middleSquare(x, y, w, h);
+        roundedSquare(canvas, token, p.colour);
+        if (!p.label.empty()) {
+            labels.push_back(LabelRequest{p.label, token.width / 2, token.x + token.width / 2,
+                                          token.y + token.height / 2, token, p.colour | 0xFF000000u, kTokenLabelMargin,
+                                          true});
+        }
+    } else if (p.kind == "bust") {
+        // A head over a pair of shoulders.
+        const demogen::PixelBox square = middleSquare(x, y, w, h);
+        Canvas bust(square.width, square.height);
+        const int32_t head = square.height * 2 / 5;
+        const int32_t shoulders = square.height * 3 / 4;
+        bust.ellipse((square.width - head) / 2, 0, head, head, p.colour);
+        bust.ellipse((square.width - shoulders) / 2, head + 1, shoulders, 2 * (square.height - head - 1), p.colour);
+        canvas.draw(bust, square.x, square.y);
     } else if (p.kind == "cursor") {
         canvas.ellipse(x + 4, y + 4, w - 8, h - 8, p.colour);
         canvas.ring(x + 4, y + 4, w - 8, h - 8, 2, kOutline);

@@ -78,9 +78,9 @@ const GlyphFace& LabelPainter::at(int32_t size) {
     return *face;
 }
 
-PixelBox LabelPainter::boxAt(const std::string& text, int32_t size, int32_t centreX, int32_t centreY) {
+PixelBox LabelPainter::boxAt(const std::string& text, int32_t size, int32_t centreX, int32_t centreY, int32_t margin) {
     const PixelBox ink = Canvas::labelBounds(at(size), text, centreX, centreY);
-    return PixelBox{ink.x - kMargin, ink.y - kMargin, ink.width + 2 * kMargin, ink.height + 2 * kMargin};
+    return PixelBox{ink.x - margin, ink.y - margin, ink.width + 2 * margin, ink.height + 2 * margin};
 }
 
 PlacedLabel LabelPainter::place(const Canvas& face, const LabelRequest& request) {
@@ -88,10 +88,15 @@ PlacedLabel LabelPainter::place(const Canvas& face, const LabelRequest& request)
     // area, then, where something else lies under it there, up or down by as little as clears it.
     const auto at = [&](int32_t size, int32_t lift) {
         PlacedLabel label{request.text, size, request.centreX, request.centreY + lift, {}, request.colour};
-        const PixelBox asked = boxAt(request.text, size, label.centreX, label.centreY);
+        if (request.inkCentred) {
+            const PixelBox ink = Canvas::labelBounds(this->at(size), request.text, label.centreX, label.centreY);
+            label.centreX += label.centreX - (ink.x + ink.width / 2);
+            label.centreY += label.centreY - (ink.y + ink.height / 2);
+        }
+        const PixelBox asked = boxAt(request.text, size, label.centreX, label.centreY, request.margin);
         label.centreX = centreInside(label.centreX, asked.x, asked.width, request.area.x, request.area.width);
         label.centreY = centreInside(label.centreY, asked.y, asked.height, request.area.y, request.area.height);
-        label.box = boxAt(request.text, size, label.centreX, label.centreY);
+        label.box = boxAt(request.text, size, label.centreX, label.centreY, request.margin);
         return label;
     };
     const int32_t largest = std::max(request.size, kLeastSize);

@@ -10,8 +10,12 @@
 
 namespace demogen {
 
-// A label a picture asks for: its text at a size in pixels, centred on a point, kept inside an
-// area of the picture; the picture's own colour stands behind it where the face under it is clear.
+// The face a label keeps clear around its ink, in pixels, unless it asks for less.
+constexpr int32_t kLabelMargin = 3;
+
+// A label a picture asks for: its text at a size in pixels, centred on a point (its line box, or
+// its ink where it asks for that), kept inside an area of the picture with a margin of face around
+// its ink; the picture's own colour stands behind it where the face under it is clear.
 struct LabelRequest {
     std::string text;
     int32_t size = 0;
@@ -19,6 +23,8 @@ struct LabelRequest {
     int32_t centreY = 0;
     PixelBox area;
     uint32_t colour = 0;
+    int32_t margin = kLabelMargin;
+    bool inkCentred = false;
 };
 
 // Where a label is set and how large: found once on a picture's face, kept by its variants.
@@ -38,8 +44,6 @@ class LabelPainter {
 public:
     // No label is set smaller than this.
     static constexpr int32_t kLeastSize = 7;
-    // The face a label keeps clear around its ink, in pixels.
-    static constexpr int32_t kMargin = 3;
 
     explicit LabelPainter(std::string fontPath) : fontPath(std::move(fontPath)) {}
 
@@ -57,8 +61,8 @@ public:
 
 private:
     const GlyphFace& at(int32_t size);
-    // The label's ink at the size with its margin, centred on the point.
-    PixelBox boxAt(const std::string& text, int32_t size, int32_t centreX, int32_t centreY);
+    // The label's ink at the size with the margin around it, centred on the point.
+    PixelBox boxAt(const std::string& text, int32_t size, int32_t centreX, int32_t centreY, int32_t margin);
 
     std::string fontPath;
     std::map<int32_t, std::unique_ptr<GlyphFace>> faces;
