@@ -52,10 +52,6 @@ std::map<int32_t, LarkImage*> gDownCursorImages;
 
 namespace {
 
-constexpr const char* kFontFiles[CGameApp::FontCount] = {
-        "fonts/simplefont.txt",   "fonts/hint_font.txt",   "fonts/digits_font.txt", "fonts/hudfont.txt",
-        "fonts/mainmenufont.txt", "fonts/dialog_font.txt", "fonts/letterFont.txt",  "fonts/hud_headerFont.txt",
-};
 // Shutdown deletes the fonts in this order.
 constexpr CGameApp::FontSlot kFontDeletionOrder[] = {
         CGameApp::SimpleFont,   CGameApp::HintFont,   CGameApp::DigitsFont,    CGameApp::HudFont,
@@ -141,14 +137,6 @@ bool CGameApp::Init() {
     LoadResourceLists();
     LogStartStep("resource lists read");
     return true;
-}
-
-ImageFont* CGameApp::GetFont(FontSlot slot) {
-    std::unique_ptr<ImageFont>& font = fonts[static_cast<size_t>(slot)];
-    if (font == nullptr && fontsDue) {
-        font = std::make_unique<ImageFont>(this, kFontFiles[slot]);
-    }
-    return font.get();
 }
 
 void CGameApp::PresentFrame(int32_t* lastTime, double* timeAccumulator) {

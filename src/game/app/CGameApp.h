@@ -102,7 +102,10 @@ public:
     std::u16string GetText(int32_t id) const;
 
     // A font not loaded yet is loaded when first asked for; the rest come after the first frame,
-    // once no fade runs (LoadDeferredData). Null after Shutdown.
+    // once no fade runs (LoadDeferredData). Null after Shutdown. A font whose descriptor or
+    // glyph picture cannot be read is drawn as a copy of the first of the simple, dialog and hint
+    // fonts that loads, or, when none does, draws nothing; one log line names the file, what is
+    // wrong and what is drawn instead (CGameAppFonts.cpp).
     ImageFont* GetFont(FontSlot slot);
     // Whether the font has been loaded (GetFont would load it).
     bool IsFontLoaded(FontSlot slot) const { return fonts[slot] != nullptr; }
@@ -278,6 +281,9 @@ private:
     // caught up with the clock.
     void LoadDeferredData();
     bool IsStartFading() const { return firstFramePresented && !deferredDataLoaded; }
+
+    // The first of the fallback fonts, other than the broken one, that loaded; null for none.
+    ImageFont* FallbackFont(FontSlot broken);
 
     // Loaded on demand between Init and Shutdown (fontsDue); the rest after the first frame.
     std::array<std::unique_ptr<ImageFont>, FontCount> fonts;

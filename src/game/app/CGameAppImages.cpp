@@ -59,7 +59,7 @@ void ReadDescription(std::string_view name, LarkImage& picture) {
 }
 
 // The name as the image map and the atlas index know it: folder and file name without extension,
-// in lower case with '\\' separators.
+// in lower case with '/' separators.
 std::string ImageKey(std::string_view name) {
     return NormalizePath(PathFolder(name, true) + PathFileName(name, true));
 }

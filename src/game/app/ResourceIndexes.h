@@ -40,7 +40,7 @@ public:
     // The person kinds whose image folders (images/persons/<kind>) form image groups.
     static const std::vector<std::string>& GetPersonKinds();
 
-    // Keyed by the image path without extension in normalised form (lower case, '\').
+    // Keyed by the image path without extension in normalised form (lower case, '/').
     using AtlasIndex = std::map<std::string, CImageInfo>;
     // A key is a sound path without extension ending in _0000; the first variant is the key
     // itself, the others are the files base_0001.ogg, base_0002.ogg ... with their extension.

@@ -144,6 +144,7 @@ void CGameBoard::LevelLoaded() {
     BuildWalkingGraph(1);
     BuildWalkingGraph(2);
     CreateBuildings();
+    CheckBuildingGoalPlaces();
     CreateButterflies();
     gDeferActionEmitters = true;
     CreateProducers();

@@ -107,6 +107,9 @@ public:
     // file and the goal (its index among the goal elements); a count below 1 becomes 1
     // (CGameBoardGoalChecks.cpp).
     void CheckGoal(CLevelGoal& goal, const CXmlNode& element, int32_t index);
+    // Once the buildings are made: a building goal that needs more buildings of its type than the
+    // board has places for can never be met, and one log line says so (CGameBoardGoalChecks.cpp).
+    void CheckBuildingGoalPlaces();
     // Fills gLevelPreloadNames from the level file and its objects; nothing without the file.
     void CollectPreloadNames();
     // Path objects without links leave the scene.

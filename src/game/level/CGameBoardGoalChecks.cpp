@@ -2,6 +2,7 @@
 // line, and a count below 1 is read as 1. The level keeps every goal, as a level left without
 // goals would be won at its start.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/app/xml/CXmlNode.h"
 #include "game/app/xml/GameXmlAttributes.h"
 #include "game/level/CGameBoard.h"
+#include "game/world/CBuilding.h"
 
 namespace Lark {
 
@@ -43,6 +45,27 @@ void CGameBoard::CheckGoal(CLevelGoal& goal, const CXmlNode& element, int32_t in
     }
     LogMessage("Level %s, goal %i (%s): %s", boardPath.c_str(), index, GetStringAttribute(element, "type").c_str(),
                said.c_str());
+}
+
+void CGameBoard::CheckBuildingGoalPlaces() {
+    for (const CLevelGoal& goal : goals) {
+        // A building the rules do not know is said by CheckGoal; gold dust becomes a building
+        // only when a research point finds it.
+        if (goal.type != CLevelGoal::BuildBuildings || gBuildingSettings.count(goal.needName) == 0 ||
+            goal.needName == "gold_dust") {
+            continue;
+        }
+        const auto places =
+                std::count_if(buildingOrder.begin(), buildingOrder.end(),
+                              [&goal](const CBuilding* building) { return building->baseType == goal.needName; });
+        if (places < goal.needCount) {
+            LogMessage(
+                    "Level %s, goal %i (build_n_buildings): it needs %i \"%s\" and the board has places for %i, so it "
+                    "can never be met",
+                    boardPath.c_str(), goal.fileIndex, goal.needCount, goal.needName.c_str(),
+                    static_cast<int32_t>(places));
+        }
+    }
 }
 
 }  // namespace Lark

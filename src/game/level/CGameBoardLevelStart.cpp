@@ -159,6 +159,7 @@ void CGameBoard::ReadLevelXml() {
         }
         CLevelGoal goal;
         goal.type = static_cast<CLevelGoal::Type>(type);
+        goal.fileIndex = index;
         goal.needCount = LevelStartIntOr(
                 element, "need_count",
                 goal.type == CLevelGoal::CompleteMinigame ? static_cast<int32_t>(minigameObjects.size()) : 0);

@@ -30,6 +30,8 @@ struct CLevelGoal {
     };
 
     Type type = BuildBuildings;
+    // The goal's place among the goal elements of the level file, as the log names it.
+    int32_t fileIndex = 0;
     // The amount to reach.
     int32_t needCount = 0;
     // The count while the goal is open; it stays as it was when the goal was reached.

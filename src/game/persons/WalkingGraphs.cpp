@@ -1,11 +1,11 @@
 #include "game/persons/WalkingGraphs.h"
 
-#include <cmath>
 #include <unordered_map>
 
 #include "framework/core/LarkLog.h"
 #include "game/scenes/CBaseBoard.h"
 #include "game/scenes/CDrawableObject.h"
+#include "game/scenes/PlaceReach.h"
 
 namespace {
 
@@ -28,23 +28,15 @@ void RemoveUnlinkedPathObjects(Lark::CBaseBoard& board, WalkingGraphOwner owner)
     }
 }
 
-// Way points further than this from the scene's origin are refused: a walk or a route preview
-// across such a graph would run for millions of pixels.
-constexpr float kMaxWayPointReach = 1e6f;
-
-bool IsWithinReach(CFloatPoint position) {
-    return std::fabs(position.x) <= kMaxWayPointReach && std::fabs(position.y) <= kMaxWayPointReach;
-}
-
 // Path objects out of reach leave the board, so that no way point is made for them; each is said.
 void RemoveFarPathObjects(Lark::CBaseBoard& board) {
     const std::vector<Lark::CDrawableObject*> objects(board.objects.begin(), board.objects.end());
     for (Lark::CDrawableObject* const object : objects) {
         const CFloatPoint position = object->GetPosition();
-        if (object->pathObject && !IsWithinReach(position)) {
-            Lark::LogMessage("Path %i of board %s at (%g, %g) lies beyond %g pixels; it is left out", object->id,
+        if (object->pathObject && !Lark::IsWithinPlaceReach(position)) {
+            Lark::LogMessage("Path %i of board %s at (%.7g, %.7g) lies beyond %.7g pixels; it is left out", object->id,
                              board.GetPath().c_str(), static_cast<double>(position.x), static_cast<double>(position.y),
-                             static_cast<double>(kMaxWayPointReach));
+                             static_cast<double>(Lark::kMaxPlaceReach));
             board.RemoveObject(object, false);
         }
     }

@@ -1,7 +1,6 @@
 #include "game/scenes/CBaseBoard.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -17,6 +16,7 @@
 #include "game/scenes/CAnimation.h"
 #include "game/scenes/CDrawableObject.h"
 #include "game/scenes/CScreenFader.h"
+#include "game/scenes/PlaceReach.h"
 
 namespace Lark {
 
@@ -28,13 +28,9 @@ namespace {
 
 // The corners ComputeObjectsBounds starts from.
 constexpr int32_t kBoundsStart = 1000;
-// Objects placed further than this from the scene's origin are left out: they would never be
-// seen, and distances measured to them overflow. Way points keep a reach of their own, checked
-// when the walking graphs are built.
-constexpr float kMaxObjectReach = 1e30f;
-
 // Why the object read from the element has no place on a scene: a place written without a number
-// (it would read as 0), or one beyond the reach of objects; empty when it has one.
+// (it would read as 0), or one beyond the reach of places; empty when it has one. Path objects out
+// of reach are said and left out when the walking graphs are built.
 std::string WhyUnplaced(const CXmlNode& element, const CDrawableObject& object) {
     const CXmlAttribute* const place = CDrawableObject::FindPlace(element);
     std::vector<std::string> words;
@@ -45,9 +41,9 @@ std::string WhyUnplaced(const CXmlNode& element, const CDrawableObject& object) 
         return Format("has the place \"%s\", which is not a number", place->value.c_str());
     }
     const CFloatPoint position = object.GetPosition();
-    if (!object.pathObject && !(std::fabs(position.x) <= kMaxObjectReach && std::fabs(position.y) <= kMaxObjectReach)) {
-        return Format("at (%g, %g) lies beyond %g pixels", static_cast<double>(position.x),
-                      static_cast<double>(position.y), static_cast<double>(kMaxObjectReach));
+    if (!object.pathObject && !IsWithinPlaceReach(position)) {
+        return Format("at (%.7g, %.7g) lies beyond %.7g pixels", static_cast<double>(position.x),
+                      static_cast<double>(position.y), static_cast<double>(kMaxPlaceReach));
     }
     return {};
 }
@@ -114,8 +110,9 @@ int32_t CBaseBoard::LoadObjects(const std::string& path) {
         auto object = std::make_unique<CDrawableObject>(std::string(), this);
         object->ReadXml(*child);
         if (const std::string unplaced = WhyUnplaced(*child, *object); !unplaced.empty()) {
+            // The image as the file writes it: the object's own path is a look-up key.
             LogMessage("Scene objects %s, object %i (%s) %s; it is left out", path.c_str(), elements,
-                       object->GetImagePath().c_str(), unplaced.c_str());
+                       GetStringAttribute(*child, "image").c_str(), unplaced.c_str());
         } else {
             AddObject(object.release());
         }

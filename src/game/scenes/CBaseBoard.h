@@ -106,9 +106,10 @@ public:
     // bounds from the root's "bounds" (x y width height), computing them from the objects when
     // that is absent or has a width or height of 0. A file that cannot be read changes nothing
     // but for one log line naming it and what is wrong with it. An object whose place is written
-    // without a number, or lies beyond 1e30 pixels (path objects keep the reach of way points), is
-    // left out, and one log line says so. The number of Object elements read, left out or not; -1
-    // for a file that cannot be read.
+    // without a number, or lies beyond the reach of places (kMaxPlaceReach; path objects are held
+    // to it when the walking graphs are built), is left out, and one log line names the file and
+    // the object's image as written. The number of Object elements read, left out or not; -1 for
+    // a file that cannot be read.
     int32_t LoadObjects(const std::string& path);
     // Reads the board XML again and loads the objects file its root names in "background";
     // nothing when the board XML cannot be read or names none.

@@ -93,8 +93,8 @@ TEST_F(AtlasIndexTextFolder, ReadsTheWritersTextStraight) {
     const std::optional<std::vector<AtlasIndexText::Element>> read = AtlasIndexText::Read(text);
     ASSERT_TRUE(read.has_value()) << text;
     EXPECT_EQ(Show(*read),
-              "inf{n=Images\\hud\\A,fn=images\\a\\atlas_a,w=0,h=0,r=0 0 8 8,}\n"
-              "inf{n=images/hud/b,fn=images\\a\\atlas_a,w=0,h=0,r=1 2 3 4,nr=3,nc=2,fd=0.500000,cx=-1,cy=7,}\n");
+              "inf{n=Images\\hud\\A,fn=images/a/atlas_a,w=0,h=0,r=0 0 8 8,}\n"
+              "inf{n=images/hud/b,fn=images/a/atlas_a,w=0,h=0,r=1 2 3 4,nr=3,nc=2,fd=0.500000,cx=-1,cy=7,}\n");
     EXPECT_EQ(ThroughTheXmlReader(text), Show(*read));
     EXPECT_EQ(Show(*AtlasIndexText::Read(std::string(Lark::kXmlDeclaration) + "<root />\n")), "");
 }

@@ -7,6 +7,7 @@
 
 #include "GameAppStarter.h"
 #include "GameAppUpdate.h"
+#include "GameFontFiles.h"
 #include "engine/render/KWindow.h"
 #include "framework/core/LarkFormat.h"
 #include "framework/core/LarkStrings.h"
@@ -25,6 +26,7 @@
 #include "support/AppEnvironment.h"
 #include "support/FakeWindow.h"
 #include "support/PngFixture.h"
+#include "support/RecordingGraphic.h"
 #include "support/RecordingMakers.h"
 #include "support/RendererMakersScope.h"
 #include "support/ScriptedGameWindow.h"
@@ -122,7 +124,16 @@ TEST_F(CGameAppInit, PutsTheTitleTextOnTheWindowsCaption) {
     app.Shutdown();
 }
 
-using CGameAppFonts = GameAppUpdate;
+// With every font readable, so that none loads another as its stand-in.
+class CGameAppFonts : public GameAppUpdate {
+protected:
+    void SetUp() override {
+        WriteGameFonts(program);
+        GameAppUpdate::SetUp();
+    }
+    // The fonts measure their glyph sheets when they load.
+    RecordingGraphic::RealSizes realSizes;
+};
 
 // The first frame does not wait for the fonts: a font is loaded when first asked for, and the
 // others at the first update after the first frame is presented once no fade runs, each once: a

@@ -14,7 +14,7 @@ class CGameAppSounds : public ::testing::Test, protected GameImageFiles {
 protected:
     CGameAppSounds() {
         sound.files = {"sounds/click.ogg",     "sounds/bird_0000.ogg", "sounds/bird_0001.ogg",
-                       "sounds/bird_0002.ogg", "music\\a.ogg",         "music\\b.ogg"};
+                       "sounds/bird_0002.ogg", "music/a.ogg",          "music/b.ogg"};
         program.write("sound_groups.xml",
                       "<root><sound_group name=\"sounds/bird_0000\" sound_0=\"sounds/bird_0000\" "
                       "sound_1=\"sounds/bird_0001.ogg\" sound_2=\"sounds/bird_0002.ogg\"/></root>");
@@ -90,22 +90,22 @@ TEST_F(CGameAppSounds, IdleSlotsAreReleasedWhenAllAreTaken) {
 
 TEST_F(CGameAppSounds, EachMusicPathKeepsItsSlotAndAPlayingTrackGoesOn) {
     EXPECT_EQ(app.PlayMusic("Music/A.ogg", true), 0);
-    EXPECT_EQ(app.GetCurrentMusicPath(), "music\\a.ogg");
-    EXPECT_EQ(StreamPlays("music\\a.ogg"), 1u);
+    EXPECT_EQ(app.GetCurrentMusicPath(), "music/a.ogg");
+    EXPECT_EQ(StreamPlays("music/a.ogg"), 1u);
     EXPECT_EQ(app.PlayMusic("music\\a.ogg", true), 0);
-    EXPECT_EQ(StreamPlays("music\\a.ogg"), 1u);
+    EXPECT_EQ(StreamPlays("music/a.ogg"), 1u);
 
     EXPECT_EQ(app.PlayMusic("music/b.ogg", false), 1);
-    EXPECT_EQ(StreamPlays("music\\b.ogg"), 1u);
+    EXPECT_EQ(StreamPlays("music/b.ogg"), 1u);
     // A stopped track starts again.
-    sound.find("music\\b.ogg")->playing = false;
+    sound.find("music/b.ogg")->playing = false;
     EXPECT_EQ(app.PlayMusic("music/b.ogg", false), 1);
-    EXPECT_EQ(StreamPlays("music\\b.ogg"), 2u);
+    EXPECT_EQ(StreamPlays("music/b.ogg"), 2u);
 
     // With the music volume at 0 a new track starts at once, looping.
     app.SetMusicVolume(0);
     EXPECT_EQ(app.PlayMusic("music/a.ogg", false), 0);
-    const std::vector<RecordedCall> plays = sound.callsOn("playStream", "music\\a.ogg");
+    const std::vector<RecordedCall> plays = sound.callsOn("playStream", "music/a.ogg");
     ASSERT_FALSE(plays.empty());
     EXPECT_TRUE(plays.back().flag(1));
 

@@ -82,7 +82,7 @@ TEST(ResourceIndexes, TheDemoBuildsItsCachesOnceAndLaterStartsOnlyReadThem) {
     const Lark::CImageInfo* const way = built.FindAtlasEntry("IMAGES\\Hud/way");
     ASSERT_NE(way, nullptr);
     EXPECT_EQ(way->name, "images/hud/way");
-    EXPECT_EQ(way->fileName, "images\\hud\\atlas_hud");
+    EXPECT_EQ(way->fileName, "images/hud/atlas_hud");
     EXPECT_EQ(way->sourceRect.width, 10);
     EXPECT_FALSE(way->wholeImage);
     const Lark::CImageInfo* const start = built.FindAtlasEntry("images/hud/click_to_start");
@@ -216,12 +216,12 @@ TEST_F(ResourceIndexesFolder, AtlasDescriptionsAsAnotherProgramWritesThem) {
     const Lark::CImageInfo* const icon = indexes.FindAtlasEntry("images/hud/icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->name, "images\\hud\\icon");
-    EXPECT_EQ(icon->fileName, "images\\a\\atlas_a");
+    EXPECT_EQ(icon->fileName, "images/a/atlas_a");
     EXPECT_EQ(icon->sourceRect, (Lark::Rect{9, 9, 9, 9}));
     const std::string expected =
-            "atlas images\\hud\\icon: images\\hud\\icon in images\\a\\atlas_a 0x0 (9 9 9 9) 1x1 cels, 1, offset 0 0, "
+            "atlas images/hud/icon: images\\hud\\icon in images/a/atlas_a 0x0 (9 9 9 9) 1x1 cels, 1, offset 0 0, "
             "whole 0\n"
-            "atlas images\\hud\\three: images/hud/three in images\\b\\atlas_b 0x0 (0 0 0 0) 1x1 cels, 1, offset 0 0, "
+            "atlas images/hud/three: images/hud/three in images/b/atlas_b 0x0 (0 0 0 0) 1x1 cels, 1, offset 0 0, "
             "whole 0\n";
     EXPECT_EQ(Dump(indexes), expected);
 
@@ -231,7 +231,7 @@ TEST_F(ResourceIndexesFolder, AtlasDescriptionsAsAnotherProgramWritesThem) {
     ResourceIndexes scanned;
     scanned.LoadAtlasIndex();
     const std::string packed =
-            "atlas images\\hud\\icon: Images/HUD/Icon in images\\b\\atlas_b 0x0 (1 2 3 4) 1x3 cels, 0.25, offset -5 6, "
+            "atlas images/hud/icon: Images/HUD/Icon in images/b/atlas_b 0x0 (1 2 3 4) 1x3 cels, 0.25, offset -5 6, "
             "whole 0\n";
     EXPECT_EQ(Dump(scanned).substr(0, packed.size()), packed);
     ResourceIndexes read;
@@ -265,12 +265,11 @@ TEST_F(ResourceIndexesFolder, CacheFilesWrittenByHandReadAsTheyStand) {
     indexes.LoadAtlasIndex();
     indexes.LoadSoundGroups();
     EXPECT_EQ(indexes.GetFoldersListed(), 0);
-    EXPECT_EQ(
-            Dump(indexes),
-            "atlas images\\x\\y: Images/X/Y in images\\x\\atlas_x 40x30 (1 2 3 4) 5x1 cels, 2.5, offset 7 0, whole 0\n"
-            "atlas images\\x\\z: images/x/z in  0x0 (0 0 0 0) 1x1 cels, 1, offset 0 0, whole 0\n"
-            "sounds : x\n"
-            "sounds a_0000: a_0000 a_0001.ogg\n");
+    EXPECT_EQ(Dump(indexes),
+              "atlas images/x/y: Images/X/Y in images\\x\\atlas_x 40x30 (1 2 3 4) 5x1 cels, 2.5, offset 7 0, whole 0\n"
+              "atlas images/x/z: images/x/z in  0x0 (0 0 0 0) 1x1 cels, 1, offset 0 0, whole 0\n"
+              "sounds : x\n"
+              "sounds a_0000: a_0000 a_0001.ogg\n");
     // An unreadable cache is built again.
     Write(ResourceIndexes::kSoundGroupsFile, "<root><unclosed></root>");
     ResourceIndexes rebuilt;

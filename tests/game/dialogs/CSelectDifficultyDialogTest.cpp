@@ -8,6 +8,7 @@
 #include "framework/ui/graphics/LarkImage.h"
 #include "framework/ui/widgets/WidgetManager.h"
 #include "game/app/CGameApp.h"
+#include "game/app/GameFontFiles.h"
 #include "game/app/GameImageFiles.h"
 #include "game/app/profile/CProfileManager.h"
 #include "game/app/profile/CUserProfile.h"
@@ -46,8 +47,7 @@ protected:
             Image(std::string("images/user_manager/button_select_difficulty") + state + ".png", kChoiceWidth,
                   kChoiceHeight);
         }
-        MonoImageFont::writeFiles(program, "fonts/dialog_font.txt");
-        MonoImageFont::writeFiles(program, "fonts/mainmenufont.txt");
+        WriteGameFonts(program);
         program.write(Lark::CGameTexts::kFileName,
                       demogen::gameTextsFile("2 OK\n600 Normal game\n601 Hard game\n607 Difficulty\n").value_or(""));
         sound.files = {"sounds/button_click.ogg", "sounds/button_enter.ogg"};

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kLevel = "data/levels/level_7.xml";
+constexpr const char* kObjects = "data/levels/level_7_objects.xml";
 
 class LevelGoalChecks : public DemoLevelPlay {
 protected:
@@ -92,6 +93,52 @@ TEST_F(LevelGoalChecks, AGoalBelowOneKeepsTheLevelOpenUntilItIsReached) {
     board->UpdateGoals(0, 0, false);
     EXPECT_TRUE(board->goals[0].done);
     EXPECT_FALSE(board->levelWon);
+}
+
+TEST_F(LevelGoalChecks, ABuildingGoalWithFewerPlacesThanItNeedsIsSaidOnceTheBuildingsAreMade) {
+    const std::string place = R"(<Object image="images/buildings/farm/building_place/building_place" center_pos=")";
+    struct Case {
+        // The farm places of the level's objects file, and the farms the goal needs.
+        std::vector<std::string> places;
+        int32_t needed;
+        // The lines about the objects file and the goal.
+        std::vector<std::string> said;
+    };
+    const std::string farAway = std::string("Scene objects ") + kObjects +
+                                ", object 2 (images/buildings/farm/building_place/building_place) at (1e+07, 1e+07) "
+                                "lies beyond 1000000 pixels; it is left out";
+    const std::string goal = std::string("Level ") + kLevel + ", goal 1 (build_n_buildings): it needs ";
+    const std::vector<Case> cases = {
+            {{"520 300", "1e7 1e7"}, 1, {farAway}},
+            {{"520 300", "1e7 1e7"},
+             2,
+             {farAway, goal + "2 \"farm\" and the board has places for 1, so it can never be met"}},
+            {{"520 300", "600 300"}, 2, {}},
+            {{}, 1, {goal + "1 \"farm\" and the board has places for 0, so it can never be met"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.places) + " " + std::to_string(c.needed));
+        std::string objects = R"(<Objects><Object image="images/buildings/camp/stay/camp" center_pos="300 300"/>)";
+        for (const std::string& at : c.places) {
+            objects += place + at + R"("/>)";
+        }
+        program.write(kObjects, objects + "</Objects>");
+        program.write(kLevel, std::string(R"(<level level_type="game_board" background=")") + kObjects +
+                                      R"("><goals><g type="buy_n_workers" need_count="3" text="302"/>)" +
+                                      R"(<g type="build_n_buildings" need_name="farm" need_count=")" +
+                                      std::to_string(c.needed) + R"(" text="300"/></goals></level>)");
+        Lark::CGameBoard board(kLevel);
+        engineLog.clear();
+        board.LevelLoaded();
+        std::vector<std::string> said;
+        for (const std::string& line : engineLog.lines()) {
+            if (line.find(kObjects) != std::string::npos ||
+                line.find(std::string(kLevel) + ", goal") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        EXPECT_EQ(said, c.said);
+    }
 }
 
 }  // namespace

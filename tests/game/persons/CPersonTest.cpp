@@ -117,8 +117,8 @@ TEST_F(PersonTest, AWorkerLoadsItsSetsFromItsFolders) {
     Frames("worker", "happy/happy_2/happy_", 5);
     Frames("worker", "interaction/found_empty/interaction_", 1);
     Frames("worker", "interaction/attention/interaction_", 2);
-    Lark::gSequenceLoopFrames["images\\persons\\worker\\stay\\stay_0000"] = 2;
-    Lark::gSequenceLoopFrames["images\\persons\\worker\\walk\\walk_up\\walk_up_0000"] = 1;
+    Lark::gSequenceLoopFrames["images/persons/worker/stay/stay_0000"] = 2;
+    Lark::gSequenceLoopFrames["images/persons/worker/walk/walk_up/walk_up_0000"] = 1;
     gPersonSettings["worker"].walkSpeed = 1.25f;
     gPersonSettings["worker"].runSpeed = 3;
 
@@ -184,7 +184,7 @@ TEST_F(PersonTest, InteractionSetsCopyASingleDirectionAndNeedRightUpForRightDown
     }
     Frames("worker", "interaction/weeding/down/interaction_", 2);
     Frames("worker", "interaction/weeding/up/interaction_", 7);
-    Lark::gSequenceLoopFrames["images\\persons\\worker\\interaction\\weeding\\down\\interaction_0000"] = 1;
+    Lark::gSequenceLoopFrames["images/persons/worker/interaction/weeding/down/interaction_0000"] = 1;
     const std::unique_ptr<CPerson> worker = Make("worker");
 
     const CPersonInteractionSet& weeding = worker->interactionSets.at("weeding");

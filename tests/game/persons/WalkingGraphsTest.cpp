@@ -154,7 +154,7 @@ TEST_F(WalkingGraphsTest, WayPointsBeyondAMillionPixelsAreLeftOutAndEachIsSaid) 
             } else {
                 ASSERT_EQ(lines.size(), 1u) << c.place << testing::PrintToString(lines);
                 EXPECT_EQ(lines[0].rfind("Path 2 of board  at (", 0), 0u) << lines[0];
-                EXPECT_NE(lines[0].find(") lies beyond 1e+06 pixels; it is left out"), std::string::npos) << lines[0];
+                EXPECT_NE(lines[0].find(") lies beyond 1000000 pixels; it is left out"), std::string::npos) << lines[0];
             }
         }
     }

@@ -13,12 +13,12 @@
 namespace {
 
 // Boards of a started game whose sounds go to the recording sound backend. Sound names are kept
-// with the backslashes that the game's normalised names carry.
+// in the game's normalised form: lower case, with '/' separators.
 class BoardSoundsTest : public StartedGameTest {
 protected:
     BoardSoundsTest() {
-        sound.files = {"sounds\\wind.ogg", "sounds\\bird.ogg", "sounds\\bell.ogg",
-                       "sounds/drum.ogg",  "music\\a.ogg",     "music\\b.ogg"};
+        sound.files = {"sounds/wind.ogg", "sounds/bird.ogg", "sounds/bell.ogg",
+                       "sounds/drum.ogg", "music/a.ogg",     "music/b.ogg"};
     }
 
     // A board reading the sounds file.
@@ -49,11 +49,11 @@ protected:
 TEST_F(BoardSoundsTest, ALoopPlaysAtTheFilesVolumeOnTheAmbientLevel) {
     const auto board = BoardWithSounds(R"(<s path="Sounds/Wind.ogg" looped="1"/>)", R"( volume="50")");
     ASSERT_EQ(board->ambientSounds.size(), 1u);
-    EXPECT_EQ(board->ambientSounds[0]->path, "sounds\\wind");
-    const FakeSound* const wind = Playing("sounds\\wind.ogg");
+    EXPECT_EQ(board->ambientSounds[0]->path, "sounds/wind");
+    const FakeSound* const wind = Playing("sounds/wind.ogg");
     ASSERT_NE(wind, nullptr);
     EXPECT_EQ(wind->volume, 35);
-    EXPECT_FALSE(sound.callsOn("setLoop", "sounds\\wind.ogg").empty());
+    EXPECT_FALSE(sound.callsOn("setLoop", "sounds/wind.ogg").empty());
 }
 
 TEST_F(BoardSoundsTest, PlayOnStartZeroReadsLikeNoAttribute) {
@@ -61,47 +61,47 @@ TEST_F(BoardSoundsTest, PlayOnStartZeroReadsLikeNoAttribute) {
                                        R"(<s path="sounds/bird" play_on_start="0" min_wait="1" max_wait="1"/>)");
     ASSERT_EQ(board->ambientSounds.size(), 2u);
     // The loop starts at once, as without the attribute, instead of never.
-    EXPECT_NE(Playing("sounds\\wind.ogg"), nullptr);
+    EXPECT_NE(Playing("sounds/wind.ogg"), nullptr);
     EXPECT_FALSE(board->ambientSounds[0]->playOnStart);
     // The other is a repeated sound: loaded silently now.
     EXPECT_EQ(board->ambientSounds[1]->nextWait, 1.0f);
-    EXPECT_EQ(sound.find("sounds\\bird.ogg")->volume, 0);
+    EXPECT_EQ(sound.find("sounds/bird.ogg")->volume, 0);
 }
 
 TEST_F(BoardSoundsTest, APlayOnStartSoundPlaysOnceAfterItsDelay) {
     const auto board =
             BoardWithSounds(R"(<s path="sounds/bell" play_on_start="1" delay_before_play_on_start="0.05"/>)");
-    EXPECT_EQ(Plays("sounds\\bell.ogg"), 0);
+    EXPECT_EQ(Plays("sounds/bell.ogg"), 0);
     Updates(*board, 4);
-    EXPECT_EQ(Plays("sounds\\bell.ogg"), 0);
+    EXPECT_EQ(Plays("sounds/bell.ogg"), 0);
     Updates(*board, 1);
-    EXPECT_EQ(Plays("sounds\\bell.ogg"), 1);
+    EXPECT_EQ(Plays("sounds/bell.ogg"), 1);
     // It never repeats and ignores fades.
     board->FadeSoundsByPath("SOUNDS/BELL", true, 0, 1);
     Updates(*board, 3000);
-    EXPECT_EQ(Plays("sounds\\bell.ogg"), 1);
+    EXPECT_EQ(Plays("sounds/bell.ogg"), 1);
 }
 
 TEST_F(BoardSoundsTest, ARepeatedSoundPlaysOneUpdateAfterItsWait) {
     const auto board = BoardWithSounds(R"(<s path="sounds/bird" min_wait="0.5" max_wait="0.5"/>)");
-    ASSERT_EQ(Plays("sounds\\bird.ogg"), 1);  // the silent load
+    ASSERT_EQ(Plays("sounds/bird.ogg"), 1);  // the silent load
     Updates(*board, 50);
-    EXPECT_EQ(Plays("sounds\\bird.ogg"), 1);
+    EXPECT_EQ(Plays("sounds/bird.ogg"), 1);
     Updates(*board, 1);
-    EXPECT_EQ(Plays("sounds\\bird.ogg"), 2);
-    EXPECT_EQ(sound.find("sounds\\bird.ogg")->volume, 70);
+    EXPECT_EQ(Plays("sounds/bird.ogg"), 2);
+    EXPECT_EQ(sound.find("sounds/bird.ogg")->volume, 70);
     EXPECT_FALSE(Lark::gReuseSoundOnce);
     Updates(*board, 51);
-    EXPECT_EQ(Plays("sounds\\bird.ogg"), 3);
+    EXPECT_EQ(Plays("sounds/bird.ogg"), 3);
 }
 
 TEST_F(BoardSoundsTest, ARefusedRepeatLeavesNoReuseRequestBehind) {
     const auto board = BoardWithSounds(R"(<s path="sounds/bird" min_wait="0.1" max_wait="0.1"/>)");
     // A second copy plays: the repeat is refused before the application takes the request.
-    app.PlaySound("sounds\\bird", true, 50, 10, nullptr);
-    const int32_t plays = Plays("sounds\\bird.ogg");
+    app.PlaySound("sounds/bird", true, 50, 10, nullptr);
+    const int32_t plays = Plays("sounds/bird.ogg");
     Updates(*board, 12);
-    EXPECT_EQ(Plays("sounds\\bird.ogg"), plays);
+    EXPECT_EQ(Plays("sounds/bird.ogg"), plays);
     EXPECT_FALSE(Lark::gReuseSoundOnce);
 }
 
@@ -131,17 +131,17 @@ TEST_F(BoardSoundsTest, AddedLoopsFadeInAndFadeOutByPath) {
 
 TEST_F(BoardSoundsTest, TheNextBoardCarriesOnASharedLoopAndTheOtherSoundsStop) {
     const auto first = BoardWithSounds(R"(<s path="sounds/wind" looped="1"/><s path="sounds/bell" looped="1"/>)");
-    ASSERT_NE(Playing("sounds\\wind.ogg"), nullptr);
-    ASSERT_NE(Playing("sounds\\bell.ogg"), nullptr);
-    const int32_t windPlays = Plays("sounds\\wind.ogg");
+    ASSERT_NE(Playing("sounds/wind.ogg"), nullptr);
+    ASSERT_NE(Playing("sounds/bell.ogg"), nullptr);
+    const int32_t windPlays = Plays("sounds/wind.ogg");
     const auto second = BoardWithSounds(R"(<s path="Sounds\Wind" looped="1"/>)", R"( volume="20")");
-    EXPECT_EQ(Plays("sounds\\wind.ogg"), windPlays);
-    EXPECT_EQ(Playing("sounds\\wind.ogg")->volume, 14);
+    EXPECT_EQ(Plays("sounds/wind.ogg"), windPlays);
+    EXPECT_EQ(Playing("sounds/wind.ogg")->volume, 14);
     EXPECT_EQ(second->ambientSounds[0]->slot, first->ambientSounds[0]->slot);
 
     first->StopSoundsForSwitch({"SOUNDS/wind"});
-    EXPECT_NE(Playing("sounds\\wind.ogg"), nullptr);
-    EXPECT_EQ(Playing("sounds\\bell.ogg"), nullptr);
+    EXPECT_NE(Playing("sounds/wind.ogg"), nullptr);
+    EXPECT_EQ(Playing("sounds/bell.ogg"), nullptr);
 }
 
 TEST_F(BoardSoundsTest, DelayedSoundsPlayOnceWhenDue) {
@@ -159,13 +159,13 @@ TEST_F(BoardSoundsTest, ATwoTrackPlaylistAlternatesAndTheNextBoardAdoptsTheTrack
     ProbeBoard board{log};
     board.musicPlaylist = {"Music/A.ogg", "music/b.ogg"};
     board.InitMusic();
-    EXPECT_EQ(board.musicPlaylist, (std::vector<std::string>{"music\\a.ogg", "music\\b.ogg"}));
+    EXPECT_EQ(board.musicPlaylist, (std::vector<std::string>{"music/a.ogg", "music/b.ogg"}));
     std::vector<std::string> tracks;
     for (int32_t round = 0; round < 6; ++round) {
         board.Update();
         tracks.push_back(board.lastTrack);
         // The track ends: the next update picks another.
-        for (FakeSound* const stream : {sound.find("music\\a.ogg"), sound.find("music\\b.ogg")}) {
+        for (FakeSound* const stream : {sound.find("music/a.ogg"), sound.find("music/b.ogg")}) {
             if (stream != nullptr) {
                 stream->playing = false;
             }
@@ -181,9 +181,9 @@ TEST_F(BoardSoundsTest, ATwoTrackPlaylistAlternatesAndTheNextBoardAdoptsTheTrack
     next.InitMusic();
     EXPECT_EQ(next.musicId, app.GetCurrentMusicId());
     const size_t streamPlays =
-            sound.callsOn("playStream", "music\\a.ogg").size() + sound.callsOn("playStream", "music\\b.ogg").size();
+            sound.callsOn("playStream", "music/a.ogg").size() + sound.callsOn("playStream", "music/b.ogg").size();
     next.Update();
-    EXPECT_EQ(sound.callsOn("playStream", "music\\a.ogg").size() + sound.callsOn("playStream", "music\\b.ogg").size(),
+    EXPECT_EQ(sound.callsOn("playStream", "music/a.ogg").size() + sound.callsOn("playStream", "music/b.ogg").size(),
               streamPlays);
 }
 
@@ -197,10 +197,10 @@ TEST_F(BoardSoundsTest, AMissingTrackOrSoundIsNamedOnceAndNoWarningRepeats) {
     Updates(*board, 1300);
     const std::vector<std::string> lines = engineLog.lines();
     for (const std::string& named :
-         {std::string("Music \"music\\gone.ogg\" cannot be loaded into stream 0; the stream stays silent, and each "
+         {std::string("Music \"music/gone.ogg\" cannot be loaded into stream 0; the stream stays silent, and each "
                       "warning about it is said once"),
-          std::string("Sound \"sounds\\gone_loop\" cannot be loaded, nor with .ogg or .wav; it plays nothing"),
-          std::string("Sound \"sounds\\gone_call\" cannot be loaded, nor with .ogg or .wav; it plays nothing")}) {
+          std::string("Sound \"sounds/gone_loop\" cannot be loaded, nor with .ogg or .wav; it plays nothing"),
+          std::string("Sound \"sounds/gone_call\" cannot be loaded, nor with .ogg or .wav; it plays nothing")}) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), named), 1) << named << testing::PrintToString(lines);
     }
     // The board asks about its track in every update: the warning it gets, in its own words, is
@@ -230,7 +230,7 @@ TEST_F(BoardSoundsTest, AMissingOrDamagedSoundsFileGivesNoAmbientSoundsAndSaysSo
         board.LoadBoardSounds();
         Updates(board, 100);
         EXPECT_TRUE(board.ambientSounds.empty());
-        EXPECT_EQ(Plays("sounds\\wind.ogg"), 0);
+        EXPECT_EQ(Plays("sounds/wind.ogg"), 0);
         const std::vector<std::string> lines = engineLog.lines();
         ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
         const std::string named = "Ambient sounds sounds.xml cannot be read (";
@@ -248,7 +248,7 @@ TEST_F(BoardSoundsTest, AMissingOrDamagedSoundsFileGivesNoAmbientSoundsAndSaysSo
     board.soundsPath = "sounds.xml";
     board.LoadBoardSounds();
     EXPECT_EQ(board.ambientSounds.size(), 1u);
-    EXPECT_EQ(Plays("sounds\\wind.ogg"), 1);
+    EXPECT_EQ(Plays("sounds/wind.ogg"), 1);
     EXPECT_TRUE(engineLog.lines().empty()) << testing::PrintToString(engineLog.lines());
 }
 

@@ -48,7 +48,7 @@ TEST_F(CAnimationTest, FirstLoadConvertsTheTextAndLaterLoadsReadNoFile) {
 
     const CAnimation first("data/Animations/../animations/walk.anm", nullptr);
     EXPECT_EQ(first.GetFrameCount(), 2);
-    EXPECT_EQ(first.GetPath(), "data\\animations\\..\\animations\\walk.anm");
+    EXPECT_EQ(first.GetPath(), "data/animations/../animations/walk.anm");
     EXPECT_EQ(first.GetName(), "walk");
     EXPECT_EQ(ReadAll(program.file("data/animations/walk.anm")), "b" + text);
     CAnimationCacheEntry written;

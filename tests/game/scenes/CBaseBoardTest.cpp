@@ -342,17 +342,25 @@ TEST_F(CBaseBoardTest, AnObjectPlacedAtNoNumberOrBeyondReachIsLeftOutAndSaidInOn
     const std::string tree = R"(image="images/trees/tree" )";
     const std::string path = R"(image="images/paths/path" id="7" linked_to_id="8" )";
     const std::vector<Case> cases = {
-            {tree + R"(center_pos="nan 5")", R"( (images\trees\tree) has the place "nan 5", which is not a number)"},
-            {tree + R"(pos="4 x")", R"( (images\trees\tree) has the place "4 x", which is not a number)"},
-            {tree + R"(center_pos="1e31 0")", R"( (images\trees\tree) at (1e+31, 0) lies beyond 1e+30 pixels)"},
-            {tree + R"(center_pos="0 -3e38")", R"( (images\trees\tree) at (0, -3e+38) lies beyond 1e+30 pixels)"},
-            {path + R"(center_pos="nan 0")", R"( (images\paths\path) has the place "nan 0", which is not a number)"},
-            {tree + R"(center_pos="1e30 -1e30")", ""},
+            {tree + R"(center_pos="nan 5")", R"( (images/trees/tree) has the place "nan 5", which is not a number)"},
+            {tree + R"(pos="4 x")", R"( (images/trees/tree) has the place "4 x", which is not a number)"},
+            {tree + R"(center_pos="1e31 0")", R"( (images/trees/tree) at (1e+31, 0) lies beyond 1000000 pixels)"},
+            {tree + R"(center_pos="0 -3e38")", R"( (images/trees/tree) at (0, -3e+38) lies beyond 1000000 pixels)"},
+            {path + R"(center_pos="nan 0")", R"( (images/paths/path) has the place "nan 0", which is not a number)"},
+            {tree + R"(center_pos="1e30 -1e30")",
+             R"( (images/trees/tree) at (1e+30, -1e+30) lies beyond 1000000 pixels)"},
+            {tree + R"(center_pos="5 -1000001")",
+             R"( (images/trees/tree) at (5, -1000001) lies beyond 1000000 pixels)"},
+            // A place the level's goal needs, named as the file writes it.
+            {R"(image="Images/Buildings/Farm/not_build" center_pos="1e7 1e7")",
+             R"( (Images/Buildings/Farm/not_build) at (1e+07, 1e+07) lies beyond 1000000 pixels)"},
+            {tree + R"(center_pos="1e6 -1e6")", ""},
+            {tree + R"(center_pos="999999 -999999")", ""},
             {tree + R"(center_pos="12abc 5")", ""},
             // Three words place nothing, and pos counts only without center_pos.
             {tree + R"(center_pos="nan 1 2")", ""},
             {tree + R"(center_pos="1 2" pos="nan nan")", ""},
-            // Way points have a reach of their own, checked when the walking graphs are built.
+            // Way points are held to the reach when the walking graphs are built.
             {path + R"(center_pos="1e31 0")", ""},
     };
     for (const Case& c : cases) {

@@ -137,8 +137,8 @@ TEST_F(CDrawableObjectTest, NamesPathsAndImageChanges) {
     CDrawableObject object("Images/Level/Path.png", nullptr);
     EXPECT_EQ(object.fileName, "path");
     EXPECT_EQ(object.GetName(), "path");
-    EXPECT_EQ(object.GetImagePath(), "images\\level\\path");
-    EXPECT_EQ(object.GetImageFolder(), "images\\level\\");
+    EXPECT_EQ(object.GetImagePath(), "images/level/path");
+    EXPECT_EQ(object.GetImageFolder(), "images/level/");
     object.name = "ground";
     EXPECT_EQ(object.GetName(), "ground");
 
@@ -150,7 +150,7 @@ TEST_F(CDrawableObjectTest, NamesPathsAndImageChanges) {
     object.ChangeImage("grass", 0, false, false);
     EXPECT_EQ(object.pendingChange, nullptr);
     EXPECT_EQ(object.fileName, "grass");
-    EXPECT_EQ(object.GetImagePath(), "images\\level\\grass");
+    EXPECT_EQ(object.GetImagePath(), "images/level/grass");
 
     const auto board = std::make_unique<Lark::CBaseBoard>("", false);
     auto* path = new CDrawableObject("", board.get());
@@ -188,7 +188,7 @@ TEST_F(CDrawableObjectTest, VideoThatCannotBeOpenedLeavesTheObjectWithoutVideo) 
     EXPECT_EQ(object.video, nullptr);
     EXPECT_EQ(object.alphaVideo, nullptr);
     EXPECT_EQ(object.fileName, "clip");
-    EXPECT_EQ(object.GetImagePath(), "video\\clip");
+    EXPECT_EQ(object.GetImagePath(), "video/clip");
     object.fadingIn = false;
     // Without video the object draws its placeholder image, of which there is none here.
     EXPECT_TRUE(object.Draw(&g, 1, nullptr, 1));

@@ -33,7 +33,7 @@ TEST_F(SceneObjectMedia, AnImageIsCentredByHalfItsSize) {
     CDrawableObject object("images/Demo/Plain.png", nullptr);
     ASSERT_NE(object.mainImage.image, nullptr);
     EXPECT_EQ(object.fileName, "plain");
-    EXPECT_EQ(object.GetImagePath(), "images\\demo\\plain");
+    EXPECT_EQ(object.GetImagePath(), "images/demo/plain");
     EXPECT_FLOAT_EQ(object.center.x, 32);
     EXPECT_FLOAT_EQ(object.center.y, 16);
     EXPECT_TRUE(object.sequence.empty());

@@ -147,7 +147,7 @@ TEST_F(CBuildingOverlays, TheTutorialArrowStandsAboveTheBuildingFadesInAndFadesO
     farm->ShowTutorialArrow();
     Lark::CDrawableObject* const arrow = farm->tutorialArrow.get();
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(arrow->GetImagePath(), "images\\dialogs\\arrow_tutorial");
+    EXPECT_EQ(arrow->GetImagePath(), "images/dialogs/arrow_tutorial");
     EXPECT_EQ(arrow->GetPosition(), (CFloatPoint{kX, kY - 70}));
     EXPECT_TRUE(arrow->IsVisible());
     EXPECT_EQ(arrow->GetAlpha(), 0);

@@ -327,7 +327,7 @@ TEST_F(CBuildingOptions, AClickDialogUsesTheLevelsAttentionIconOrAddsOne) {
     Lark::CDrawableObject* const icon = levelBoard.FindObjectByName("attention_icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(first->attentionIcon, icon);
-    EXPECT_EQ(icon->GetImagePath(), "images\\town_hud\\attention_icon");
+    EXPECT_EQ(icon->GetImagePath(), "images/town_hud/attention_icon");
     EXPECT_EQ(icon->GetPosition(), (CFloatPoint{288, 320}));
     EXPECT_TRUE(icon->drawnByOwner);
     EXPECT_FALSE(icon->ownerDrawnNotHit);

@@ -87,10 +87,10 @@ TEST_F(PersonTargetTest, AnOverlayAnimationReplacesTheOneBeforeAndPlaysOnce) {
     EXPECT_EQ(target.GetOverlayAnimation(), nullptr);
     target.PlayOverlayAnimation("data/animations/first.anm");
     ASSERT_NE(target.GetOverlayAnimation(), nullptr);
-    EXPECT_EQ(target.GetOverlayAnimation()->GetPath(), "data\\animations\\first.anm");
+    EXPECT_EQ(target.GetOverlayAnimation()->GetPath(), "data/animations/first.anm");
     target.PlayOverlayAnimation("data/animations/second.anm");
     ASSERT_NE(target.GetOverlayAnimation(), nullptr);
-    EXPECT_EQ(target.GetOverlayAnimation()->GetPath(), "data\\animations\\second.anm");
+    EXPECT_EQ(target.GetOverlayAnimation()->GetPath(), "data/animations/second.anm");
     EXPECT_FALSE(target.GetOverlayAnimation()->IsLooped());
 }
 

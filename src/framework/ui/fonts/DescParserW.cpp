@@ -12,6 +12,10 @@ bool DescParserW::Error(const std::u16string& message) {
     return false;
 }
 
+void DescParserW::OpenFailed(const std::string& path) {
+    LogMessage("Font descriptor %s cannot be opened", path.c_str());
+}
+
 const DataElement* DescParserW::FindDefine(std::u16string_view name) const {
     const auto found = defines.find(ToUpper(name));
     return found != defines.end() ? found->second.get() : nullptr;
@@ -64,7 +68,7 @@ bool DescParserW::LoadDescriptor(const std::string& path) {
     commandText.clear();
     DescriptorFile file;
     if (!file.Open(path)) {
-        LogMessage("Font descriptor %s cannot be opened", path);
+        OpenFailed(path);
         return false;
     }
     const bool succeeded = RunCommands(file);

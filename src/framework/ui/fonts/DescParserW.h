@@ -38,6 +38,9 @@ public:
     // Every failure of the parser ends here. This one keeps the message as the error text and
     // returns false; a derived class may report it instead.
     virtual bool Error(const std::u16string& message);
+    // A descriptor that cannot be opened: this one logs it; a derived class may report it
+    // otherwise.
+    virtual void OpenFailed(const std::string& path);
     // The Define of that name, ignoring the case of A-Z; null when there is none.
     virtual const DataElement* FindDefine(std::u16string_view name) const;
     // Runs one parsed command (never empty, its first item a single text).
@@ -45,7 +48,7 @@ public:
 
     // Reads and runs the whole file: 8-bit characters, or UTF-16 after a byte-order mark. True
     // when every command succeeded; reading stops at the first that fails. A file that cannot be
-    // opened gives false, is logged, and runs nothing.
+    // opened gives false, goes to OpenFailed, and runs nothing.
     [[nodiscard]] bool LoadDescriptor(const std::string& path);
     // Parses one command's text and runs it; an empty command does nothing and succeeds.
     bool ParseCommand(const std::u16string& text);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/app/LarkAppBase.h"
+#include "framework/core/LarkFormat.h"
 #include "framework/core/LarkNumbers.h"
 #include "framework/core/LarkStrings.h"
 #include "framework/ui/fonts/FontDataArguments.h"
@@ -17,14 +18,23 @@ namespace {
 constexpr size_t kReportBufferLength = 255;
 
 // The text as the report's 8-bit buffer takes it: the characters before the first one that 8
-// bits cannot hold, at most as many as the buffer has room for.
+// bits cannot hold, at most as many as the buffer has room for. Each is shown in printable
+// ASCII: line breaks and tabs as blanks, any other as \xNN.
 std::string ReportText(std::u16string_view text) {
     std::string out;
+    size_t taken = 0;
     for (const char16_t c : text) {
-        if (c > 0xFF || out.size() == kReportBufferLength) {
+        if (c > 0xFF || taken == kReportBufferLength) {
             break;
         }
-        out += static_cast<char>(c);
+        ++taken;
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            out += ' ';
+        } else {
+            out += Format("\\x%02X", static_cast<int32_t>(c));
+        }
     }
     return out;
 }
@@ -61,10 +71,30 @@ bool FontData::Load(LarkAppBase* app, const std::string& path) {
     descriptorPath = path;
     errorHeader = "Font Descriptor Error in " + path + "\r\n";
     initialized = LoadDescriptor(path);
+    if (!initialized && failure.empty()) {
+        failure = "a command failed";
+    }
     return true;
 }
 
+void FontData::OpenFailed(const std::string& path) {
+    failure = "the file cannot be opened";
+    if (application != nullptr) {
+        DescParserW::OpenFailed(path);
+    }
+}
+
+void FontData::KeepFailure(const std::u16string& what) {
+    if (failure.empty()) {
+        failure = ReportText(what);
+        if (!GetCommandText().empty()) {
+            failure += " on line " + std::to_string(GetCommandLine());
+        }
+    }
+}
+
 bool FontData::Error(const std::u16string& message) {
+    KeepFailure(message);
     if (application == nullptr) {
         return false;
     }

@@ -22,7 +22,9 @@ class LarkImage;
 //
 // A failed command is reported in a message box (caption "Message") that names the descriptor,
 // the message and the command with its line, and stops reading: the FontData stays not
-// initialized and its fonts draw nothing.
+// initialized and its fonts draw nothing. Without an application nothing is shown or logged; the
+// caller reads what went wrong from GetFailure. Either way the command's text is shown escaped:
+// a damaged file's bytes never reach a box or the log as they are.
 //
 // The layers' glyph data (pages, kerning rows, layer copies) is held to kMaxDataBytes, so that a
 // descriptor cannot make it grow without bound; passing it fails with "Font Data Too Large".
@@ -38,15 +40,22 @@ public:
     void Release();
 
     // Reads the descriptor: false, doing nothing, when this FontData is initialized already;
-    // otherwise true. Whether every command succeeded shows in IsInitialized.
+    // otherwise true. Whether every command succeeded shows in IsInitialized. A descriptor that
+    // cannot be opened shows no box; with an application the log says so.
     bool Load(LarkAppBase* application, const std::string& path);
     // Runs one command: the first item names it (any case), the others are its parameters.
     bool HandleCommand(const ListDataElement& command) override;
     // The layer of that name (any case). out is null and the result false for a list, or, after
     // reporting "Undefined Layer", for a name no layer has.
     bool GetLayer(const DataElement& element, FontLayer*& out);
-    // Shows the report with the application; stores nothing. Always false.
+    // Shows the report with the application, and keeps the first failure. Always false.
     bool Error(const std::u16string& message) override;
+    // Logged with an application; kept as the failure either way.
+    void OpenFailed(const std::string& path) override;
+    // The first failure of the load, printable ASCII only: its message and the line of its
+    // command ("Unexpected List End on line 1", "Failed to Load Image fonts/a.png on line 4",
+    // "the file cannot be opened"); empty while nothing failed.
+    const std::string& GetFailure() const { return failure; }
 
     bool IsInitialized() const { return initialized; }
     int32_t GetDefaultPointSize() const { return defaultPointSize; }
@@ -86,6 +95,8 @@ private:
     // layer and both lists read and the lists are of one length.
     template <typename Values>
     FontLayer* ReadCharacterValues(Arguments& arguments, std::vector<std::u16string>& characters, Values& values);
+    // Keeps the failure, with the line of the command being read, unless one is kept already.
+    void KeepFailure(const std::u16string& what);
     // Counts glyph data about to be made; false, reported, past kMaxDataBytes.
     bool Spend(size_t bytes);
     // The character's data in the layer, its page made when missing; null (reported) when that
@@ -138,6 +149,7 @@ private:
     std::map<std::u16string, FontLayer*> layerMap;
     std::string descriptorPath;
     std::string errorHeader;
+    std::string failure;
     size_t dataBytes = 0;
 };
 

@@ -255,6 +255,7 @@ bool FontData::LayerSetImage(Arguments& arguments) {
     if (found == images.end()) {
         std::unique_ptr<LarkImage> loaded = LoadImageNarrow(path, true);
         if (loaded == nullptr) {
+            KeepFailure(u"Failed to Load Image " + WidenString(path));
             return Error(u"Failed to Load Image");
         }
         found = images.emplace(path, std::move(loaded)).first;

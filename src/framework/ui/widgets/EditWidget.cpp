@@ -150,12 +150,30 @@ int32_t EditWidget::ScrollToCursor(bool bigSteps) {
     }
     const std::u16string display = GetDisplayString();
     const int32_t last = std::max(Length() - 1, 0);
-    // Stops where the first visible character can go no further, as with a box narrower than
-    // the character before the caret.
-    while (width >= kRightMargin + 1 && firstVisible < last &&
-           PrefixWidth(display, cursor) - PrefixWidth(display, firstVisible) >= width - kRightMargin) {
-        firstVisible = std::min(firstVisible + step, last);
-        MarkDirty();
+    if (width >= kRightMargin + 1 && firstVisible < last) {
+        // The first step (of `step` characters, the last one cut at `last`) that brings the caret
+        // in view, found by halving: a caret sent far right, as a double click on a long word
+        // does, would otherwise measure the text once per character it passes. Where no step
+        // does, the first visible character stops at `last`, as with a box narrower than the
+        // character before the caret.
+        const int32_t caretWidth = PrefixWidth(display, cursor);
+        const int32_t start = firstVisible;
+        const auto firstAfter = [&](int32_t steps) {
+            return static_cast<int32_t>(std::min<int64_t>(start + int64_t{steps} * step, last));
+        };
+        const auto outOfView = [&](int32_t steps) {
+            return caretWidth - PrefixWidth(display, firstAfter(steps)) >= width - kRightMargin;
+        };
+        if (outOfView(0)) {
+            int32_t inView = (last - start + step - 1) / step;
+            int32_t outside = 0;
+            while (inView - outside > 1) {
+                const int32_t middle = outside + (inView - outside) / 2;
+                (outOfView(middle) ? outside : inView) = middle;
+            }
+            firstVisible = firstAfter(inView);
+            MarkDirty();
+        }
     }
     const int32_t whole = GetStringWidth(display);
     if (whole < width - kRightMargin) {

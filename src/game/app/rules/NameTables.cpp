@@ -131,9 +131,10 @@ constexpr const char* kCursorNames[CursorKindCount] = {
         "research_point", "revolver", "shovel",   "shovel_snow", "ax",
 };
 
+// Separators become '/', as the data writes them, so that a name in a log line reads as written.
 char NormalizeChar(char c) {
-    if (c == '/') {
-        return '\\';
+    if (c == '\\') {
+        return '/';
     }
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

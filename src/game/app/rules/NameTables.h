@@ -9,9 +9,9 @@
 // are searched in order and the first equal path wins; out-arguments change only on a match.
 namespace Lark {
 
-// Equal once both are lower-cased and every '/' is turned into '\'.
+// Equal once both are lower-cased and every '\' is turned into '/'.
 bool PathsEqual(std::string_view first, std::string_view second);
-// The lower-cased path with every '/' turned into '\': the key form of image and sound look-ups.
+// The lower-cased path with every '\' turned into '/': the key form of image and sound look-ups.
 std::string NormalizePath(std::string_view path);
 
 bool GetAnimalKindByImage(std::string_view image, std::string& kind);

@@ -9,6 +9,7 @@
 #include "framework/ui/fonts/FontData.h"
 #include "framework/ui/fonts/SingleDataElementW.h"
 #include "framework/ui/graphics/LarkImage.h"
+#include "support/CapturingLogSink.h"
 
 using Lark::Color;
 using Lark::DescParserW;
@@ -110,7 +111,43 @@ TEST_F(FontDataTest, TheReportNamesTheFileTheLineAndTheCommand) {
     EXPECT_EQ(app.messageBoxes[0].first, u"Message");
     EXPECT_EQ(Lark::NarrowString(app.messageBoxes[0].second),
               "Font Descriptor Error in " + path +
-                      "\r\nInvalid Paramater Type on Line 3:\r\n\r\nLayerSetDrawMode Main\n5");
+                      "\r\nInvalid Paramater Type on Line 3:\r\n\r\nLayerSetDrawMode Main 5");
+}
+
+TEST_F(FontDataTest, NoByteOfADamagedFileReachesTheReportOrTheLogAsItIs) {
+    // What a damaged descriptor holds: control bytes, bytes above ASCII, a tab and a line break.
+    const std::string path = Descriptor(std::string("\x01\x7F\x9B\xFF\tq\n\xE9;", 8));
+    const CapturingLogSink log;
+    FontData data;
+    data.Load(&app, path);
+    ASSERT_EQ(app.messageBoxes.size(), 1u);
+    EXPECT_EQ(
+            Lark::NarrowString(app.messageBoxes[0].second),
+            "Font Descriptor Error in " + path + "\r\nUnknown Command on Line 1:\r\n\r\n\\x01\\x7F\\x9B\\xFF q \\xE9");
+    EXPECT_EQ(data.GetFailure(), "Unknown Command on line 1");
+    EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
+}
+
+TEST_F(FontDataTest, WithoutAnApplicationTheFirstFailureIsKeptAndNothingIsShownOrLogged) {
+    const CapturingLogSink log;
+    const struct {
+        std::string text;  // empty for no file
+        std::string failure;
+    } cases[] = {
+            {"SetDefaultPointSize 12;\n LayerSetAscent Main 3;", "Undefined Layer on line 2"},
+            {"CreateLayer Main;\nLayerSetImage Main 'gone.png';",
+             "Failed to Load Image " + folder.file("gone.png") + " on line 2"},
+            {"", "the file cannot be opened"},
+            {"SetDefaultPointSize 12;", ""},
+    };
+    for (const auto& c : cases) {
+        FontData data;
+        data.Load(nullptr, c.text.empty() ? folder.file("absent.txt") : Descriptor(c.text));
+        EXPECT_EQ(data.GetFailure(), c.failure) << c.text;
+        EXPECT_EQ(data.IsInitialized(), c.failure.empty()) << c.text;
+    }
+    EXPECT_TRUE(app.messageBoxes.empty());
+    EXPECT_TRUE(log.lines().empty()) << testing::PrintToString(log.lines());
 }
 
 TEST_F(FontDataTest, LongOrWideCommandTextsAreCutInTheReport) {
@@ -152,11 +189,14 @@ TEST_F(FontDataTest, LoadingHappensOnceAndEarlierCommandsStay) {
     EXPECT_EQ(good.GetDefaultPointSize(), 14);
 }
 
-TEST_F(FontDataTest, AMissingDescriptorFailsWithoutABox) {
+TEST_F(FontDataTest, AMissingDescriptorFailsWithoutABoxAndIsLogged) {
+    const CapturingLogSink log;
     FontData data;
     EXPECT_TRUE(data.Load(&app, folder.file("absent.txt")));
     EXPECT_FALSE(data.IsInitialized());
     EXPECT_TRUE(app.messageBoxes.empty());
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"Font descriptor " + folder.file("absent.txt") + " cannot be opened"});
 }
 
 TEST_F(FontDataTest, Defines) {

@@ -370,6 +370,52 @@ TEST_F(EditWidgetTest, ABoxNarrowerThanACharacterStopsScrolling) {
     EXPECT_EQ(box->GetFirstVisible(), 2);
 }
 
+TEST_F(EditWidgetTest, ScrollingFarMeasuresTheTextAFewTimesNotOncePerCharacterPassed) {
+    // Counts the characters the box has measured.
+    class CountingFont : public FixedAdvanceFont {
+    public:
+        int64_t measured = 0;
+        int32_t StringWidth(const std::u16string& text) override {
+            measured += static_cast<int64_t>(text.size());
+            return FixedAdvanceFont::StringWidth(text);
+        }
+    };
+    constexpr int32_t kLength = 4000;
+    // Each way leaves the caret at the end of one word of kLength characters, 10 pixels each, in a
+    // box 200 wide; the caret is in view from the first visible character 3981 on (40000 - 39810
+    // < 192), and big steps of 10 from 0 reach it at 3990.
+    struct Case {
+        const char* label;
+        bool doubleClick;
+        bool bigSteps;
+        int32_t firstVisible;
+    };
+    const Case cases[] = {
+            {"a double click on the word", true, false, 3981},
+            {"the caret set at the end, small steps", false, false, 3981},
+            {"the caret set at the end, big steps", false, true, 3990},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CountingFont counting;
+        box->SetFont(&counting);
+        box->SetText(std::u16string(kLength, u'w'), true);
+        counting.measured = 0;
+        if (c.doubleClick) {
+            manager.MouseMove(kBoxX + 25, kBoxY + 10);
+            manager.MouseDown(kBoxX + 25, kBoxY + 10, 2);
+            manager.MouseUp(kBoxX + 25, kBoxY + 10, 1);
+        } else {
+            box->SetSelection(kLength, -1);
+            box->ScrollToCursor(c.bigSteps);
+        }
+        EXPECT_EQ(box->GetCursor(), kLength);
+        EXPECT_EQ(box->GetFirstVisible(), c.firstVisible);
+        // Halving over the 4000 places measures two prefixes a little over a dozen times.
+        EXPECT_LE(counting.measured, int64_t{40} * kLength);
+    }
+}
+
 TEST_F(EditWidgetTest, NumericWheel) {
     box->SetText(u"1.5", true);
     manager.MouseMove(kBoxX + 5, kBoxY + 5);

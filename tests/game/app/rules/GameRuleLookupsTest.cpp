@@ -176,7 +176,7 @@ TEST_F(GameRuleLookups, TypeTables) {
     Lark::gProducerSettings["pine_tree"];
     EXPECT_TRUE(Lark::HasProducerSettings("pine_tree"));
     EXPECT_FALSE(Lark::HasProducerSettings("Pine_tree"));
-    Lark::gSequenceLoopFrames = {{"images\\persons\\worker\\stay\\stay_0000", 2}};
+    Lark::gSequenceLoopFrames = {{"images/persons/worker/stay/stay_0000", 2}};
     EXPECT_EQ(Lark::GetSequenceLoopFrame("Images/Persons/Worker/stay\\STAY_0000"), 2);
     EXPECT_EQ(Lark::GetSequenceLoopFrame("images/persons/worker/stay/stay_0001"), 0);
 }

@@ -285,8 +285,7 @@ TEST_F(GameRules, SequenceLoopFramesAreKeyedByTheNormalizedPath) {
         <f file_name="images\smoke\smoke_0000" loop_frame="4"/>
         <f file_name="fire_0000"/>
         </sequence_loop_frames></r>)");
-    EXPECT_EQ(gSequenceLoopFrames,
-              (std::map<std::string, int32_t>{{"images\\smoke\\smoke_0000", 4}, {"fire_0000", 0}}));
+    EXPECT_EQ(gSequenceLoopFrames, (std::map<std::string, int32_t>{{"images/smoke/smoke_0000", 4}, {"fire_0000", 0}}));
 }
 
 TEST_F(GameRules, InteractionActionsAreStoredOncePerFrame) {
@@ -411,7 +410,7 @@ TEST_F(GameRules, TheDemoRulesFileReadsAsWritten) {
     EXPECT_EQ(gAbilities.size(), 4u);
     EXPECT_EQ(gTownBuildingUpgradeLevels["hotel"], 5);
     EXPECT_EQ(gInteractionActions["worker"].size(), 7u);
-    EXPECT_EQ(gSequenceLoopFrames["images\\persons\\worker\\stay\\stay_0000"], 2);
+    EXPECT_EQ(gSequenceLoopFrames["images/persons/worker/stay/stay_0000"], 2);
     EXPECT_EQ(gPersonSettings["bear"].runSpeed, 0.8f);
     EXPECT_EQ(gPersonSettings["mayor"].attentionIconShiftY, -10.0f);
     EXPECT_EQ(gProducerSettings["pine_tree"].cursorType, CursorAx);

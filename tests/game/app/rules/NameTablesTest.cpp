@@ -17,9 +17,9 @@ TEST_F(NameTables, PathsCompareWithoutCaseOrSlashDirection) {
     EXPECT_FALSE(PathsEqual("images/hud/way", "images/hud/way2"));
     EXPECT_FALSE(PathsEqual("images/hud/way", "images/hud/wax"));
     EXPECT_TRUE(PathsEqual("", ""));
-    EXPECT_EQ(NormalizePath("Images/HUD/Way_01"), "images\\hud\\way_01");
+    EXPECT_EQ(NormalizePath("Images\\HUD/Way_01"), "images/hud/way_01");
     // Only ASCII letters change: other bytes of the 8-bit names stay as they are.
-    EXPECT_EQ(NormalizePath("\xC0/\xE0"), "\xC0\\\xE0");
+    EXPECT_EQ(NormalizePath("\xC0\\\xE0"), "\xC0/\xE0");
 }
 
 TEST_F(NameTables, AnimalsAndPersonsByTheirStayImage) {
