@@ -161,6 +161,19 @@ void CGameApp::PresentFrame(int32_t* lastTime, double* timeAccumulator) {
         LogStartStep("first frame after an update presented");
     }
     firstFramePresented = true;
+    inputTrace.Presented();
+}
+
+void CGameApp::QueueEngineEvent(const KEngineEvent* event) {
+    if (event != nullptr) {
+        inputTrace.Received(*event, GetUpdateCount());
+    }
+    LarkAppBase::QueueEngineEvent(event);
+}
+
+uint32_t CGameApp::GetUpdateCount() {
+    const WidgetManager* const manager = GetWidgetManager();
+    return manager != nullptr ? manager->GetUpdateCount() : 0;
 }
 
 void CGameApp::LoadDeferredData() {
@@ -233,6 +246,7 @@ void CGameApp::Update() {
     RunGameSpeedUpdates();
     RunDebugBoardLoader();
     ReadSpeedKeys();
+    inputTrace.Updated();
 }
 
 void CGameApp::RunGameSpeedUpdates() {
