@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +27,9 @@ namespace e2e {
 namespace {
 
 constexpr std::chrono::milliseconds kPollStep{50};
+constexpr const char* kTimedLog = "VELLMARSH_LOG=stderr-timed";
+// What the game's log says once it has presented a frame after an update that followed input.
+constexpr const char* kFrameAfterInput = "Frame: presented after input";
 
 // Numbers the runs' output files.
 std::atomic<int32_t> started{0};
@@ -62,6 +67,9 @@ std::vector<std::string> GameEnvironment(const GameInstall& install, const GameO
     }
     if (!asanOptions.empty()) {
         environment.push_back(asanOptions);
+    }
+    if (options.timedLog && !IsGiven(kTimedLog, options) && std::getenv("VELLMARSH_LOG") == nullptr) {
+        environment.emplace_back(kTimedLog);
     }
     environment.push_back("HOME=" + install.home().string());
     environment.push_back("XDG_DATA_HOME=" + (install.home() / ".local/share").string());
@@ -143,6 +151,7 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = GameEnvironment(install, options);
     environment.push_back("VELLMARSH_MISSING_RESOURCES=" + missingResourcesPath);
+    timedLog = std::find(environment.begin(), environment.end(), kTimedLog) != environment.end();
     const std::vector<char*> argv = Pointers(command);
     const std::vector<char*> envp = Pointers(environment);
     const std::string folder = install.program().string();
@@ -204,7 +213,7 @@ void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {
     kill(child, SIGKILL);
 }
 
-pid_t GameProcess::GamePid() {
+pid_t GameProcess::GamePid() const {
     if (gamePid > 0 || !IsRunning()) {
         return gamePid;
     }
@@ -218,7 +227,7 @@ pid_t GameProcess::GamePid() {
     return gamePid;
 }
 
-bool GameProcess::IsRunning() {
+bool GameProcess::IsRunning() const {
     const std::lock_guard<std::mutex> guard(lock);
     if (exited) {
         return false;
@@ -317,13 +326,37 @@ bool GameProcess::MovePointer(int32_t x, int32_t y) const {
     return RunTool({"xdotool", "mousemove", "--window", windowId, std::to_string(x), std::to_string(y)}).status == 0;
 }
 
+bool GameProcess::InputTaken(const std::string& input, size_t from) const {
+    if (!timedLog) {
+        return true;
+    }
+    const bool taken = WaitForLog({input, kFrameAfterInput}, from).has_value() || !IsRunning();
+    if (!taken) {
+        std::fprintf(stderr, "The game did not take \"%s\" within %d s.\n", input.c_str(),
+                     static_cast<int>(kHangCeiling.count()));
+    }
+    return taken;
+}
+
 bool GameProcess::Click(int32_t x, int32_t y) const {
-    return MovePointer(x, y) && RunTool({"xdotool", "click", "1"}).status == 0;
+    if (!MovePointer(x, y)) {
+        return false;
+    }
+    const size_t before = timedLog ? Log().size() : 0;
+    return RunTool({"xdotool", "click", "1"}).status == 0 && InputTaken("Input: button 1 up", before);
 }
 
 bool GameProcess::PressKey(const std::string& key) const {
-    // xdotool holds a key for half the delay.
-    return RunTool({"xdotool", "key", "--delay", "200", key}).status == 0;
+    if (!timedLog) {
+        // xdotool holds a key for half the delay.
+        return RunTool({"xdotool", "key", "--delay", "200", key}).status == 0;
+    }
+    // A key the game reads in its updates (F5) counts only while an update sees it held: a press
+    // and a release that came between two updates of a stalled game would go unseen.
+    const size_t beforeDown = Log().size();
+    const bool down = RunTool({"xdotool", "keydown", key}).status == 0 && InputTaken("Input: key down", beforeDown);
+    const size_t beforeUp = Log().size();
+    return RunTool({"xdotool", "keyup", key}).status == 0 && InputTaken("Input: key up", beforeUp) && down;
 }
 
 bool GameProcess::TypeText(const std::string& text) const {
@@ -332,6 +365,88 @@ bool GameProcess::TypeText(const std::string& text) const {
 
 std::string GameProcess::Output() const {
     return ReadIfThere(outputPath);
+}
+
+std::vector<LogLine> GameProcess::Log() const {
+    std::vector<LogLine> lines;
+    // A line still being written counts once it ends.
+    const std::string output = Output();
+    std::istringstream whole(output.substr(0, output.rfind('\n') + 1));
+    for (std::string line; std::getline(whole, line);) {
+        // "[   1234.567 ms] text"
+        const size_t close = line.find(" ms] ");
+        if (line.empty() || line[0] != '[' || close == std::string::npos) {
+            continue;
+        }
+        char* end = nullptr;
+        const double ms = std::strtod(line.c_str() + 1, &end);
+        if (end != line.c_str() + close) {
+            continue;
+        }
+        lines.push_back(LogLine{ms, line.substr(close + 5)});
+    }
+    return lines;
+}
+
+std::optional<size_t> GameProcess::WaitForLog(const std::vector<std::string>& texts, size_t from,
+                                              std::chrono::milliseconds ceiling) const {
+    const auto deadline = std::chrono::steady_clock::now() + ceiling;
+    for (;;) {
+        // Once the game has ended, its log is whole.
+        const bool running = IsRunning();
+        const std::vector<LogLine> lines = Log();
+        size_t at = from;
+        size_t found = 0;
+        for (; at < lines.size() && found < texts.size(); ++at) {
+            if (lines[at].text.find(texts[found]) != std::string::npos) {
+                ++found;
+            }
+        }
+        if (found == texts.size()) {
+            return at;
+        }
+        if (!running || std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollStep / 5);
+    }
+}
+
+std::optional<uint32_t> GameProcess::GameClock() const {
+    const std::vector<LogLine> lines = Log();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const size_t at = line->text.rfind(" at update ");
+        if (at != std::string::npos) {
+            return static_cast<uint32_t>(std::strtoul(line->text.c_str() + at + 11, nullptr, 10));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> GameProcess::LogClock() const {
+    const pid_t pid = GamePid();
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    // As the game's log counts: the process's start in clock ticks since boot (field 22 of its
+    // stat, after the command name in parentheses) against the time since boot.
+    const std::string stat = ReadIfThere("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    for (int32_t number = 3; number < 22 && fields >> field; ++number) {
+    }
+    double ticks = 0;
+    if (!(fields >> ticks)) {
+        return std::nullopt;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double sinceBoot = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return sinceBoot - ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::vector<std::string> GameProcess::ListedFolders() const {

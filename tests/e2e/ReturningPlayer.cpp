@@ -21,28 +21,69 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Until the board shows (the check holds) or the limit passes, once a second: while the town
-// shows and pressF5 asks for it, F5 every few seconds (the game reads the key only
-// in its updates, and a press and release that fall between two of them go unseen); otherwise a
-// click at the resting point, past a loading screen's tip. The last screenshot is saved under
-// the name on failure.
+// What the log says once a board's loading screen has gone: a press from then on reaches the board.
+constexpr const char* kLoadingScreenGone = "Loading: the loading screen is gone";
+
+// How long presses have gone on by the game's own clock: the updates between the first press the
+// game took and the last, as its log gives them; by the test's clock for a game without the timed
+// log.
+class PressTime {
+public:
+    explicit PressTime(const GameProcess& pressed) : game(pressed), wallStart(std::chrono::steady_clock::now()) {}
+
+    std::chrono::milliseconds Elapsed() {
+        if (!game.HasTimedLog()) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart);
+        }
+        const std::optional<uint32_t> clock = game.GameClock();
+        if (!clock.has_value()) {
+            return 0ms;
+        }
+        first = first.value_or(*clock);
+        return std::chrono::milliseconds((*clock - *first) * 10);
+    }
+
+private:
+    const GameProcess& game;
+    const std::chrono::steady_clock::time_point wallStart;
+    std::optional<uint32_t> first;
+};
+
+// Until the board shows (the check holds), once a second: while the town shows and pressF5 asks for
+// it, F5 every few seconds (held until the game has taken it); otherwise a click at the resting
+// point, past a loading screen's tip, until the log says (past its first lines, from) that the
+// loading screen has gone, after which a click would reach the board itself. Each press waits until
+// the game has taken it; they go on for the limit by the game's own clock, so a busy machine that
+// makes them come late gets as far. The last screenshot is saved under the name on failure.
 bool PressUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
-                     int32_t restY, const char* failureShot, bool pressF5, std::chrono::seconds limit) {
+                     int32_t restY, const char* failureShot, bool pressF5, std::chrono::seconds limit, size_t from) {
     std::optional<Screenshot> shot;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    PressTime pressing(game);
     auto nextKey = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (pressing.Elapsed() < limit && game.IsRunning()) {
         shot = game.TakeScreenshot();
         if (shot.has_value() && shown(*shot)) {
             return true;
         }
+        if (game.HasTimedLog() && game.WaitForLog({kLoadingScreenGone}, from, 0ms).has_value()) {
+            // Nothing more to press: the board fades in.
+            shot = game.WaitForScreen(shown, kHangCeiling);
+            if (shot.has_value() && shown(*shot)) {
+                return true;
+            }
+            break;
+        }
+        bool taken = true;
         if (pressF5 && shot.has_value() && ShowsTheTown(*shot)) {
             if (std::chrono::steady_clock::now() >= nextKey) {
-                game.PressKey("F5");
+                taken = game.PressKey("F5");
                 nextKey = std::chrono::steady_clock::now() + 5s;
             }
         } else {
-            game.Click(restX, restY);
+            taken = game.Click(restX, restY);
+        }
+        if (!taken) {
+            break;
         }
         std::this_thread::sleep_for(1s);
     }
@@ -117,7 +158,7 @@ bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Scre
         }
         game.Click(kSplashClickX, kSplashClickY);
     }
-    return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s);
+    return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s, game.Log().size());
 }
 
 void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
@@ -150,8 +191,8 @@ void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX,
 }
 
 bool ClickUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
-                     int32_t restY, const char* failureShot) {
-    return PressUntilShown(game, shown, restX, restY, failureShot, false, 90s);
+                     int32_t restY, const char* failureShot, std::optional<size_t> from) {
+    return PressUntilShown(game, shown, restX, restY, failureShot, false, 90s, from.value_or(game.Log().size()));
 }
 
 }  // namespace e2e
