@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "e2e/ToolRun.h"
+#include "e2e/WindowGrab.h"
 #include "support/ArchiveFixtures.h"
 #include "support/ProbedByDesign.h"
 
@@ -179,7 +180,7 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     if (!options.traceFolders) {
         gamePid = child;
     }
-    watchdog = std::thread(&GameProcess::Watch, this, std::chrono::steady_clock::now() + options.limit);
+    watchdog = std::thread(&GameProcess::Watch, this, options.limit);
 }
 
 GameProcess::~GameProcess() {
@@ -201,10 +202,29 @@ GameProcess::~GameProcess() {
     watchdog.join();
 }
 
-void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {
+void GameProcess::Watch(std::chrono::seconds limit) {
+    // Never before the limit by the test's clock; after it, once the game's own clock has gone on by
+    // the limit too, or stands still (GameDeadline): a busy machine holds the game back, and the
+    // limit with it.
+    const auto set = std::chrono::steady_clock::now();
+    const GameDeadline deadline(*this, limit);
     std::unique_lock<std::mutex> guard(lock);
-    if (ended.wait_until(guard, deadline, [this] { return exited; })) {
-        return;
+    for (;;) {
+        if (ended.wait_for(guard, std::chrono::seconds(1), [this] { return exited; })) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() - set < limit) {
+            continue;
+        }
+        guard.unlock();
+        const bool passed = deadline.Passed();
+        guard.lock();
+        if (exited) {
+            return;
+        }
+        if (passed) {
+            break;
+        }
     }
     // Killed but not reaped: the pid stays ours until the owner reaps it.
     if (gamePid > 0) {
@@ -302,12 +322,18 @@ std::string GameProcess::WindowTitle() const {
 }
 
 std::optional<Screenshot> GameProcess::TakeScreenshot() const {
-    return Screenshot::Take(windowId);
+    if (windowId.empty()) {
+        return std::nullopt;
+    }
+    if (grab == nullptr) {
+        grab = std::make_unique<WindowGrab>(windowId);
+    }
+    return grab->Take();
 }
 
 std::optional<Screenshot> GameProcess::WaitForScreen(const std::function<bool(const Screenshot&)>& check,
                                                      std::chrono::milliseconds limit) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const GameDeadline deadline(*this, limit);
     std::optional<Screenshot> shot;
     do {
         shot = TakeScreenshot();
@@ -315,7 +341,7 @@ std::optional<Screenshot> GameProcess::WaitForScreen(const std::function<bool(co
             break;
         }
         std::this_thread::sleep_for(kPollStep * 4);
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.Passed());
     return shot;
 }
 
@@ -503,6 +529,47 @@ std::vector<std::string> GameProcess::MissingResources() const {
         }
     }
     return missing;
+}
+
+void GameProcess::WaitForGameTime(std::chrono::milliseconds time) const {
+    const GameDeadline deadline(*this, time);
+    while (!deadline.Passed()) {
+        std::this_thread::sleep_for(kPollStep * 2);
+    }
+}
+
+GameDeadline::GameDeadline(const GameProcess& waitedFor, std::chrono::milliseconds time)
+    : game(waitedFor),
+      limit(time),
+      set(std::chrono::steady_clock::now()),
+      start(waitedFor.HasTimedLog() ? waitedFor.GameClock() : std::nullopt),
+      lastSeen(start),
+      lastMoved(set) {
+}
+
+bool GameDeadline::Passed() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (!game.HasTimedLog()) {
+        return now - set >= limit;
+    }
+    if (!game.IsRunning()) {
+        return true;
+    }
+    const std::optional<uint32_t> clock = game.GameClock();
+    if (clock != lastSeen) {
+        lastSeen = clock;
+        lastMoved = now;
+    }
+    // The clock's lines come a second of it apart: the one seen when the deadline was set may be
+    // that much behind the game.
+    const uint32_t from = start.value_or(0);
+    const auto gone = std::chrono::milliseconds(clock.has_value() && *clock > from ? (*clock - from) * 10 : 0);
+    if (gone >= limit + std::chrono::milliseconds(GameProcess::kClockLineMs)) {
+        return true;
+    }
+    // A game that hangs, or that crawls on so slowly that no test could end, ends the wait by the
+    // test's own clock.
+    return now - lastMoved >= kHangCeiling || now - set >= kSlowGameFactor * limit + kHangCeiling;
 }
 
 }  // namespace e2e

@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,8 +41,11 @@
 
 namespace e2e {
 
+class WindowGrab;
+
 struct GameOptions {
-    // The game is killed when it runs longer.
+    // The game is killed when it runs longer, by the test's clock and by its own (a game held back
+    // by a busy machine runs on until its own clock has gone on as long; GameDeadline).
     std::chrono::seconds limit{120};
     // Runs the game under strace (LeakSanitizer, which cannot run under ptrace, is off).
     bool traceFolders = false;
@@ -81,8 +85,11 @@ public:
     // The window's title (UTF-8), as the X server has it.
     std::string WindowTitle() const;
 
+    // The game's window as the X server has it now, read over a connection of the test's own
+    // (WindowGrab): a few milliseconds, where ImageMagick's import takes seconds on a busy machine.
     std::optional<Screenshot> TakeScreenshot() const;
-    // Takes screenshots until one passes the check or limit passes; the last one taken.
+    // Takes screenshots until one passes the check or the limit of the game's own clock passes
+    // (GameDeadline); the last one taken.
     std::optional<Screenshot> WaitForScreen(const std::function<bool(const Screenshot&)>& check,
                                             std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
     // Moves the pointer to a point of the window and clicks the left button there. With the timed
@@ -120,8 +127,12 @@ public:
     // keeps its start; none once the game has ended.
     std::optional<double> LogClock() const;
     // The game's own clock as its log last gave it: the count of updates (10 ms each) at the last
-    // line that says one ("... at update 812"); none before such a line.
+    // line that says one ("... at update 812"), which the game writes at least once a second of it
+    // ("Clock: at update 800"); none before such a line.
     std::optional<uint32_t> GameClock() const;
+    static constexpr int32_t kClockLineMs = 1000;
+    // Waits until at least that much of the game's own clock has gone by (GameDeadline).
+    void WaitForGameTime(std::chrono::milliseconds time) const;
     // With traceFolders, once the game has ended: the folders it listed and the paths it looked
     // up that do not exist, absolute, in the order of the trace.
     std::vector<std::string> ListedFolders() const;
@@ -134,7 +145,7 @@ public:
 private:
     void Reap(int waitStatus);
     pid_t GamePid() const;
-    void Watch(std::chrono::steady_clock::time_point deadline);
+    void Watch(std::chrono::seconds limit);
 
     const std::string outputPath;
     const std::string tracePath;
@@ -147,12 +158,35 @@ private:
     pid_t child = -1;            // the game, or strace running it
     mutable pid_t gamePid = -1;  // the game itself
     std::string windowId;
+    // Made at the first screenshot of the window.
+    mutable std::unique_ptr<WindowGrab> grab;
 
     mutable std::mutex lock;
     mutable std::condition_variable ended;
     mutable bool exited = false;
     mutable int exitStatus = -1;
     std::thread watchdog;
+};
+
+// A time limit on the game's own clock, for the waits of a test: it has passed once the game's log
+// says its clock has gone on by the limit since the deadline was set (a line comes once a second of
+// it), or once the game has ended. A game whose clock stands still for kHangCeiling of the test's
+// clock (it hangs) passes it too, and so does any game once the test's clock has gone on by
+// kSlowGameFactor times the limit and kHangCeiling. A machine busy with other work holds the game back and the
+// deadline with it. For a game without the timed log, the test's clock counts.
+class GameDeadline {
+public:
+    static constexpr int32_t kSlowGameFactor = 10;
+    GameDeadline(const GameProcess& game, std::chrono::milliseconds limit);
+    bool Passed() const;
+
+private:
+    const GameProcess& game;
+    const std::chrono::milliseconds limit;
+    const std::chrono::steady_clock::time_point set;
+    const std::optional<uint32_t> start;
+    mutable std::optional<uint32_t> lastSeen;
+    mutable std::chrono::steady_clock::time_point lastMoved;
 };
 
 }  // namespace e2e

@@ -24,31 +24,6 @@ using namespace std::chrono_literals;
 // What the log says once a board's loading screen has gone: a press from then on reaches the board.
 constexpr const char* kLoadingScreenGone = "Loading: the loading screen is gone";
 
-// How long presses have gone on by the game's own clock: the updates between the first press the
-// game took and the last, as its log gives them; by the test's clock for a game without the timed
-// log.
-class PressTime {
-public:
-    explicit PressTime(const GameProcess& pressed) : game(pressed), wallStart(std::chrono::steady_clock::now()) {}
-
-    std::chrono::milliseconds Elapsed() {
-        if (!game.HasTimedLog()) {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart);
-        }
-        const std::optional<uint32_t> clock = game.GameClock();
-        if (!clock.has_value()) {
-            return 0ms;
-        }
-        first = first.value_or(*clock);
-        return std::chrono::milliseconds((*clock - *first) * 10);
-    }
-
-private:
-    const GameProcess& game;
-    const std::chrono::steady_clock::time_point wallStart;
-    std::optional<uint32_t> first;
-};
-
 // Until the board shows (the check holds), once a second: while the town shows and pressF5 asks for
 // it, F5 every few seconds (held until the game has taken it); otherwise a click at the resting
 // point, past a loading screen's tip, until the log says (past its first lines, from) that the
@@ -58,9 +33,9 @@ private:
 bool PressUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                      int32_t restY, const char* failureShot, bool pressF5, std::chrono::seconds limit, size_t from) {
     std::optional<Screenshot> shot;
-    PressTime pressing(game);
+    const GameDeadline deadline(game, limit);
     auto nextKey = std::chrono::steady_clock::now();
-    while (pressing.Elapsed() < limit && game.IsRunning()) {
+    while (!deadline.Passed()) {
         shot = game.TakeScreenshot();
         if (shot.has_value() && shown(*shot)) {
             return true;
@@ -147,13 +122,13 @@ bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Scre
                     int32_t restY, const char* failureShot) {
     // A returning player's first town shows the splash pictures first; a click on one that is
     // fully shown ends it early. The clicks go where the town has nothing to press.
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    const GameDeadline deadline(game, 90s);
     for (;;) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
         if (shot.has_value() && ShowsTheTown(*shot)) {
             break;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (deadline.Passed()) {
             return false;
         }
         game.Click(kSplashClickX, kSplashClickY);

@@ -243,6 +243,10 @@ void CGameApp::Update() {
         CScreenFader::Get().Update();
     }
     LarkAppBase::Update();
+    // The game's clock once a second of it, for a program that waits on what the game does.
+    if (const uint32_t update = GetUpdateCount(); update % kClockLineUpdates == 0) {
+        LogMessage("Clock: at update %u", update);
+    }
     RunGameSpeedUpdates();
     RunDebugBoardLoader();
     ReadSpeedKeys();

@@ -80,8 +80,9 @@ public:
     // Each press and release is said in the log as it comes (InputTrace).
     void QueueEngineEvent(const KEngineEvent* event) override;
     // The widget manager's count of updates, the game's own clock in steps of 10 ms, which the
-    // log's traces give; 0 without the manager.
+    // log's traces give (and a line of its own every kClockLineUpdates); 0 without the manager.
     uint32_t GetUpdateCount();
+    static constexpr uint32_t kClockLineUpdates = 100;
 
     // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors. A
     // file that cannot be read gives the defaults and is moved aside before it is written over.
