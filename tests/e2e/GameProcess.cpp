@@ -358,8 +358,13 @@ bool GameProcess::InputTaken(const std::string& input, size_t from) const {
     }
     const bool taken = WaitForLog({input, kFrameAfterInput}, from).has_value() || !IsRunning();
     if (!taken) {
-        std::fprintf(stderr, "The game did not take \"%s\" within %d s.\n", input.c_str(),
+        std::fprintf(stderr, "The game did not take \"%s\" within %d s; its log ends:\n", input.c_str(),
                      static_cast<int>(kHangCeiling.count()));
+        const std::vector<LogLine> lines = Log();
+        constexpr size_t kLastLines = 30;
+        for (size_t at = lines.size() > kLastLines ? lines.size() - kLastLines : 0; at < lines.size(); ++at) {
+            std::fprintf(stderr, "[%10.3f ms] %s\n", lines[at].ms, lines[at].text.c_str());
+        }
     }
     return taken;
 }
