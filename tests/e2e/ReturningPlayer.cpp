@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 
 // What the log says once a board's loading screen has gone: a press from then on reaches the board.
 constexpr const char* kLoadingScreenGone = "Loading: the loading screen is gone";
+// What the log says once the first frame that shows an update is on the screen.
+constexpr const char* kFirstUpdatedFrame = "Start: first frame after an update presented";
 
 // Until the board shows (the check holds), once a second: while the town shows and pressF5 asks for
 // it, F5 every few seconds (held until the game has taken it); otherwise a click at the resting
@@ -121,7 +123,11 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot) {
     // A returning player's first town shows the splash pictures first; a click on one that is
-    // fully shown ends it early. The clicks go where the town has nothing to press.
+    // fully shown ends it early. The clicks go where the town has nothing to press, once the game
+    // shows what its updates make: a click before its first frame after one may go unseen.
+    if (game.HasTimedLog() && !game.WaitForLog({kFirstUpdatedFrame}).has_value()) {
+        return false;
+    }
     const GameDeadline deadline(game, 90s);
     for (;;) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
@@ -159,7 +165,9 @@ void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& g
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY,
                    std::chrono::milliseconds dwell) {
     ASSERT_TRUE(game.MovePointer(x, y));
-    std::this_thread::sleep_for(dwell);
+    // By the game's clock: a press picks what the updates since the pointer came found under it, and
+    // a game held back by a busy machine may not have run one in the dwell of the test's clock.
+    game.WaitForGameTime(dwell);
     ASSERT_TRUE(game.Click(x, y));
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(game.MovePointer(restX, restY));
