@@ -165,9 +165,7 @@ void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& g
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY,
                    std::chrono::milliseconds dwell) {
     ASSERT_TRUE(game.MovePointer(x, y));
-    // By the game's clock: a press picks what the updates since the pointer came found under it, and
-    // a game held back by a busy machine may not have run one in the dwell of the test's clock.
-    game.WaitForGameTime(dwell);
+    std::this_thread::sleep_for(dwell);
     ASSERT_TRUE(game.Click(x, y));
     std::this_thread::sleep_for(150ms);
     ASSERT_TRUE(game.MovePointer(restX, restY));
