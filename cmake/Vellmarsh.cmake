@@ -70,6 +70,10 @@ set(VELLMARSH_DISPLAY_ENVIRONMENT
 # therefore need names of their own. Sources with definitions of their own compile alone. Batches
 # of 24 compiled the game's tests in a fifth less time than batches of 12.
 set(VELLMARSH_TEST_BATCH_SIZE 24 CACHE STRING "Test sources compiled together in one unity batch")
+# The seconds a display test may run: a ceiling that only a hang reaches, also on a machine busy
+# with other work, which makes the sanitized suites and the game's play take three times as long
+# (scripts/display-under-load).
+set(VELLMARSH_DISPLAY_TIMEOUT 600)
 function(vellmarsh_test_executable name folder)
     cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
     set(alone FALSE)
@@ -106,7 +110,7 @@ function(vellmarsh_test_executable name folder)
             TEST_PREFIX "display."
             TEST_LIST ${name}_display
             DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS display TIMEOUT 300)
+            PROPERTIES LABELS display TIMEOUT ${VELLMARSH_DISPLAY_TIMEOUT})
     endif()
     # The unit suites and the environments (gtest_discover_tests cannot pass a property holding a
     # list) come from a file that ctest reads after the discovered tests.
@@ -126,7 +130,8 @@ function(vellmarsh_test_executable name folder)
         string(CONCAT environment "${environment}"
             "foreach(suite IN LISTS ${name}_display_suites)\n"
             "  add_test(\"display.${name}.\${suite}\" \"${launcher}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
-            "  set_tests_properties(\"display.${name}.\${suite}\" PROPERTIES LABELS display TIMEOUT 300\n"
+            "  set_tests_properties(\"display.${name}.\${suite}\" PROPERTIES LABELS display\n"
+            "      TIMEOUT ${VELLMARSH_DISPLAY_TIMEOUT}\n"
             "      ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\")\n"
             "endforeach()\n")
     endif()

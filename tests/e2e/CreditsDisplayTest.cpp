@@ -90,8 +90,8 @@ TEST(CreditsDisplay, TheTitleAndTheRisingLinesShowAndBackLeadsToTheTownWithoutLo
 
     // The title at once; the first line once it has risen into the screen.
     std::optional<Screenshot> first;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const e2e::GameDeadline deadline(game, 60s);
+    while (!deadline.Passed()) {
         first = game.TakeScreenshot();
         if (first.has_value() && CountWhite(*first, kTitleArea) > 20 && CountWhite(*first, kLinesColumn) > 20) {
             break;
@@ -103,7 +103,7 @@ TEST(CreditsDisplay, TheTitleAndTheRisingLinesShowAndBackLeadsToTheTownWithoutLo
     const std::optional<int32_t> firstTop = TopWhiteRow(*first, kLinesColumn);
     ASSERT_TRUE(firstTop.has_value()) << "no line shows";
     // The lines rise at 40 pixels a second of the game's time.
-    std::this_thread::sleep_for(1500ms);
+    game.WaitForGameTime(1500ms);
     const std::optional<Screenshot> second = game.TakeScreenshot();
     ASSERT_TRUE(second.has_value());
     const std::optional<int32_t> secondTop = TopWhiteRow(*second, kLinesColumn);
@@ -118,8 +118,8 @@ TEST(CreditsDisplay, TheTitleAndTheRisingLinesShowAndBackLeadsToTheTownWithoutLo
     ASSERT_TRUE(game.Click(kBackX, kBackY));
     bool town = false;
     bool loadingSeen = false;
-    const auto townDeadline = std::chrono::steady_clock::now() + 60s;
-    while (!town && std::chrono::steady_clock::now() < townDeadline) {
+    const e2e::GameDeadline townDeadline(game, 60s);
+    while (!town && !townDeadline.Passed()) {
         const std::optional<Screenshot> shot = grab.Take();
         if (shot.has_value()) {
             loadingSeen = loadingSeen || e2e::Shows(*shot, kLoadingScreen);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,8 +17,10 @@
 
 #include "e2e/GameInstall.h"
 #include "e2e/GameProcess.h"
+#include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
 #include "e2e/ToolRun.h"
+#include "e2e/WindowGrab.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
 #include "engine/render/KWindow.h"
@@ -91,27 +94,6 @@ bool Near(uint32_t actual, uint32_t expected) {
     return true;
 }
 
-// Screenshots of the whole screen until the check passes or the limit passes; the last one.
-std::optional<e2e::Screenshot> WaitForScreen(const std::function<bool(const e2e::Screenshot&)>& check,
-                                             std::chrono::milliseconds limit = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::optional<e2e::Screenshot> shot;
-    do {
-        shot = e2e::Screenshot::Take("root");
-        if (shot.has_value() && check(*shot)) {
-            break;
-        }
-        std::this_thread::sleep_for(200ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return shot;
-}
-
-// A left click at a point of the screen, as a player's pointer makes it.
-bool ClickScreen(int32_t x, int32_t y) {
-    return e2e::RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}).status == 0 &&
-           e2e::RunTool({"xdotool", "click", "1"}).status == 0;
-}
-
 // The colours of the demo's opening (tools/demo/images.tsv), 0xRRGGBB.
 constexpr uint32_t kSplashFill = 0x2c4a6e;
 constexpr uint32_t kSkipButton = 0xb05a28;
@@ -120,6 +102,8 @@ constexpr uint32_t kTextBack = 0x1a2230;
 constexpr uint32_t kLevel0Backdrop = 0x6a7a5a;
 // The column through the skip button at the top right of the start cut scene.
 constexpr int32_t kSkipColumn = 959;
+constexpr const char* kCutSceneOpened = "Board: data/cut_scenes/start_cut_scene/start_cut_scene.xml opened";
+constexpr const char* kLevel0Opened = "Board: data/levels/level_0.xml opened";
 
 bool ShowsLevel0(const e2e::Screenshot& shot) {
     return Near(shot.Pixel(30, 250), kLevel0Backdrop) && Near(shot.Pixel(1000, 300), kLevel0Backdrop);
@@ -148,24 +132,61 @@ std::vector<std::string> OpenedBackEnds(const std::string& output) {
 
 class FullScreenDisplay : public testing::TestWithParam<const char*> {};
 
+// The root window of the display, by its X id (decimal, as WindowGrab takes it).
+std::string RootWindow() {
+    const std::string info = e2e::RunTool({"xwininfo", "-root"}).output;
+    const size_t id = info.find("Window id: ");
+    return id == std::string::npos ? std::string() : std::to_string(std::stoul(info.substr(id + 11), nullptr, 16));
+}
+
+// The first line the timed log holds past its first lines (from) with the text, or none.
+std::optional<e2e::LogLine> LineWith(const std::vector<e2e::LogLine>& log, const std::string& text, size_t from = 0) {
+    for (size_t at = from; at < log.size(); ++at) {
+        if (log[at].text.find(text) != std::string::npos) {
+            return log[at];
+        }
+    }
+    return std::nullopt;
+}
+
+// The count of updates a line of the log gives ("... at update 812").
+uint32_t UpdateOf(const e2e::LogLine& line) {
+    const size_t at = line.text.rfind(" at update ");
+    return at == std::string::npos ? 0 : static_cast<uint32_t>(std::strtoul(line.text.c_str() + at + 11, nullptr, 10));
+}
+
 }  // namespace
 
 // A screen of the game's size (1024 x 768) leaves no room for a frame: the game goes full screen.
+// The screen is read while the log says the first splash stands at full colour (a game drawing in
+// software on a busy machine may take most of a minute to get there), and each step waits for what
+// the game has done, not for seconds.
 TEST_P(FullScreenDisplay, TheGameCoversTheScreenAndClicksLandOnWhatItShows) {
     const PrivateXServer screen(1024, 768);
     ASSERT_TRUE(screen.isRunning());
     const EnvironmentScope display("DISPLAY", screen.display().c_str());
     const EnvironmentScope renderer("VELLMARSH_RENDERER", GetParam());
-    const EnvironmentScope log("VELLMARSH_LOG", "stderr");
+    const EnvironmentScope log("VELLMARSH_LOG", "stderr-timed");
     e2e::GameInstall install;
     e2e::GameProcess game(install);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
 
-    std::optional<e2e::Screenshot> shot = WaitForScreen([](const e2e::Screenshot& s) {
-        return Near(s.Pixel(20, 20), kSplashFill) && Near(s.Pixel(1000, 740), kSplashFill);
-    });
+    ASSERT_TRUE(game.WaitForLog({"Splash: picture 1 at full colour"}).has_value()) << game.Output();
+    const e2e::WindowGrab root(RootWindow());
+    const std::optional<e2e::Screenshot> shot = root.Take();
+    const std::optional<double> taken = game.LogClock();
     ASSERT_TRUE(shot.has_value());
-    ASSERT_TRUE(Near(shot->Pixel(20, 20), kSplashFill)) << game.Output();
+    ASSERT_TRUE(taken.has_value());
+    const std::vector<e2e::LogLine> splash = game.Log();
+    const std::optional<e2e::LogLine> fullColour = LineWith(splash, "Splash: picture 1 at full colour");
+    ASSERT_TRUE(fullColour.has_value());
+    std::printf("The first splash stood at full colour %.0f ms after the start; the screen was read %.0f ms later.\n",
+                fullColour->ms, *taken - fullColour->ms);
+    const std::optional<e2e::LogLine> fadingOut = LineWith(splash, "Splash: picture 1 fading out");
+    ASSERT_FALSE(fadingOut.has_value() && fadingOut->ms <= *taken)
+            << "the screen was read after the first splash's 4 s at full colour";
+    EXPECT_TRUE(Near(shot->Pixel(20, 20), kSplashFill)) << std::hex << shot->Pixel(20, 20);
+    EXPECT_TRUE(Near(shot->Pixel(1000, 740), kSplashFill)) << std::hex << shot->Pixel(1000, 740);
     const std::optional<Geometry> placed = WindowGeometry("Vellmarsh");
     ASSERT_TRUE(placed.has_value());
     EXPECT_EQ(placed->x, 0);
@@ -179,33 +200,34 @@ TEST_P(FullScreenDisplay, TheGameCoversTheScreenAndClicksLandOnWhatItShows) {
         EXPECT_TRUE(Near(shot->Pixel(x, y), kSplashFill)) << x << "," << y << ": " << std::hex << shot->Pixel(x, y);
     }
 
-    // Through both splashes to the start cut scene.
-    ASSERT_TRUE(ClickScreen(1010, 600));
-    ASSERT_TRUE(WaitForScreen([](const e2e::Screenshot& s) { return !Near(s.Pixel(20, 20), kSplashFill); }));
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(ClickScreen(1000, 620));
-    shot = WaitForScreen(ShowsCutScene);
-    ASSERT_TRUE(shot.has_value() && ShowsCutScene(*shot)) << game.Output();
+    // Through both splashes to the start cut scene: a click ends the first, and one on the second,
+    // once it fades in, ends it too.
+    size_t from = game.Log().size();
+    ASSERT_TRUE(game.Click(1010, 600));
+    ASSERT_TRUE(game.WaitForLog({"Splash: picture 2 fading in"}, from).has_value()) << game.Output();
+    ASSERT_TRUE(game.Click(1000, 620));
+    ASSERT_TRUE(game.WaitForLog({kCutSceneOpened}, from).has_value()) << game.Output();
+    std::optional<e2e::Screenshot> scene = game.WaitForScreen(ShowsCutScene, e2e::kHangCeiling);
+    ASSERT_TRUE(scene.has_value() && ShowsCutScene(*scene)) << game.Output();
 
-    // The lowest row of the skip button the screen shows: a click just above it skips the scene.
+    // The lowest row of the skip button the screen shows: a click just above it skips the scene,
+    // which fades out at once (left alone, it would show its phrases for much longer): the level
+    // opens within 10 s of the game's clock.
     int32_t bottom = 16;
-    while (bottom + 1 < shot->height() && Near(shot->Pixel(kSkipColumn, bottom + 1), kSkipButton)) {
+    while (bottom + 1 < scene->height() && Near(scene->Pixel(kSkipColumn, bottom + 1), kSkipButton)) {
         ++bottom;
     }
-    ASSERT_TRUE(ClickScreen(kSkipColumn, bottom - 1));
-    // The scene fades out at once (left alone, it would show its phrases for much longer).
-    const std::optional<e2e::Screenshot> leaving =
-            WaitForScreen([](const e2e::Screenshot& s) { return !ShowsCutScene(s); }, 10s);
-    ASSERT_TRUE(leaving.has_value());
-    EXPECT_FALSE(ShowsCutScene(*leaving)) << "the click at row " << bottom - 1 << " skipped nothing";
+    from = game.Log().size();
+    ASSERT_TRUE(game.Click(kSkipColumn, bottom - 1));
+    ASSERT_TRUE(game.WaitForLog({kLevel0Opened}, from).has_value()) << game.Output();
+    const std::vector<e2e::LogLine> skipped = game.Log();
+    const std::optional<e2e::LogLine> click = LineWith(skipped, "Input: button 1 down", from);
+    const std::optional<e2e::LogLine> opened = LineWith(skipped, kLevel0Opened, from);
+    ASSERT_TRUE(click.has_value() && opened.has_value());
+    EXPECT_LE(UpdateOf(*opened) - UpdateOf(*click), 1000u)
+            << "updates from the click at row " << bottom - 1 << " to the level: it skipped nothing";
     // The first level loads behind its loading screen; a tip on it waits for a click.
-    shot = WaitForScreen(ShowsLevel0, 15s);
-    if (!shot.has_value() || !ShowsLevel0(*shot)) {
-        ASSERT_TRUE(ClickScreen(700, 150));
-        shot = WaitForScreen(ShowsLevel0, 60s);
-    }
-    ASSERT_TRUE(shot.has_value());
-    EXPECT_TRUE(ShowsLevel0(*shot));
+    EXPECT_TRUE(e2e::ClickUntilShown(game, ShowsLevel0, 700, 150, "full_screen_level_0.ppm", from)) << game.Output();
     EXPECT_EQ(game.Quit(), 0) << game.Output();
     // The display's mode is the game's size: the renderer asked for opened.
     EXPECT_EQ(OpenedBackEnds(game.Output()), std::vector<std::string>{AreaOf(GetParam())}) << game.Output();

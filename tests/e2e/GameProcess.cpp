@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "e2e/ToolRun.h"
+#include "e2e/WindowGrab.h"
 #include "support/ArchiveFixtures.h"
 #include "support/ProbedByDesign.h"
 
@@ -25,6 +28,9 @@ namespace e2e {
 namespace {
 
 constexpr std::chrono::milliseconds kPollStep{50};
+constexpr const char* kTimedLog = "VELLMARSH_LOG=stderr-timed";
+// What the game's log says once it has presented a frame after an update that followed input.
+constexpr const char* kFrameAfterInput = "Frame: presented after input";
 
 // Numbers the runs' output files.
 std::atomic<int32_t> started{0};
@@ -62,6 +68,9 @@ std::vector<std::string> GameEnvironment(const GameInstall& install, const GameO
     }
     if (!asanOptions.empty()) {
         environment.push_back(asanOptions);
+    }
+    if (options.timedLog && !IsGiven(kTimedLog, options) && std::getenv("VELLMARSH_LOG") == nullptr) {
+        environment.emplace_back(kTimedLog);
     }
     environment.push_back("HOME=" + install.home().string());
     environment.push_back("XDG_DATA_HOME=" + (install.home() / ".local/share").string());
@@ -143,6 +152,7 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = GameEnvironment(install, options);
     environment.push_back("VELLMARSH_MISSING_RESOURCES=" + missingResourcesPath);
+    timedLog = std::find(environment.begin(), environment.end(), kTimedLog) != environment.end();
     const std::vector<char*> argv = Pointers(command);
     const std::vector<char*> envp = Pointers(environment);
     const std::string folder = install.program().string();
@@ -170,7 +180,7 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
     if (!options.traceFolders) {
         gamePid = child;
     }
-    watchdog = std::thread(&GameProcess::Watch, this, std::chrono::steady_clock::now() + options.limit);
+    watchdog = std::thread(&GameProcess::Watch, this, options.limit);
 }
 
 GameProcess::~GameProcess() {
@@ -192,10 +202,29 @@ GameProcess::~GameProcess() {
     watchdog.join();
 }
 
-void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {
+void GameProcess::Watch(std::chrono::seconds limit) {
+    // Never before the limit by the test's clock; after it, once the game's own clock has gone on by
+    // the limit too, or stands still (GameDeadline): a busy machine holds the game back, and the
+    // limit with it.
+    const auto set = std::chrono::steady_clock::now();
+    const GameDeadline deadline(*this, limit);
     std::unique_lock<std::mutex> guard(lock);
-    if (ended.wait_until(guard, deadline, [this] { return exited; })) {
-        return;
+    for (;;) {
+        if (ended.wait_for(guard, std::chrono::seconds(1), [this] { return exited; })) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() - set < limit) {
+            continue;
+        }
+        guard.unlock();
+        const bool passed = deadline.Passed();
+        guard.lock();
+        if (exited) {
+            return;
+        }
+        if (passed) {
+            break;
+        }
     }
     // Killed but not reaped: the pid stays ours until the owner reaps it.
     if (gamePid > 0) {
@@ -204,7 +233,7 @@ void GameProcess::Watch(std::chrono::steady_clock::time_point deadline) {
     kill(child, SIGKILL);
 }
 
-pid_t GameProcess::GamePid() {
+pid_t GameProcess::GamePid() const {
     if (gamePid > 0 || !IsRunning()) {
         return gamePid;
     }
@@ -218,7 +247,7 @@ pid_t GameProcess::GamePid() {
     return gamePid;
 }
 
-bool GameProcess::IsRunning() {
+bool GameProcess::IsRunning() const {
     const std::lock_guard<std::mutex> guard(lock);
     if (exited) {
         return false;
@@ -293,12 +322,18 @@ std::string GameProcess::WindowTitle() const {
 }
 
 std::optional<Screenshot> GameProcess::TakeScreenshot() const {
-    return Screenshot::Take(windowId);
+    if (windowId.empty()) {
+        return std::nullopt;
+    }
+    if (grab == nullptr) {
+        grab = std::make_unique<WindowGrab>(windowId);
+    }
+    return grab->Take();
 }
 
 std::optional<Screenshot> GameProcess::WaitForScreen(const std::function<bool(const Screenshot&)>& check,
                                                      std::chrono::milliseconds limit) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const GameDeadline deadline(*this, limit);
     std::optional<Screenshot> shot;
     do {
         shot = TakeScreenshot();
@@ -306,7 +341,7 @@ std::optional<Screenshot> GameProcess::WaitForScreen(const std::function<bool(co
             break;
         }
         std::this_thread::sleep_for(kPollStep * 4);
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (!deadline.Passed());
     return shot;
 }
 
@@ -317,13 +352,42 @@ bool GameProcess::MovePointer(int32_t x, int32_t y) const {
     return RunTool({"xdotool", "mousemove", "--window", windowId, std::to_string(x), std::to_string(y)}).status == 0;
 }
 
+bool GameProcess::InputTaken(const std::string& input, size_t from) const {
+    if (!timedLog) {
+        return true;
+    }
+    const bool taken = WaitForLog({input, kFrameAfterInput}, from).has_value() || !IsRunning();
+    if (!taken) {
+        std::fprintf(stderr, "The game did not take \"%s\" within %d s; its log ends:\n", input.c_str(),
+                     static_cast<int>(kHangCeiling.count()));
+        const std::vector<LogLine> lines = Log();
+        constexpr size_t kLastLines = 30;
+        for (size_t at = lines.size() > kLastLines ? lines.size() - kLastLines : 0; at < lines.size(); ++at) {
+            std::fprintf(stderr, "[%10.3f ms] %s\n", lines[at].ms, lines[at].text.c_str());
+        }
+    }
+    return taken;
+}
+
 bool GameProcess::Click(int32_t x, int32_t y) const {
-    return MovePointer(x, y) && RunTool({"xdotool", "click", "1"}).status == 0;
+    if (!MovePointer(x, y)) {
+        return false;
+    }
+    const size_t before = timedLog ? Log().size() : 0;
+    return RunTool({"xdotool", "click", "1"}).status == 0 && InputTaken("Input: button 1 up", before);
 }
 
 bool GameProcess::PressKey(const std::string& key) const {
-    // xdotool holds a key for half the delay.
-    return RunTool({"xdotool", "key", "--delay", "200", key}).status == 0;
+    if (!timedLog) {
+        // xdotool holds a key for half the delay.
+        return RunTool({"xdotool", "key", "--delay", "200", key}).status == 0;
+    }
+    // A key the game reads in its updates (F5) counts only while an update sees it held: a press
+    // and a release that came between two updates of a stalled game would go unseen.
+    const size_t beforeDown = Log().size();
+    const bool down = RunTool({"xdotool", "keydown", key}).status == 0 && InputTaken("Input: key down", beforeDown);
+    const size_t beforeUp = Log().size();
+    return RunTool({"xdotool", "keyup", key}).status == 0 && InputTaken("Input: key up", beforeUp) && down;
 }
 
 bool GameProcess::TypeText(const std::string& text) const {
@@ -332,6 +396,88 @@ bool GameProcess::TypeText(const std::string& text) const {
 
 std::string GameProcess::Output() const {
     return ReadIfThere(outputPath);
+}
+
+std::vector<LogLine> GameProcess::Log() const {
+    std::vector<LogLine> lines;
+    // A line still being written counts once it ends.
+    const std::string output = Output();
+    std::istringstream whole(output.substr(0, output.rfind('\n') + 1));
+    for (std::string line; std::getline(whole, line);) {
+        // "[   1234.567 ms] text"
+        const size_t close = line.find(" ms] ");
+        if (line.empty() || line[0] != '[' || close == std::string::npos) {
+            continue;
+        }
+        char* end = nullptr;
+        const double ms = std::strtod(line.c_str() + 1, &end);
+        if (end != line.c_str() + close) {
+            continue;
+        }
+        lines.push_back(LogLine{ms, line.substr(close + 5)});
+    }
+    return lines;
+}
+
+std::optional<size_t> GameProcess::WaitForLog(const std::vector<std::string>& texts, size_t from,
+                                              std::chrono::milliseconds ceiling) const {
+    const auto deadline = std::chrono::steady_clock::now() + ceiling;
+    for (;;) {
+        // Once the game has ended, its log is whole.
+        const bool running = IsRunning();
+        const std::vector<LogLine> lines = Log();
+        size_t at = from;
+        size_t found = 0;
+        for (; at < lines.size() && found < texts.size(); ++at) {
+            if (lines[at].text.find(texts[found]) != std::string::npos) {
+                ++found;
+            }
+        }
+        if (found == texts.size()) {
+            return at;
+        }
+        if (!running || std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(kPollStep / 5);
+    }
+}
+
+std::optional<uint32_t> GameProcess::GameClock() const {
+    const std::vector<LogLine> lines = Log();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const size_t at = line->text.rfind(" at update ");
+        if (at != std::string::npos) {
+            return static_cast<uint32_t>(std::strtoul(line->text.c_str() + at + 11, nullptr, 10));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> GameProcess::LogClock() const {
+    const pid_t pid = GamePid();
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    // As the game's log counts: the process's start in clock ticks since boot (field 22 of its
+    // stat, after the command name in parentheses) against the time since boot.
+    const std::string stat = ReadIfThere("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    for (int32_t number = 3; number < 22 && fields >> field; ++number) {
+    }
+    double ticks = 0;
+    if (!(fields >> ticks)) {
+        return std::nullopt;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double sinceBoot = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return sinceBoot - ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::vector<std::string> GameProcess::ListedFolders() const {
@@ -388,6 +534,47 @@ std::vector<std::string> GameProcess::MissingResources() const {
         }
     }
     return missing;
+}
+
+void GameProcess::WaitForGameTime(std::chrono::milliseconds time) const {
+    const GameDeadline deadline(*this, time);
+    while (!deadline.Passed()) {
+        std::this_thread::sleep_for(kPollStep * 2);
+    }
+}
+
+GameDeadline::GameDeadline(const GameProcess& waitedFor, std::chrono::milliseconds time)
+    : game(waitedFor),
+      limit(time),
+      set(std::chrono::steady_clock::now()),
+      start(waitedFor.HasTimedLog() ? waitedFor.GameClock() : std::nullopt),
+      lastSeen(start),
+      lastMoved(set) {
+}
+
+bool GameDeadline::Passed() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (!game.HasTimedLog()) {
+        return now - set >= limit;
+    }
+    if (!game.IsRunning()) {
+        return true;
+    }
+    const std::optional<uint32_t> clock = game.GameClock();
+    if (clock != lastSeen) {
+        lastSeen = clock;
+        lastMoved = now;
+    }
+    // The clock's lines come a second of it apart: the one seen when the deadline was set may be
+    // that much behind the game.
+    const uint32_t from = start.value_or(0);
+    const auto gone = std::chrono::milliseconds(clock.has_value() && *clock > from ? (*clock - from) * 10 : 0);
+    if (gone >= limit + std::chrono::milliseconds(GameProcess::kClockLineMs)) {
+        return true;
+    }
+    // A game that hangs, or that crawls on so slowly that no test could end, ends the wait by the
+    // test's own clock.
+    return now - lastMoved >= kHangCeiling || now - set >= kSlowGameFactor * limit + kHangCeiling;
 }
 
 }  // namespace e2e

@@ -123,10 +123,10 @@ protected:
     bool PlayUntil(const std::function<bool(const Screenshot&)>& check,
                    const std::function<void(const Screenshot&)>& action, std::chrono::seconds limit,
                    const std::string& name) {
-        const auto deadline = Clock::now() + limit;
+        const e2e::GameDeadline deadline(*game, limit);
         auto nextSkip = Clock::now();
         std::optional<Screenshot> last;
-        while (Clock::now() < deadline) {
+        while (!deadline.Passed()) {
             std::optional<Screenshot> shot = grab->Take();
             if (!shot.has_value()) {
                 std::this_thread::sleep_for(200ms);

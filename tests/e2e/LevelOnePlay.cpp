@@ -58,17 +58,18 @@ void ChopATreeForTheFarm(const GameProcess& game) {
     // left alone flies by itself after 2.5 s, which a slow screenshot may miss: the tree's look
     // after its first use, shown for longer than that with no wood lying, tells the same.
     bool seen = false;
-    std::optional<std::chrono::steady_clock::time_point> chopped;
+    // Counted by the game's clock from the first screenshot that shows the tree used: a game held
+    // back by a busy machine drops the wood later by the test's.
+    std::optional<GameDeadline> chopped;
     const bool woodTaken = PickUpUntil(
             game, kWood,
-            [&seen, &chopped](const Screenshot& s) {
+            [&game, &seen, &chopped](const Screenshot& s) {
                 const bool lying = FindDisc(s, {kWood}, kField).has_value();
                 seen = seen || lying;
                 if (!chopped.has_value() && ShowsAt(s, kChoppedTreeX, kChoppedTreeY, kChoppedTree)) {
-                    chopped = std::chrono::steady_clock::now();
+                    chopped.emplace(game, kDropGone);
                 }
-                const bool flownByItself =
-                        chopped.has_value() && std::chrono::steady_clock::now() - *chopped > kDropGone;
+                const bool flownByItself = chopped.has_value() && chopped->Passed();
                 return (seen || flownByItself) && !lying;
             },
             90s);

@@ -76,8 +76,8 @@ bool PointsAtTheCamp(const e2e::Screenshot& shot) {
 bool PressUntil(const e2e::GameProcess& game, int32_t x, int32_t y,
                 const std::function<bool(const e2e::Screenshot&)>& check, std::chrono::seconds limit,
                 const std::string& name) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const e2e::GameDeadline deadline(game, limit);
+    while (!deadline.Passed()) {
         e2e::ClickAndLeave(game, x, y, kRestX, kRestY);
         const std::optional<e2e::Screenshot> shot = game.WaitForScreen(check, 2s);
         if (shot.has_value() && check(*shot)) {

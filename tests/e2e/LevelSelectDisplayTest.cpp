@@ -84,9 +84,9 @@ bool ShowsALoadingScreen(const e2e::Screenshot& shot) {
 bool WaitWithoutLoadingScreen(const e2e::GameProcess& game, const std::function<bool(const e2e::Screenshot&)>& check,
                               std::chrono::seconds limit, const char* failureShot, bool* sawLoading) {
     *sawLoading = false;
-    const auto deadline = Clock::now() + limit;
+    const e2e::GameDeadline deadline(game, limit);
     std::optional<e2e::Screenshot> shot;
-    while (Clock::now() < deadline) {
+    while (!deadline.Passed()) {
         shot = game.TakeScreenshot();
         if (!shot.has_value()) {
             continue;

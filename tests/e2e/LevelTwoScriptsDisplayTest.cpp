@@ -110,9 +110,9 @@ protected:
     template <typename Check, typename Action>
     bool PlayUntil(const std::vector<uint32_t>& colours, Check check, Action action, std::chrono::seconds limit,
                    std::chrono::seconds every = 5s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const e2e::GameDeadline deadline(*game, limit);
         auto nextAction = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < deadline) {
+        while (!deadline.Passed()) {
             const std::optional<e2e::Screenshot> shot = game->TakeScreenshot();
             if (shot.has_value()) {
                 AnswerTheRun(*shot);
@@ -165,9 +165,9 @@ TEST_F(LevelTwoScriptsDisplay, TheStoryHiringTheBridgeTheRunAndTheWolfsTutorialS
     const auto noBox = [](const e2e::Screenshot& s) {
         return Shows(s, {kNoDialogBox});
     };
-    const auto storyDeadline = std::chrono::steady_clock::now() + 60s;
+    const e2e::GameDeadline storyDeadline(*game, 60s);
     std::optional<e2e::Screenshot> shot = game->TakeScreenshot();
-    while (shot.has_value() && !noBox(*shot) && std::chrono::steady_clock::now() < storyDeadline) {
+    while (shot.has_value() && !noBox(*shot) && !storyDeadline.Passed()) {
         Press(kGround);
         std::this_thread::sleep_for(1s);
         shot = game->TakeScreenshot();

@@ -36,9 +36,9 @@ bool PickUpAndPressUntil(const GameProcess& game,
                          const std::function<std::optional<ScreenPoint>(const Screenshot&)>& find,
                          const std::function<bool(const Screenshot&)>& check, const std::function<void()>& action,
                          std::chrono::seconds interval, ScreenPoint rest, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const GameDeadline deadline(game, limit);
     auto nextAction = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (!deadline.Passed()) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
         if (shot.has_value() && check(*shot)) {
             return true;
@@ -80,7 +80,7 @@ void ContinueToTheTown(const GameProcess& game, ScreenPoint rest, const std::str
     }
     // The town's fade-in ends and the tutorial it starts with, if any, marks the player before
     // the game is closed: a replay, which goes on by itself after its last event, gets as far.
-    std::this_thread::sleep_for(kTownSettles);
+    game.WaitForGameTime(kTownSettles);
 }
 
 void ReplayToTheTown(const GameInstall& install, const GameOptions& options, const std::string& won) {
@@ -97,9 +97,9 @@ void ReplayToTheTown(const GameInstall& install, const GameOptions& options, con
     // As the recording did, the replay lets the town settle before it is closed: the player's file
     // then comes to hold what the recorded one held.
     const std::filesystem::path replayed = install.userFolder() / "record_00_replay/profiles.xml";
-    const auto deadline = std::chrono::steady_clock::now() + kTownSettles * 10;
-    std::this_thread::sleep_for(kTownSettles);
-    while (ReadFile(replayed) != won && std::chrono::steady_clock::now() < deadline) {
+    const GameDeadline deadline(game, kTownSettles * 10);
+    game.WaitForGameTime(kTownSettles);
+    while (ReadFile(replayed) != won && !deadline.Passed()) {
         std::this_thread::sleep_for(200ms);
     }
     EXPECT_EQ(game.Quit(), 0) << game.Output();

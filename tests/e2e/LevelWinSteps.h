@@ -19,7 +19,8 @@
 namespace e2e {
 
 // Until the check holds, the pointer comes from its resting point over what find finds on each
-// screenshot that shows something, as a player picks drops up; false when limit passes first.
+// screenshot that shows something, as a player picks drops up; false when the limit of the game's
+// own clock (GameDeadline) passes first.
 bool PickUpUntil(const GameProcess& game, const std::function<std::optional<ScreenPoint>(const Screenshot&)>& find,
                  const std::function<bool(const Screenshot&)>& check, ScreenPoint rest, std::chrono::seconds limit);
 // PickUpUntil with a press a player repeats: the action runs at once and again every interval.

@@ -117,8 +117,8 @@ void WinLevelZero(const GameProcess& game) {
     // Each wish that shows sends a worker to its suitcase, once, and once again only when it
     // has not been served long after; each item that drops is picked up by the pointer.
     std::map<uint32_t, Clock::time_point> pressed{{kHat.colour, Clock::now()}};
-    const auto deadline = Clock::now() + 150s;
-    while (Clock::now() < deadline) {
+    const GameDeadline deadline(game, 150s);
+    while (!deadline.Passed()) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
         if (!shot.has_value()) {
             std::this_thread::sleep_for(200ms);

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The first splash's fill.
-constexpr uint32_t kSplash = 0x2c4a6e;
 // The first start's player, named by the game, becomes Ann: names are kept as their code points.
 constexpr const char* kAnn = "65 110 110 ";
 
@@ -73,18 +70,16 @@ TEST(LevelZeroWinDisplay, ANamedNewPlayerWinsLevelZeroByTheMouseAndTheReplayOfTh
     {
         e2e::GameProcess game(install, {"record"}, options);
         ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-        // A new player's start shows the splashes; F5 leaves them for the level.
-        const auto splash = [](const e2e::Screenshot& s) {
-            return e2e::ShowsAt(s, 20, 20, kSplash);
-        };
-        const std::optional<e2e::Screenshot> first = game.WaitForScreen(splash, 60s);
-        ASSERT_TRUE(first.has_value() && splash(*first)) << game.Output();
-        // The pointer rests in the window, and the splash has done fading in, before the key.
+        // A new player's start shows the splashes; F5 leaves them for the level. The pointer rests in
+        // the window, and the first splash has done fading in, before the key, which is held until the
+        // game has taken it.
+        ASSERT_TRUE(game.WaitForLog({"Splash: picture 1 at full colour"}).has_value()) << game.Output();
         ASSERT_TRUE(game.MovePointer(e2e::kLevelZeroRestX, e2e::kLevelZeroRestY));
-        std::this_thread::sleep_for(1s);
+        const size_t beforeKey = game.Log().size();
         ASSERT_TRUE(game.PressKey("F5"));
+        ASSERT_TRUE(game.WaitForLog({"Board: data/levels/level_0.xml opened"}, beforeKey).has_value()) << game.Output();
         ASSERT_TRUE(e2e::ClickUntilShown(game, e2e::ShowsLevelZero, e2e::kLevelZeroRestX, e2e::kLevelZeroRestY,
-                                         "level_zero_opening.ppm"))
+                                         "level_zero_opening.ppm", beforeKey))
                 << game.Output();
         ASSERT_NO_FATAL_FAILURE(e2e::WinLevelZero(game));
         // The served wishes met the level's one goal.

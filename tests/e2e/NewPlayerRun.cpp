@@ -379,11 +379,11 @@ bool ShowsTheDifficultyDialog(const Screenshot& shot) {
 }
 
 bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds limit, const std::string& failureShot) {
-    const Clock::time_point deadline = Clock::now() + limit;
+    const GameDeadline deadline(game, limit);
     std::map<std::string, Clock::time_point> pressed;
     Clock::time_point introductionPressed{};
     game.MovePointer(kRestX, kRestY);
-    while (Clock::now() < deadline) {
+    while (!deadline.Passed()) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
         if (!shot.has_value()) {
             std::this_thread::sleep_for(200ms);
@@ -435,10 +435,10 @@ bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds li
 }
 
 bool ListenToTheMayorUntilTheNameDialog(const GameProcess& game, std::chrono::seconds limit) {
-    const Clock::time_point deadline = Clock::now() + limit;
+    const GameDeadline deadline(game, limit);
     Clock::time_point clicked{};
     int32_t clicks = 0;
-    while (Clock::now() < deadline) {
+    while (!deadline.Passed()) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
         if (shot.has_value() && ShowsTheNameDialog(*shot)) {
             return true;

@@ -55,12 +55,13 @@ constexpr int32_t kDifficultyOkY = 551;
 // Plays level 0 from its first screen until the mayor speaks at its win, as a player does: past
 // the introduction by a press on the suitcase its arrow shows, then each wish on the panels
 // answered by a press on the suitcase that holds the wished thing, and the dropped things picked
-// up with the pointer. False when the mayor does not come within limit; the last screenshot is
+// up with the pointer. False when the mayor does not come within the limit of the game's own clock
+// (GameDeadline); the last screenshot is
 // then kept under the name (Keep).
 bool PlayLevelZeroUntilTheMayor(const GameProcess& game, std::chrono::seconds limit, const std::string& failureShot);
 
 // Clicks the mayor's phrases along until the dialog that asks for a name shows; false when it
-// does not within limit.
+// does not within the limit of the game's own clock.
 bool ListenToTheMayorUntilTheNameDialog(const GameProcess& game, std::chrono::seconds limit);
 
 // The caption of a placeholder dialog as the game writes it with its image font (the descriptor

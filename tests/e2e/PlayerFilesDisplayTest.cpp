@@ -57,9 +57,12 @@ size_t CountLinesWith(const std::string& text, const std::vector<std::string>& p
     }));
 }
 
-// Starts the game, lets it show its first board and closes it as a player would.
+// Starts the game, lets it show its first board and closes it as a player would. The log is the one
+// the test's environment asks for, none when it asks for none.
 std::string PlayAndQuit(const e2e::GameInstall& install, const std::vector<std::string>& arguments = {}) {
-    e2e::GameProcess game(install, arguments);
+    e2e::GameOptions options;
+    options.timedLog = false;
+    e2e::GameProcess game(install, arguments, options);
     EXPECT_TRUE(game.WaitForWindow()) << game.Output();
     EXPECT_TRUE(game.WaitForScreen(NotBlank).has_value()) << game.Output();
     EXPECT_EQ(game.Quit(), 0) << game.Output();

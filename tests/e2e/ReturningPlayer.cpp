@@ -21,28 +21,46 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Until the board shows (the check holds) or the limit passes, once a second: while the town
-// shows and pressF5 asks for it, F5 every few seconds (the game reads the key only
-// in its updates, and a press and release that fall between two of them go unseen); otherwise a
-// click at the resting point, past a loading screen's tip. The last screenshot is saved under
-// the name on failure.
+// What the log says once a board's loading screen has gone: a press from then on reaches the board.
+constexpr const char* kLoadingScreenGone = "Loading: the loading screen is gone";
+// What the log says once the first frame that shows an update is on the screen.
+constexpr const char* kFirstUpdatedFrame = "Start: first frame after an update presented";
+
+// Until the board shows (the check holds), once a second: while the town shows and pressF5 asks for
+// it, F5 every few seconds (held until the game has taken it); otherwise a click at the resting
+// point, past a loading screen's tip, until the log says (past its first lines, from) that the
+// loading screen has gone, after which a click would reach the board itself. Each press waits until
+// the game has taken it; they go on for the limit by the game's own clock, so a busy machine that
+// makes them come late gets as far. The last screenshot is saved under the name on failure.
 bool PressUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
-                     int32_t restY, const char* failureShot, bool pressF5, std::chrono::seconds limit) {
+                     int32_t restY, const char* failureShot, bool pressF5, std::chrono::seconds limit, size_t from) {
     std::optional<Screenshot> shot;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const GameDeadline deadline(game, limit);
     auto nextKey = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (!deadline.Passed()) {
         shot = game.TakeScreenshot();
         if (shot.has_value() && shown(*shot)) {
             return true;
         }
+        if (game.HasTimedLog() && game.WaitForLog({kLoadingScreenGone}, from, 0ms).has_value()) {
+            // Nothing more to press: the board fades in.
+            shot = game.WaitForScreen(shown, kHangCeiling);
+            if (shot.has_value() && shown(*shot)) {
+                return true;
+            }
+            break;
+        }
+        bool taken = true;
         if (pressF5 && shot.has_value() && ShowsTheTown(*shot)) {
             if (std::chrono::steady_clock::now() >= nextKey) {
-                game.PressKey("F5");
+                taken = game.PressKey("F5");
                 nextKey = std::chrono::steady_clock::now() + 5s;
             }
         } else {
-            game.Click(restX, restY);
+            taken = game.Click(restX, restY);
+        }
+        if (!taken) {
+            break;
         }
         std::this_thread::sleep_for(1s);
     }
@@ -105,19 +123,23 @@ void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot) {
     // A returning player's first town shows the splash pictures first; a click on one that is
-    // fully shown ends it early. The clicks go where the town has nothing to press.
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    // fully shown ends it early. The clicks go where the town has nothing to press, once the game
+    // shows what its updates make: a click before its first frame after one may go unseen.
+    if (game.HasTimedLog() && !game.WaitForLog({kFirstUpdatedFrame}).has_value()) {
+        return false;
+    }
+    const GameDeadline deadline(game, 90s);
     for (;;) {
         const std::optional<Screenshot> shot = game.TakeScreenshot();
         if (shot.has_value() && ShowsTheTown(*shot)) {
             break;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (deadline.Passed()) {
             return false;
         }
         game.Click(kSplashClickX, kSplashClickY);
     }
-    return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s);
+    return PressUntilShown(game, shown, restX, restY, failureShot, true, 120s, game.Log().size());
 }
 
 void StartOnLevel(const GameInstall& install, std::unique_ptr<GameProcess>& game, int32_t level,
@@ -150,8 +172,8 @@ void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX,
 }
 
 bool ClickUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
-                     int32_t restY, const char* failureShot) {
-    return PressUntilShown(game, shown, restX, restY, failureShot, false, 90s);
+                     int32_t restY, const char* failureShot, std::optional<size_t> from) {
+    return PressUntilShown(game, shown, restX, restY, failureShot, false, 90s, from.value_or(game.Log().size()));
 }
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "e2e/GameInstall.h"
@@ -33,9 +34,10 @@ constexpr uint32_t kRiverBackdrop = 0x4a7a6a;
 void PrepareReturningPlayer(const GameInstall& install, const std::vector<int32_t>& levelsWon);
 
 // F5 once the town shows (its splash pictures clicked away), which loads the board
-// VELLMARSH_DEBUG_BOARD names, and again every few seconds while the town still shows (a press the game's updates
-// miss); clicks at the resting point on the loading screen until the board shows (the check holds); false when it does
-// not within 120 s. The last screenshot is saved under the name on failure.
+// VELLMARSH_DEBUG_BOARD names, and again every few seconds while the town still shows; clicks at the
+// resting point on the loading screen until it has gone, then waits until the board shows (the check
+// holds); false when it does not within 120 s of the game's own clock. The last screenshot is saved
+// under the name on failure.
 bool OpenDebugBoard(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
                     int32_t restY, const char* failureShot);
 
@@ -62,9 +64,11 @@ void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX,
 
 // Entering a board on the way: a loading screen's tip waits for a click.
 
-// Clicks at the resting point every second until the board shows (the check holds); false when
-// it does not within 90 s. The last screenshot is saved under the name on failure.
+// Clicks at the resting point every second until the board shows (the check holds), each click
+// taken by the game before the next, and none once the log says (past its first lines, from: by
+// default those it holds now) that a loading screen has gone; false when the board does not show
+// within 90 s of the game's own clock. The last screenshot is saved under the name on failure.
 bool ClickUntilShown(const GameProcess& game, const std::function<bool(const Screenshot&)>& shown, int32_t restX,
-                     int32_t restY, const char* failureShot);
+                     int32_t restY, const char* failureShot, std::optional<size_t> from = std::nullopt);
 
 }  // namespace e2e

@@ -72,8 +72,8 @@ TEST(TownDisplay, TheFirstTownAfterTheStartShowsTheSplashesThenTheMainMenuWithTh
     // the main menu. (Each picture holds for seconds; a busy machine takes a screenshot in one or
     // two.)
     std::vector<int32_t> seen;
-    const auto deadline = Clock::now() + 120s;
-    while (Clock::now() < deadline) {
+    const e2e::GameDeadline deadline(game, 120s);
+    while (!deadline.Passed()) {
         const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
         ASSERT_TRUE(shot.has_value());
         const int32_t now = e2e::ShowsTheMainMenu(*shot) ? 3 : e2e::ShowsASplash(*shot);
@@ -147,7 +147,8 @@ TEST(TownDisplay, TheBarIsRestoredWithConfettiSoonAfterTheTownShowsWhenThePlayer
     bool pastTheRuin = false;
     std::optional<size_t> confetti;
     std::optional<Clock::time_point> restored;
-    while (Clock::now() - shown < 30s && (!restored.has_value() || Clock::now() - *restored < 3s)) {
+    const e2e::GameDeadline deadline(game, 30s);
+    while (!deadline.Passed() && (!restored.has_value() || Clock::now() - *restored < 3s)) {
         const auto taking = Clock::now();
         const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
         ASSERT_TRUE(shot.has_value());
@@ -245,9 +246,9 @@ TEST(TownDisplay, TheMayorsDialogPlayedThroughByClicksEndsByLoadingTheNextLevel)
     ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kMayorX, e2e::kMayorY, e2e::kTownRestX, e2e::kTownRestY));
     ASSERT_TRUE(e2e::WaitForOrKeep(game, e2e::ShowsATownDialog, 10s, "town_mayor")) << "the mayor does not speak";
     // Each click goes on with the phrases, until the dialog ends.
-    const auto deadline = Clock::now() + 60s;
+    const e2e::GameDeadline deadline(game, 60s);
     bool ended = false;
-    while (!ended && Clock::now() < deadline) {
+    while (!ended && !deadline.Passed()) {
         ASSERT_TRUE(game.Click(e2e::kDialogClickX, e2e::kDialogClickY));
         const std::optional<e2e::Screenshot> shot =
                 game.WaitForScreen([](const e2e::Screenshot& s) { return !e2e::ShowsATownDialog(s); }, 2s);
@@ -296,8 +297,8 @@ TEST(TownDisplay, ThePassersByWalkTheTownAndStopToChatAtTheBakersHomePoint) {
     std::set<std::string> walked;
     std::string chatted;
     size_t samples = 0;
-    const auto deadline = Clock::now() + 120s;
-    while (Clock::now() < deadline && (chatted.empty() || walked.size() < 2)) {
+    const e2e::GameDeadline deadline(game, 120s);
+    while (!deadline.Passed() && (chatted.empty() || walked.size() < 2)) {
         const auto taken = Clock::now();
         const std::optional<e2e::Screenshot> shot = grab.Take();
         ASSERT_TRUE(shot.has_value()) << "the game's window cannot be read";
@@ -366,9 +367,9 @@ TEST(TownDisplay, AfterLevelThirtyNineTheMayorOffersTheEndOfTheGameOnceAndNoMore
         }
         told->Save(testing::TempDir() + "town_end_game_dialog.ppm");
         // His words end with a click or two, and no level follows them.
-        const auto deadline = Clock::now() + 60s;
+        const e2e::GameDeadline deadline(game, 60s);
         bool ended = false;
-        while (!ended && Clock::now() < deadline) {
+        while (!ended && !deadline.Passed()) {
             ASSERT_TRUE(game.Click(e2e::kDialogClickX, e2e::kDialogClickY));
             const std::optional<e2e::Screenshot> shot =
                     game.WaitForScreen([](const e2e::Screenshot& s) { return !e2e::ShowsATownDialog(s); }, 2s);

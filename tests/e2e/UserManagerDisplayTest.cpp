@@ -154,8 +154,8 @@ protected:
         const auto named = [&](const e2e::Screenshot& shot) {
             return e2e::ShowsTheMainMenu(shot) && NameShows(shot, name);
         };
-        const auto deadline = Clock::now() + 120s;
-        while (Clock::now() < deadline) {
+        const e2e::GameDeadline deadline(game, 120s);
+        while (!deadline.Passed()) {
             const std::optional<e2e::Screenshot> shot = game.TakeScreenshot();
             ASSERT_TRUE(shot.has_value());
             if (named(*shot)) {

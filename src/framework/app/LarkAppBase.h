@@ -100,6 +100,10 @@ public:
     // The application clock in ms: built from the engine clock, it moves by at most 250 ms per
     // reading and never backwards. Each reading advances it.
     virtual int32_t GetAppTime();
+    // The time of the application clock that the update now running stands for: the clock's last
+    // reading less the time the updates still owe it once this one is done. Unlike the reading, it
+    // does not come later when the update does (after a long frame, in a burst that catches up).
+    double GetUpdateTime() const { return updateTime; }
 
     virtual void SetTitle(const std::string& text);
     virtual void SetTitle(const std::u16string& text);
@@ -275,6 +279,7 @@ protected:
     std::vector<std::unique_ptr<Widget>> deferredDeletions;
     // Above 0 while the main loop's pass runs.
     int32_t updateDepth = 0;
+    double updateTime = 0;
     bool vsyncBroken = false;
     uint32_t vsyncCheckCount = 0;
     int32_t debugOverlayMode = 0;

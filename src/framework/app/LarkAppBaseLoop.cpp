@@ -190,6 +190,7 @@ void LarkAppBase::DecideStep(LoopState& loop, PassTiming& timing) {
                                   : owed >= timing.frameTime;
     if (mayUpdate && due) {
         CountTowardsVSyncCheck(timing.passStart, loop.lastCheckTime, loop.brokenStreak);
+        updateTime = loop.lastTime - owed + timing.frameTime;
         Update();
         loop.state = kAfterUpdate;
         loop.pendingDraw = true;
@@ -221,6 +222,7 @@ void LarkAppBase::FinishUpdateBurst(LoopState& loop, const PassTiming& timing) {
             return;
         }
         ++loop.updatesInRow;
+        updateTime += kUpdateStep;
         Update();
         loop.fractionalUpdates -= 1;
     }

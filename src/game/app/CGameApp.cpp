@@ -149,6 +149,19 @@ void CGameApp::PresentFrame(int32_t* lastTime, double* timeAccumulator) {
         LogStartStep("first frame after an update presented");
     }
     firstFramePresented = true;
+    inputTrace.Presented();
+}
+
+void CGameApp::QueueEngineEvent(const KEngineEvent* event) {
+    if (event != nullptr) {
+        inputTrace.Received(*event, GetUpdateCount());
+    }
+    LarkAppBase::QueueEngineEvent(event);
+}
+
+uint32_t CGameApp::GetUpdateCount() {
+    const WidgetManager* const manager = GetWidgetManager();
+    return manager != nullptr ? manager->GetUpdateCount() : 0;
 }
 
 void CGameApp::LoadDeferredData() {
@@ -218,9 +231,14 @@ void CGameApp::Update() {
         CScreenFader::Get().Update();
     }
     LarkAppBase::Update();
+    // The game's clock once a second of it, for a program that waits on what the game does.
+    if (const uint32_t update = GetUpdateCount(); update % kClockLineUpdates == 0) {
+        LogMessage("Clock: at update %u", update);
+    }
     RunGameSpeedUpdates();
     RunDebugBoardLoader();
     ReadSpeedKeys();
+    inputTrace.Updated();
 }
 
 void CGameApp::RunGameSpeedUpdates() {

@@ -15,6 +15,7 @@
 #include "game/app/CEmitterPool.h"
 #include "game/app/CImageInfo.h"
 #include "game/app/GameSpeed.h"
+#include "game/app/InputTrace.h"
 #include "game/app/ResourceIndexes.h"
 #include "game/app/profile/GameRandomJournal.h"
 #include "game/app/profile/RecordedRandoms.h"
@@ -76,6 +77,12 @@ public:
     // The first frame presented: what the start left for later is done at the first update after
     // it in which no fade runs (LoadDeferredData).
     void PresentFrame(int32_t* lastTime, double* timeAccumulator) override;
+    // Each press and release is said in the log as it comes (InputTrace).
+    void QueueEngineEvent(const KEngineEvent* event) override;
+    // The widget manager's count of updates, the game's own clock in steps of 10 ms, which the
+    // log's traces give (and a line of its own every kClockLineUpdates); 0 without the manager.
+    uint32_t GetUpdateCount();
+    static constexpr uint32_t kClockLineUpdates = 100;
 
     // The per-user settings.xml: window mode, volumes, mute, vertical sync, custom cursors. A
     // file that cannot be read gives the defaults and is moved aside before it is written over.
@@ -292,6 +299,7 @@ private:
     // For the start's trace: an update has run, and a frame has been presented after one.
     bool updated = false;
     bool updatedFramePresented = false;
+    InputTrace inputTrace;
     bool deferredDataLoaded = false;
     std::map<std::string, std::unique_ptr<LarkImage>> imageMap;
     std::unique_ptr<CGameTexts> texts;

@@ -88,6 +88,7 @@ std::vector<std::string> CGameApp::ReadLoopedSoundPaths(const std::string& sound
 }
 
 void CGameApp::LoadBoard(const std::string& path) {
+    LogMessage("Board: %s opened at update %u", path.c_str(), GetUpdateCount());
     // The old board's emitters go back to the pool first, so the new board can take them.
     StopAllEmitters();
     if (currentBoard != nullptr) {

@@ -119,6 +119,9 @@ void CBaseBoard::UpdateLoading(bool mayFinish) {
     if (fader.IsIdle() && mayFinish) {
         fader.StartFadeIn();
         loadScreenShown = false;
+        // From here on a press reaches the board, no longer the loading screen.
+        LogMessage("Loading: the loading screen is gone, the board fades in at update %u",
+                   gGameApp != nullptr ? gGameApp->GetUpdateCount() : 0u);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/app/UpdateStep.h"
 #include "framework/core/LarkFormat.h"
+#include "framework/core/LarkLog.h"
 #include "framework/ui/graphics/Graphics.h"
 #include "game/app/CGameApp.h"
 #include "game/app/xml/MissingResources.h"
@@ -55,9 +56,16 @@ void CSplashScreen::FindLaterSplashes() const {
 void CSplashScreen::Update() {
     CBaseBoard::Update();
     // A frozen board has been replaced.
-    if (frozen || !IsGameWindowActive() || !CScreenFader::Get().IsIdle()) {
+    if (frozen) {
         return;
     }
+    if (IsGameWindowActive() && CScreenFader::Get().IsIdle()) {
+        Advance();
+    }
+    TracePhase();
+}
+
+void CSplashScreen::Advance() {
     // The first picture stands still from here on: the time to load the others.
     if (fadeProgress >= 1) {
         FindLaterSplashes();
@@ -110,6 +118,27 @@ void CSplashScreen::MouseDown(int32_t /*x*/, int32_t /*y*/, int32_t /*code*/) {
 
 bool CSplashScreen::IsFadingOut() const {
     return holdTime == kHoldTime && fadeProgress < 1;
+}
+
+CSplashScreen::Phase CSplashScreen::GetPhase() const {
+    if (nextRequested || IsFadingOut()) {
+        return Phase::fadingOut;
+    }
+    return shade > 0 || !CScreenFader::Get().IsIdle() ? Phase::fadingIn : Phase::fullColour;
+}
+
+void CSplashScreen::TracePhase() {
+    const Phase phase = GetPhase();
+    if (phase == tracedPhase && currentSplash == tracedSplash) {
+        return;
+    }
+    tracedPhase = phase;
+    tracedSplash = currentSplash;
+    const char* const said =
+            phase == Phase::fadingIn ? "fading in" : (phase == Phase::fullColour ? "at full colour" : "fading out");
+    LogMessage("Splash: picture %i %s at update %u (%.1f ms of the application clock)", currentSplash + 1, said,
+               gGameApp != nullptr ? gGameApp->GetUpdateCount() : 0u,
+               gGameApp != nullptr ? gGameApp->GetUpdateTime() : 0.0);
 }
 
 }  // namespace Lark

@@ -50,7 +50,20 @@ public:
     // Towards black after the hold, before the next picture.
     bool IsFadingOut() const;
 
+    // What the next frame shows of the current picture: coming from black (under the screen
+    // fader's fade-in, or its own), at full colour (the first picture's own fade changes nothing
+    // on it), or going to black (its fade-out, or the screen fader's once the cut scene is asked).
+    enum class Phase { none, fadingIn, fullColour, fadingOut };
+    Phase GetPhase() const;
+
 private:
+    // The fade, the hold and the move to the next picture, once the screen fader is idle.
+    void Advance();
+    // Each change of the picture or its phase is one line of the log, written by the update that
+    // makes it with the widget manager's count of updates, the game's own clock (10 ms a step), and
+    // the time of the application clock the update stands for: "Splash: picture 2 at full colour at
+    // update 812 (8160.0 ms of the application clock)".
+    void TracePhase();
     void UpdateFade();
     // The pictures after the first, up to the first one missing; once.
     void FindLaterSplashes() const;
@@ -63,6 +76,8 @@ private:
     bool nextRequested = false;
     float fadeProgress = 0;
     float shade = 0;
+    Phase tracedPhase = Phase::none;
+    int32_t tracedSplash = -1;
 };
 
 // True until the first splash screen of the run is built; the town reads it to decide whether it

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -254,6 +255,40 @@ TEST_F(LarkAppBaseLoop, AStallIsCaughtUpInAtMostTwentyStepsWithForcedFrames) {
         after[at] == 'U' ? ++caughtUp : ++runs;
     }
     EXPECT_NEAR(static_cast<double>(caughtUp), 20.0, 1.0);
+}
+
+// Updates that catch up after a slow frame run together, yet each stands for its own step of the
+// application clock: the times they stand for are 10 ms apart whatever the frames cost, and never
+// ahead of the clock; a stall longer than the clock takes in one reading moves them on by what it
+// does take beyond what the updates are owed.
+TEST_F(LarkAppBaseLoop, EachUpdateStandsForItsOwnStepOfTheClockHoweverLateItRuns) {
+    TestApp& started = startApp();
+    started.SetVSync(false);
+    // Each frame takes 35 ms: three or four updates run together after it.
+    started.fakeWindow().onFlip = [this] {
+        clock.advance(35);
+    };
+    std::vector<double> times;
+    bool stalled = false;
+    started.onUpdate = [&] {
+        times.push_back(started.GetUpdateTime());
+        EXPECT_LE(times.back(), started.GetAppTime()) << "ahead of the clock";
+        if (started.loadingCompleted && !stalled && started.updates >= 100) {
+            stalled = true;
+            clock.advance(5000);
+        }
+    };
+    runUpdates(started, 200);
+    ASSERT_TRUE(stalled);
+    ASSERT_GT(started.trace.find("UUU"), 0u) << "updates ran together";
+    std::vector<double> steps;
+    for (size_t i = 1; i < times.size(); ++i) {
+        steps.push_back(times[i] - times[i - 1]);
+    }
+    // The stall: the clock takes 250 ms of it (and the odd millisecond its readings make), of which
+    // the updates are owed 200.
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 10.0), static_cast<std::ptrdiff_t>(steps.size()) - 1);
+    EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](double step) { return step >= 60 && step <= 62; }), 1);
 }
 
 TEST_F(LarkAppBaseLoop, BeforeLoadingCompletesNoFrameIsForced) {

@@ -8,6 +8,7 @@
 #include "framework/core/LarkFormat.h"
 #include "game/scenes/CScreenFader.h"
 #include "game/scenes/CSplashScreen.h"
+#include "support/CapturingLogSink.h"
 #include "support/MissingResourceLog.h"
 
 using Lark::CScreenFader;
@@ -56,6 +57,45 @@ protected:
         return frames;
     }
 };
+
+// Each change of the picture shown or of its phase is one line of the log, written by the update
+// that makes it: the first picture stands at full colour from the update that finds the screen
+// fader idle, through its fade and hold, and fades out 402 updates later; the next picture comes
+// after the fade-out's 101, fades in over 101 and holds; the cut scene asked for fades it out.
+TEST_F(CSplashScreenTest, EachChangeOfThePictureOrItsPhaseIsOneLineOfTheLogFromTheUpdateThatMakesIt) {
+    WriteSplashes(2);
+    const CapturingLogSink log;
+    RequestLoggingSplash splash("data/splashes/splashes.xml");
+    // Each line of the splash (without its clocks) and the update that wrote it.
+    std::vector<std::string> said;
+    std::vector<int32_t> updates;
+    for (int32_t update = 0; update < 1200; ++update) {
+        const size_t before = log.lines().size();
+        Frame(splash);
+        const std::vector<std::string> lines = log.lines();
+        for (size_t at = before; at < lines.size(); ++at) {
+            if (lines[at].rfind("Splash: ", 0) == 0) {
+                said.push_back(lines[at].substr(0, lines[at].find(" at update ")));
+                updates.push_back(update);
+                if (said.back() == "Splash: picture 1 at full colour") {
+                    EXPECT_TRUE(CScreenFader::Get().IsIdle());
+                }
+                if (said.back().find("at full colour") != std::string::npos) {
+                    EXPECT_EQ(splash.GetShade(), 0.0f) << said.back();
+                }
+            }
+        }
+    }
+    ASSERT_EQ(said, (std::vector<std::string>{"Splash: picture 1 fading in", "Splash: picture 1 at full colour",
+                                              "Splash: picture 1 fading out", "Splash: picture 2 fading in",
+                                              "Splash: picture 2 at full colour", "Splash: picture 2 fading out"}));
+    EXPECT_EQ(updates[0], 0);
+    EXPECT_EQ(updates[2] - updates[1], 101 + 301);
+    EXPECT_EQ(updates[3] - updates[2], 101);
+    EXPECT_LE(updates[4] - updates[3], 101);
+    EXPECT_EQ(updates[5] - updates[3], 101 + 301 + 1);
+    EXPECT_EQ(splash.requests, std::vector<std::string>{CSplashScreen::kStartCutScene});
+}
 
 TEST_F(CSplashScreenTest, WithoutPicturesOneFadeAndOneHoldPassOverBlackThenTheCutSceneIsAsked) {
     Lark::gSplashesPending = true;
