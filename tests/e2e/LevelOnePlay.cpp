@@ -26,6 +26,19 @@ constexpr std::chrono::seconds kDropGone{6};
 constexpr ScreenArea kField{0, 60, 1024, 660};
 // How long a press on a producer is given to answer before the player presses again.
 constexpr std::chrono::seconds kPressAgain{8};
+// The wood counter's digits in the resource panel.
+constexpr ScreenArea kWoodCounter{588, 10, 630, 32};
+
+bool SameArea(const Screenshot& a, const Screenshot& b, const ScreenArea& area) {
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        for (int32_t x = area.left; x < area.right; ++x) {
+            if (a.Pixel(x, y) != b.Pixel(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -53,6 +66,8 @@ bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t
 }
 
 void ChopATreeForTheFarm(const GameProcess& game) {
+    const std::optional<Screenshot> before = game.TakeScreenshot();
+    ASSERT_TRUE(before.has_value());
     ASSERT_NO_FATAL_FAILURE(ClickAndLeave(game, kTreeX, kTreeY, kRestX, kRestY));
     // Its wood drops; once the pointer has passed over it, it is gone from the ground. A drop
     // left alone flies by itself after 2.5 s, which a slow screenshot may miss: the tree's look
@@ -77,6 +92,16 @@ void ChopATreeForTheFarm(const GameProcess& game) {
         Keep(game, "level_one_win_wood");
     }
     ASSERT_TRUE(woodTaken) << "no wood is chopped and picked up";
+    // The wood counts once its flight ends, which a game held back by a busy machine reaches
+    // later: the farm is pressed once the counter has changed.
+    const auto counted = [&before](const Screenshot& s) {
+        return !SameArea(s, *before, kWoodCounter);
+    };
+    const std::optional<Screenshot> shot = game.WaitForScreen(counted, 60s);
+    if (!shot.has_value() || !counted(*shot)) {
+        Keep(game, "level_one_win_wood_count");
+        FAIL() << "the wood picked up is not counted";
+    }
 }
 
 void WinWithTheFarmAndGoToTheTown(const GameProcess& game) {
