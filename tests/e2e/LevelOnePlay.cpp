@@ -56,11 +56,16 @@ bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<b
 
 bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour,
                          const std::function<bool(const Screenshot&)>& check, std::chrono::seconds limit) {
-    const auto find = [colour](const Screenshot& s) {
-        return FindDisc(s, {colour}, kField);
+    bool answered = false;
+    const auto find = [colour, &answered](const Screenshot& s) {
+        std::optional<ScreenPoint> drop = FindDisc(s, {colour}, kField);
+        answered = answered || drop.has_value();
+        return drop;
     };
-    const auto press = [&game, x, y] {
-        ClickAndLeave(game, x, y, kRestX, kRestY);
+    const auto press = [&game, &answered, x, y] {
+        if (!answered) {
+            ClickAndLeave(game, x, y, kRestX, kRestY);
+        }
     };
     return e2e::PickUpAndPressUntil(game, find, check, press, kPressAgain, {kRestX, kRestY}, limit);
 }

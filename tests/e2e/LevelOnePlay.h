@@ -43,9 +43,10 @@ bool ShowsTheMeadow(const Screenshot& shot);
 bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
                  std::chrono::seconds limit);
 
-// PickUpUntil after a press at the point, pressed again every few seconds until the check holds:
-// a player presses again what did not answer. A press on a producer a worker already heads for
-// changes nothing.
+// PickUpUntil after a press at the point, pressed again every few seconds until a drop of the
+// colour shows: a player presses again what did not answer. A press on a producer a worker
+// already heads for changes nothing; once the press has answered, pressing stops, since what the
+// drop brings (a dialog, on a busy machine before a screenshot shows it) would take the press.
 bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour,
                          const std::function<bool(const Screenshot&)>& check, std::chrono::seconds limit);
 
