@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/PaintedScreenshot.h"
 #include "e2e/ScreenSamples.h"
 #include "e2e/Screenshot.h"
 
@@ -28,25 +29,17 @@ struct Disc {
 
 // A picture of the ground with the discs (later ones over earlier), read back as a screenshot.
 e2e::Screenshot Picture(const std::vector<Disc>& discs) {
-    std::string ppm = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
-            uint32_t colour = kGround;
-            for (const Disc& disc : discs) {
-                const int32_t dx = x - disc.x;
-                const int32_t dy = y - disc.y;
-                if (dx * dx + dy * dy <= disc.radius * disc.radius) {
-                    colour = disc.colour;
-                }
+    return e2e::PaintedScreenshot(kWidth, kHeight, [&discs](int32_t x, int32_t y) {
+        uint32_t colour = kGround;
+        for (const Disc& disc : discs) {
+            const int32_t dx = x - disc.x;
+            const int32_t dy = y - disc.y;
+            if (dx * dx + dy * dy <= disc.radius * disc.radius) {
+                colour = disc.colour;
             }
-            ppm += static_cast<char>((colour >> 16) & 0xff);
-            ppm += static_cast<char>((colour >> 8) & 0xff);
-            ppm += static_cast<char>(colour & 0xff);
         }
-    }
-    const std::optional<e2e::Screenshot> shot = e2e::Screenshot::ReadPpm(ppm);
-    EXPECT_TRUE(shot.has_value());
-    return shot.value_or(e2e::Screenshot());
+        return colour;
+    });
 }
 
 struct Case {

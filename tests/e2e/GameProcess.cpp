@@ -352,6 +352,17 @@ bool GameProcess::MovePointer(int32_t x, int32_t y) const {
     return RunTool({"xdotool", "mousemove", "--window", windowId, std::to_string(x), std::to_string(y)}).status == 0;
 }
 
+bool GameProcess::MovePointerAndWait(int32_t x, int32_t y) const {
+    const size_t before = timedLog ? Log().size() : 0;
+    if (!MovePointer(x, y)) {
+        return false;
+    }
+    if (timedLog) {
+        WaitForLog({kFrameAfterInput}, before, kPointerSettled);
+    }
+    return true;
+}
+
 bool GameProcess::InputTaken(const std::string& input, size_t from) const {
     if (!timedLog) {
         return true;

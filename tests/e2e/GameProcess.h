@@ -97,6 +97,11 @@ public:
     // (InputTrace), or has ended; false when neither came within kHangCeiling.
     bool Click(int32_t x, int32_t y) const;
     bool MovePointer(int32_t x, int32_t y) const;
+    // MovePointer, and with the timed log a wait until the game has presented a frame after an
+    // update that saw the motion: what lies under the pointer is found in the updates. The wait
+    // ends after kPointerSettled at the most, since a pointer already there makes no motion.
+    bool MovePointerAndWait(int32_t x, int32_t y) const;
+    static constexpr std::chrono::seconds kPointerSettled{30};
     // Presses a key (an X key name: "F5", "KP_Subtract") and lets it go about 100 ms later, so
     // that several of the game's updates see it held. With the timed log the key is held until the
     // game has taken the press and presented a frame after an update, which has seen it held, and

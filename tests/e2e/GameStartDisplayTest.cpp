@@ -142,13 +142,9 @@ TEST(GameStartDisplay, ASecondStartWalksNoFolder) {
     }
 }
 
-// Where the opening's screens are told apart (the colours of tools/demo/images.tsv): the second
-// splash's fill, the cut scene's skip button, the placeholder board that stands for level 0.
+// Where the opening's screens are told apart (the colours of tools/demo/images.tsv): the cut
+// scene's skip button, the placeholder board that stands for level 0.
 constexpr int32_t kTolerance = 6;
-
-bool ShowsTheSecondSplash(const e2e::Screenshot& shot) {
-    return shot.Shows(20, 20, 0x3c6e4a, kTolerance);
-}
 
 bool ShowsTheCutScene(const e2e::Screenshot& shot) {
     return shot.Shows(910, 16, 0xb05a28, kTolerance);
@@ -238,8 +234,11 @@ TEST(GameStartDisplay, ARecordingOfTenClicksReplaysIdentically) {
             return game.Click(x, y);
         };
         ASSERT_TRUE(game.WaitForScreen(NotBlank).has_value());
+        const size_t beforeSkip = game.Log().size();
         ASSERT_TRUE(click(60, 80));
-        ASSERT_TRUE(Reaches(game, ShowsTheSecondSplash)) << game.Output();
+        // The second splash holds for seconds of the game's clock, which a screenshot of a busy
+        // machine may come too late for: its log line says the game has reached it.
+        ASSERT_TRUE(game.WaitForLog({"Splash: picture 2"}, beforeSkip).has_value()) << game.Output();
         ASSERT_TRUE(click(157, 141));
         ASSERT_TRUE(Reaches(game, ShowsTheCutScene)) << game.Output();
         ASSERT_TRUE(click(330, 560));  // the phrase whole

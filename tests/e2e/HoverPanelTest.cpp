@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/HoverPanel.h"
+#include "e2e/PaintedScreenshot.h"
 #include "e2e/Screenshot.h"
 
 namespace hover_panel_test {
@@ -54,18 +55,7 @@ uint32_t ColourAt(int32_t x, int32_t y, const std::vector<Shape>& shapes) {
 }
 
 e2e::Screenshot Picture(const std::vector<Shape>& shapes) {
-    std::string ppm = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
-    for (int32_t y = 0; y < kHeight; ++y) {
-        for (int32_t x = 0; x < kWidth; ++x) {
-            const uint32_t colour = ColourAt(x, y, shapes);
-            ppm += static_cast<char>((colour >> 16) & 0xff);
-            ppm += static_cast<char>((colour >> 8) & 0xff);
-            ppm += static_cast<char>(colour & 0xff);
-        }
-    }
-    const std::optional<e2e::Screenshot> shot = e2e::Screenshot::ReadPpm(ppm);
-    EXPECT_TRUE(shot.has_value());
-    return shot.value_or(e2e::Screenshot());
+    return e2e::PaintedScreenshot(kWidth, kHeight, [&shapes](int32_t x, int32_t y) { return ColourAt(x, y, shapes); });
 }
 
 struct Case {

@@ -164,7 +164,7 @@ void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& g
 
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY,
                    std::chrono::milliseconds dwell) {
-    ASSERT_TRUE(game.MovePointer(x, y));
+    ASSERT_TRUE(game.MovePointerAndWait(x, y));
     std::this_thread::sleep_for(dwell);
     ASSERT_TRUE(game.Click(x, y));
     std::this_thread::sleep_for(150ms);

@@ -29,6 +29,9 @@ void InputTrace::Received(const KEngineEvent& event, uint32_t update) {
         case Type::keyUp:
             LogMessage("Input: key up (%i) at update %u", event.keyCode, update);
             break;
+        case Type::mouseMove:
+            // Not said, one line a motion would flood the log; the frame that follows it is.
+            break;
         default:
             return;
     }

@@ -18,7 +18,7 @@ namespace Lark {
 class InputTrace {
 public:
     // An event the window handed over before the update of that count (the game's clock);
-    // presses and releases are written.
+    // presses and releases are written. They and pointer motion count as input for the frame.
     void Received(const KEngineEvent& event, uint32_t update);
     // An update ran: what it made of the input shows in the next frame.
     void Updated();

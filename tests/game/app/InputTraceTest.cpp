@@ -23,17 +23,24 @@ KEngineEvent TracedEvent(int32_t type, int32_t button = 0, int32_t x = 0, int32_
 
 // Presses and releases of buttons and keys are said as the window hands them over, with the count of
 // updates; motion and the rest are not. The first frame presented after an update that followed
-// input is said once: not a frame drawn before that update, nor one whose update came before later
-// input.
+// input (motion too: a level finds what lies under the pointer in its updates) is said once: not a
+// frame drawn before that update, nor one whose update came before later input.
 TEST(InputTrace, SaysPressesAndReleasesAndTheFirstFrameAfterAnUpdateThatFollowedThem) {
     namespace Type = KEngineEventType;
-    const CapturingLogSink log;
+    CapturingLogSink log;
     Lark::InputTrace trace;
-    trace.Received(TracedEvent(Type::mouseMove, 0, 5, 6), 1);
     trace.Received(TracedEvent(Type::wheel), 1);
     trace.Updated();
     trace.Presented();
     EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "no input of note yet";
+    trace.Received(TracedEvent(Type::mouseMove, 0, 5, 6), 1);
+    trace.Presented();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "a motion no update has seen yet";
+    trace.Updated();
+    trace.Presented();
+    trace.Presented();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Frame: presented after input"}) << "after a motion";
+    log.clear();
 
     trace.Received(TracedEvent(Type::buttonDown, 1, 330, 560), 7);
     trace.Presented();
