@@ -26,8 +26,6 @@ constexpr std::chrono::seconds kDropGone{6};
 constexpr ScreenArea kField{0, 60, 1024, 660};
 // How long a press on a producer is given to answer before the player presses again.
 constexpr std::chrono::seconds kPressAgain{8};
-// The wood counter's digits in the resource panel.
-constexpr ScreenArea kWoodCounter{588, 10, 630, 32};
 
 bool SameArea(const Screenshot& a, const Screenshot& b, const ScreenArea& area) {
     for (int32_t y = area.top; y < area.bottom; ++y) {
@@ -54,20 +52,26 @@ bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<b
     return e2e::PickUpUntil(game, find, check, {kRestX, kRestY}, limit);
 }
 
-bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour,
+bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour, const ScreenArea& counter,
                          const std::function<bool(const Screenshot&)>& check, std::chrono::seconds limit) {
+    const std::optional<Screenshot> before = game.TakeScreenshot();
+    if (!before.has_value()) {
+        return false;
+    }
     bool answered = false;
-    const auto find = [colour, &answered](const Screenshot& s) {
-        std::optional<ScreenPoint> drop = FindDisc(s, {colour}, kField);
-        answered = answered || drop.has_value();
-        return drop;
+    const auto find = [colour](const Screenshot& s) {
+        return FindDisc(s, {colour}, kField);
+    };
+    const auto counting = [&before, &answered, &counter, &check](const Screenshot& s) {
+        answered = answered || !SameArea(s, *before, counter);
+        return check(s);
     };
     const auto press = [&game, &answered, x, y] {
         if (!answered) {
             ClickAndLeave(game, x, y, kRestX, kRestY);
         }
     };
-    return e2e::PickUpAndPressUntil(game, find, check, press, kPressAgain, {kRestX, kRestY}, limit);
+    return e2e::PickUpAndPressUntil(game, find, counting, press, kPressAgain, {kRestX, kRestY}, limit);
 }
 
 void ChopATreeForTheFarm(const GameProcess& game) {

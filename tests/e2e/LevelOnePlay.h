@@ -33,6 +33,9 @@ constexpr int32_t kAddWorkerY = 715;
 // Drops on the ground: discs of 40 pixels, in the level's part of the screen.
 constexpr uint32_t kWood = 0x8a5a2a;
 constexpr uint32_t kFood = 0xc03030;
+// The digits of the food and wood counters in the resource panel.
+constexpr ScreenArea kFoodCounter{430, 10, 472, 32};
+constexpr ScreenArea kWoodCounter{588, 10, 630, 32};
 
 // Whether the level's backdrop shows (the level has loaded).
 bool ShowsTheMeadow(const Screenshot& shot);
@@ -43,11 +46,11 @@ bool ShowsTheMeadow(const Screenshot& shot);
 bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
                  std::chrono::seconds limit);
 
-// PickUpUntil after a press at the point, pressed again every few seconds until a drop of the
-// colour shows: a player presses again what did not answer. A press on a producer a worker
-// already heads for changes nothing; once the press has answered, pressing stops, since what the
-// drop brings (a dialog, on a busy machine before a screenshot shows it) would take the press.
-bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour,
+// PickUpUntil after a press at the point, pressed again every few seconds until the counter the
+// drops add to has changed: a player presses again what did not answer. A press on a producer a
+// worker already heads for changes nothing; once the press has answered, pressing stops, since
+// what the drop brings (a dialog, on a busy machine before a screenshot shows it) would take it.
+bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour, const ScreenArea& counter,
                          const std::function<bool(const Screenshot&)>& check, std::chrono::seconds limit);
 
 // Presses a tree and picks up its wood until none lies on the ground: fails the test when that

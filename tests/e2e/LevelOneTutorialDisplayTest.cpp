@@ -139,7 +139,7 @@ void PlayTheTutorial(const e2e::GameProcess& game) {
     const auto lesson = [](const e2e::Screenshot& s) {
         return ShowsTheBox(s) && e2e::Shows(s, {kSkip}) && ShowsTheArrowAround(s, 463, 90);
     };
-    if (!PressAndPickUpUntil(game, kBushes[0][0], kBushes[0][1], kFood, lesson, 90s)) {
+    if (!PressAndPickUpUntil(game, kBushes[0][0], kBushes[0][1], kFood, kFoodCounter, lesson, 90s)) {
         Keep(game, "level_one_tutorial_lesson");
         FAIL() << "no lesson on the resource panel comes with the first food";
     }
