@@ -27,6 +27,24 @@ constexpr ScreenArea kField{0, 60, 1024, 660};
 // How long a press on a producer is given to answer before the player presses again.
 constexpr std::chrono::seconds kPressAgain{8};
 
+// The camp's flag waves in the food's colour: a drop is looked for around it.
+constexpr ScreenArea kCampFlag{128, 216, 174, 272};
+
+std::optional<ScreenPoint> FindDrop(const Screenshot& shot, uint32_t colour) {
+    const ScreenArea around[] = {
+            {kField.left, kField.top, kField.right, kCampFlag.top},
+            {kField.left, kCampFlag.bottom, kField.right, kField.bottom},
+            {kField.left, kCampFlag.top, kCampFlag.left, kCampFlag.bottom},
+            {kCampFlag.right, kCampFlag.top, kField.right, kCampFlag.bottom},
+    };
+    for (const ScreenArea& area : around) {
+        if (const std::optional<ScreenPoint> drop = FindDisc(shot, {colour}, area)) {
+            return drop;
+        }
+    }
+    return std::nullopt;
+}
+
 bool SameArea(const Screenshot& a, const Screenshot& b, const ScreenArea& area) {
     for (int32_t y = area.top; y < area.bottom; ++y) {
         for (int32_t x = area.left; x < area.right; ++x) {
@@ -47,7 +65,7 @@ bool ShowsTheMeadow(const Screenshot& shot) {
 bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
                  std::chrono::seconds limit) {
     const auto find = [colour](const Screenshot& s) {
-        return FindDisc(s, {colour}, kField);
+        return FindDrop(s, colour);
     };
     return e2e::PickUpUntil(game, find, check, {kRestX, kRestY}, limit);
 }
@@ -60,7 +78,7 @@ bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t
     }
     bool answered = false;
     const auto find = [colour](const Screenshot& s) {
-        return FindDisc(s, {colour}, kField);
+        return FindDrop(s, colour);
     };
     const auto counting = [&before, &answered, &counter, &check](const Screenshot& s) {
         answered = answered || !SameArea(s, *before, counter);
