@@ -20,6 +20,7 @@
 #include "e2e/ReturningPlayer.h"
 #include "e2e/Screenshot.h"
 #include "e2e/ToolRun.h"
+#include "e2e/WindowGeometry.h"
 #include "e2e/WindowGrab.h"
 #include "engine/render/KEngineRender.h"
 #include "engine/render/KGraphic.h"
@@ -40,39 +41,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Geometry {
-    int32_t x = -1;
-    int32_t y = -1;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-// Where the X server has a window (its X id): xwininfo's absolute corner and size.
-std::optional<Geometry> GeometryOf(const std::string& window) {
-    const e2e::ToolResult info = e2e::RunTool({"xwininfo", "-id", window});
-    if (info.status != 0) {
-        return std::nullopt;
-    }
-    Geometry geometry;
-    std::istringstream lines(info.output);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos) {
-            continue;
-        }
-        const int32_t value = std::atoi(line.c_str() + colon + 1);
-        if (line.find("Absolute upper-left X") != std::string::npos) {
-            geometry.x = value;
-        } else if (line.find("Absolute upper-left Y") != std::string::npos) {
-            geometry.y = value;
-        } else if (line.find("Width") != std::string::npos) {
-            geometry.width = value;
-        } else if (line.find("Height") != std::string::npos) {
-            geometry.height = value;
-        }
-    }
-    return geometry;
-}
+using Geometry = e2e::WindowGeometry;
+using e2e::GeometryOf;
 
 // Where the X server has the shown window whose title starts so.
 std::optional<Geometry> WindowGeometry(const std::string& title) {
