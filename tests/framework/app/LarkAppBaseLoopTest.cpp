@@ -270,15 +270,22 @@ TEST_F(LarkAppBaseLoop, EachUpdateStandsForItsOwnStepOfTheClockHoweverLateItRuns
     };
     std::vector<double> times;
     bool stalled = false;
+    // The loading thread ends in real time, which the manual clock does not wait for: the run goes
+    // on until 100 updates after the stall.
+    int32_t stalledAt = 0;
     started.onUpdate = [&] {
         times.push_back(started.GetUpdateTime());
         EXPECT_LE(times.back(), started.GetAppTime()) << "ahead of the clock";
         if (started.loadingCompleted && !stalled && started.updates >= 100) {
             stalled = true;
+            stalledAt = started.updates;
             clock.advance(5000);
         }
+        if (stalled && started.updates >= stalledAt + 100) {
+            started.RequestShutdown();
+        }
     };
-    runUpdates(started, 200);
+    started.RunMainLoop();
     ASSERT_TRUE(stalled);
     ASSERT_GT(started.trace.find("UUU"), 0u) << "updates ran together";
     std::vector<double> steps;
