@@ -1,6 +1,6 @@
 # Run after a test program is built (cmake -P): lists its test suites and writes them to SUITES_FILE,
-# read by ctest: those whose name ends in "Display" as the list <TARGET>_display_suites, the others
-# as <TARGET>_suites.
+# read by ctest: those whose name ends in "Display" as the list <TARGET>_display_suites, each entry
+# "<suite>:<number of its tests>", the others as <TARGET>_suites.
 #   -DTEST_EXECUTABLE=<program> -DTEST_LAUNCHER=<script> -DTARGET=<name> -DSUITES_FILE=<file>
 execute_process(
     COMMAND ${TEST_LAUNCHER} ${TEST_EXECUTABLE} --gtest_list_tests
@@ -14,19 +14,31 @@ endif()
 
 set(suites "")
 set(display_suites "")
+set(display_suite "")
+set(display_tests 0)
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
     # A suite's line starts in the first column and ends its name with a dot; a typed or
     # parameterised suite adds a comment after it. Test lines are indented.
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+        if(display_suite)
+            list(APPEND display_suites "${display_suite}:${display_tests}")
+        endif()
         set(suite "${CMAKE_MATCH_1}")
+        set(display_suite "")
         if(suite MATCHES "Display$")
-            list(APPEND display_suites "${suite}")
+            set(display_suite "${suite}")
+            set(display_tests 0)
         else()
             list(APPEND suites "${suite}")
         endif()
+    elseif(display_suite AND line MATCHES "^  [^ ]")
+        math(EXPR display_tests "${display_tests} + 1")
     endif()
 endforeach()
+if(display_suite)
+    list(APPEND display_suites "${display_suite}:${display_tests}")
+endif()
 
 set(content "set(${TARGET}_suites \"${suites}\")\nset(${TARGET}_display_suites \"${display_suites}\")\n")
 if(EXISTS "${SUITES_FILE}")

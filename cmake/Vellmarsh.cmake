@@ -74,6 +74,9 @@ set(VELLMARSH_TEST_BATCH_SIZE 24 CACHE STRING "Test sources compiled together in
 # with other work, which makes the sanitized suites and the game's play take three times as long
 # (scripts/display-under-load).
 set(VELLMARSH_DISPLAY_TIMEOUT 600)
+# The most tests of one display suite run in one process: eight of the slowest take under a
+# minute on a quiet machine.
+set(VELLMARSH_DISPLAY_PART_TESTS 8)
 function(vellmarsh_test_executable name folder)
     cmake_parse_arguments(ARG "DISPLAY_ALONE" "" "LINKS" ${ARGN})
     set(alone FALSE)
@@ -126,13 +129,30 @@ function(vellmarsh_test_executable name folder)
         "  set_tests_properties(\${${name}_display} PROPERTIES ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\"\n"
         "      PROCESSORS ${processors})\n"
         "endif()\n")
+    # A display suite of many tests runs in parts of a few tests each (GoogleTest's shards), one
+    # process and X server each: its tests' times add up, and on a machine busy with other work a
+    # whole suite of them would outlast the ceiling that only a hang should reach.
     if(NOT alone)
         string(CONCAT environment "${environment}"
-            "foreach(suite IN LISTS ${name}_display_suites)\n"
-            "  add_test(\"display.${name}.\${suite}\" \"${launcher}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
-            "  set_tests_properties(\"display.${name}.\${suite}\" PROPERTIES LABELS display\n"
-            "      TIMEOUT ${VELLMARSH_DISPLAY_TIMEOUT}\n"
-            "      ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\")\n"
+            "foreach(entry IN LISTS ${name}_display_suites)\n"
+            "  string(REGEX MATCH \"^(.*):([0-9]+)$\" found \"\${entry}\")\n"
+            "  set(suite \"\${CMAKE_MATCH_1}\")\n"
+            "  math(EXPR parts \"(\${CMAKE_MATCH_2} + ${VELLMARSH_DISPLAY_PART_TESTS} - 1) / ${VELLMARSH_DISPLAY_PART_TESTS}\")\n"
+            "  if(parts LESS 2)\n"
+            "    add_test(\"display.${name}.\${suite}\" \"${launcher}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
+            "    set_tests_properties(\"display.${name}.\${suite}\" PROPERTIES LABELS display\n"
+            "        TIMEOUT ${VELLMARSH_DISPLAY_TIMEOUT}\n"
+            "        ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT}\")\n"
+            "  else()\n"
+            "    math(EXPR last \"\${parts} - 1\")\n"
+            "    foreach(part RANGE \${last})\n"
+            "      set(test \"display.${name}.\${suite}.part\${part}\")\n"
+            "      add_test(\"\${test}\" \"${launcher}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
+            "      set_tests_properties(\"\${test}\" PROPERTIES LABELS display\n"
+            "          TIMEOUT ${VELLMARSH_DISPLAY_TIMEOUT}\n"
+            "          ENVIRONMENT \"${VELLMARSH_DISPLAY_ENVIRONMENT};GTEST_TOTAL_SHARDS=\${parts};GTEST_SHARD_INDEX=\${part}\")\n"
+            "    endforeach()\n"
+            "  endif()\n"
             "endforeach()\n")
     endif()
     file(GENERATE OUTPUT ${environment_file} CONTENT "${environment}")

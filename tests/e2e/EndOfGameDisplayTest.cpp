@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,7 @@ constexpr e2e::ScreenArea kField{0, 60, 860, 650};
 const std::vector<Sample> kFinishCutScene = {
         {"finish backdrop", 30, 300, 0x5a8a4a}, {"text back", 20, 700, 0x1a2230}, {"skip button", 910, 16, 0xb05a28}};
 constexpr Point kSkip{959, 28};
+constexpr const char* kFinishCutSceneOpened = "Board: data/cut_scenes/finish_cut_scene/finish_cut_scene.xml opened";
 
 bool ShowsTheFinishCutScene(const e2e::Screenshot& shot) {
     return e2e::Shows(shot, kFinishCutScene);
@@ -147,9 +149,15 @@ TEST(EndOfGameDisplay, WinningTheLastLevelLeadsThroughTheFinishCutSceneToTheCred
         std::unique_ptr<e2e::GameProcess> started;
         ASSERT_NO_FATAL_FAILURE(WinTheLastLevel(install, started));
         e2e::GameProcess& game = *started;
+        // The cut scene opens without a loading screen, and a click would end its phrase: after
+        // continue, the player waits for it.
+        const size_t beforeContinue = game.Log().size();
         ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, e2e::kContinueX, e2e::kContinueY, kRestX, kRestY));
-        ASSERT_TRUE(e2e::ClickUntilShown(game, ShowsTheFinishCutScene, kRestX, kRestY, "end_finish_cut_scene.ppm"))
-                << "continue after the last level does not lead to the finish cut scene";
+        ASSERT_TRUE(game.WaitForLog({kFinishCutSceneOpened}, beforeContinue).has_value())
+                << "continue after the last level does not open the finish cut scene\n"
+                << game.LogEnd();
+        ASSERT_TRUE(e2e::WaitForOrKeep(game, ShowsTheFinishCutScene, 30s, "end_finish_cut_scene"))
+                << "the finish cut scene does not show";
         if (const std::optional<e2e::Screenshot> scene = game.TakeScreenshot()) {
             scene->Save(testing::TempDir() + "end_finish_cut_scene.ppm");
             EXPECT_FALSE(e2e::ShowsTheTown(*scene));

@@ -139,8 +139,11 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
       missingResourcesPath(outputPath + ".missing") {
     std::vector<std::string> command;
     if (options.traceFolders) {
+        // Only the calls traced stop the game (--seccomp-bpf): stopped at every call, the lock
+        // calls of the rasteriser's threads among them, a game on a busy machine crawls.
         command = {"/usr/bin/strace",
                    "-f",
+                   "--seccomp-bpf",
                    "-qq",
                    "-y",
                    "-e",
@@ -369,15 +372,22 @@ bool GameProcess::InputTaken(const std::string& input, size_t from) const {
     }
     const bool taken = WaitForLog({input, kFrameAfterInput}, from).has_value() || !IsRunning();
     if (!taken) {
-        std::fprintf(stderr, "The game did not take \"%s\" within %d s; its log ends:\n", input.c_str(),
-                     static_cast<int>(kHangCeiling.count()));
-        const std::vector<LogLine> lines = Log();
-        constexpr size_t kLastLines = 30;
-        for (size_t at = lines.size() > kLastLines ? lines.size() - kLastLines : 0; at < lines.size(); ++at) {
-            std::fprintf(stderr, "[%10.3f ms] %s\n", lines[at].ms, lines[at].text.c_str());
-        }
+        std::fprintf(stderr, "The game did not take \"%s\" within %d s; its log ends:\n%s", input.c_str(),
+                     static_cast<int>(kHangCeiling.count()), LogEnd().c_str());
     }
     return taken;
+}
+
+std::string GameProcess::LogEnd() const {
+    const std::vector<LogLine> lines = Log();
+    constexpr size_t kLastLines = 30;
+    std::string end;
+    for (size_t at = lines.size() > kLastLines ? lines.size() - kLastLines : 0; at < lines.size(); ++at) {
+        char time[32];
+        std::snprintf(time, sizeof(time), "[%10.3f ms] ", lines[at].ms);
+        end += time + lines[at].text + "\n";
+    }
+    return end;
 }
 
 bool GameProcess::Click(int32_t x, int32_t y) const {

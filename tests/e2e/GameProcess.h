@@ -123,6 +123,8 @@ public:
     bool HasTimedLog() const { return timedLog; }
     // The lines of the timed log so far, in order.
     std::vector<LogLine> Log() const;
+    // The last lines of the log, one a line with its time, for a failure's report.
+    std::string LogEnd() const;
     // Waits until the timed log holds, past its first lines (from), a line containing each text in
     // turn: the number of lines up to the last one found; none when the game ended first or the
     // ceiling passed.

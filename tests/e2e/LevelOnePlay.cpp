@@ -1,6 +1,11 @@
 #include "e2e/LevelOnePlay.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,8 @@ constexpr std::chrono::seconds kPressAgain{8};
 
 // The camp's flag waves in the food's colour: a drop is looked for around it.
 constexpr ScreenArea kCampFlag{128, 216, 174, 272};
+// The line the game's log writes as a dialog opens: "Dialog: data/game_dialogs/x.xml opened at update 812".
+constexpr std::string_view kDialogOpened = "Dialog: ";
 
 std::optional<ScreenPoint> FindDrop(const Screenshot& shot, uint32_t colour) {
     const ScreenArea around[] = {
@@ -58,6 +65,16 @@ bool SameArea(const Screenshot& a, const Screenshot& b, const ScreenArea& area) 
 
 }  // namespace
 
+// Whether the game's log says a dialog opened after its first lines up to the given count.
+bool DialogOpenedSince(const GameProcess& game, size_t from) {
+    const std::vector<LogLine> log = game.Log();
+    return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end(),
+                       [](const LogLine& line) {
+                           return line.text.rfind(kDialogOpened, 0) == 0 &&
+                                  line.text.find(" opened at update ") != std::string::npos;
+                       });
+}
+
 bool ShowsTheMeadow(const Screenshot& shot) {
     return ShowsAt(shot, kGroundX, kGroundY, kMeadow);
 }
@@ -76,15 +93,19 @@ bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t
     if (!before.has_value()) {
         return false;
     }
+    const size_t logFrom = game.Log().size();
     bool answered = false;
-    const auto find = [colour](const Screenshot& s) {
-        return FindDrop(s, colour);
+    const auto find = [colour, &answered](const Screenshot& s) {
+        std::optional<ScreenPoint> drop = FindDrop(s, colour);
+        answered = answered || drop.has_value();
+        return drop;
     };
     const auto counting = [&before, &answered, &counter, &check](const Screenshot& s) {
         answered = answered || !SameArea(s, *before, counter);
         return check(s);
     };
-    const auto press = [&game, &answered, x, y] {
+    const auto press = [&game, &answered, logFrom, x, y] {
+        answered = answered || DialogOpenedSince(game, logFrom);
         if (!answered) {
             ClickAndLeave(game, x, y, kRestX, kRestY);
         }

@@ -46,10 +46,11 @@ bool ShowsTheMeadow(const Screenshot& shot);
 bool PickUpUntil(const GameProcess& game, uint32_t colour, const std::function<bool(const Screenshot&)>& check,
                  std::chrono::seconds limit);
 
-// PickUpUntil after a press at the point, pressed again every few seconds until the counter the
-// drops add to has changed: a player presses again what did not answer. A press on a producer a
-// worker already heads for changes nothing; once the press has answered, pressing stops, since
-// what the drop brings (a dialog, on a busy machine before a screenshot shows it) would take it.
+// PickUpUntil after a press at the point, pressed again every few seconds until it has answered: a
+// player presses again what did not answer. A press on a producer a worker already heads for
+// changes nothing. The press has answered once a drop of the colour shows, the counter the drops
+// add to has changed or the game's log says a dialog opened; pressing then stops, since a press
+// would go to what the drop brings (a dialog, on a busy machine before a screenshot shows it).
 bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t colour, const ScreenArea& counter,
                          const std::function<bool(const Screenshot&)>& check, std::chrono::seconds limit);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,7 @@ bool PressUntilShown(const GameProcess& game, const std::function<bool(const Scr
     if (shot.has_value()) {
         shot->Save(testing::TempDir() + failureShot);
     }
+    std::fprintf(stderr, "Not shown: %s; the game's log ends:\n%s", failureShot, game.LogEnd().c_str());
     return false;
 }
 

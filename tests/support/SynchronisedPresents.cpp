@@ -32,15 +32,19 @@ void ExpectSynchronisedPresentsComeAtTheirRate(platform::WindowHandle window, co
     for (size_t i = kPresents - kTimed; i < kPresents; ++i) {
         apart.push_back(std::chrono::duration<double>(returns[i] - returns[i - 1]).count());
     }
-    std::nth_element(apart.begin(), apart.begin() + kTimed / 2, apart.end());
+    std::sort(apart.begin(), apart.end());
     const double median = apart[kTimed / 2];
+    const double shortest = apart.front();
     const double presentRate = platform::WindowSystem::current().getPresentRate(window);
     ASSERT_GT(presentRate, 0);
     // A display that waits itself may refresh a little faster than it says; a tenth below its rate
     // is still far from frames shown at once.
     EXPECT_GE(median, 0.9 / rate) << "s from one present to the next; the display says " << says << " Hz";
-    // Held once, by the display or by the window, never by both in turn (which would make them come
-    // two refreshes apart, or two and three of a faster display's by turns).
+    // Held once, by the display or by the window, never by both in turn, which would make every
+    // present come two refreshes apart (or two and three of a faster display's by turns). A machine
+    // busy with other work makes some presents come late, by as long as the test waits for its
+    // turn, and never early: the shortest time apart shows a second hold, the median a first.
     EXPECT_GE(median, 0.95 / presentRate) << "s from one present to the next, at " << presentRate << " Hz";
-    EXPECT_LE(median, 1.5 / presentRate) << "s from one present to the next, at " << presentRate << " Hz";
+    EXPECT_LE(shortest, 1.5 / presentRate)
+            << "s at the least from one present to the next, at " << presentRate << " Hz";
 }

@@ -86,6 +86,9 @@ CGameDialog::CGameDialog(const std::string& path, CMyButton* skipButton, CLevelC
     if (skipButton != nullptr) {
         skipButton->SetSkipInTree(true);
     }
+    if (gGameApp != nullptr) {
+        LogMessage("Dialog: %s opened at update %u", filePath.c_str(), gGameApp->GetUpdateCount());
+    }
     ReadFile();
     if (speakerScene != nullptr) {
         speakerScene->SetScrollOffset(position.x + kSceneOffsetX, position.y + kSceneOffsetY);
