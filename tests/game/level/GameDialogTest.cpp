@@ -286,8 +286,10 @@ TEST_F(GameDialog, APhraseWhoseTextIsNotInTheTableIsSaidInOneLineAndShowsBlank) 
     ASSERT_EQ(dialog->GetPhraseCount(), 5);
     EXPECT_TRUE(dialog->GetPhrase(1)->text.empty());
     const std::string dialogFile = std::string("Dialog ") + kPath;
+    // The opening, with the count of updates, is said first: a driver of the game reads it.
     EXPECT_EQ(engineLog.lines(),
               (std::vector<std::string>{
+                      std::string("Dialog: ") + kPath + " opened at update 0",
                       dialogFile + ", phrase 1: its text 4321 is not in the text table; the phrase shows blank",
                       dialogFile + ", phrase 3: its text x is not in the text table; the phrase shows blank"}));
 }
