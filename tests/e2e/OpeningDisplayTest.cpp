@@ -266,7 +266,6 @@ void NameThePlayerAndChooseTheDifficulty(const e2e::GameProcess& game, const fs:
 TEST(OpeningDisplay, ANewPlayerSeesTheOpeningWinsTheFirstLevelNamesThePlayerTheGameMadeAndReachesTheTown) {
     e2e::GameInstall install;
     e2e::GameOptions options;
-    options.traceFolders = true;
     options.limit = std::chrono::seconds(360);
     e2e::GameProcess game(install, {}, options);
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
