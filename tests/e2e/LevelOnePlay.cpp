@@ -63,8 +63,6 @@ bool SameArea(const Screenshot& a, const Screenshot& b, const ScreenArea& area) 
     return true;
 }
 
-}  // namespace
-
 // Whether the game's log says a dialog opened after its first lines up to the given count.
 bool DialogOpenedSince(const GameProcess& game, size_t from) {
     const std::vector<LogLine> log = game.Log();
@@ -74,6 +72,8 @@ bool DialogOpenedSince(const GameProcess& game, size_t from) {
                                   line.text.find(" opened at update ") != std::string::npos;
                        });
 }
+
+}  // namespace
 
 bool ShowsTheMeadow(const Screenshot& shot) {
     return ShowsAt(shot, kGroundX, kGroundY, kMeadow);
