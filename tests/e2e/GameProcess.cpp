@@ -139,8 +139,8 @@ GameProcess::GameProcess(const GameInstall& install, const std::vector<std::stri
       missingResourcesPath(outputPath + ".missing") {
     std::vector<std::string> command;
     if (options.traceFolders) {
-        // Only the calls traced stop the game (--seccomp-bpf): stopped at every call, the lock
-        // calls of the rasteriser's threads among them, a game on a busy machine crawls.
+        // Only the calls traced stop the game (--seccomp-bpf): stopped at every call, a game on a
+        // busy machine crawls.
         command = {"/usr/bin/strace",
                    "-f",
                    "--seccomp-bpf",

@@ -62,6 +62,10 @@ struct LogLine {
     std::string text;
 };
 
+// What the log says once the first frame that shows an update is on the screen: the game takes
+// presses from then on (a click before may go unseen).
+constexpr const char* kFirstUpdatedFrame = "Start: first frame after an update presented";
+
 // How long a wait for what the game does may last: only a game that hangs takes this long, however
 // busy the machine.
 constexpr std::chrono::seconds kHangCeiling{90};

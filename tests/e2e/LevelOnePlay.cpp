@@ -1,11 +1,7 @@
 #include "e2e/LevelOnePlay.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <string>
-#include <string_view>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,8 +30,9 @@ constexpr std::chrono::seconds kPressAgain{8};
 
 // The camp's flag waves in the food's colour: a drop is looked for around it.
 constexpr ScreenArea kCampFlag{128, 216, 174, 272};
-// The line the game's log writes as a dialog opens: "Dialog: data/game_dialogs/x.xml opened at update 812".
-constexpr std::string_view kDialogOpened = "Dialog: ";
+// The start of the line the game's log writes as a dialog opens: "Dialog: data/game_dialogs/x.xml
+// opened at update 812".
+constexpr const char* kDialogOpened = "Dialog: ";
 
 std::optional<ScreenPoint> FindDrop(const Screenshot& shot, uint32_t colour) {
     const ScreenArea around[] = {
@@ -61,16 +58,6 @@ bool SameArea(const Screenshot& a, const Screenshot& b, const ScreenArea& area) 
         }
     }
     return true;
-}
-
-// Whether the game's log says a dialog opened after its first lines up to the given count.
-bool DialogOpenedSince(const GameProcess& game, size_t from) {
-    const std::vector<LogLine> log = game.Log();
-    return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end(),
-                       [](const LogLine& line) {
-                           return line.text.rfind(kDialogOpened, 0) == 0 &&
-                                  line.text.find(" opened at update ") != std::string::npos;
-                       });
 }
 
 }  // namespace
@@ -105,7 +92,7 @@ bool PressAndPickUpUntil(const GameProcess& game, int32_t x, int32_t y, uint32_t
         return check(s);
     };
     const auto press = [&game, &answered, logFrom, x, y] {
-        answered = answered || DialogOpenedSince(game, logFrom);
+        answered = answered || game.WaitForLog({kDialogOpened}, logFrom, 0ms).has_value();
         if (!answered) {
             ClickAndLeave(game, x, y, kRestX, kRestY);
         }

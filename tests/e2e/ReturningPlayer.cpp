@@ -24,8 +24,6 @@ using namespace std::chrono_literals;
 
 // What the log says once a board's loading screen has gone: a press from then on reaches the board.
 constexpr const char* kLoadingScreenGone = "Loading: the loading screen is gone";
-// What the log says once the first frame that shows an update is on the screen.
-constexpr const char* kFirstUpdatedFrame = "Start: first frame after an update presented";
 
 // Until the board shows (the check holds), once a second: while the town shows and pressF5 asks for
 // it, F5 every few seconds (held until the game has taken it); otherwise a click at the resting

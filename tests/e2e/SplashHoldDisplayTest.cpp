@@ -47,8 +47,6 @@ const std::vector<Sample> kBlack = {
 constexpr int32_t kClickX = 330;
 constexpr int32_t kClickY = 560;
 constexpr const char* kCutSceneOpened = "Board: data/cut_scenes/start_cut_scene/start_cut_scene.xml opened";
-// The game takes presses once it shows what its updates make: a click before may go unseen.
-constexpr const char* kFirstUpdatedFrame = "Start: first frame after an update presented";
 
 constexpr auto kSamplePeriod = 50ms;
 // The game's clock steps 10 ms an update.
@@ -120,7 +118,7 @@ private:
 std::vector<Shown> SampleUntilTheCutScene(const e2e::GameProcess& game, std::chrono::milliseconds samplePeriod,
                                           std::optional<std::chrono::milliseconds> clickPeriod = std::nullopt) {
     if (clickPeriod.has_value()) {
-        EXPECT_TRUE(game.WaitForLog({kFirstUpdatedFrame}).has_value()) << "no first frame";
+        EXPECT_TRUE(game.WaitForLog({e2e::kFirstUpdatedFrame}).has_value()) << "no first frame";
     }
     const e2e::WindowGrab grab(game.window());
     const LogClock clock(game);
