@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,9 +85,24 @@ constexpr Point kRun{510, 71};
 constexpr uint32_t kWood = 0x8a5a2a;
 constexpr uint32_t kFood = 0xc03030;
 
+// The log's line when the run's introduction opens.
+constexpr const char* kRunIntroductionOpened = "Dialog: data/game_dialogs/level_4_dialog_fast_run.xml opened";
+
 class LevelTwoScriptsDisplay : public testing::Test {
 protected:
-    void Press(const Point& at) { e2e::ClickAndLeave(*game, at.x, at.y, kRestX, kRestY); }
+    // A press a player gives, held back while the run's introduction waits to be read: a press
+    // on a phrase whose text is out ends it, and a busy game may open the introduction between a
+    // screenshot and the press.
+    void Press(const Point& at) {
+        if (!RunIntroductionWaits()) {
+            e2e::ClickAndLeave(*game, at.x, at.y, kRestX, kRestY, 150ms, [this] { return !RunIntroductionWaits(); });
+        }
+    }
+
+    // Whether the log says the run's introduction has opened and the test has not answered it.
+    bool RunIntroductionWaits() const {
+        return !runPressed && game->WaitForLog({kRunIntroductionOpened}, 0, 0ms).has_value();
+    }
 
     // The run is ready 30 s into the level, whatever step the player is at: its introduction
     // (the box, its arrow over the run's button) is answered by a press on the button, which then
@@ -104,14 +120,14 @@ protected:
     }
 
     // Until the check holds on a screenshot: the pointer picks up a drop of the colours on each
-    // screenshot that shows one, every few seconds (every) the action runs (a press a player
-    // repeats) unless a dialog shows, and the run is answered when it shows; false when limit
-    // passes first.
+    // screenshot that shows one, every few seconds of the game's clock (every) the action runs (a
+    // press a player repeats) unless a dialog shows, and the run is answered when it shows; false
+    // when limit passes first, with the end of the game's log.
     template <typename Check, typename Action>
     bool PlayUntil(const std::vector<uint32_t>& colours, Check check, Action action, std::chrono::seconds limit,
                    std::chrono::seconds every = 5s) {
         const e2e::GameDeadline deadline(*game, limit);
-        auto nextAction = std::chrono::steady_clock::now();
+        std::optional<e2e::GameDeadline> nextAction;
         while (!deadline.Passed()) {
             const std::optional<e2e::Screenshot> shot = game->TakeScreenshot();
             if (shot.has_value()) {
@@ -121,9 +137,9 @@ protected:
                 return true;
             }
             // A player reads a dialog before pressing on.
-            if (std::chrono::steady_clock::now() >= nextAction && shot.has_value() && !Shows(*shot, kDialogBox)) {
+            if ((!nextAction.has_value() || nextAction->Passed()) && shot.has_value() && !Shows(*shot, kDialogBox)) {
                 action();
-                nextAction = std::chrono::steady_clock::now() + every;
+                nextAction.emplace(*game, every);
             }
             const std::optional<e2e::ScreenPoint> drop =
                     shot.has_value() ? e2e::FindDisc(*shot, colours) : std::nullopt;
@@ -138,6 +154,7 @@ protected:
         if (const std::optional<e2e::Screenshot> shot = game->TakeScreenshot()) {
             shot->Save(testing::TempDir() + "level_2_scripts_last.ppm");
         }
+        std::cout << "The game's log ends:\n" << game->LogEnd();
         return false;
     }
 

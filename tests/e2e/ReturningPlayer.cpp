@@ -163,11 +163,13 @@ void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& g
 }
 
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY,
-                   std::chrono::milliseconds dwell) {
+                   std::chrono::milliseconds dwell, const std::function<bool()>& wanted) {
     ASSERT_TRUE(game.MovePointerAndWait(x, y));
     std::this_thread::sleep_for(dwell);
-    ASSERT_TRUE(game.Click(x, y));
-    std::this_thread::sleep_for(150ms);
+    if (!wanted || wanted()) {
+        ASSERT_TRUE(game.Click(x, y));
+        std::this_thread::sleep_for(150ms);
+    }
     ASSERT_TRUE(game.MovePointer(restX, restY));
 }
 

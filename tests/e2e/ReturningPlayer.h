@@ -58,9 +58,12 @@ void StartOnLevelTwo(const GameInstall& install, std::unique_ptr<GameProcess>& g
 // A press where the pointer has rested for the dwell, as a player's hand gives it; the pointer
 // then leaves for the resting point, so that no glow stays on what was pressed. A level picks what
 // a press orders from what its updates last found under the pointer, so the dwell begins once the
-// game has shown a frame after the motion (GameProcess::MovePointerAndWait).
+// game has shown a frame after the motion (GameProcess::MovePointerAndWait). A hand that the
+// screen can still stop (wanted, asked once the dwell is over) leaves without pressing when it
+// says no.
 void ClickAndLeave(const GameProcess& game, int32_t x, int32_t y, int32_t restX, int32_t restY,
-                   std::chrono::milliseconds dwell = std::chrono::milliseconds(150));
+                   std::chrono::milliseconds dwell = std::chrono::milliseconds(150),
+                   const std::function<bool()>& wanted = {});
 
 // Entering a board on the way: a loading screen's tip waits for a click.
 
