@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -156,6 +157,7 @@ protected:
         if (last.has_value()) {
             last->Save(testing::TempDir() + name + ".ppm");
         }
+        std::cout << "The game's log ends:\n" << game->LogEnd();
         return false;
     }
 
@@ -253,13 +255,24 @@ TEST_F(LevelFourDisplay, TheRainThePlaneAndThePumpWorkedByTwoPutTheFireOut) {
     const auto pumpSelected = [](const Screenshot& s) {
         return e2e::Shows(s, {kAddWorkerEnabled});
     };
-    const auto pumpNotSelected = [](const Screenshot& s) {
-        return !e2e::Shows(s, {kAddWorkerEnabled});
-    };
-    const auto sendWorkers = [&, selectPump = PressWhile(kPump, pumpNotSelected, 3s),
-                              addWorker = PressWhile(kAddWorker, pumpSelected, 2s)](const Screenshot& s) {
-        selectPump(s);
-        addWorker(s);
+    // The pump is selected until its add worker button shows, which is pressed while a worker is
+    // free to send; once both have been sent the player only watches (a press on the pump then
+    // would only hold the screen back from the workers at work).
+    int32_t workersSent = 0;
+    std::optional<e2e::GameDeadline> nextPress;
+    const auto sendWorkers = [&](const Screenshot& s) {
+        if (nextPress.has_value() && !nextPress->Passed()) {
+            return;
+        }
+        if (pumpSelected(s)) {
+            Press(kAddWorker);
+            ++workersSent;
+        } else if (workersSent < 2) {
+            Press(kPump);
+        } else {
+            return;
+        }
+        nextPress.emplace(*game, 2s);
     };
     ASSERT_TRUE(PlayUntil([&](const Screenshot&) { return seen.twoWorkers; }, sendWorkers, 60s, "level_4_workers"))
             << "two workers do not pump";

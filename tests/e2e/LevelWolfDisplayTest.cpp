@@ -79,10 +79,10 @@ TEST(LevelWolfDisplay, ThePressedWolfRunsFromTheMainPersonIntoItsDenWhereItIsNot
         return ShowsAt(s, kBridgeX, kBridgeY, kBridgeRepaired);
     };
     ASSERT_TRUE(e2e::WaitForOrKeep(game, repaired, 90s, "wolf_bridge")) << "the bridge is not repaired";
-    ASSERT_TRUE(e2e::WaitForOrKeep(game, wolfAtPost, 30s, "wolf_back_at_post")) << "no wolf at its post";
 
     // The press orders the main person to the wolf, which shows the order's marker while he walks.
-    e2e::ClickAndLeave(game, 760, 420, kRestX, kRestY);
+    // A wolf that left its post before the press came (a busy machine holds a press back) is
+    // pressed again once it stands there, as a player presses it again.
     const auto markerAtWolf = [](const e2e::Screenshot& s) {
         for (const Area& quarter : kMarkerQuarters) {
             if (CountIn(s, quarter, kQueueMarker) < 40) {
@@ -91,11 +91,20 @@ TEST(LevelWolfDisplay, ThePressedWolfRunsFromTheMainPersonIntoItsDenWhereItIsNot
         }
         return true;
     };
-    EXPECT_TRUE(e2e::WaitForOrKeep(game, markerAtWolf, 30s, "wolf_marker")) << "no queue marker centred on the wolf";
+    bool marked = false;
+    const e2e::GameDeadline pressing(game, 90s);
+    while (!marked && !pressing.Passed()) {
+        ASSERT_TRUE(e2e::WaitForOrKeep(game, wolfAtPost, 30s, "wolf_back_at_post")) << "no wolf at its post\n"
+                                                                                    << game.LogEnd();
+        ASSERT_NO_FATAL_FAILURE(e2e::ClickAndLeave(game, 760, 420, kRestX, kRestY));
+        marked = e2e::WaitForOrKeep(game, markerAtWolf, 10s, "wolf_marker");
+    }
+    EXPECT_TRUE(marked) << "no queue marker centred on the wolf\n" << game.LogEnd();
     const auto heroAtWolf = [](const e2e::Screenshot& s) {
         return CountIn(s, kScarePlace, kMainPerson) >= kSeen;
     };
-    ASSERT_TRUE(e2e::WaitForOrKeep(game, heroAtWolf, 60s, "wolf_hero")) << "the main person does not come to the wolf";
+    ASSERT_TRUE(e2e::WaitForOrKeep(game, heroAtWolf, 60s, "wolf_hero")) << "the main person does not come to the wolf\n"
+                                                                        << game.LogEnd();
     const auto wolfGone = [](const e2e::Screenshot& s) {
         return CountIn(s, kWolfWay, kWolf) == 0;
     };

@@ -206,7 +206,16 @@ void CGameBoard::UpdateAbilities() {
         if (ability.chargeTime <= ability.chargeProgress) {
             ability.chargeProgress = 0;
             button->SetDisabled(false);
-            IntroduceAbility(ability, *button);
+        }
+    }
+    // One introduction at a time: of two abilities ready in one update, the second is introduced
+    // once the first one's dialog has closed, rather than opening over it.
+    for (const std::unique_ptr<CMyButton>& button : abilityButtons) {
+        if (gameDialog != nullptr) {
+            break;
+        }
+        if (!button->IsDisabled()) {
+            IntroduceAbility(abilities.at(button.get()), *button);
         }
     }
     for (const std::unique_ptr<CMyButton>& button : abilityButtons) {

@@ -225,4 +225,32 @@ TEST_F(DemoLevelAbilities, AnAbilityReadyForTheFirstTimeIntroducesItselfWithTheA
     }
 }
 
+TEST_F(DemoLevelAbilities, TwoAbilitiesReadyInOneUpdateAreIntroducedOneAfterTheOther) {
+    for (const char* const name : {"fast_work", "drop_resources"}) {
+        app.GetActiveUser()->SetFlag(std::string("was_") + name + "_dialog", "no");
+        State(name).chargeProgress = State(name).chargeTime - 0.005f;
+    }
+    ASSERT_TRUE(StepsUntil([this] { return board->HasGameDialog(); }, 10));
+    EXPECT_EQ(board->gameDialog->GetFilePath(), "data/game_dialogs/level_7_dialog_fast_work.xml");
+    EXPECT_FALSE(Button("drop_resources")->IsDisabled());
+    // The second waits, unseen and not marked as seen, while the first is read.
+    Steps(50);
+    EXPECT_EQ(board->gameDialog->GetFilePath(), "data/game_dialogs/level_7_dialog_fast_work.xml");
+    EXPECT_EQ(app.GetActiveUser()->GetFlag("was_drop_resources_dialog"), "no");
+    board->gameDialog->Close();
+    ASSERT_TRUE(StepsUntil(
+            [this] {
+                return board->HasGameDialog() &&
+                       board->gameDialog->GetFilePath() != "data/game_dialogs/level_7_dialog_fast_work.xml";
+            },
+            300));
+    EXPECT_EQ(board->gameDialog->GetFilePath(), "data/game_dialogs/level_20_dialog_drop_resources.xml");
+    EXPECT_EQ(app.GetActiveUser()->GetFlag("was_drop_resources_dialog"), "yes");
+    // Each opens once.
+    board->gameDialog->Close();
+    ASSERT_TRUE(StepsUntil([this] { return !board->HasGameDialog(); }, 300));
+    Steps(100);
+    EXPECT_FALSE(board->HasGameDialog());
+}
+
 }  // namespace
