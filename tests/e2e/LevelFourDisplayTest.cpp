@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -54,15 +56,57 @@ const Sample kAddWorkerEnabled{"add worker button", 660, 695, 0x3a8a3a};
 // Drops on the ground: gold, food, wood and coal.
 const std::vector<uint32_t> kDrops = {0xe0b020, 0xc03030, 0x8a5a2a, 0x404040};
 // The rainbow shows for two seconds, some seconds after the rain: once the rain has gone the
-// player only watches for this long, or until it shows.
+// player only watches for this long of the game's clock, or until it shows.
 constexpr auto kRainbowWatch = 20s;
+
+// The rainbow's pixels read many times a second, on a connection of the watch's own, once the rain
+// has shown: the rainbow fades in and out within two seconds of the game's clock, which on a busy
+// machine can go by between two whole screenshots and the presses around them.
+class RainbowWatch {
+public:
+    explicit RainbowWatch(const std::string& window)
+        : grab(window), watcher([this](std::stop_token stop) { Run(stop); }) {}
+
+    void RainSeen() { rain = true; }
+    bool Seen() const { return seen; }
+
+private:
+    void Run(const std::stop_token& stop) {
+        while (!stop.stop_requested() && !seen) {
+            if (rain) {
+                seen = ShowsNow();
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    bool ShowsNow() const {
+        e2e::RainbowPixels pixels{};
+        for (size_t sample = 0; sample < pixels.size(); ++sample) {
+            const std::optional<uint32_t> pixel =
+                    grab.Pixel(e2e::kRainbowSamples[sample].x, e2e::kRainbowSamples[sample].y);
+            if (!pixel.has_value()) {
+                return false;
+            }
+            pixels[sample] = *pixel;
+        }
+        return e2e::ShowsRainbow(pixels);
+    }
+
+    const e2e::WindowGrab grab;
+    std::atomic<bool> rain = false;
+    std::atomic<bool> seen = false;
+    // Last: the thread ends before the members it reads go.
+    std::jthread watcher;
+};
 
 // What the player has seen of the level so far, from every screenshot taken while playing.
 struct Sights {
     bool dry = false;
     int32_t rainShots = 0;
     bool darkAfterDry = false;
-    std::optional<Clock::time_point> rainGone;
+    // From the rain's end, the time the player only watches for the rainbow.
+    std::optional<e2e::GameDeadline> rainbowWatch;
     bool rainbow = false;
     bool plane = false;
     bool parcel = false;
@@ -82,7 +126,7 @@ protected:
 
     void Look(const Screenshot& shot) {
         // The rainbow, after the rain, stands clear of every dialog.
-        seen.rainbow = seen.rainbow || (seen.rainShots > 0 && e2e::ShowsRainbow(shot));
+        seen.rainbow = seen.rainbow || (seen.rainShots > 0 && (e2e::ShowsRainbow(shot) || rainbow->Seen()));
         if (e2e::ShowsDialogTrace(shot)) {
             return;
         }
@@ -90,8 +134,9 @@ protected:
         if (e2e::ShowsRainShade(shot)) {
             ++seen.rainShots;
             seen.darkAfterDry = seen.darkAfterDry || seen.dry;
-        } else if (seen.rainShots > 0 && !seen.rainGone.has_value() && e2e::ShowsDryBackdrop(shot)) {
-            seen.rainGone = Clock::now();
+            rainbow->RainSeen();
+        } else if (seen.rainShots > 0 && !seen.rainbowWatch.has_value() && e2e::ShowsDryBackdrop(shot)) {
+            seen.rainbowWatch.emplace(*game, kRainbowWatch);
         }
         // The plane and its parcel are looked for only once called: nothing else of their
         // colours shows over the level.
@@ -114,7 +159,7 @@ protected:
 
     // Between the rain's end and the rainbow the player only watches.
     bool WatchingForTheRainbow() const {
-        return seen.rainGone.has_value() && !seen.rainbow && Clock::now() < *seen.rainGone + kRainbowWatch;
+        return seen.rainbowWatch.has_value() && !seen.rainbow && !seen.rainbowWatch->Passed();
     }
 
     // Until the check holds on a screenshot: every screenshot is looked at; a dialog that opens is
@@ -178,6 +223,7 @@ protected:
     e2e::GameInstall install;
     std::unique_ptr<e2e::GameProcess> game;
     std::unique_ptr<e2e::WindowGrab> grab;
+    std::unique_ptr<RainbowWatch> rainbow;
     Sights seen;
     bool planeCalled = false;
 };
@@ -192,6 +238,7 @@ TEST_F(LevelFourDisplay, TheRainThePlaneAndThePumpWorkedByTwoPutTheFireOut) {
                                               "level_4_story.ppm", options));
     grab = std::make_unique<e2e::WindowGrab>(game->window());
     ASSERT_TRUE(grab->Take().has_value()) << "the game's window cannot be read";
+    rainbow = std::make_unique<RainbowWatch>(game->window());
 
     // The story is skipped; the level shows its four fires burning.
     PressButton(e2e::kDialogSkip);

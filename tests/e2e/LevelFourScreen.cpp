@@ -22,7 +22,6 @@ constexpr ScreenPoint kBackdrop[] = {{60, 100}, {160, 90}, {260, 110}, {60, 160}
 constexpr Sample kHudBar{"HUD bar", 350, 668, 0x5a4030};
 // The rainbow: a band 50 pixels wide around an ellipse of 400 x 120 centred at (512, 200), in
 // its colour at 63 percent alpha; sampled along its top.
-constexpr ScreenPoint kRainbow[] = {{420, 165}, {512, 160}, {604, 165}};
 constexpr uint32_t kRainbowColour = 0xc0a0f0;
 constexpr int32_t kRainbowAlpha = 0xa0;
 // Part of the rainbow's alpha a sample must reach to count.
@@ -80,8 +79,7 @@ int32_t CountShowing(const Screenshot& shot, uint32_t colour, int32_t tolerance)
 
 // How far the pixel has gone from the backdrop towards the rainbow, as a part of the rainbow's
 // alpha; negative when its channels disagree (something else shows there).
-float RainbowPart(const Screenshot& shot, const ScreenPoint& at) {
-    const uint32_t pixel = shot.Pixel(at.x, at.y);
+float RainbowPart(uint32_t pixel) {
     constexpr float kAlpha = static_cast<float>(kRainbowAlpha) / 255.0f;
     float least = 1;
     float most = 0;
@@ -157,8 +155,15 @@ bool ShowsDryBackdrop(const Screenshot& shot) {
 }
 
 bool ShowsRainbow(const Screenshot& shot) {
-    const auto showing = std::count_if(std::begin(kRainbow), std::end(kRainbow),
-                                       [&](const ScreenPoint& at) { return RainbowPart(shot, at) >= kRainbowLeast; });
+    RainbowPixels pixels{};
+    std::transform(kRainbowSamples.begin(), kRainbowSamples.end(), pixels.begin(),
+                   [&](const ScreenPoint& at) { return shot.Pixel(at.x, at.y); });
+    return ShowsRainbow(pixels);
+}
+
+bool ShowsRainbow(const RainbowPixels& pixels) {
+    const auto showing = std::count_if(pixels.begin(), pixels.end(),
+                                       [](uint32_t pixel) { return RainbowPart(pixel) >= kRainbowLeast; });
     return showing >= 2;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,8 +40,12 @@ bool ShowsFireOut(const Screenshot& shot, int32_t fire);
 bool ShowsRainShade(const Screenshot& shot);
 // The backdrop along the top in its own colour: no rain and no dialog shade.
 bool ShowsDryBackdrop(const Screenshot& shot);
-// The rainbow fading in over the backdrop where it stands after the rain.
+// The rainbow fading in over the backdrop where it stands after the rain, read on a screenshot or
+// on the pixels of its samples alone (in their order), which a test can read many times a second.
+constexpr std::array<ScreenPoint, 3> kRainbowSamples = {{{420, 165}, {512, 160}, {604, 165}}};
+using RainbowPixels = std::array<uint32_t, kRainbowSamples.size()>;
 bool ShowsRainbow(const Screenshot& shot);
+bool ShowsRainbow(const RainbowPixels& pixels);
 
 // The supply plane in the sky, and its parcel under the parachute, somewhere over the level.
 std::optional<ScreenPoint> FindPlane(const Screenshot& shot);
