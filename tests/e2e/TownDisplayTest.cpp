@@ -284,7 +284,9 @@ TEST(TownDisplay, ThePassersByWalkTheTownAndStopToChatAtTheBakersHomePoint) {
     // Samples as fast as the window gives them: a passer-by chatting stands on the baker's home
     // point (its picture keeps its place there, but for the two-pixel bob of its frames, for over a
     // second), and passers-by walking elsewhere have moved from one sample to the next (each seen
-    // whole both times, so that no building hiding part of it moves its centre).
+    // whole both times, so that no building hiding part of it moves its centre). The streets are
+    // searched only until two have been seen walking: searching them for every figure takes a
+    // busy machine seconds a sample, in which a chat can begin and end between two samples.
     const e2e::WindowGrab grab(game.window());
     const std::vector<e2e::TownFigure>& figures = e2e::ThePassersBy();
     struct Sighting {
@@ -306,9 +308,11 @@ TEST(TownDisplay, ThePassersByWalkTheTownAndStopToChatAtTheBakersHomePoint) {
             continue;
         }
         ++samples;
+        const bool lookForWalkers = walked.size() < 2;
         for (size_t index = 0; index < figures.size(); ++index) {
             const Sighting now{e2e::FindColour(*shot, e2e::kBakersHome, figures[index].colour),
-                               e2e::FindColour(*shot, e2e::kTownStreets, figures[index].colour)};
+                               lookForWalkers ? e2e::FindColour(*shot, e2e::kTownStreets, figures[index].colour)
+                                              : e2e::ColourPatch{}};
             if (now.home.pixels < kFigurePixels) {
                 standing[index].reset();
             } else if (!standing[index].has_value() || Distance(standing[index]->first, now.home) > 3) {
