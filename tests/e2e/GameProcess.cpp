@@ -240,12 +240,22 @@ pid_t GameProcess::GamePid() const {
     if (gamePid > 0 || !IsRunning()) {
         return gamePid;
     }
-    // strace's only child is the game.
+    // strace's child that runs the game. A child still running strace's own program is not it yet:
+    // the tracee before its exec, or a probe strace forks to try its seccomp filter (kept, its
+    // pid led the window search astray for good).
     std::istringstream children(
             ReadIfThere("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children"));
+    std::error_code error;
+    const std::filesystem::path tracer =
+            std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", error);
     pid_t found = -1;
-    if (children >> found && found > 0) {
-        gamePid = found;
+    while (children >> found) {
+        const std::filesystem::path program =
+                std::filesystem::read_symlink("/proc/" + std::to_string(found) + "/exe", error);
+        if (found > 0 && !error && program != tracer) {
+            gamePid = found;
+            break;
+        }
     }
     return gamePid;
 }
