@@ -240,9 +240,9 @@ pid_t GameProcess::GamePid() const {
     if (gamePid > 0 || !IsRunning()) {
         return gamePid;
     }
-    // strace's child that runs the game. A child still running strace's own program is not it yet:
-    // the tracee before its exec, or a probe strace forks to try its seccomp filter (kept, its
-    // pid led the window search astray for good).
+    // strace's child that runs the game, kept once found. A child that still runs strace's own
+    // program (or is already gone) is not it: the tracee before its exec, or the short-lived probe
+    // strace forks to try its seccomp filter, whose pid, once kept, no window search would find.
     std::istringstream children(
             ReadIfThere("/proc/" + std::to_string(child) + "/task/" + std::to_string(child) + "/children"));
     std::error_code error;
